@@ -1,0 +1,29 @@
+#include "app/main.h"
+
+#include "app/quorvel_app.h"
+#include "engine/app_host.h"
+#include "platform/gui/font_loader.h"
+#include "platform/native_host.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace quorvel {
+
+void main(AppHost& host) {
+  setAppHost(&host);
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
+  loadBundledFonts(host.assetsPath());
+  host.setRootView(new QuorvelApp);
+}
+
+}  // namespace quorvel
+
+extern "C" Q_DECL_EXPORT void quorvel_app_main(quorvel::AppHost* host) { quorvel::main(*host); }

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace quorvel {
+
+class AppHost;
+
+// The application's entry point: Dutch locale, Qt's Dutch texts, the bundled fonts,
+// then the root view.
+void main(AppHost& host);
+
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+#include "app/quorvel_app.h"
+
+#include <QPainter>
+
+namespace quorvel {
+
+QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("quorvel-app"));
+  setWindowTitle(QStringLiteral("Quorvel"));
+}
+
+void QuorvelApp::paintEvent(QPaintEvent*) {
+  // Stands in for the frame until the shell is built.
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(rect(), QColor(0xF6, 0xF3, 0xEE));
+  p.setPen(QColor(0x1F, 0x1B, 0x16));
+  QFont title(QStringLiteral("InriaSerif"));
+  title.setPixelSize(72);
+  p.setFont(title);
+  const QRect upper(0, 0, width(), height() / 2 + 20);
+  p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, windowTitle());
+  QFont body(QStringLiteral("Figtree"));
+  body.setPixelSize(18);
+  p.setFont(body);
+  p.setPen(QColor(0x6B, 0x63, 0x5A));
+  p.drawText(QRect(0, height() / 2 + 36, width(), 40), Qt::AlignHCenter | Qt::AlignTop,
+             QStringLiteral("Plannen, borden en focus"));
+}
+
+}  // namespace quorvel

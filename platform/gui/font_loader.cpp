@@ -1,0 +1,27 @@
+#include "platform/gui/font_loader.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace quorvel {
+
+QStringList loadBundledFonts(const QString& assetsPath) {
+  QStringList families;
+  const QDir fonts(QDir(assetsPath).filePath(QStringLiteral("fonts")));
+  const auto files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
+                                     QDir::Name);
+  for (const QString& file : files) {
+    const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+    if (id < 0) continue;
+    for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+      if (!families.contains(family)) families << family;
+    }
+  }
+  // The font files name the serif "Inria Serif"; the app asks for "InriaSerif".
+  if (families.contains(QStringLiteral("Inria Serif")))
+    QFont::insertSubstitution(QStringLiteral("InriaSerif"), QStringLiteral("Inria Serif"));
+  return families;
+}
+
+}  // namespace quorvel

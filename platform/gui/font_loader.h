@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+// Loads every font file under <assets>/fonts and maps the names the app uses
+// ("Figtree", "InriaSerif", "Phosphor", "Phosphor-Fill") onto the loaded families.
+// Answers the families it loaded.
+QStringList loadBundledFonts(const QString& assetsPath);
+
+}  // namespace quorvel

@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#ifdef QUORVEL_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Tests never draw on a real screen, also when listed by CTest without their environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TestApplication::setOrganizationName(QStringLiteral("SorvaneTest"));
+  TestApplication::setApplicationName(QStringLiteral("SorvaneTest"));
+  TestApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}

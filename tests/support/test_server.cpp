@@ -1,0 +1,140 @@
+#include "tests/support/test_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace quorvel::test {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::string RecordedRequest::header(const std::string& name) const {
+  for (const auto& [key, value] : headers)
+    if (sameName(key, name)) return value;
+  return {};
+}
+
+bool RecordedRequest::hasHeader(const std::string& name) const {
+  return std::any_of(headers.begin(), headers.end(),
+                     [&](const auto& h) { return sameName(h.first, name); });
+}
+
+void ReplyGate::release() {
+  std::lock_guard lock(_mutex);
+  _released = true;
+  _changed.notify_all();
+}
+
+void ReplyGate::wait() {
+  std::unique_lock lock(_mutex);
+  _reached = true;
+  _changed.wait(lock, [this] { return _released; });
+}
+
+bool ReplyGate::reached() const {
+  std::lock_guard lock(_mutex);
+  return _reached;
+}
+
+TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
+  // No idle keep-alive: stop() then never waits on a client's open connection.
+  _server->set_keep_alive_timeout(0);
+  _server->set_keep_alive_max_count(1);
+  auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest recorded;
+    recorded.method = req.method;
+    const auto mark = req.target.find('?');
+    recorded.path = req.target.substr(0, mark);
+    recorded.query = mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
+    for (const auto& [key, value] : req.headers) recorded.headers.emplace_back(key, value);
+    recorded.body = req.body;
+    ScriptedReply reply = answer(recorded);
+    if (reply.gate) reply.gate->wait();
+    res.status = reply.status;
+    for (const auto& [key, value] : reply.headers) res.set_header(key, value);
+    res.set_content(reply.body, reply.contentType.c_str());
+  };
+  const std::string all = ".*";
+  _server->Get(all, handle);
+  _server->Post(all, handle);
+  _server->Put(all, handle);
+  _server->Patch(all, handle);
+  _server->Delete(all, handle);
+  _server->Options(all, handle);
+  _port = _server->bind_to_any_port("127.0.0.1");
+  if (_port <= 0) throw std::runtime_error("test server: no free port on 127.0.0.1");
+  _thread = std::thread([this] { _server->listen_after_bind(); });
+}
+
+TestServer::~TestServer() { stop(); }
+
+void TestServer::stop() {
+  {
+    std::lock_guard lock(_mutex);
+    for (auto& gate : _gates) gate->release();
+  }
+  if (_thread.joinable()) {
+    _server->stop();
+    _thread.join();
+  }
+}
+
+QString TestServer::baseUrl() const {
+  return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+}
+
+void TestServer::on(const std::string& method, const std::string& path, ScriptedReply reply) {
+  std::lock_guard lock(_mutex);
+  if (reply.gate) _gates.push_back(reply.gate);
+  _routes[{method, path}].push_back(std::move(reply));
+}
+
+void TestServer::setFallback(Handler handler) {
+  std::lock_guard lock(_mutex);
+  _fallback = std::move(handler);
+}
+
+ScriptedReply TestServer::answer(const RecordedRequest& request) {
+  Handler fallback;
+  {
+    std::lock_guard lock(_mutex);
+    _requests.push_back(request);
+    auto it = _routes.find({request.method, request.path});
+    if (it != _routes.end() && !it->second.empty()) {
+      ScriptedReply reply = it->second.front();
+      if (it->second.size() > 1) it->second.pop_front();
+      return reply;
+    }
+    fallback = _fallback;
+  }
+  if (fallback) return fallback(request);
+  return ScriptedReply::json(404, R"({"error":"not scripted"})");
+}
+
+std::vector<RecordedRequest> TestServer::requests() const {
+  std::lock_guard lock(_mutex);
+  return _requests;
+}
+
+std::size_t TestServer::requestCount() const {
+  std::lock_guard lock(_mutex);
+  return _requests.size();
+}
+
+void TestServer::clearRequests() {
+  std::lock_guard lock(_mutex);
+  _requests.clear();
+}
+
+}  // namespace quorvel::test

@@ -1,0 +1,104 @@
+#pragma once
+
+// A real HTTP server on 127.0.0.1 in a thread of the test process. It records every
+// request and answers from the test's script.
+
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace quorvel::test {
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;   // raw, as sent
+  std::string query;  // raw, without "?"
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;  // raw bytes
+
+  // The first header of that name (case-insensitive), or "" when absent.
+  std::string header(const std::string& name) const;
+  bool hasHeader(const std::string& name) const;
+};
+
+// Holds a reply back until the test releases it.
+class ReplyGate {
+public:
+  void release();
+  void wait();
+  // True once the server is waiting at this gate.
+  bool reached() const;
+
+private:
+  mutable std::mutex _mutex;
+  std::condition_variable _changed;
+  bool _released = false;
+  bool _reached = false;
+};
+
+struct ScriptedReply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::shared_ptr<ReplyGate> gate;  // when set, the reply waits for it
+
+  static ScriptedReply json(int status, std::string body) {
+    ScriptedReply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+  }
+};
+
+class TestServer {
+public:
+  using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
+
+  TestServer();
+  ~TestServer();
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  int port() const { return _port; }
+  QString baseUrl() const;  // "http://127.0.0.1:<port>"
+
+  // Replies to method and path (without query) in the order given; the last one repeats.
+  void on(const std::string& method, const std::string& path, ScriptedReply reply);
+  // Answers whatever no route answers; by default 404.
+  void setFallback(Handler handler);
+
+  std::vector<RecordedRequest> requests() const;
+  std::size_t requestCount() const;
+  void clearRequests();
+
+  // Releases every held reply and stops without waiting on idle connections.
+  void stop();
+
+private:
+  ScriptedReply answer(const RecordedRequest& request);
+
+  std::unique_ptr<httplib::Server> _server;
+  std::thread _thread;
+  int _port = 0;
+  mutable std::mutex _mutex;
+  std::vector<RecordedRequest> _requests;
+  std::map<std::pair<std::string, std::string>, std::deque<ScriptedReply>> _routes;
+  Handler _fallback;
+  std::vector<std::shared_ptr<ReplyGate>> _gates;
+};
+
+}  // namespace quorvel::test
