@@ -10,7 +10,6 @@ namespace quorvel {
 namespace {
 
 using test::expectKeyCases;
-using test::expectReadError;
 using test::Json;
 using test::parse;
 using test::with;

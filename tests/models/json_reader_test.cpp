@@ -36,9 +36,20 @@ TEST(JsonReaderTimestamps, ZonedTextIsHeldInUtcAndPlainTextInLocalTime) {
   }
 }
 
+TEST(JsonReaderTimestamps, AWallTimeTheClockSkipsIsStillRead) {
+  // 02:30 on 30 March 2025 does not exist in Amsterdam; it is the moment 2.5 hours after the
+  // day began, here and in UTC alike.
+  const std::optional<QDateTime> parsed = JsonReader::parseTimestamp("2025-03-30T02:30:00");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->timeSpec(), Qt::LocalTime);
+  EXPECT_EQ(*parsed, QDate(2025, 3, 30).startOfDay().addSecs(9000));
+  EXPECT_FALSE(JsonReader::parseTimestamp("2025-03-30T02:30:00ZZ"));
+}
+
 TEST(JsonReaderTimestamps, TextThatIsNoDateIsRefused) {
   for (const char* text : {"morgen", "", "2025-13-01T00:00:00Z", "2025-02-30", "08:00",
-                           " 2025-06-02T08:00:00Z"}) {
+                           " 2025-06-02T08:00:00Z", "2025-06-02T08:00:00+02:00Z",
+                           "2025-06-02T25:00:00"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(JsonReader::parseTimestamp(QString::fromLatin1(text)));
   }

@@ -9,7 +9,6 @@ using test::expectReadError;
 using test::Json;
 using test::parse;
 using test::with;
-using test::without;
 
 const Json review = parse(R"({
   "completed": [{"id": "c1", "title": "A", "completed_at": "2025-06-02T08:00:00Z",
