@@ -23,13 +23,13 @@ std::optional<QDateTime> timestamp(const nlohmann::json& value) {
 }  // namespace
 
 FocusSession FocusSession::start(const QString& cardId, const QDateTime& now) {
-  return FocusSession{cardId, now, 0, now};
+  return FocusSession({cardId, now, 0, now});
 }
 
 std::chrono::milliseconds FocusSession::elapsed(const QDateTime& now) const {
-  qint64 ms = accumulatedMs;
-  if (runningSince) {
-    const qint64 stretch = runningSince->msecsTo(now);
+  qint64 ms = accumulatedMs();
+  if (isRunning()) {
+    const qint64 stretch = runningSince()->msecsTo(now);
     if (stretch > 0) ms += stretch;
   }
   return std::chrono::milliseconds(ms);
@@ -37,20 +37,20 @@ std::chrono::milliseconds FocusSession::elapsed(const QDateTime& now) const {
 
 FocusSession FocusSession::pause(const QDateTime& now) const {
   if (!isRunning()) return *this;
-  return FocusSession{cardId, startedAt, elapsed(now).count(), std::nullopt};
+  return FocusSession({cardId(), startedAt(), elapsed(now).count(), std::nullopt});
 }
 
 FocusSession FocusSession::resume(const QDateTime& now) const {
   if (isRunning()) return *this;
-  return FocusSession{cardId, startedAt, accumulatedMs, now};
+  return FocusSession({cardId(), startedAt(), accumulatedMs(), now});
 }
 
 nlohmann::ordered_json FocusSession::toJson() const {
   nlohmann::ordered_json json;
-  json["cardId"] = cardId.toStdString();
-  json["startedAt"] = startedAt.toMSecsSinceEpoch();
-  json["accumulatedMs"] = accumulatedMs;
-  json["runningSince"] = runningSince ? nlohmann::ordered_json(runningSince->toMSecsSinceEpoch()) : nullptr;
+  json["cardId"] = cardId().toStdString();
+  json["startedAt"] = startedAt().toMSecsSinceEpoch();
+  json["accumulatedMs"] = accumulatedMs();
+  json["runningSince"] = isRunning() ? nlohmann::ordered_json(runningSince()->toMSecsSinceEpoch()) : nullptr;
   return json;
 }
 
@@ -63,9 +63,8 @@ std::optional<FocusSession> FocusSession::fromJson(const nlohmann::json& json) {
   if (cardId == json.end() || !cardId->is_string()) return std::nullopt;
   if (startedAt == json.end() || !startedAt->is_number_integer()) return std::nullopt;
   if (accumulated == json.end() || !accumulated->is_number_integer()) return std::nullopt;
-  if (!accumulated->is_number_unsigned() && accumulated->get<std::int64_t>() < 0) return std::nullopt;
-  if (accumulated->is_number_unsigned() &&
-      accumulated->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+  if (accumulated->is_number_unsigned() ? accumulated->get<std::uint64_t>() > INT64_MAX
+                                         : accumulated->get<std::int64_t>() < 0) {
     return std::nullopt;
   }
   if (running != json.end() && !running->is_null() && !running->is_number_integer()) return std::nullopt;
@@ -77,8 +76,8 @@ std::optional<FocusSession> FocusSession::fromJson(const nlohmann::json& json) {
     since = timestamp(*running);
     if (!since) return std::nullopt;
   }
-  return FocusSession{QString::fromStdString(cardId->get<std::string>()), *started,
-                      accumulated->get<std::int64_t>(), since};
+  return FocusSession({QString::fromStdString(cardId->get<std::string>()), *started,
+                       accumulated->get<std::int64_t>(), since});
 }
 
 }  // namespace quorvel

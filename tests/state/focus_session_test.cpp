@@ -15,12 +15,12 @@ const QDateTime t0(QDate(2025, 3, 7), QTime(9, 0));
 
 TEST(FocusSession, CountsRunningTimeOnly) {
   const FocusSession started = FocusSession::start(QStringLiteral("c1"), t0);
-  EXPECT_EQ(started.startedAt, t0);
-  EXPECT_EQ(started.runningSince, t0);
-  EXPECT_EQ(started.accumulatedMs, 0);
+  EXPECT_EQ(started.startedAt(), t0);
+  EXPECT_EQ(started.runningSince(), t0);
+  EXPECT_EQ(started.accumulatedMs(), 0);
 
   const FocusSession paused = started.pause(t0.addMSecs(90'400));
-  EXPECT_EQ(paused.accumulatedMs, 90'400);
+  EXPECT_EQ(paused.accumulatedMs(), 90'400);
   EXPECT_FALSE(paused.isRunning());
   EXPECT_EQ(paused.elapsed(t0.addSecs(3600)), 90'400ms);
   EXPECT_EQ(paused.pause(t0.addSecs(200)), paused);
@@ -29,12 +29,12 @@ TEST(FocusSession, CountsRunningTimeOnly) {
   EXPECT_EQ(resumed.elapsed(t0.addSecs(110)), 100'400ms);
   EXPECT_EQ(resumed.resume(t0.addSecs(105)), resumed);
   EXPECT_EQ(resumed.elapsed(t0.addSecs(50)), 90'400ms);  // a clock that went back adds nothing
-  EXPECT_EQ(resumed.startedAt, t0);
+  EXPECT_EQ(resumed.startedAt(), t0);
 }
 
 TEST(FocusSession, StoresItsFieldsInOrder) {
-  const FocusSession running{QStringLiteral("c1"), QDateTime::fromMSecsSinceEpoch(1000), 250,
-                             QDateTime::fromMSecsSinceEpoch(2000)};
+  const FocusSession running({QStringLiteral("c1"), QDateTime::fromMSecsSinceEpoch(1000), 250,
+                             QDateTime::fromMSecsSinceEpoch(2000)});
   EXPECT_EQ(running.toJson().dump(), R"({"cardId":"c1","startedAt":1000,"accumulatedMs":250,"runningSince":2000})");
   EXPECT_EQ(running.pause(QDateTime::fromMSecsSinceEpoch(2500)).toJson().dump(),
             R"({"cardId":"c1","startedAt":1000,"accumulatedMs":750,"runningSince":null})");
@@ -52,7 +52,7 @@ class FocusSessionReading : public ::testing::TestWithParam<StoredCase> {};
 TEST_P(FocusSessionReading, RestoresOnlyAValidSession) {
   const auto session = FocusSession::fromJson(nlohmann::json::parse(GetParam().json));
   EXPECT_EQ(session.has_value(), GetParam().restores);
-  if (session) EXPECT_EQ(session->runningSince.has_value(), std::string(GetParam().json).find("\"runningSince\":5") != std::string::npos);
+  if (session) EXPECT_EQ(session->runningSince().has_value(), std::string(GetParam().json).find("\"runningSince\":5") != std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,13 +87,13 @@ TEST_F(FocusSessionHolderTest, SurvivesARestartAndClears) {
   test::await(focus()->loaded());
   const auto restored = scope.container->read(focusSessionProvider);
   ASSERT_TRUE(restored);
-  EXPECT_EQ(restored->cardId, QStringLiteral("c1"));
-  EXPECT_EQ(restored->accumulatedMs, 60'000);
+  EXPECT_EQ(restored->cardId(), QStringLiteral("c1"));
+  EXPECT_EQ(restored->accumulatedMs(), 60'000);
   EXPECT_FALSE(restored->isRunning());
 
   test::await(focus()->resume(t0.addSecs(120)));
   scope.restart();
-  EXPECT_EQ(scope.container->read(focusSessionProvider)->runningSince, t0.addSecs(120));
+  EXPECT_EQ(scope.container->read(focusSessionProvider)->runningSince(), t0.addSecs(120));
 
   test::await(focus()->clear());
   EXPECT_EQ(scope.container->read(focusSessionProvider), std::nullopt);
@@ -121,7 +121,7 @@ TEST(FocusSessionHolder, IgnoresAFailingStore) {
   container.overrideWith(preferenceStoreProvider, [store](Ref&) -> std::shared_ptr<PreferenceStore> { return store; });
   EXPECT_EQ(container.read(focusSessionProvider), std::nullopt);
   EXPECT_NO_THROW(test::await(container.notifier(focusSessionProvider)->start(QStringLiteral("c1"), t0)));
-  EXPECT_EQ(container.read(focusSessionProvider)->cardId, QStringLiteral("c1"));
+  EXPECT_EQ(container.read(focusSessionProvider)->cardId(), QStringLiteral("c1"));
   EXPECT_FALSE(store->contains(QStringLiteral("focus_session")));
 }
 
