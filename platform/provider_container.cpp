@@ -74,7 +74,6 @@ void ProviderContainer::runRebuilds() {
       element->rebuild();
     } catch (...) {
       // The element keeps its last value and stays dirty, so the next read tries again and raises.
-      element->dirty = true;
       reportFailure("rebuilding a holder", std::current_exception());
     }
   }

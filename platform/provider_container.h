@@ -81,10 +81,16 @@ public:
     if (auto current = std::exchange(_notifier, nullptr)) end(current);
   }
 
+  // A build that raises leaves the element dirty, so the next read tries again.
   void rebuild() override {
     endBuild();
     this->dirty = false;
-    build();
+    try {
+      build();
+    } catch (...) {
+      this->dirty = true;
+      throw;
+    }
   }
 
   void unmount() override {
@@ -283,10 +289,8 @@ std::shared_ptr<detail::NotifierElement<N>> ProviderContainer::element(const Pro
   const detail::ElementId id = elementId(handle);
   if (auto found = find(id)) {
     auto existing = std::static_pointer_cast<detail::NotifierElement<N>>(found);
-    if (!existing->notifier() && !existing->dirty) {
-      throw std::logic_error("a holder was read during its own build");
-    }
     if (existing->dirty) existing->rebuild();
+    if (!existing->value) throw std::logic_error("a holder was read during its own first build");
     return existing;
   }
   const auto overridden = _overrides.find(id.origin);

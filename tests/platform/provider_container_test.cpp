@@ -102,6 +102,12 @@ const Provider<int> echoListenerProvider([](Ref& ref) {
   return 0;
 });
 
+bool failBuilds = false;
+const Provider<int> fragileProvider([](Ref&) {
+  if (failBuilds) throw CustomError();
+  return 1;
+});
+
 class ProviderContainerTest : public ::testing::Test {
 protected:
   void SetUp() override { journal = &_journal; }
@@ -353,6 +359,23 @@ TEST_F(ProviderContainerTest, ABuildsListenersEndWithIt) {
   stale->increment();
   EXPECT_EQ(container->read(counterProvider), 0);
   EXPECT_EQ(stale->state(), 2);
+}
+
+// A synchronous build that raises leaves no holder behind, also when it rebuilds an observed one.
+TEST_F(ProviderContainerTest, ARaisingBuildIsTriedAgainAtTheNextRead) {
+  failBuilds = true;
+  EXPECT_THROW(container->read(fragileProvider), CustomError);
+  EXPECT_FALSE(container->contains(fragileProvider));
+  failBuilds = false;
+  Subscription subscription = container->listen(fragileProvider, [](int) {});
+  failBuilds = true;
+  container->invalidate(fragileProvider);
+  testing::internal::CaptureStderr();
+  nextTurn();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("eigen fout"), std::string::npos);
+  EXPECT_THROW(container->notifier(fragileProvider), CustomError);
+  failBuilds = false;
+  EXPECT_EQ(container->read(fragileProvider), 1);
 }
 
 TEST(SharedResult, ManyAwaitersShareOneOutcome) {
