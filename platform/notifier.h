@@ -18,7 +18,9 @@ namespace quorvel {
 namespace detail {
 template <typename N>
 class NotifierElement;
-}
+// Marks the notifiers whose build is asynchronous.
+struct AsyncBuild {};
+}  // namespace detail
 
 // One build of one holder. A holder that is discarded, invalidated or whose container ends is no
 // longer mounted: its writes are ignored, and operations that waited should stop.
@@ -119,7 +121,7 @@ public:
 // A holder whose first value is loaded: loading at first (with the earlier data after an
 // invalidation), then the data or the failure of build().
 template <typename T>
-class AsyncNotifier : public ValueNotifier<AsyncValue<T>> {
+class AsyncNotifier : public ValueNotifier<AsyncValue<T>>, public detail::AsyncBuild {
 public:
   using Data = T;
 

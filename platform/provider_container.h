@@ -3,6 +3,25 @@
 // The reactive state container: one ProviderContainer per run (made in main) or per test owns
 // every holder. Holders are made on first use from their handle's factory, which a container can
 // replace before that first use. Everything runs on the one UI thread.
+//
+//   class UndoNotifier : public Notifier<QList<UndoEntry>> {        // or AsyncNotifier<T>, whose
+//     QList<UndoEntry> build() override { return {}; }               // build returns a Task<T>
+//     void push(const UndoEntry& entry);                             // setState(...) replaces
+//   };
+//   const NotifierProvider<UndoNotifier> undoProvider;               // a global handle
+//   const NotifierProviderFamily<BoardWorkspaceNotifier, QString> boardWorkspaceProvider;
+//   const FutureProviderFamily<QList<CalEvent>, DateWindow> eventsProvider(load, Lifetime::autoDispose);
+//
+//   container.read(undoProvider);                   // the value; makes the holder
+//   container.notifier(undoProvider)->push(entry);  // its operations
+//   Subscription s = container.listen(handle, [](const V* previous, const V& next) {...});
+//   container.listen(handle, &Prefs::startLead, onLeadChange, Fire::immediately);
+//   co_await container.future(boardWorkspaceProvider(id));  // the next settled value
+//   container.invalidate(agendaProvider);           // one holder, one key or a whole family
+//
+// Inside a notifier, ref() reads and listens to other holders and registers dispose hooks. An
+// operation that waits starts with `auto self = keepAlive();` and checks mounted() after each
+// co_await: a holder discarded meanwhile ignores writes, but its side effects are the caller's.
 
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -36,7 +55,7 @@ public:
 namespace detail {
 
 template <typename N>
-constexpr bool isAsync = requires { typename N::Data; };
+constexpr bool isAsync = std::is_base_of_v<AsyncBuild, N>;
 
 // The element of one handle (and key): its notifier of the present build and its value.
 template <typename N>

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -171,6 +172,27 @@ TEST_F(ProviderContainerTest, AutoDisposeWaitsForTheNextTurn) {
   EXPECT_EQ(test::await(container->future(echoFamily(QStringLiteral("b")))), QStringLiteral("B"));
   nextTurn();
   EXPECT_FALSE(container->contains(echoFamily(QStringLiteral("b"))));
+}
+
+// A controller made while observed stops its timer at the turn after its last observer left.
+TEST_F(ProviderContainerTest, AnUnobservedControllerStopsItsTimer) {
+  const Provider<std::shared_ptr<QTimer>> controllerProvider(
+      [](Ref& ref) {
+        auto timer = std::make_shared<QTimer>();
+        timer->start(60'000);
+        ref.onDispose([timer] { timer->stop(); });
+        return timer;
+      },
+      Lifetime::autoDispose);
+  auto observer = std::make_unique<Subscription>(container->listen(controllerProvider, [](const auto&) {}));
+  const auto timer = container->read(controllerProvider);
+  nextTurn();
+  EXPECT_TRUE(timer->isActive());
+  observer.reset();
+  EXPECT_TRUE(timer->isActive());
+  nextTurn();
+  EXPECT_FALSE(timer->isActive());
+  EXPECT_FALSE(container->contains(controllerProvider));
 }
 
 // An observed holder keeps its listeners over an invalidation: the old build ends at once, the
