@@ -13,7 +13,10 @@ namespace quorvel {
 template <typename K>
 struct ProviderKey {
   static bool equal(const K& a, const K& b) { return a == b; }
-  static std::size_t hash(const K& key) { return qHash(key); }
+  static std::size_t hash(const K& key) {
+    using ::qHash;  // Qt's own, also when quorvel declares a qHash of its own
+    return qHash(key);
+  }
 };
 
 // Two date-times are one key when they have the same milliseconds and the same time spec: a local

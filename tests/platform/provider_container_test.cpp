@@ -71,6 +71,7 @@ const ProviderFamily<int, QString> lengthFamily([](Ref&, const QString& key) {
   return static_cast<int>(key.size());
 });
 const ProviderFamily<qint64, QDateTime> dayFamily([](Ref&, const QDateTime& key) { return key.toMSecsSinceEpoch(); });
+const ProviderFamily<int, int> doubleFamily([](Ref&, const int& key) { return key * 2; });
 const ProviderFamily<QString, DateWindow> windowFamily(
     [](Ref&, const DateWindow& key) { return key.from.toString(Qt::ISODate); });
 
@@ -322,6 +323,9 @@ TEST_F(ProviderContainerTest, KeysCompareByValue) {
   const auto prefs = container->notifier(dayFamily(local));
   EXPECT_EQ(container->notifier(dayFamily(QDateTime(QDate(2025, 3, 7), QTime(14, 0)))), prefs);
   EXPECT_NE(container->notifier(dayFamily(utc)), prefs);  // same instant, other time spec
+
+  EXPECT_EQ(container->read(doubleFamily(21)), 42);
+  EXPECT_EQ(container->notifier(doubleFamily(21)), container->notifier(doubleFamily(21)));
 
   const DateWindow window{local, local.addDays(1)};
   const auto events = container->notifier(windowFamily(window));
