@@ -139,6 +139,7 @@ public:
 template <typename T>
 class StateController : public Notifier<T> {
 public:
+  using Result = T;
   explicit StateController(std::function<T(Ref&)> initial) : _initial(std::move(initial)) {}
   T build() override { return _initial(this->ref()); }
   T value() const { return this->state(); }

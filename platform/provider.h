@@ -43,6 +43,7 @@ public:
 template <typename T>
 class ValueBuild final : public Notifier<T> {
 public:
+  using Result = T;
   explicit ValueBuild(std::function<T(Ref&)> compute) : _compute(std::move(compute)) {}
   T build() override { return _compute(this->ref()); }
 
@@ -54,6 +55,7 @@ private:
 template <typename T>
 class FutureBuild final : public AsyncNotifier<T> {
 public:
+  using Result = QCoro::Task<T>;
   explicit FutureBuild(std::function<QCoro::Task<T>(Ref&)> load) : _load(std::move(load)) {}
   // The load runs on this object's own copy of the function, which lives as long as the build.
   QCoro::Task<T> build() override { return _load(this->ref()); }
@@ -124,104 +126,65 @@ private:
   Factory _factory;
 };
 
+namespace detail {
+
+// A handle whose build runs one function of the container: a plain value, a settable state or
+// a one-shot load.
+template <typename Build>
+class FunctionProvider : private Definition<Build>, public ProviderHandle<Build> {
+public:
+  using Factory = std::function<typename Build::Result(Ref&)>;
+  explicit FunctionProvider(Factory factory, Lifetime lifetime = Lifetime::keep)
+      : Definition<Build>(lifetime), ProviderHandle<Build>(this, nullptr), _factory(std::move(factory)) {}
+
+private:
+  std::shared_ptr<Build> make(const void* factory, const KeyBase*) const override {
+    return std::make_shared<Build>(chosen(factory, _factory));
+  }
+  Factory _factory;
+};
+
+// The same, one per key. The function gets the key by reference to the build's own copy, which
+// lives as long as the build (and so as long as a load may run).
+template <typename Build, typename K>
+class FunctionProviderFamily : public FamilyBase, private Definition<Build> {
+public:
+  using Factory = std::function<typename Build::Result(Ref&, const K&)>;
+  explicit FunctionProviderFamily(Factory factory, Lifetime lifetime = Lifetime::keep)
+      : Definition<Build>(lifetime), _factory(std::move(factory)) {}
+
+  ProviderHandle<Build> operator()(K key) const {
+    return ProviderHandle<Build>(this, std::make_shared<KeyOf<K>>(std::move(key)));
+  }
+
+  const void* origin() const override { return static_cast<const Definition<Build>*>(this); }
+
+private:
+  std::shared_ptr<Build> make(const void* factory, const KeyBase* key) const override {
+    return std::make_shared<Build>([function = chosen(factory, _factory),
+                                    key = static_cast<const KeyOf<K>*>(key)->value](Ref& ref) {
+      return function(ref, key);
+    });
+  }
+  Factory _factory;
+};
+
+}  // namespace detail
+
 // A plain value, computed once per build.
 template <typename T>
-class Provider : private detail::Definition<detail::ValueBuild<T>>,
-                 public ProviderHandle<detail::ValueBuild<T>> {
-public:
-  using Factory = std::function<T(Ref&)>;
-  explicit Provider(Factory factory, Lifetime lifetime = Lifetime::keep)
-      : detail::Definition<detail::ValueBuild<T>>(lifetime),
-        ProviderHandle<detail::ValueBuild<T>>(this, nullptr),
-        _factory(std::move(factory)) {}
-
-private:
-  std::shared_ptr<detail::ValueBuild<T>> make(const void* factory, const detail::KeyBase*) const override {
-    return std::make_shared<detail::ValueBuild<T>>(detail::chosen(factory, _factory));
-  }
-  Factory _factory;
-};
-
+using Provider = detail::FunctionProvider<detail::ValueBuild<T>>;
 template <typename T, typename K>
-class ProviderFamily : public detail::FamilyBase, private detail::Definition<detail::ValueBuild<T>> {
-public:
-  using Factory = std::function<T(Ref&, const K&)>;
-  explicit ProviderFamily(Factory factory, Lifetime lifetime = Lifetime::keep)
-      : detail::Definition<detail::ValueBuild<T>>(lifetime), _factory(std::move(factory)) {}
-
-  ProviderHandle<detail::ValueBuild<T>> operator()(K key) const {
-    return ProviderHandle<detail::ValueBuild<T>>(this, std::make_shared<detail::KeyOf<K>>(std::move(key)));
-  }
-
-  const void* origin() const override { return static_cast<const detail::Definition<detail::ValueBuild<T>>*>(this); }
-
-private:
-  std::shared_ptr<detail::ValueBuild<T>> make(const void* factory, const detail::KeyBase* key) const override {
-    return std::make_shared<detail::ValueBuild<T>>(
-        [compute = detail::chosen(factory, _factory),
-         key = static_cast<const detail::KeyOf<K>*>(key)->value](Ref& ref) { return compute(ref, key); });
-  }
-  Factory _factory;
-};
+using ProviderFamily = detail::FunctionProviderFamily<detail::ValueBuild<T>, K>;
 
 // A simple settable value: notifier(handle)->set(value).
 template <typename T>
-class StateProvider : private detail::Definition<StateController<T>>,
-                      public ProviderHandle<StateController<T>> {
-public:
-  using Factory = std::function<T(Ref&)>;
-  explicit StateProvider(Factory initial, Lifetime lifetime = Lifetime::keep)
-      : detail::Definition<StateController<T>>(lifetime),
-        ProviderHandle<StateController<T>>(this, nullptr),
-        _initial(std::move(initial)) {}
-
-private:
-  std::shared_ptr<StateController<T>> make(const void* factory, const detail::KeyBase*) const override {
-    return std::make_shared<StateController<T>>(detail::chosen(factory, _initial));
-  }
-  Factory _initial;
-};
+using StateProvider = detail::FunctionProvider<StateController<T>>;
 
 // A one-shot asynchronous value: a load with no operations; invalidating it loads again.
 template <typename T>
-class FutureProvider : private detail::Definition<detail::FutureBuild<T>>,
-                       public ProviderHandle<detail::FutureBuild<T>> {
-public:
-  using Factory = std::function<QCoro::Task<T>(Ref&)>;
-  explicit FutureProvider(Factory factory, Lifetime lifetime = Lifetime::keep)
-      : detail::Definition<detail::FutureBuild<T>>(lifetime),
-        ProviderHandle<detail::FutureBuild<T>>(this, nullptr),
-        _factory(std::move(factory)) {}
-
-private:
-  std::shared_ptr<detail::FutureBuild<T>> make(const void* factory, const detail::KeyBase*) const override {
-    return std::make_shared<detail::FutureBuild<T>>(detail::chosen(factory, _factory));
-  }
-  Factory _factory;
-};
-
-// Keyed one-shot values. The load gets the key by reference to the build's own copy, which lives
-// as long as the load may run.
+using FutureProvider = detail::FunctionProvider<detail::FutureBuild<T>>;
 template <typename T, typename K>
-class FutureProviderFamily : public detail::FamilyBase, private detail::Definition<detail::FutureBuild<T>> {
-public:
-  using Factory = std::function<QCoro::Task<T>(Ref&, const K&)>;
-  explicit FutureProviderFamily(Factory factory, Lifetime lifetime = Lifetime::keep)
-      : detail::Definition<detail::FutureBuild<T>>(lifetime), _factory(std::move(factory)) {}
-
-  ProviderHandle<detail::FutureBuild<T>> operator()(K key) const {
-    return ProviderHandle<detail::FutureBuild<T>>(this, std::make_shared<detail::KeyOf<K>>(std::move(key)));
-  }
-
-  const void* origin() const override { return static_cast<const detail::Definition<detail::FutureBuild<T>>*>(this); }
-
-private:
-  std::shared_ptr<detail::FutureBuild<T>> make(const void* factory, const detail::KeyBase* key) const override {
-    return std::make_shared<detail::FutureBuild<T>>(
-        [load = detail::chosen(factory, _factory),
-         key = static_cast<const detail::KeyOf<K>*>(key)->value](Ref& ref) { return load(ref, key); });
-  }
-  Factory _factory;
-};
+using FutureProviderFamily = detail::FunctionProviderFamily<detail::FutureBuild<T>, K>;
 
 }  // namespace quorvel
