@@ -62,6 +62,10 @@ TEST(SettingsPreferenceStore, FailsWritesItCannotKeep) {
   EXPECT_THROW(store.remove(QStringLiteral("theme_mode")), PreferenceError);
 }
 
+TEST(SettingsPreferenceStore, DefaultsToTheUsersSorvaneFile) {
+  EXPECT_TRUE(SettingsPreferenceStore::defaultFilePath().endsWith(QStringLiteral("/Sorvane/Sorvane.ini")));
+}
+
 TEST(MemoryPreferenceStore, FailsOnRequestAndChecksKinds) {
   MemoryPreferenceStore store;
   store.setInt(QStringLiteral("n"), 3);
