@@ -15,13 +15,13 @@ size_t qHash(const ArcGap& gap, size_t seed) { return qHashMulti(seed, gap.start
 
 double arcFraction(int minute) { return std::clamp((minute - 360) / 1080.0, 0.0, 1.0); }
 
-std::vector<ArcGap> freeGaps(std::optional<int> nowMinute, std::optional<MinuteInterval> window,
+std::vector<ArcGap> freeGaps(std::optional<int> nowMinute, std::optional<AvailabilityWindow> window,
                              const std::vector<MinuteInterval>& busy) {
   std::vector<ArcGap> gaps;
   if (!window) return gaps;
-  int cursor = window->first;
+  int cursor = window->start;
   if (nowMinute && *nowMinute > cursor) cursor = *nowMinute;
-  const int end = window->second;
+  const int end = window->end;
   std::vector<MinuteInterval> sorted = busy;
   std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [s, e] : sorted) {
@@ -43,7 +43,7 @@ std::optional<ArcGap> largestGap(const std::vector<ArcGap>& gaps) {
 }
 
 ArcCaption arcCaption(bool allDone, std::optional<ArcGap> gap, int open, bool timeUp,
-                      std::optional<MinuteInterval> window) {
+                      std::optional<AvailabilityWindow> window) {
   if (allDone) return {QStringLiteral("Dag klaar"), QStringLiteral("Alles is afgevinkt")};
   if (!window) {
     if (open > 0) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/models/availability.h"
 #include "app/services/minute_window.h"
 #include "app/services/plain_color.h"
 
@@ -40,14 +41,14 @@ struct SkyPalette {
 double arcFraction(int minute);
 
 // Free stretches of at least 15 minutes inside the window, after the current minute when given.
-std::vector<ArcGap> freeGaps(std::optional<int> nowMinute, std::optional<MinuteInterval> window,
+std::vector<ArcGap> freeGaps(std::optional<int> nowMinute, std::optional<AvailabilityWindow> window,
                              const std::vector<MinuteInterval>& busy);
 
 // The longest gap, the first among equals.
 std::optional<ArcGap> largestGap(const std::vector<ArcGap>& gaps);
 
 ArcCaption arcCaption(bool allDone, std::optional<ArcGap> gap, int open, bool timeUp,
-                      std::optional<MinuteInterval> window);
+                      std::optional<AvailabilityWindow> window);
 
 // Background colour of the arc at a minute of the day.
 PlainColor skyColor(const SkyPalette& palette, int minute);

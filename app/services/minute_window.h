@@ -9,3 +9,10 @@ namespace quorvel {
 using MinuteInterval = std::pair<int, int>;
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+// v limited to lo … hi; lo wins when the range is empty, where std::clamp is undefined.
+inline int boundTo(int v, int lo, int hi) { return v > hi ? (hi < lo ? lo : hi) : (v < lo ? lo : v); }
+
+}  // namespace quorvel

@@ -9,13 +9,13 @@
 namespace quorvel {
 namespace {
 
-const MinuteInterval kNineToFive{540, 1020};
+const AvailabilityWindow kNineToFive{540, 1020};
 
 TEST(DayArc, FreeGaps) {
   struct Case {
     const char* name;
     std::optional<int> now;
-    std::optional<MinuteInterval> window;
+    std::optional<AvailabilityWindow> window;
     std::vector<MinuteInterval> busy;
     std::vector<ArcGap> want;
   };
@@ -25,13 +25,13 @@ TEST(DayArc, FreeGaps) {
       {"now before the window", 300, kNineToFive, {}, {{540, 1020}}},
       {"ten minutes before an event", std::nullopt, kNineToFive, {{540, 550}}, {{550, 1020}}},
       {"ten minutes between events", std::nullopt, kNineToFive, {{600, 610}, {620, 660}}, {{540, 600}, {660, 1020}}},
-      {"exactly fifteen minutes", std::nullopt, MinuteInterval{540, 600}, {{555, 585}}, {{540, 555}, {585, 600}}},
+      {"exactly fifteen minutes", std::nullopt, AvailabilityWindow{540, 600}, {{555, 585}}, {{540, 555}, {585, 600}}},
       {"event past the window's end", std::nullopt, kNineToFive, {{960, 1080}}, {{540, 960}}},
       {"event at the window's end", std::nullopt, kNineToFive, {{1020, 1080}}, {{540, 1020}}},
       {"unsorted and overlapping", std::nullopt, kNineToFive, {{700, 760}, {600, 720}, {610, 640}}, {{540, 600}, {760, 1020}}},
       {"day off", std::nullopt, std::nullopt, {}, {}},
       {"window over", 1030, kNineToFive, {}, {}},
-      {"window to midnight", 1400, MinuteInterval{540, 1440}, {}, {{1400, 1440}}},
+      {"window to midnight", 1400, AvailabilityWindow{540, 1440}, {}, {{1400, 1440}}},
   };
   for (const Case& c : cases) EXPECT_EQ(freeGaps(c.now, c.window, c.busy), c.want) << c.name;
 }
@@ -55,7 +55,7 @@ TEST(DayArc, Caption) {
     std::optional<ArcGap> gap;
     int open;
     bool timeUp;
-    std::optional<MinuteInterval> window;
+    std::optional<AvailabilityWindow> window;
     const char* headline;
     const char* subline;
   };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "app/models/cal_event.h"
+#include "app/models/upcoming_card.h"
+#include "tests/services/clock_zone.h"
+
+// Small builders for the records the planning tests feed in.
+namespace quorvel::test {
+
+struct CardSpec {
+  QString id = QStringLiteral("c");
+  QString title = QStringLiteral("Kaart");
+  std::optional<QDateTime> start;
+  std::optional<QDateTime> due;
+  std::optional<int> minutes;
+  std::optional<int> priority;
+  std::optional<int> energy;
+  bool done = false;
+};
+
+UpcomingCard makeCard(const CardSpec& spec);
+
+CalEvent makeEvent(const QDateTime& start, const QDateTime& end, bool allDay = false,
+                   const QString& title = QString());
+
+}  // namespace quorvel::test
