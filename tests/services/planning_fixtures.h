@@ -28,3 +28,16 @@ CalEvent makeEvent(const QDateTime& start, const QDateTime& end, bool allDay = f
                    const QString& title = QString());
 
 }  // namespace quorvel::test
+
+#include "app/models/availability.h"
+
+namespace quorvel::test {
+
+// The same window (or a day off) on all seven weekdays.
+inline Availability everyDay(std::optional<AvailabilityWindow> window) {
+  Availability::Days days;
+  for (int weekday = 1; weekday <= 7; ++weekday) days.insert(weekday, window);
+  return Availability(days);
+}
+
+}  // namespace quorvel::test
