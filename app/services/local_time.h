@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <optional>
+#include <utility>
 
 // The one place where local wall-clock time and instants meet, so daylight saving is decided once:
 // - a day is a plain date; its start is local midnight of that date;
@@ -44,6 +46,10 @@ inline qint64 localWallMsecs(const QDateTime& t) {
 
 // Start of `date` on the same scale as localWallMsecs.
 inline qint64 wallMsecsOfDate(QDate date) { return date.toJulianDay() * qint64(86'400'000); }
+
+// The wall-clock minutes [start, end) that `date` skips when the clock springs forward; none on
+// other dates. Planning keeps them busy, so it never proposes a start that does not exist.
+std::optional<std::pair<int, int>> skippedWallMinutes(QDate date);
 
 // Whole calendar days from `from` to `to` (negative when `to` is earlier).
 inline int calendarDays(QDate from, QDate to) { return int(from.daysTo(to)); }

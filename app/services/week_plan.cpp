@@ -58,6 +58,7 @@ WeekProposal planWeek(const Availability& availability, const std::vector<Upcomi
       day.from = planFromMinute(day.midnight, *day.window, now);
       day.limit = std::min(day.window->end, 1440);
       day.busy = busyIntervals(events, day.midnight);
+      if (const auto skipped = skippedWallMinutes(day.midnight.date())) day.busy.push_back(*skipped);
     }
   }
   for (const UpcomingCard& card : cards) {

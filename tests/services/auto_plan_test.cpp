@@ -148,12 +148,12 @@ TEST(AutoPlan, MovesAreSortedAndKeepTheOldStart) {
 }
 
 TEST(AutoPlan, ShortDayReadsTheWallClock) {
-  // A card planned at 02:30 on the short day sits at 03:30 there.
+  // A card planned at 02:30 on the short day sits at 03:30 there; the skipped hour is busy.
   const QDateTime day = localMidnight(kSpringForward);
   const std::vector<UpcomingCard> planned{makeCard({.id = "p", .start = atMinute(day, 150), .minutes = 60})};
   const PlanProposal p = planIntoFreeTime(day, AvailabilityWindow{150, 600}, planned, {makeCard({.id = "a"})}, {},
                                           local(2026, 3, 28));
-  EXPECT_EQ(summary(p), (std::vector<QString>{amsterdamClock() ? "a@150" : "a@210"}));
+  EXPECT_EQ(summary(p), (std::vector<QString>{amsterdamClock() ? "a@180" : "a@210"}));
 }
 
 TEST(AutoPlan, PostponeToTomorrow) {

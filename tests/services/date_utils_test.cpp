@@ -52,6 +52,13 @@ TEST(LocalTime, RepeatedHourIsItsFirstOccurrence) {
   }
 }
 
+TEST(LocalTime, SkippedWallMinutes) {
+  EXPECT_EQ(skippedWallMinutes(kSpringForward),
+            amsterdamClock() ? std::optional(std::pair{120, 180}) : std::nullopt);
+  EXPECT_EQ(skippedWallMinutes(kFallBack), std::nullopt);
+  EXPECT_EQ(skippedWallMinutes(QDate(2026, 6, 2)), std::nullopt);
+}
+
 TEST(DateUtils, DayWindowFollowsTheCalendar) {
   struct Case {
     QDate date;
