@@ -9,21 +9,6 @@ namespace quorvel {
 
 namespace {
 
-// Events are held in local time, so they are placed against the day by wall clock (see local_time.h).
-bool overlapsDay(const CalEvent& e, qint64 dayStartWall, qint64 dayEndWall) {
-  return !isAllDay(e) && localWallMsecs(endOf(e)) > dayStartWall && localWallMsecs(startOf(e)) < dayEndWall;
-}
-
-template <typename Visit>
-void forTimedOn(const std::vector<CalEvent>& events, const QDateTime& day, Visit visit) {
-  const QDate date = day.date();
-  const qint64 start = wallMsecsOfDate(date);
-  const qint64 end = wallMsecsOfDate(date.addDays(1));
-  for (const CalEvent& e : events) {
-    if (overlapsDay(e, start, end)) visit(e);
-  }
-}
-
 // The cards in ascending order of a timestamp each of them has, equal ones in input order.
 template <typename Key>
 void sortByInstant(std::vector<UpcomingCard>& cards, Key key) {
@@ -39,26 +24,40 @@ void sortByInstant(std::vector<UpcomingCard>& cards, Key key) {
 
 }  // namespace
 
-std::vector<CalEvent> timedOn(const std::vector<CalEvent>& events, const QDateTime& day) {
+EventDays::EventDays(const std::vector<CalEvent>& events) : _events(events) {
+  // Events are held in local time, so they are placed against the day by wall clock (local_time.h).
+  _entries.reserve(events.size());
+  for (const CalEvent& e : events) {
+    if (isAllDay(e)) {
+      _entries.push_back({startOf(e).date().toJulianDay(), endOf(e).date().toJulianDay(), 0, 0, false, true});
+      continue;
+    }
+    const QDateTime start = toLocal(startOf(e));
+    const QDateTime end = toLocal(endOf(e));
+    _entries.push_back({start.date().toJulianDay(), end.date().toJulianDay(), wallMinute(start), wallMinute(end),
+                        end.time().msecsSinceStartOfDay() == 0, false});
+  }
+}
+
+std::vector<CalEvent> EventDays::timedOn(const QDateTime& day) const {
   std::vector<CalEvent> result;
-  forTimedOn(events, day, [&](const CalEvent& e) { result.push_back(e); });
+  forTimedOn(day, [&](const CalEvent& e, int, int) { result.push_back(e); });
   return result;
 }
 
-std::vector<CalEvent> allDayOn(const std::vector<CalEvent>& events, const QDateTime& day) {
-  const QDate date = day.date();
+std::vector<CalEvent> EventDays::allDayOn(const QDateTime& day) const {
+  const qint64 date = day.date().toJulianDay();
   std::vector<CalEvent> result;
-  for (const CalEvent& e : events) {
-    if (isAllDay(e) && startOf(e).date() <= date && date < endOf(e).date()) result.push_back(e);
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    if (e.allDay && e.startDay <= date && date < e.endDay) result.push_back(_events[i]);
   }
   return result;
 }
 
-std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, const QDateTime& day) {
+std::vector<MinuteInterval> EventDays::busyIntervals(const QDateTime& day) const {
   std::vector<MinuteInterval> pairs;
-  forTimedOn(events, day, [&](const CalEvent& e) {
-    const int start = minuteOfDay(startOf(e), day);
-    const int end = minuteOfDay(endOf(e), day);
+  forTimedOn(day, [&](const CalEvent&, int start, int end) {
     if (start < end) pairs.emplace_back(start, end);
   });
   std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -71,6 +70,18 @@ std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, c
     }
   }
   return merged;
+}
+
+std::vector<CalEvent> timedOn(const std::vector<CalEvent>& events, const QDateTime& day) {
+  return EventDays(events).timedOn(day);
+}
+
+std::vector<CalEvent> allDayOn(const std::vector<CalEvent>& events, const QDateTime& day) {
+  return EventDays(events).allDayOn(day);
+}
+
+std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, const QDateTime& day) {
+  return EventDays(events).busyIntervals(day);
 }
 
 DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events,
@@ -90,9 +101,7 @@ DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<Ca
     const int end = std::min(std::max(start + durationOf(card), start + 1), 1440);
     items.push_back({start, end, &card, nullptr});
   }
-  forTimedOn(events, day, [&](const CalEvent& e) {
-    const int start = minuteOfDay(startOf(e), day);
-    int end = minuteOfDay(endOf(e), day);
+  EventDays(events).forTimedOn(day, [&](const CalEvent& e, int start, int end) {
     if (end <= start) end = std::min(start + 15, 1440);
     items.push_back({start, end, nullptr, &e});
   });

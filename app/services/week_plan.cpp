@@ -49,6 +49,7 @@ WeekProposal planWeek(const Availability& availability, const std::vector<Upcomi
     std::vector<MinuteInterval> busy;
   };
   const QDate today = now.date();
+  const EventDays eventDays(events);
   std::array<Day, 7> days;
   for (int i = 0; i < 7; ++i) {
     Day& day = days[size_t(i)];
@@ -57,7 +58,7 @@ WeekProposal planWeek(const Availability& availability, const std::vector<Upcomi
     if (day.window) {
       day.from = planFromMinute(day.midnight, *day.window, now);
       day.limit = std::min(day.window->end, 1440);
-      day.busy = busyIntervals(events, day.midnight);
+      day.busy = eventDays.busyIntervals(day.midnight);
       if (const auto skipped = skippedWallMinutes(day.midnight.date())) day.busy.push_back(*skipped);
     }
   }

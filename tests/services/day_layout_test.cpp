@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/services/planning_fixtures.h"
 
 namespace quorvel {
@@ -87,6 +89,51 @@ TEST(DayLayout, BusyIntervalsOnTheClockChangeDays) {
   const std::vector<CalEvent> late{makeEvent(atMinute(shortDay, 1380), atMinute(shortDay, 1440))};
   EXPECT_EQ(busyIntervals(late, shortDay), (std::vector<MinuteInterval>{{1380, 1440}}));
   EXPECT_EQ(busyIntervals(late, localMidnight(kSpringForward.addDays(1))), std::vector<MinuteInterval>{});
+}
+
+// The day's events as first described: instants against the day's window, minutes by minuteOfDay.
+std::vector<MinuteInterval> referenceBusy(const std::vector<CalEvent>& events, const QDateTime& day,
+                                          std::vector<QString>* timed) {
+  const auto [start, end] = dayWindow(day);
+  std::vector<MinuteInterval> pairs;
+  for (const CalEvent& e : events) {
+    if (e.allDay() || !(e.end() > start && e.start() < end)) continue;
+    timed->push_back(e.title());
+    const int s = minuteOfDay(e.start(), day);
+    const int f = minuteOfDay(e.end(), day);
+    if (s < f) pairs.emplace_back(s, f);
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<MinuteInterval> merged;
+  for (const auto& p : pairs) {
+    if (!merged.empty() && p.first <= merged.back().second) {
+      merged.back().second = std::max(merged.back().second, p.second);
+    } else {
+      merged.push_back(p);
+    }
+  }
+  return merged;
+}
+
+TEST(DayLayout, EventDaysMatchInstantsAroundTheClockChanges) {
+  std::mt19937 random(2026);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (const QDate centre : {kSpringForward, kFallBack}) {
+    std::vector<CalEvent> events;
+    for (int i = 0; i < 400; ++i) {
+      // Instants on a 5-minute grid, read in local time as the repository does.
+      const QDateTime start = localMidnight(centre).addSecs(60 * 5 * pick(-600, 600));
+      events.push_back(makeEvent(start, start.addSecs(60 * 5 * pick(0, 400)), pick(0, 20) == 0, QString::number(i)));
+    }
+    const EventDays days(events);
+    for (int offset = -3; offset <= 3; ++offset) {
+      const QDateTime day = localMidnight(centre.addDays(offset));
+      std::vector<QString> timed;
+      EXPECT_EQ(days.busyIntervals(day), referenceBusy(events, day, &timed)) << offset;
+      EXPECT_EQ(titles(days.timedOn(day)), timed) << offset;
+      EXPECT_EQ(titles(days.timedOn(day)), titles(timedOn(events, day)));
+    }
+  }
 }
 
 struct Placed {
