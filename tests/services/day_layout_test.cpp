@@ -195,6 +195,25 @@ TEST(DayLayout, LayoutDay) {
   for (const Case& c : cases) EXPECT_EQ(placed(layoutDay(c.cards, c.events, kDay)), c.want) << c.name;
 }
 
+TEST(DayLayout, LayoutOnTheClockChangeDays) {
+  // The short day: a card at 02:30 sits at 03:30 (210) in Amsterdam, beside an event from 01:00
+  // to 04:00; a card at 23:30 runs to 1440.
+  const QDateTime spring = localMidnight(kSpringForward);
+  const std::vector<UpcomingCard> cards{makeCard({.id = "gap", .start = atMinute(spring, 150), .minutes = 60}),
+                                        makeCard({.id = "late", .start = atMinute(spring, 1410), .minutes = 60})};
+  const std::vector<CalEvent> events{makeEvent(atMinute(spring, 60), atMinute(spring, 240), false, "night")};
+  const int gap = amsterdamClock() ? 210 : 150;
+  EXPECT_EQ(placed(layoutDay(cards, events, spring)),
+            (std::vector<Placed>{{"gap", gap, gap + 60, 1, 2}, {"late", 1410, 1440, 0, 1}, {"night", 60, 240, 0, 2}}));
+  // The long day: the hour between 02:00 and 03:00 comes twice; both read as minutes 120 to 180.
+  const QDateTime autumn = localMidnight(kFallBack);
+  const QDateTime second = utc(2026, 10, 25, amsterdamClock() ? 1 : 2, 15);
+  const std::vector<UpcomingCard> twice{makeCard({.id = "first", .start = atMinute(autumn, 135), .minutes = 30}),
+                                        makeCard({.id = "second", .start = second, .minutes = 30})};
+  EXPECT_EQ(placed(layoutDay(twice, {}, autumn)),
+            (std::vector<Placed>{{"first", 135, 165, 0, 2}, {"second", 135, 165, 1, 2}}));
+}
+
 TEST(DayLayout, LayoutKeepsGroupOrder) {
   // Blocks come group by group; the events list holds the same groups' events.
   const std::vector<UpcomingCard> cards{makeCard({.id = "late", .start = local(2026, 6, 2, 15), .minutes = 30}),
@@ -293,6 +312,8 @@ TEST(DayLayout, FirstFreeMinute) {
       {"fits up to midnight", {}, kDay, 15, {}, local(2026, 6, 2, 23, 45), std::nullopt, 1425},
       {"past the window", {}, kDay, 30, {{540, 1000}}, other, nineToFive, std::nullopt},
       {"window past midnight", {}, kDay, 30, {}, local(2026, 6, 2, 23, 40), AvailabilityWindow{540, 1500}, std::nullopt},
+      {"short day up to 1440", {}, localMidnight(kSpringForward), 15, {}, local(2026, 3, 29, 23, 44), std::nullopt, 1425},
+      {"long day after its repeated hour", {}, localMidnight(kFallBack), 30, {{360, 600}}, local(2026, 10, 24), std::nullopt, 600},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(firstFreeMinute(c.blocks, c.day, c.minutes, c.extra, c.now, c.window), c.want) << c.name;

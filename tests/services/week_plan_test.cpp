@@ -56,6 +56,13 @@ TEST(WeekPlan, Candidates) {
             (std::vector<QString>{"overdue", "plan-passed", "p3", "p1", "Bellen", "bellen", "last-minute"}));
 }
 
+TEST(WeekPlan, CandidatesCountCalendarDays) {
+  // The week from Monday 23 March holds the short Sunday: it ends at local midnight of 30 March.
+  const std::vector<UpcomingCard> cards{makeCard({.id = "sunday-night", .due = local(2026, 3, 29, 23, 30)}),
+                                        makeCard({.id = "monday-night", .due = local(2026, 3, 30, 0, 30)})};
+  EXPECT_EQ(ids(weekCandidates(cards, local(2026, 3, 23, 10))), (std::vector<QString>{"sunday-night"}));
+}
+
 TEST(WeekPlan, PlacesEachCardOnTheFirstDayWithRoom) {
   const std::vector<CalEvent> events{
       makeEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 17)),   // today full
