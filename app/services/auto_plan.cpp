@@ -49,7 +49,7 @@ PlanProposal planIntoFreeTime(const QDateTime& day, std::optional<AvailabilityWi
   }
   busy.insert(busy.end(), extraBusy.begin(), extraBusy.end());
   if (const auto skipped = skippedWallMinutes(date)) busy.push_back(*skipped);
-  std::stable_sort(busy.begin(), busy.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortByStart(busy);
 
   struct Candidate {
     const UpcomingCard* card;

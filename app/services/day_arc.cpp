@@ -23,7 +23,7 @@ std::vector<ArcGap> freeGaps(std::optional<int> nowMinute, std::optional<Availab
   if (nowMinute && *nowMinute > cursor) cursor = *nowMinute;
   const int end = window->end;
   std::vector<MinuteInterval> sorted = busy;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortByStart(sorted);
   for (const auto& [s, e] : sorted) {
     if (e <= cursor) continue;
     if (s >= end) break;

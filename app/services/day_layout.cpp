@@ -60,7 +60,7 @@ std::vector<MinuteInterval> EventDays::busyIntervals(const QDateTime& day) const
   forTimedOn(day, [&](const CalEvent&, int start, int end) {
     if (start < end) pairs.emplace_back(start, end);
   });
-  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortByStart(pairs);
   std::vector<MinuteInterval> merged;
   for (const auto& pair : pairs) {
     if (!merged.empty() && pair.first <= merged.back().second) {
@@ -207,7 +207,7 @@ std::optional<int> firstFreeMinute(const std::vector<PlacedBlock>& blocks, const
     if (!isDone(block.card)) busy.emplace_back(block.start, block.end);
   }
   busy.insert(busy.end(), extraBusy.begin(), extraBusy.end());
-  std::stable_sort(busy.begin(), busy.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortByStart(busy);
   for (const auto& [start, end] : busy) {
     if (end <= cursor) continue;
     if (start >= cursor + minutes) break;

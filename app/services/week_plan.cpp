@@ -71,7 +71,7 @@ WeekProposal planWeek(const Availability& availability, const std::vector<Upcomi
     days[size_t(index)].busy.emplace_back(s, s + durationOf(card));
   }
   for (Day& day : days) {
-    std::stable_sort(day.busy.begin(), day.busy.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sortByStart(day.busy);
   }
 
   WeekProposal proposal;
