@@ -1,0 +1,406 @@
+#include "app/services/quick_add_parser.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <vector>
+
+#include "app/services/date_utils.h"
+
+namespace quorvel {
+
+namespace {
+
+// The language's patterns, compiled on first use. Every one of them matches ASCII text only.
+const QRegularExpression& _clock() {
+  static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[:.](\\d{2})$"));
+  return re;
+}
+const QRegularExpression& _clockU() {
+  static const QRegularExpression re(QStringLiteral("^(\\d{1,2})u(\\d{2})$"));
+  return re;
+}
+const QRegularExpression& _bareHour() {
+  static const QRegularExpression re(QStringLiteral("^(\\d{1,2})u?$"));
+  return re;
+}
+const QRegularExpression& _durationToken() {
+  static const QRegularExpression re(
+      QStringLiteral("^(\\d+(?:[.,]\\d+)?)(uur|u|h|min|minuten|minuut|m)$"));
+  return re;
+}
+const QRegularExpression& _number() {
+  static const QRegularExpression re(QStringLiteral("^\\d+(?:[.,]\\d+)?$"));
+  return re;
+}
+const QRegularExpression& _dayMonth() {
+  static const QRegularExpression re(
+      QStringLiteral("^(\\d{1,2})[-/](\\d{1,2})(?:[-/](\\d{2,4}))?$"));
+  return re;
+}
+const QRegularExpression& _hoursLong() {
+  static const QRegularExpression re(QStringLiteral("^(\\d{1,2})$"));
+  return re;
+}
+
+const QHash<QString, int>& fullWeekdays() {
+  static const QHash<QString, int> table{
+      {QStringLiteral("maandag"), 1},   {QStringLiteral("dinsdag"), 2}, {QStringLiteral("woensdag"), 3},
+      {QStringLiteral("donderdag"), 4}, {QStringLiteral("vrijdag"), 5}, {QStringLiteral("zaterdag"), 6},
+      {QStringLiteral("zondag"), 7}};
+  return table;
+}
+
+const QHash<QString, int>& weekdayAbbreviations() {
+  static const QHash<QString, int> table{
+      {QStringLiteral("ma"), 1},  {QStringLiteral("di"), 2},   {QStringLiteral("wo"), 3},
+      {QStringLiteral("woe"), 3}, {QStringLiteral("do"), 4},   {QStringLiteral("don"), 4},
+      {QStringLiteral("vr"), 5},  {QStringLiteral("vrij"), 5}, {QStringLiteral("za"), 6},
+      {QStringLiteral("zat"), 6}, {QStringLiteral("zo"), 7},   {QStringLiteral("zon"), 7}};
+  return table;
+}
+
+const QHash<QString, int>& months() {
+  static const QHash<QString, int> table{
+      {QStringLiteral("jan"), 1},       {QStringLiteral("januari"), 1},  {QStringLiteral("feb"), 2},
+      {QStringLiteral("februari"), 2},  {QStringLiteral("mrt"), 3},      {QStringLiteral("maart"), 3},
+      {QStringLiteral("apr"), 4},       {QStringLiteral("april"), 4},    {QStringLiteral("mei"), 5},
+      {QStringLiteral("jun"), 6},       {QStringLiteral("juni"), 6},     {QStringLiteral("jul"), 7},
+      {QStringLiteral("juli"), 7},      {QStringLiteral("aug"), 8},      {QStringLiteral("augustus"), 8},
+      {QStringLiteral("sep"), 9},       {QStringLiteral("sept"), 9},     {QStringLiteral("september"), 9},
+      {QStringLiteral("okt"), 10},      {QStringLiteral("oktober"), 10}, {QStringLiteral("nov"), 11},
+      {QStringLiteral("november"), 11}, {QStringLiteral("dec"), 12},     {QStringLiteral("december"), 12}};
+  return table;
+}
+
+int lookup(const QHash<QString, int>& table, const QString& word) { return table.value(word, 0); }
+
+bool _isUnit(const QString& word) {
+  return word == u"uur" || word == u"u" || word == u"h" || word == u"min" || word == u"minuten" ||
+         word == u"minuut";
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Only ASCII words can match a pattern, and all but the priority word begin with a digit; the
+// check keeps the patterns off ordinary words and off text that is not valid UTF-16.
+bool isAscii(const QString& word) {
+  for (QChar c : word) {
+    if (c.unicode() > 0x7f) return false;
+  }
+  return true;
+}
+
+bool mayBeNumeric(const QString& word) { return !word.isEmpty() && isAsciiDigit(word[0]) && isAscii(word); }
+
+// A small whole number from ASCII digits; anything that does not fit in four digits is -1.
+int smallNumber(QStringView digits) {
+  while (digits.size() > 1 && digits[0] == u'0') digits = digits.mid(1);
+  if (digits.isEmpty() || digits.size() > 4) return -1;
+  int value = 0;
+  for (QChar c : digits) value = value * 10 + (c.unicode() - '0');
+  return value;
+}
+
+// `amount` is digits with at most one "," or "." between them. The minutes are computed from the
+// decimal digits themselves, so 1,025 hours is 61.5 minutes exactly and rounds up to 62.
+std::optional<int> _minutesFor(const QString& unit, const QString& amount) {
+  const bool inMinutes = unit == u"min" || unit == u"minuten" || unit == u"minuut" || unit == u"m";
+  const int multiplier = inMinutes ? 1 : 60;
+  qsizetype separator = amount.indexOf(u',');
+  if (separator < 0) separator = amount.indexOf(u'.');
+  const QStringView whole = separator < 0 ? QStringView(amount) : QStringView(amount).first(separator);
+  const QStringView fraction = separator < 0 ? QStringView() : QStringView(amount).mid(separator + 1);
+  const int wholeValue = smallNumber(whole);
+  if (wholeValue < 0) return std::nullopt;
+  // fraction × multiplier, digit by digit from the right: the carry out is its whole part, and the
+  // first digit of what is left decides the rounding (a half or more goes up).
+  int carry = 0;
+  QChar firstRest = u'0';
+  for (qsizetype i = fraction.size() - 1; i >= 0; --i) {
+    const int product = (fraction[i].unicode() - '0') * multiplier + carry;
+    carry = product / 10;
+    if (i == 0) firstRest = QChar(u'0' + product % 10);
+  }
+  const int total = wholeValue * multiplier + carry + (firstRest >= u'5' ? 1 : 0);
+  if (total < 5 || total > 1440) return std::nullopt;
+  return total;
+}
+
+// The year as written, with two digits meaning this century.
+int yearFrom(const QString& text) {
+  const int value = smallNumber(text);
+  return text.size() == 2 ? value + 2000 : value;
+}
+
+std::optional<QDate> _calendarDay(int day, int month, const std::optional<QString>& year, QDate today) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  if (year) {
+    const QDate date(yearFrom(*year), month, day);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+  }
+  const QDate thisYear(today.year(), month, day);
+  if (thisYear.isValid() && thisYear >= today) return thisYear;
+  const QDate nextYear(today.year() + 1, month, day);
+  if (nextYear.isValid()) return nextYear;
+  return std::nullopt;
+}
+
+// Days from `today` to the next weekday `n`: 1..7, a week when `n` is today's weekday.
+int daysUntilWeekday(QDate today, int n) {
+  const int d = ((n - today.dayOfWeek()) % 7 + 7) % 7;
+  return d == 0 ? 7 : d;
+}
+
+struct Word {
+  QString typed;
+  QString lower;
+  bool consumed = false;
+};
+
+// The line as words, split at runs of white space.
+std::vector<Word> splitWords(const QString& line) {
+  std::vector<Word> words;
+  qsizetype start = -1;
+  for (qsizetype i = 0; i <= line.size(); ++i) {
+    const bool space = i == line.size() || line[i].isSpace();
+    if (space && start >= 0) {
+      const QString typed = line.mid(start, i - start);
+      words.push_back({typed, typed.toLower()});
+      start = -1;
+    } else if (!space && start < 0) {
+      start = i;
+    }
+  }
+  return words;
+}
+
+class Parser {
+ public:
+  Parser(const QString& line, const QDateTime& now)
+      : words_(splitWords(line)),
+        today_(localDate(now)),
+        nowMinute_(localMinute(now)) {}
+
+  QuickAdd run(const QString& line) {
+    repeatPass();
+    timePass();
+    durationPass();
+    datePass();
+    defaultsPass();
+    const bool priority = priorityPass();
+    QStringList rest;
+    for (const Word& w : words_) {
+      if (!w.consumed) rest.append(w.typed);
+    }
+    const QString title = rest.join(u' ').trimmed();
+    if (title.isEmpty()) return QuickAdd{line, {}, {}, {}, {}, {}};
+    QuickAdd result{title, {}, minute_, minutes_, repeat_, {}};
+    if (date_) result.date = localMidnight(*date_);
+    if (priority) result.priority = 3;
+    return result;
+  }
+
+ private:
+  bool present(qsizetype i) const { return i >= 0 && i < qsizetype(words_.size()) && !words_[i].consumed; }
+
+  // The lower-case form of a present neighbour; an absent one reads as a word matching nothing.
+  const QString& at(qsizetype i) const {
+    static const QString absent;
+    return present(i) ? words_[i].lower : absent;
+  }
+
+  void consume(qsizetype i) { words_[i].consumed = true; }
+
+  qsizetype count() const { return qsizetype(words_.size()); }
+
+  void repeatPass() {
+    for (qsizetype i = 0; i < count(); ++i) {
+      if (at(i) != u"elke" || !present(i + 1)) continue;
+      const QString& next = at(i + 1);
+      std::optional<RepeatRule> rule;
+      qsizetype used = 2;
+      if (next == u"dag") {
+        rule = RepeatRule(RepeatUnit::day, 1, {}, RepeatBasis::fixed);
+      } else if (next == u"werkdag") {
+        rule = RepeatRule(RepeatUnit::week, 1, {1, 2, 3, 4, 5}, RepeatBasis::fixed);
+      } else if (next == u"week") {
+        rule = RepeatRule(RepeatUnit::week, 1, {}, RepeatBasis::fixed);
+      } else if (next == u"maand") {
+        rule = RepeatRule(RepeatUnit::month, 1, {}, RepeatBasis::fixed);
+      } else if (const int weekday = lookup(fullWeekdays(), next)) {
+        rule = RepeatRule(RepeatUnit::week, 1, {weekday}, RepeatBasis::fixed);
+        repeatWeekday_ = weekday;
+      } else if (mayBeNumeric(next) && _hoursLong().match(next).hasMatch()) {
+        const int every = next.toInt();
+        const QString& unit = at(i + 2);
+        if (every >= 1 && (unit == u"dagen" || unit == u"weken" || unit == u"maanden")) {
+          const RepeatUnit u = unit == u"dagen" ? RepeatUnit::day
+                               : unit == u"weken" ? RepeatUnit::week
+                                                  : RepeatUnit::month;
+          rule = RepeatRule(u, every, {}, RepeatBasis::fixed);
+          used = 3;
+        }
+      }
+      if (!rule) continue;
+      repeat_ = rule;
+      for (qsizetype k = 0; k < used; ++k) consume(i + k);
+      return;
+    }
+  }
+
+  void timePass() {
+    for (qsizetype i = 0; i < count(); ++i) {
+      if (!present(i)) continue;
+      const QString& word = at(i);
+      if (!mayBeNumeric(word)) continue;
+      const bool prevOm = at(i - 1) == u"om";
+      std::optional<int> time;
+      QRegularExpressionMatch m = _clock().match(word);
+      if (!m.hasMatch()) m = _clockU().match(word);
+      if (m.hasMatch()) {
+        if (_isUnit(at(i + 1))) continue;  // "1.30 uur" is a duration
+        const int hours = m.captured(1).toInt();
+        const int mins = m.captured(2).toInt();
+        if (hours <= 23 && mins <= 59) time = hours * 60 + mins;
+      } else if (const QRegularExpressionMatch bare = _bareHour().match(word); bare.hasMatch()) {
+        const int hour = bare.captured(1).toInt();
+        if (prevOm) {
+          if (hour <= 23) {
+            time = hour * 60;
+            if (at(i + 1) == u"uur" || at(i + 1) == u"u") consume(i + 1);
+          }
+        } else if (word.endsWith(u'u') && hour >= 7 && hour <= 23) {
+          time = hour * 60;
+        }
+      }
+      if (!time) continue;
+      minute_ = time;
+      consume(i);
+      if (prevOm) consume(i - 1);
+      return;
+    }
+  }
+
+  void durationPass() {
+    for (qsizetype i = 0; i < count(); ++i) {
+      if (!present(i)) continue;
+      const QString& word = at(i);
+      std::optional<int> found;
+      qsizetype used = 1;
+      if (word == u"kwartier") {
+        found = 15;
+      } else if (word == u"halfuur") {
+        found = 30;
+      } else if (word == u"half" && at(i + 1) == u"uur") {
+        found = 30;
+        used = 2;
+      } else if (mayBeNumeric(word)) {
+        if (const QRegularExpressionMatch m = _durationToken().match(word); m.hasMatch()) {
+          found = _minutesFor(m.captured(2), m.captured(1));
+        } else if (_isUnit(at(i + 1)) && _number().match(word).hasMatch()) {
+          found = _minutesFor(at(i + 1), word);
+          used = 2;
+        }
+      }
+      if (!found) continue;
+      minutes_ = found;
+      for (qsizetype k = 0; k < used; ++k) consume(i + k);
+      return;
+    }
+  }
+
+  void datePass() {
+    static const QRegularExpression dayNumber(QStringLiteral("^\\d{1,2}$"));
+    static const QRegularExpression yearWord(QStringLiteral("^\\d{4}$"));
+    for (qsizetype i = 0; i < count(); ++i) {
+      if (!present(i)) continue;
+      const QString& word = at(i);
+      std::optional<QDate> date;
+      qsizetype first = i;
+      qsizetype last = i;
+      if (word == u"vandaag") {
+        date = today_;
+      } else if (word == u"morgen") {
+        date = today_.addDays(1);
+      } else if (word == u"overmorgen") {
+        date = today_.addDays(2);
+      } else if (const int full = lookup(fullWeekdays(), word), abbr = lookup(weekdayAbbreviations(), word);
+                 full || abbr) {
+        const bool prevVolgende = at(i - 1) == u"volgende" || at(i - 1) == u"komende";
+        const bool prevVolgendeWeek =
+            at(i - 1) == u"week" && (at(i - 2) == u"volgende" || at(i - 2) == u"komende");
+        const bool prevOp = at(i - 1) == u"op";
+        if (full || prevOp || prevVolgende || prevVolgendeWeek || minute_) {
+          const int n = full ? full : abbr;
+          if (prevVolgendeWeek) {
+            const QDate monday = today_.addDays(8 - today_.dayOfWeek());
+            date = monday.addDays(n - 1);
+            first = i - 2;
+          } else {
+            date = today_.addDays(daysUntilWeekday(today_, n));
+            if (prevVolgende) first = i - 1;
+          }
+        }
+      } else if (mayBeNumeric(word)) {
+        if (const QRegularExpressionMatch m = _dayMonth().match(word); m.hasMatch()) {
+          std::optional<QString> year;
+          if (m.hasCaptured(3)) year = m.captured(3);
+          date = _calendarDay(m.captured(1).toInt(), m.captured(2).toInt(), year, today_);
+        } else if (const int month = lookup(months(), at(i + 1)); month && dayNumber.match(word).hasMatch()) {
+          std::optional<QString> year;
+          if (mayBeNumeric(at(i + 2)) && yearWord.match(at(i + 2)).hasMatch()) year = at(i + 2);
+          date = _calendarDay(word.toInt(), month, year, today_);
+          last = year ? i + 2 : i + 1;
+        }
+      }
+      if (!date) continue;
+      date_ = date;
+      for (qsizetype k = first; k <= last; ++k) consume(k);
+      if (at(first - 1) == u"op") consume(first - 1);
+      return;
+    }
+  }
+
+  void defaultsPass() {
+    if (date_) return;
+    const bool past = minute_ && nowMinute_ >= *minute_;
+    if (repeat_) {
+      date_ = repeatWeekday_ ? today_.addDays(daysUntilWeekday(today_, repeatWeekday_))
+                             : today_.addDays(past ? 1 : 0);
+    } else if (minute_) {
+      date_ = today_.addDays(past ? 1 : 0);
+    }
+  }
+
+  bool priorityPass() {
+    static const QRegularExpression marks(QStringLiteral("^!+$"));
+    bool found = false;
+    for (qsizetype i = 0; i < count(); ++i) {
+      if (!present(i) || !at(i).startsWith(u'!') || !isAscii(at(i))) continue;
+      if (!marks.match(at(i)).hasMatch()) continue;
+      consume(i);
+      found = true;
+    }
+    return found;
+  }
+
+  std::vector<Word> words_;
+  QDate today_;
+  int nowMinute_;
+  std::optional<RepeatRule> repeat_;
+  int repeatWeekday_ = 0;
+  std::optional<int> minute_;
+  std::optional<int> minutes_;
+  std::optional<QDate> date_;
+};
+
+}  // namespace
+
+QuickAdd parseQuickAdd(const QString& raw, const QDateTime& now) {
+  const QString line = raw.trimmed();
+  return Parser(line, now).run(line);
+}
+
+}  // namespace quorvel
