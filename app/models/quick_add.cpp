@@ -4,16 +4,25 @@
 
 namespace quorvel {
 
+QuickAdd::QuickAdd(Fields fields) : _fields(std::move(fields)) {}
+
 std::optional<QDateTime> QuickAdd::startAt() const {
-  if (!date || !minute) return std::nullopt;
-  return atMinute(*date, *minute);
+  if (!_fields.date || !_fields.minute) return std::nullopt;
+  return atMinute(*_fields.date, *_fields.minute);
 }
 
 std::optional<QDateTime> QuickAdd::dueDate() const {
   const std::optional<QDateTime> start = startAt();
-  if (repeat) return start ? start : date;
+  if (_fields.repeat) return start ? start : _fields.date;
   if (start) return std::nullopt;
-  return date;
+  return _fields.date;
+}
+
+bool QuickAdd::operator==(const QuickAdd& other) const {
+  const Fields& a = _fields;
+  const Fields& b = other._fields;
+  return a.title == b.title && a.date == b.date && a.minute == b.minute && a.minutes == b.minutes &&
+         a.repeat == b.repeat && a.priority == b.priority;
 }
 
 }  // namespace quorvel

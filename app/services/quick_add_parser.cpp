@@ -153,6 +153,11 @@ int daysUntilWeekday(QDate today, int n) {
   return d == 0 ? 7 : d;
 }
 
+// Every rule the language makes follows the calendar and carries no time zone.
+RepeatRule fixedRule(RepeatUnit unit, int every, QList<int> weekdays = {}) {
+  return RepeatRule({.unit = unit, .every = every, .weekdays = std::move(weekdays), .mode = RepeatBasis::fixed});
+}
+
 struct Word {
   QString typed;
   QString lower;
@@ -195,11 +200,11 @@ class Parser {
       if (!w.consumed) rest.append(w.typed);
     }
     const QString title = rest.join(u' ').trimmed();
-    if (title.isEmpty()) return QuickAdd{line, {}, {}, {}, {}, {}};
-    QuickAdd result{title, {}, minute_, minutes_, repeat_, {}};
-    if (date_) result.date = localMidnight(*date_);
-    if (priority) result.priority = 3;
-    return result;
+    if (title.isEmpty()) return QuickAdd({.title = line});
+    QuickAdd::Fields fields{.title = title, .minute = minute_, .minutes = minutes_, .repeat = repeat_};
+    if (date_) fields.date = localMidnight(*date_);
+    if (priority) fields.priority = 3;
+    return QuickAdd(std::move(fields));
   }
 
  private:
@@ -222,15 +227,15 @@ class Parser {
       std::optional<RepeatRule> rule;
       qsizetype used = 2;
       if (next == u"dag") {
-        rule = RepeatRule(RepeatUnit::day, 1, {}, RepeatBasis::fixed);
+        rule = fixedRule(RepeatUnit::day, 1);
       } else if (next == u"werkdag") {
-        rule = RepeatRule(RepeatUnit::week, 1, {1, 2, 3, 4, 5}, RepeatBasis::fixed);
+        rule = fixedRule(RepeatUnit::week, 1, {1, 2, 3, 4, 5});
       } else if (next == u"week") {
-        rule = RepeatRule(RepeatUnit::week, 1, {}, RepeatBasis::fixed);
+        rule = fixedRule(RepeatUnit::week, 1);
       } else if (next == u"maand") {
-        rule = RepeatRule(RepeatUnit::month, 1, {}, RepeatBasis::fixed);
+        rule = fixedRule(RepeatUnit::month, 1);
       } else if (const int weekday = lookup(fullWeekdays(), next)) {
-        rule = RepeatRule(RepeatUnit::week, 1, {weekday}, RepeatBasis::fixed);
+        rule = fixedRule(RepeatUnit::week, 1, {weekday});
         repeatWeekday_ = weekday;
       } else if (mayBeNumeric(next) && _hoursLong().match(next).hasMatch()) {
         const int every = next.toInt();
@@ -239,7 +244,7 @@ class Parser {
           const RepeatUnit u = unit == u"dagen" ? RepeatUnit::day
                                : unit == u"weken" ? RepeatUnit::week
                                                   : RepeatUnit::month;
-          rule = RepeatRule(u, every, {}, RepeatBasis::fixed);
+          rule = fixedRule(u, every);
           used = 3;
         }
       }

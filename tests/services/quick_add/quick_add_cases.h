@@ -39,25 +39,25 @@ inline QDate day(int month, int d, int year = 2026) { return QDate(year, month, 
 inline void expectParsed(const Case& c, const QDateTime& now) {
   SCOPED_TRACE(std::string("line \"") + c.line + "\" at " + now.toString(Qt::ISODate).toStdString());
   const QuickAdd got = parseQuickAdd(QString::fromUtf8(c.line), now);
-  EXPECT_EQ(got.title, QString::fromUtf8(c.title));
+  EXPECT_EQ(got.title(), QString::fromUtf8(c.title));
   if (c.date) {
-    ASSERT_TRUE(got.date.has_value());
-    EXPECT_EQ(*got.date, localMidnight(*c.date));
-    EXPECT_EQ(got.date->time(), QTime(0, 0));
+    ASSERT_TRUE(got.date().has_value());
+    EXPECT_EQ(*got.date(), localMidnight(*c.date));
+    EXPECT_EQ(got.date()->time(), QTime(0, 0));
   } else {
-    EXPECT_FALSE(got.date.has_value()) << got.date->toString(Qt::ISODate).toStdString();
+    EXPECT_FALSE(got.date().has_value()) << got.date()->toString(Qt::ISODate).toStdString();
   }
-  EXPECT_EQ(got.minute, c.minute);
-  EXPECT_EQ(got.minutes, c.minutes);
+  EXPECT_EQ(got.minute(), c.minute);
+  EXPECT_EQ(got.minutes(), c.minutes);
   if (c.repeat) {
-    ASSERT_TRUE(got.repeat.has_value());
-    EXPECT_EQ(*got.repeat, RepeatRule(c.repeat->unit, c.repeat->every, c.repeat->weekdays, RepeatBasis::fixed));
-    EXPECT_EQ(got.repeat->mode(), RepeatBasis::fixed);
-    EXPECT_FALSE(got.repeat->tz().has_value());
+    ASSERT_TRUE(got.repeat().has_value());
+    EXPECT_EQ(*got.repeat(), RepeatRule({.unit = c.repeat->unit, .every = c.repeat->every, .weekdays = c.repeat->weekdays}));
+    EXPECT_EQ(got.repeat()->mode(), RepeatBasis::fixed);
+    EXPECT_FALSE(got.repeat()->tz().has_value());
   } else {
-    EXPECT_FALSE(got.repeat.has_value());
+    EXPECT_FALSE(got.repeat().has_value());
   }
-  EXPECT_EQ(got.priority, c.priority);
+  EXPECT_EQ(got.priority(), c.priority);
 }
 
 inline void expectTable(std::initializer_list<Case> cases, const QDateTime& now = wednesday()) {

@@ -49,11 +49,11 @@ TEST(QuickAddDerived, ClockChanges) {
   const QuickAdd timed = parseQuickAdd(QStringLiteral("morgen 2:30 x"), saturday);
   const QuickAdd repeating = parseQuickAdd(QStringLiteral("elke dag 2:30 x"), saturday);
   ASSERT_TRUE(timed.startAt());
-  EXPECT_EQ(*timed.date, local(2026, 3, 29));
-  EXPECT_EQ(timed.minute, 150);
+  EXPECT_EQ(*timed.date(), local(2026, 3, 29));
+  EXPECT_EQ(timed.minute(), 150);
   EXPECT_EQ(timed.startAt()->toUTC(), amsterdamClock() ? utc(2026, 3, 29, 1, 30) : utc(2026, 3, 29, 2, 30));
   EXPECT_EQ(timed.startAt()->time(), amsterdamClock() ? QTime(3, 30) : QTime(2, 30));
-  EXPECT_EQ(repeating.date, timed.date);
+  EXPECT_EQ(repeating.date(), timed.date());
   EXPECT_EQ(repeating.dueDate(), timed.startAt());
 
   const QuickAdd autumn = parseQuickAdd(QStringLiteral("morgen 2:30 x"), local(2026, 10, 24, 12, 0));
@@ -67,9 +67,9 @@ TEST(QuickAddDerived, ClockChanges) {
 TEST(QuickAddDerived, NowIsReadInLocalTime) {
   const QDateTime lateUtc = utc(2026, 3, 10, 23, 30);  // 00:30 on the 11th in Amsterdam
   const QuickAdd q = parseQuickAdd(QStringLiteral("x morgen"), lateUtc);
-  EXPECT_EQ(q.date, amsterdamClock() ? local(2026, 3, 12) : local(2026, 3, 11));
+  EXPECT_EQ(q.date(), amsterdamClock() ? local(2026, 3, 12) : local(2026, 3, 11));
   const QuickAdd t = parseQuickAdd(QStringLiteral("x 1:00"), lateUtc);
-  EXPECT_EQ(t.date, local(2026, 3, 11));  // still ahead in Amsterdam, already past in UTC
+  EXPECT_EQ(t.date(), local(2026, 3, 11));  // still ahead in Amsterdam, already past in UTC
 }
 
 }  // namespace

@@ -15,18 +15,18 @@ void expectSane(const QString& line) {
   const QuickAdd q = parseQuickAdd(line, wednesday());
   const QString trimmed = line.trimmed();
   if (trimmed.isEmpty()) {
-    EXPECT_TRUE(q.title.isEmpty());
+    EXPECT_TRUE(q.title().isEmpty());
   } else {
-    EXPECT_FALSE(q.title.isEmpty());
+    EXPECT_FALSE(q.title().isEmpty());
   }
-  if (q.minute) EXPECT_TRUE(*q.minute >= 0 && *q.minute <= 1439);
-  if (q.minutes) EXPECT_TRUE(*q.minutes >= 5 && *q.minutes <= 1440);
-  if (q.priority) EXPECT_EQ(*q.priority, 3);
-  if (q.date) EXPECT_TRUE(q.date->isValid());
-  if (q.repeat) EXPECT_GE(q.repeat->every(), 1);
-  if (q.title == trimmed) {
+  if (q.minute()) EXPECT_TRUE(*q.minute() >= 0 && *q.minute() <= 1439);
+  if (q.minutes()) EXPECT_TRUE(*q.minutes() >= 5 && *q.minutes() <= 1440);
+  if (q.priority()) EXPECT_EQ(*q.priority(), 3);
+  if (q.date()) EXPECT_TRUE(q.date()->isValid());
+  if (q.repeat()) EXPECT_GE(q.repeat()->every(), 1);
+  if (q.title() == trimmed) {
     // Either nothing was recognised or everything was: in both cases nothing is carried.
-    EXPECT_FALSE(q.date || q.minute || q.minutes || q.repeat || q.priority) << qPrintable(line);
+    EXPECT_FALSE(q.date() || q.minute() || q.minutes() || q.repeat() || q.priority()) << qPrintable(line);
   }
 }
 
@@ -37,14 +37,14 @@ TEST(QuickAddRobustness, HugeNumbers) {
                               digits + QStringLiteral("-5"), QStringLiteral("elke ") + digits + QStringLiteral(" dagen"),
                               digits + QStringLiteral(" mei ") + digits}) {
     const QuickAdd q = parseQuickAdd(line, wednesday());
-    EXPECT_EQ(q.title, line);
-    EXPECT_FALSE(q.date || q.minute || q.minutes || q.repeat);
+    EXPECT_EQ(q.title(), line);
+    EXPECT_FALSE(q.date() || q.minute() || q.minutes() || q.repeat());
   }
   // Long fractions are read exactly: just under 5 minutes rounds up to 5; a long zero tail changes nothing.
-  EXPECT_EQ(parseQuickAdd(QStringLiteral("x 4,") + digits + QStringLiteral(" min"), wednesday()).minutes, 5);
-  EXPECT_EQ(parseQuickAdd(QStringLiteral("x 0,") + digits + u'm', wednesday()).minutes, std::nullopt);
-  EXPECT_EQ(parseQuickAdd(QStringLiteral("x 1,") + QString(100'000, u'0') + u'u', wednesday()).minutes, 60);
-  EXPECT_EQ(parseQuickAdd(QStringLiteral("x ") + QString(100'000, u'0') + QStringLiteral("45min"), wednesday()).minutes,
+  EXPECT_EQ(parseQuickAdd(QStringLiteral("x 4,") + digits + QStringLiteral(" min"), wednesday()).minutes(), 5);
+  EXPECT_EQ(parseQuickAdd(QStringLiteral("x 0,") + digits + u'm', wednesday()).minutes(), std::nullopt);
+  EXPECT_EQ(parseQuickAdd(QStringLiteral("x 1,") + QString(100'000, u'0') + u'u', wednesday()).minutes(), 60);
+  EXPECT_EQ(parseQuickAdd(QStringLiteral("x ") + QString(100'000, u'0') + QStringLiteral("45min"), wednesday()).minutes(),
             45);
 }
 
@@ -52,10 +52,10 @@ TEST(QuickAddRobustness, ManyRepeats) {
   QStringList elke;
   for (int i = 0; i < 10'000; ++i) elke.append(QStringLiteral("elke"));
   const QString line = elke.join(u' ');
-  EXPECT_EQ(parseQuickAdd(line, wednesday()).title, line);
+  EXPECT_EQ(parseQuickAdd(line, wednesday()).title(), line);
   const QuickAdd q = parseQuickAdd(line + QStringLiteral(" dag"), wednesday());
-  EXPECT_EQ(q.title, QStringList(elke.mid(1)).join(u' '));
-  EXPECT_TRUE(q.repeat);
+  EXPECT_EQ(q.title(), QStringList(elke.mid(1)).join(u' '));
+  EXPECT_TRUE(q.repeat());
   QStringList mixed;
   for (int i = 0; i < 5'000; ++i) mixed.append(QStringLiteral("om 25 op vr elke 0 dagen !x 2m"));
   expectSane(mixed.join(u' '));
