@@ -1,6 +1,5 @@
 #include "app/services/quick_add_parser.h"
 
-#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <vector>
@@ -43,37 +42,33 @@ const QRegularExpression& _hoursLong() {
   return re;
 }
 
-const QHash<QString, int>& fullWeekdays() {
-  static const QHash<QString, int> table{
-      {QStringLiteral("maandag"), 1},   {QStringLiteral("dinsdag"), 2}, {QStringLiteral("woensdag"), 3},
-      {QStringLiteral("donderdag"), 4}, {QStringLiteral("vrijdag"), 5}, {QStringLiteral("zaterdag"), 6},
-      {QStringLiteral("zondag"), 7}};
-  return table;
-}
+struct Entry {
+  QStringView word;
+  int value;
+};
 
-const QHash<QString, int>& weekdayAbbreviations() {
-  static const QHash<QString, int> table{
-      {QStringLiteral("ma"), 1},  {QStringLiteral("di"), 2},   {QStringLiteral("wo"), 3},
-      {QStringLiteral("woe"), 3}, {QStringLiteral("do"), 4},   {QStringLiteral("don"), 4},
-      {QStringLiteral("vr"), 5},  {QStringLiteral("vrij"), 5}, {QStringLiteral("za"), 6},
-      {QStringLiteral("zat"), 6}, {QStringLiteral("zo"), 7},   {QStringLiteral("zon"), 7}};
-  return table;
-}
+const Entry kFullWeekdays[] = {{u"maandag", 1}, {u"dinsdag", 2}, {u"woensdag", 3}, {u"donderdag", 4},
+                               {u"vrijdag", 5}, {u"zaterdag", 6}, {u"zondag", 7}};
 
-const QHash<QString, int>& months() {
-  static const QHash<QString, int> table{
-      {QStringLiteral("jan"), 1},       {QStringLiteral("januari"), 1},  {QStringLiteral("feb"), 2},
-      {QStringLiteral("februari"), 2},  {QStringLiteral("mrt"), 3},      {QStringLiteral("maart"), 3},
-      {QStringLiteral("apr"), 4},       {QStringLiteral("april"), 4},    {QStringLiteral("mei"), 5},
-      {QStringLiteral("jun"), 6},       {QStringLiteral("juni"), 6},     {QStringLiteral("jul"), 7},
-      {QStringLiteral("juli"), 7},      {QStringLiteral("aug"), 8},      {QStringLiteral("augustus"), 8},
-      {QStringLiteral("sep"), 9},       {QStringLiteral("sept"), 9},     {QStringLiteral("september"), 9},
-      {QStringLiteral("okt"), 10},      {QStringLiteral("oktober"), 10}, {QStringLiteral("nov"), 11},
-      {QStringLiteral("november"), 11}, {QStringLiteral("dec"), 12},     {QStringLiteral("december"), 12}};
-  return table;
-}
+const Entry kWeekdayAbbreviations[] = {{u"ma", 1}, {u"di", 2},   {u"wo", 3},  {u"woe", 3}, {u"do", 4}, {u"don", 4},
+                                       {u"vr", 5}, {u"vrij", 5}, {u"za", 6},  {u"zat", 6}, {u"zo", 7}, {u"zon", 7}};
 
-int lookup(const QHash<QString, int>& table, const QString& word) { return table.value(word, 0); }
+const Entry kMonths[] = {{u"jan", 1},      {u"januari", 1}, {u"feb", 2},        {u"februari", 2},
+                         {u"mrt", 3},      {u"maart", 3},   {u"apr", 4},        {u"april", 4},
+                         {u"mei", 5},      {u"jun", 6},     {u"juni", 6},       {u"jul", 7},
+                         {u"juli", 7},     {u"aug", 8},     {u"augustus", 8},   {u"sep", 9},
+                         {u"sept", 9},     {u"september", 9}, {u"okt", 10},     {u"oktober", 10},
+                         {u"nov", 11},     {u"november", 11}, {u"dec", 12},     {u"december", 12}};
+
+// The tables are a few dozen short words: a scan that first compares lengths beats hashing.
+template <size_t N>
+int lookup(const Entry (&table)[N], const QString& word) {
+  if (word.size() < 2 || word.size() > 9) return 0;
+  for (const Entry& e : table) {
+    if (e.word == word) return e.value;
+  }
+  return 0;
+}
 
 bool _isUnit(const QString& word) {
   return word == u"uur" || word == u"u" || word == u"h" || word == u"min" || word == u"minuten" ||
@@ -234,7 +229,7 @@ class Parser {
         rule = fixedRule(RepeatUnit::week, 1);
       } else if (next == u"maand") {
         rule = fixedRule(RepeatUnit::month, 1);
-      } else if (const int weekday = lookup(fullWeekdays(), next)) {
+      } else if (const int weekday = lookup(kFullWeekdays, next)) {
         rule = fixedRule(RepeatUnit::week, 1, {weekday});
         repeatWeekday_ = weekday;
       } else if (mayBeNumeric(next) && _hoursLong().match(next).hasMatch()) {
@@ -331,7 +326,7 @@ class Parser {
         date = today_.addDays(1);
       } else if (word == u"overmorgen") {
         date = today_.addDays(2);
-      } else if (const int full = lookup(fullWeekdays(), word), abbr = lookup(weekdayAbbreviations(), word);
+      } else if (const int full = lookup(kFullWeekdays, word), abbr = lookup(kWeekdayAbbreviations, word);
                  full || abbr) {
         const bool prevVolgende = at(i - 1) == u"volgende" || at(i - 1) == u"komende";
         const bool prevVolgendeWeek =
@@ -353,7 +348,7 @@ class Parser {
           std::optional<QString> year;
           if (m.hasCaptured(3)) year = m.captured(3);
           date = _calendarDay(m.captured(1).toInt(), m.captured(2).toInt(), year, today_);
-        } else if (const int month = lookup(months(), at(i + 1)); month && dayNumber.match(word).hasMatch()) {
+        } else if (const int month = lookup(kMonths, at(i + 1)); month && dayNumber.match(word).hasMatch()) {
           std::optional<QString> year;
           if (mayBeNumeric(at(i + 2)) && yearWord.match(at(i + 2)).hasMatch()) year = at(i + 2);
           date = _calendarDay(word.toInt(), month, year, today_);
