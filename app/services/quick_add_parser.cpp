@@ -177,11 +177,11 @@ std::vector<Word> splitWords(const QString& line) {
 }
 
 class Parser {
- public:
+public:
   Parser(const QString& line, const QDateTime& now)
-      : words_(splitWords(line)),
-        today_(localDate(now)),
-        nowMinute_(localMinute(now)) {}
+      : _words(splitWords(line)),
+        _today(localDate(now)),
+        _nowMinute(localMinute(now)) {}
 
   QuickAdd run(const QString& line) {
     repeatPass();
@@ -191,29 +191,29 @@ class Parser {
     defaultsPass();
     const bool priority = priorityPass();
     QStringList rest;
-    for (const Word& w : words_) {
+    for (const Word& w : _words) {
       if (!w.consumed) rest.append(w.typed);
     }
     const QString title = rest.join(u' ').trimmed();
     if (title.isEmpty()) return QuickAdd({.title = line});
-    QuickAdd::Fields fields{.title = title, .minute = minute_, .minutes = minutes_, .repeat = repeat_};
-    if (date_) fields.date = localMidnight(*date_);
+    QuickAdd::Fields fields{.title = title, .minute = _minute, .minutes = _minutes, .repeat = _repeat};
+    if (_date) fields.date = localMidnight(*_date);
     if (priority) fields.priority = 3;
     return QuickAdd(std::move(fields));
   }
 
- private:
-  bool present(qsizetype i) const { return i >= 0 && i < qsizetype(words_.size()) && !words_[i].consumed; }
+private:
+  bool present(qsizetype i) const { return i >= 0 && i < qsizetype(_words.size()) && !_words[i].consumed; }
 
   // The lower-case form of a present neighbour; an absent one reads as a word matching nothing.
   const QString& at(qsizetype i) const {
     static const QString absent;
-    return present(i) ? words_[i].lower : absent;
+    return present(i) ? _words[i].lower : absent;
   }
 
-  void consume(qsizetype i) { words_[i].consumed = true; }
+  void consume(qsizetype i) { _words[i].consumed = true; }
 
-  qsizetype count() const { return qsizetype(words_.size()); }
+  qsizetype count() const { return qsizetype(_words.size()); }
 
   void repeatPass() {
     for (qsizetype i = 0; i < count(); ++i) {
@@ -231,7 +231,7 @@ class Parser {
         rule = fixedRule(RepeatUnit::month, 1);
       } else if (const int weekday = lookup(kFullWeekdays, next)) {
         rule = fixedRule(RepeatUnit::week, 1, {weekday});
-        repeatWeekday_ = weekday;
+        _repeatWeekday = weekday;
       } else if (mayBeNumeric(next) && _hoursLong().match(next).hasMatch()) {
         const int every = next.toInt();
         const QString& unit = at(i + 2);
@@ -244,7 +244,7 @@ class Parser {
         }
       }
       if (!rule) continue;
-      repeat_ = rule;
+      _repeat = rule;
       for (qsizetype k = 0; k < used; ++k) consume(i + k);
       return;
     }
@@ -276,7 +276,7 @@ class Parser {
         }
       }
       if (!time) continue;
-      minute_ = time;
+      _minute = time;
       consume(i);
       if (prevOm) consume(i - 1);
       return;
@@ -305,7 +305,7 @@ class Parser {
         }
       }
       if (!found) continue;
-      minutes_ = found;
+      _minutes = found;
       for (qsizetype k = 0; k < used; ++k) consume(i + k);
       return;
     }
@@ -321,25 +321,25 @@ class Parser {
       qsizetype first = i;
       qsizetype last = i;
       if (word == u"vandaag") {
-        date = today_;
+        date = _today;
       } else if (word == u"morgen") {
-        date = today_.addDays(1);
+        date = _today.addDays(1);
       } else if (word == u"overmorgen") {
-        date = today_.addDays(2);
+        date = _today.addDays(2);
       } else if (const int full = lookup(kFullWeekdays, word), abbr = lookup(kWeekdayAbbreviations, word);
                  full || abbr) {
         const bool prevVolgende = at(i - 1) == u"volgende" || at(i - 1) == u"komende";
         const bool prevVolgendeWeek =
             at(i - 1) == u"week" && (at(i - 2) == u"volgende" || at(i - 2) == u"komende");
         const bool prevOp = at(i - 1) == u"op";
-        if (full || prevOp || prevVolgende || prevVolgendeWeek || minute_) {
+        if (full || prevOp || prevVolgende || prevVolgendeWeek || _minute) {
           const int n = full ? full : abbr;
           if (prevVolgendeWeek) {
-            const QDate monday = today_.addDays(8 - today_.dayOfWeek());
+            const QDate monday = _today.addDays(8 - _today.dayOfWeek());
             date = monday.addDays(n - 1);
             first = i - 2;
           } else {
-            date = today_.addDays(daysUntilWeekday(today_, n));
+            date = _today.addDays(daysUntilWeekday(_today, n));
             if (prevVolgende) first = i - 1;
           }
         }
@@ -347,16 +347,16 @@ class Parser {
         if (const QRegularExpressionMatch m = _dayMonth().match(word); m.hasMatch()) {
           std::optional<QString> year;
           if (m.hasCaptured(3)) year = m.captured(3);
-          date = _calendarDay(m.captured(1).toInt(), m.captured(2).toInt(), year, today_);
+          date = _calendarDay(m.captured(1).toInt(), m.captured(2).toInt(), year, _today);
         } else if (const int month = lookup(kMonths, at(i + 1)); month && dayNumber.match(word).hasMatch()) {
           std::optional<QString> year;
           if (mayBeNumeric(at(i + 2)) && yearWord.match(at(i + 2)).hasMatch()) year = at(i + 2);
-          date = _calendarDay(word.toInt(), month, year, today_);
+          date = _calendarDay(word.toInt(), month, year, _today);
           last = year ? i + 2 : i + 1;
         }
       }
       if (!date) continue;
-      date_ = date;
+      _date = date;
       for (qsizetype k = first; k <= last; ++k) consume(k);
       if (at(first - 1) == u"op") consume(first - 1);
       return;
@@ -364,13 +364,13 @@ class Parser {
   }
 
   void defaultsPass() {
-    if (date_) return;
-    const bool past = minute_ && nowMinute_ >= *minute_;
-    if (repeat_) {
-      date_ = repeatWeekday_ ? today_.addDays(daysUntilWeekday(today_, repeatWeekday_))
-                             : today_.addDays(past ? 1 : 0);
-    } else if (minute_) {
-      date_ = today_.addDays(past ? 1 : 0);
+    if (_date) return;
+    const bool past = _minute && _nowMinute >= *_minute;
+    if (_repeat) {
+      _date = _repeatWeekday ? _today.addDays(daysUntilWeekday(_today, _repeatWeekday))
+                             : _today.addDays(past ? 1 : 0);
+    } else if (_minute) {
+      _date = _today.addDays(past ? 1 : 0);
     }
   }
 
@@ -386,14 +386,14 @@ class Parser {
     return found;
   }
 
-  std::vector<Word> words_;
-  QDate today_;
-  int nowMinute_;
-  std::optional<RepeatRule> repeat_;
-  int repeatWeekday_ = 0;
-  std::optional<int> minute_;
-  std::optional<int> minutes_;
-  std::optional<QDate> date_;
+  std::vector<Word> _words;
+  QDate _today;
+  int _nowMinute;
+  std::optional<RepeatRule> _repeat;
+  int _repeatWeekday = 0;
+  std::optional<int> _minute;
+  std::optional<int> _minutes;
+  std::optional<QDate> _date;
 };
 
 }  // namespace
