@@ -18,11 +18,4 @@ std::optional<QDateTime> QuickAdd::dueDate() const {
   return _fields.date;
 }
 
-bool QuickAdd::operator==(const QuickAdd& other) const {
-  const Fields& a = _fields;
-  const Fields& b = other._fields;
-  return a.title == b.title && a.date == b.date && a.minute == b.minute && a.minutes == b.minutes &&
-         a.repeat == b.repeat && a.priority == b.priority;
-}
-
 }  // namespace quorvel

@@ -39,8 +39,6 @@ public:
   // A timed card is planned, not due; a repeating card is due at its start, else on its day.
   std::optional<QDateTime> dueDate() const;
 
-  bool operator==(const QuickAdd& other) const;
-
 private:
   Fields _fields;
 };
