@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "app/models/quick_add.h"
+
+namespace quorvel {
+
+// Reads one Dutch quick-add line ("vrijdag 14:00 kapper 1 uur") against `now` in local time.
+// Pure and total: any text gives a result, at worst the whole line as the title.
+QuickAdd parseQuickAdd(const QString& raw, const QDateTime& now);
+
+}  // namespace quorvel
