@@ -191,7 +191,7 @@ public:
   // once at once with no previous value when `fire` says so. Failures of the listener are written
   // to standard error.
   template <typename N, typename F>
-  Subscription listen(const ProviderHandle<N>& handle, F&& onChange, Fire fire = Fire::onChange) {
+  [[nodiscard]] Subscription listen(const ProviderHandle<N>& handle, F&& onChange, Fire fire = Fire::onChange) {
     using V = typename N::Value;
     return subscribe<N>(handle, adapt<V>(std::forward<F>(onChange)), nullptr, fire);
   }
@@ -199,7 +199,7 @@ public:
   // As listen, through `selector` (a function or a member pointer of the value): called only when
   // the selected part changes by ==.
   template <typename N, typename Sel, typename F>
-  Subscription listen(const ProviderHandle<N>& handle, Sel&& selector, F&& onChange, Fire fire = Fire::onChange) {
+  [[nodiscard]] Subscription listen(const ProviderHandle<N>& handle, Sel&& selector, F&& onChange, Fire fire = Fire::onChange) {
     using V = typename N::Value;
     using S = std::decay_t<std::invoke_result_t<Sel, const V&>>;
     auto call = adapt<S>(std::forward<F>(onChange));
