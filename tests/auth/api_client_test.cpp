@@ -4,12 +4,12 @@
 #include "app/data/calendar_error_code.h"
 #include "platform/network_exception.h"
 #include "platform/shared_result.h"
+#include "tests/auth/failures.h"
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -21,12 +21,8 @@ namespace {
 
 using test::ScriptedReply;
 using test::TestServer;
-
-void waitUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(5000);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  ASSERT_TRUE(done());
-}
+using test::apiFailure;
+using test::waitUntil;
 
 ScriptedReply held(int status, std::string body, std::shared_ptr<test::ReplyGate> gate) {
   ScriptedReply reply = ScriptedReply::json(status, std::move(body));
@@ -34,16 +30,6 @@ ScriptedReply held(int status, std::string body, std::shared_ptr<test::ReplyGate
   return reply;
 }
 
-template <typename T>
-ApiException apiFailure(QCoro::Task<T> task) {
-  try {
-    test::await(std::move(task));
-  } catch (const ApiException& failure) {
-    return failure;
-  }
-  ADD_FAILURE() << "no ApiException";
-  return ApiException(0, {});
-}
 
 // A client on the test server whose token, renewal and session the test controls.
 class ApiClientTest : public ::testing::Test {

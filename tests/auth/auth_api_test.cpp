@@ -1,5 +1,6 @@
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_exception.h"
+#include "tests/auth/failures.h"
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
@@ -19,21 +20,12 @@ namespace {
 using namespace std::chrono_literals;
 using test::ScriptedReply;
 using test::TestServer;
+using test::authFailure;
 
 const char kTokens[] = R"({"accessToken":"a-1","refreshToken":"r-1","email":"ann@example.org","extra":1})";
 const QString kUnreachable = "Kan de server niet bereiken. Controleer het adres en je verbinding.";
 const QString kBadAddress = "Dat serveradres klopt niet.";
 
-template <typename T>
-QString authFailure(QCoro::Task<T> task) {
-  try {
-    test::await(std::move(task));
-  } catch (const AuthException& failure) {
-    return failure.message;
-  }
-  ADD_FAILURE() << "no AuthException";
-  return {};
-}
 
 class AuthApiTest : public ::testing::Test {
 protected:

@@ -1,7 +1,14 @@
 #include "app/auth/auth_exception.h"
 #include "app/auth/default_server_url.h"
 #include "app/data/api_exception.h"
+#include "tests/auth/failures.h"
 #include "platform/memory_preference_store.h"
+
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include <cstdio>
 #include "tests/auth/session_fixture.h"
 
 namespace quorvel {
@@ -10,29 +17,12 @@ namespace {
 using test::ScriptedReply;
 using test::tokenReply;
 using test::waitUntil;
+using test::apiFailure;
+using test::authFailure;
 
 const QString kExpired = "Je sessie is verlopen. Log opnieuw in.";
 
-template <typename T>
-ApiException apiFailure(QCoro::Task<T> task) {
-  try {
-    test::await(std::move(task));
-  } catch (const ApiException& failure) {
-    return failure;
-  }
-  ADD_FAILURE() << "no ApiException";
-  return ApiException(0, {});
-}
 
-QString authFailure(QCoro::Task<void> task) {
-  try {
-    test::await(std::move(task));
-  } catch (const AuthException& failure) {
-    return failure.message;
-  }
-  ADD_FAILURE() << "no AuthException";
-  return {};
-}
 
 std::shared_ptr<test::ReplyGate> holdNext(test::TestServer& server, const std::string& method,
                                           const std::string& path, ScriptedReply reply) {
@@ -302,6 +292,49 @@ TEST_F(AuthNotifierTest, WithoutAKeyringTheSessionLastsThisRunOnly) {
     secure->setFailing(!keyringBack);
     start();
     EXPECT_EQ(restored(), (AuthState{AuthStatus::signedOut, server.baseUrl(), "ann@example.org", std::nullopt}));
+  }
+}
+
+// Everything the process writes to standard error while it runs.
+class StandardErrorCapture {
+public:
+  StandardErrorCapture() {
+    _file.open();
+    std::fflush(stderr);
+    _saved = ::dup(2);
+    ::dup2(_file.handle(), 2);
+  }
+  QByteArray end() {
+    std::fflush(stderr);
+    ::dup2(_saved, 2);
+    ::close(_saved);
+    _file.seek(0);
+    return _file.readAll();
+  }
+
+private:
+  QTemporaryFile _file;
+  int _saved = -1;
+};
+
+TEST_F(AuthNotifierTest, NoSecretReachesTheLogOrAnErrorText) {
+  StandardErrorCapture capture;
+  signIn();
+  server.on("GET", "/api/boards", ScriptedReply::json(401, ""));
+  server.on("GET", "/api/boards", ScriptedReply::json(500, "kapot"));
+  server.on("POST", "/api/auth/refresh", tokenReply("a-2", "r-2"));
+  server.on("POST", "/api/auth/refresh", ScriptedReply::json(401, ""));
+  const ApiException failure = apiFailure(api().get("/api/boards"));
+  server.on("GET", "/api/inbox", ScriptedReply::json(401, ""));
+  apiFailure(api().get("/api/inbox"));  // the renewal is refused now
+  secure->setFailing(true);
+  signIn();
+  server.stop();
+  test::await(auth()->signOut());
+  const QByteArray written = capture.end();
+  for (const char* secret : {"a-1", "r-1", "a-2", "r-2", "password-1"}) {
+    EXPECT_FALSE(written.contains(secret)) << secret;
+    EXPECT_FALSE(QByteArray(failure.what()).contains(secret)) << secret;
   }
 }
 

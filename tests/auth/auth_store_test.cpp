@@ -1,5 +1,6 @@
 #include "app/auth/auth_store.h"
 #include "platform/memory_preference_store.h"
+#include "platform/native_secure_store.h"
 #include "platform/secure_store_exception.h"
 #include "tests/auth/session_fixture.h"
 
@@ -57,6 +58,13 @@ TEST_F(AuthStoreTest, PassesWriteFailuresAfterTheWritesBefore) {
   broken->failReads = true;
   AuthStore unreadable(broken, secure);
   EXPECT_THROW(test::await(unreadable.load()), PreferenceError);
+}
+
+TEST(NativeSecureStore, FailsWithoutAHostProgram) {
+  NativeSecureStore store;
+  EXPECT_THROW(test::await(store.read("auth_refresh_token")), SecureStoreException);
+  EXPECT_THROW(test::await(store.write("auth_refresh_token", "r")), SecureStoreException);
+  EXPECT_THROW(test::await(store.remove("auth_refresh_token")), SecureStoreException);
 }
 
 }  // namespace

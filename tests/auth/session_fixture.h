@@ -13,9 +13,8 @@
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -35,12 +34,6 @@ inline void PrintTo(const AuthState& state, std::ostream* out) {
 }  // namespace quorvel
 
 namespace quorvel::test {
-
-inline void waitUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(5000);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  ASSERT_TRUE(done());
-}
 
 inline ScriptedReply tokenReply(const std::string& access, const std::string& refresh, int status = 200) {
   return ScriptedReply::json(
