@@ -129,8 +129,10 @@ QCoro::Task<bool> AuthNotifier::_refresh() {
     // Kept in memory for this run; the stored one was rotated away, so it goes too.
     stored = false;
   }
-  if (!stored || _session != session) co_await _store->clearCredentials();
-  co_return true;
+  // A sign-out while the token was written must not leave it stored.
+  const bool stillOurs = _session == session;
+  if (!stored || !stillOurs) co_await _store->clearCredentials();
+  co_return stillOurs;
 }
 
 QCoro::Task<void> AuthNotifier::_forget(std::optional<QString> message) {
