@@ -1,12 +1,20 @@
 #include "app/quorvel_app.h"
 
+#include "platform/provider_container.h"
+
 #include <QPainter>
 
 namespace quorvel {
 
-QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent) {
+QuorvelApp::QuorvelApp(QWidget* parent)
+    : QWidget(parent), _scope(std::make_unique<ProviderContainer>()) {
   setObjectName(QStringLiteral("quorvel-app"));
   setWindowTitle(QStringLiteral("Quorvel"));
+}
+
+QuorvelApp::~QuorvelApp() {
+  // The screens hold subscriptions into the scope: they go before it.
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void QuorvelApp::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+
 #ifdef QUORVEL_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -15,5 +17,7 @@ int main(int argc, char** argv) {
   TestApplication::setOrganizationName(QStringLiteral("SorvaneTest"));
   TestApplication::setApplicationName(QStringLiteral("SorvaneTest"));
   TestApplication application(argc, argv);
+  // A test that forgets to give its own folder never touches the user's real files.
+  QStandardPaths::setTestModeEnabled(true);
   return RUN_ALL_TESTS();
 }
