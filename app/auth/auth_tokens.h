@@ -11,7 +11,7 @@ namespace quorvel {
 // The answer of a successful sign-in, registration or renewal.
 class AuthTokens {
 public:
-  // A missing or non-text token fails with the JSON reader's type error.
+  // Anything but an object holding both tokens as texts fails with JsonReadError.
   static AuthTokens fromJson(const nlohmann::json& object);
 
   const QString& accessToken() const { return _accessToken; }

@@ -1,5 +1,6 @@
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_exception.h"
+#include "app/models/json_read_error.h"
 #include "tests/auth/failures.h"
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
@@ -115,8 +116,12 @@ TEST_F(AuthApiTest, ReadsTheTokenReplyStrictly) {
 
   // Not an AuthException: the reader's own failure passes.
   for (const char* wrong : {R"({"accessToken":"a"})", R"({"accessToken":"a","refreshToken":7})", "[]",
-                            R"("tokens")", "not json", ""}) {
+                            R"("tokens")", R"({"accessToken":"a","refreshToken":"r","email":3})"}) {
     body = wrong;
+    EXPECT_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")), JsonReadError) << body;
+  }
+  for (const char* broken : {"not json", ""}) {
+    body = broken;
     EXPECT_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")), nlohmann::json::exception) << body;
   }
 }

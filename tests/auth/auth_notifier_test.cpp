@@ -1,8 +1,9 @@
 #include "app/auth/auth_exception.h"
 #include "app/auth/default_server_url.h"
 #include "app/data/api_exception.h"
-#include "tests/auth/failures.h"
+#include "app/models/json_read_error.h"
 #include "platform/memory_preference_store.h"
+#include "tests/auth/failures.h"
 
 #include <QTemporaryFile>
 
@@ -161,7 +162,7 @@ TEST_F(AuthNotifierTest, AMalformedRenewalReplyReachesTheCall) {
   signIn();
   server.on("GET", "/api/boards", ScriptedReply::json(401, ""));
   server.on("POST", "/api/auth/refresh", ScriptedReply::json(200, R"({"accessToken":"a-2"})"));
-  EXPECT_THROW(test::await(api().get("/api/boards")), nlohmann::json::exception);
+  EXPECT_THROW(test::await(api().get("/api/boards")), JsonReadError);
   EXPECT_EQ(state().status, AuthStatus::signedIn);
 }
 
