@@ -1,0 +1,53 @@
+#include "app/services/date_utils.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+QDateTime dateOnly(const QDateTime& t) { return localMidnight(t.date()); }
+
+QDateTime atMinute(const QDateTime& day, int minute) { return localDateTime(day.date(), minute); }
+
+std::pair<QDateTime, QDateTime> dayWindow(const QDateTime& day) {
+  const QDate date = day.date();
+  return {localMidnight(date), localMidnight(date.addDays(1))};
+}
+
+int minuteOfDay(const QDateTime& t, const QDateTime& day) {
+  const QDateTime local = toLocal(t);
+  const QDate date = local.date();
+  const QDate target = day.date();
+  if (date < target) return 0;
+  if (date > target) return 1440;
+  return wallMinute(local);
+}
+
+bool hasTimeOfDay(const QDateTime& t) { return localMinute(t) != 0; }
+
+int snapMinutes(int minutes) { return int(std::lround(minutes / 15.0)) * 15; }
+
+QString formatPlanned(int minutes) {
+  if (minutes < 60) return QString::number(minutes) + QStringLiteral(" min");
+  const int hours = minutes / 60;
+  const int rest = minutes % 60;
+  if (rest == 0) return QString::number(hours) + QStringLiteral(" u");
+  return QString::number(hours) + QStringLiteral(" u ") + QString::number(rest);
+}
+
+QString clockText(int minute) {
+  const int hours = (minute / 60) % 24;
+  const int rest = minute % 60;
+  return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QDateTime weekStartOf(const QDateTime& t) {
+  const QDate date = t.date();
+  return localMidnight(date.addDays(1 - date.dayOfWeek()));
+}
+
+std::pair<QDateTime, QDateTime> weekRange(const QDateTime& monday) {
+  const QDate date = monday.date();
+  return {localMidnight(date), localMidnight(date.addDays(7))};
+}
+
+}  // namespace quorvel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+
+// The one place where local wall-clock time and instants meet, so daylight saving is decided once:
+// - a day is a plain date; its start is local midnight of that date;
+// - minute 1440 (and beyond) rolls over into the following date;
+// - a wall time that the clock skips (spring forward) lands later by the length of the gap;
+// - a wall time that the clock repeats (fall back) is its first occurrence;
+// - day distances count calendar days, never 24-hour periods.
+namespace quorvel {
+
+// Local timestamp at `minute` minutes past midnight of `date` (wall clock, not elapsed time).
+QDateTime localDateTime(QDate date, int minute);
+
+// Local midnight at the start of `date`.
+inline QDateTime localMidnight(QDate date) { return localDateTime(date, 0); }
+
+// The timestamp converted to local time. Cheap for a value that already is local.
+inline QDateTime toLocal(const QDateTime& t) {
+  return t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
+}
+
+// Calendar date of the timestamp in local time.
+inline QDate localDate(const QDateTime& t) { return toLocal(t).date(); }
+
+// Hour × 60 + minute of the timestamp's own fields, without conversion (seconds ignored).
+inline int wallMinute(const QDateTime& t) {
+  const QTime time = t.time();
+  return time.hour() * 60 + time.minute();
+}
+
+// Hour × 60 + minute of the local wall time (seconds ignored).
+inline int localMinute(const QDateTime& t) { return wallMinute(toLocal(t)); }
+
+// The local wall clock as milliseconds on a continuous scale (date × day + time of day). Wall
+// clocks order like instants except inside a repeated hour, which never spans a midnight here, so
+// this is how local values are placed against day boundaries without asking the C library.
+inline qint64 localWallMsecs(const QDateTime& t) {
+  const QDateTime local = toLocal(t);
+  return local.date().toJulianDay() * qint64(86'400'000) + local.time().msecsSinceStartOfDay();
+}
+
+// Start of `date` on the same scale as localWallMsecs.
+inline qint64 wallMsecsOfDate(QDate date) { return date.toJulianDay() * qint64(86'400'000); }
+
+// Whole calendar days from `from` to `to` (negative when `to` is earlier).
+inline int calendarDays(QDate from, QDate to) { return int(from.daysTo(to)); }
+
+}  // namespace quorvel
