@@ -1,0 +1,14 @@
+#include "app/auth/server_request_url.h"
+
+namespace quorvel {
+
+QUrl serverRequestUrl(const QString& serverUrl, const QString& path) {
+  const QUrl url(serverUrl + path);
+  // Nothing but the server's own web address: no file:, data: or other scheme.
+  const QString scheme = url.scheme();
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    throw ServerAddressException();
+  return url;
+}
+
+}  // namespace quorvel

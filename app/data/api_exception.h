@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+namespace quorvel {
+
+// A server call answered with a status of 400 or above.
+class ApiException : public std::exception {
+public:
+  ApiException(int statusCode, QString body);
+  const char* what() const noexcept override { return _what.c_str(); }
+  // "ApiException(<status>): <body>"
+  QString toString() const;
+
+  const int statusCode;
+  const QString body;
+
+private:
+  std::string _what;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,21 @@
+#include "platform/http_reply.h"
+
+#include "platform/network_exception.h"
+#include "platform/reply_text.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace quorvel {
+
+HttpReply HttpReply::read(QNetworkReply& reply) {
+  const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  // Below 200 the failure lies under HTTP (connection, TLS, proxy, a refused redirect); a
+  // status of 400 or above is reported as an error too, but it is an answer.
+  const QNetworkReply::NetworkError error = reply.error();
+  if (!status.isValid() || (error != QNetworkReply::NoError && error < 200))
+    throw NetworkException(error, reply.errorString());
+  return {status.toInt(), decodeReplyText(reply.rawHeader("Content-Type"), reply.readAll())};
+}
+
+}  // namespace quorvel

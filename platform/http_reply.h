@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QNetworkReply;
+
+namespace quorvel {
+
+// A complete HTTP answer: its status and its body decoded as text.
+struct HttpReply {
+  int status = 0;
+  QString text;
+
+  // Reads a finished reply of any status; one that carries no complete HTTP answer fails
+  // with NetworkException.
+  static HttpReply read(QNetworkReply& reply);
+};
+
+}  // namespace quorvel

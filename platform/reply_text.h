@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel {
+
+// A reply's body as text, by the charset of its "Content-Type": JSON without a charset is
+// UTF-8, anything else without one (or with one we cannot decode) is Latin-1.
+QString decodeReplyText(const QByteArray& contentType, const QByteArray& body);
+
+}  // namespace quorvel
