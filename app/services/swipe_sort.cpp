@@ -68,4 +68,14 @@ QString sortSummary(const std::map<SortAction, int>& counts) {
   return parts.join(QStringLiteral(", ")) + QStringLiteral(" en ") + last;
 }
 
+QList<QuorvelCard> unsortedCards(const QList<QuorvelCard>& cards) {
+  QList<QuorvelCard> result;
+  for (const QuorvelCard& card : cards) {
+    if (!card.completed() && !card.archived() && !card.dueDate() && !card.startAt()) result << card;
+  }
+  std::stable_sort(result.begin(), result.end(),
+                   [](const QuorvelCard& a, const QuorvelCard& b) { return a.position() < b.position(); });
+  return result;
+}
+
 }  // namespace quorvel

@@ -2,6 +2,9 @@
 
 // Gesture rules and the summary of swipe-sorting the inbox.
 
+#include "app/models/quorvel_card.h"
+
+#include <QList>
 #include <QPointF>
 #include <QString>
 
@@ -26,5 +29,9 @@ std::optional<SortAction> swipeDecision(QPointF offset);
 
 // "2 naar vandaag, 1 naar een bord en 3 weggegooid"; absent counts are 0.
 QString sortSummary(const std::map<SortAction, int>& counts);
+
+// The cards that still need sorting: open, not archived, without due date and without start;
+// by position.
+QList<QuorvelCard> unsortedCards(const QList<QuorvelCard>& cards);
 
 }  // namespace quorvel

@@ -81,5 +81,31 @@ TEST(SwipeSort, SummaryJoinsThePartsInActionOrder) {
   for (const auto& c : cases) EXPECT_EQ(sortSummary(c.counts), c.expected);
 }
 
+QuorvelCard card(const char* id, double position, QuorvelCard::Fields fields = {}) {
+  fields.id = id;
+  fields.listId = "inbox";
+  fields.title = id;
+  fields.position = position;
+  return QuorvelCard(fields);
+}
+
+TEST(SwipeSort, UnsortedCardsAreOpenAndUndatedInPositionOrder) {
+  const QDateTime when(QDate(2026, 3, 11), QTime(9, 0), Qt::UTC);
+  const QList<QuorvelCard> cards = {
+      card("late", 3.0),
+      card("started", 0.5, {.startAt = when}),
+      card("due", 0.6, {.dueDate = when}),
+      card("done", 0.7, {.completed = true}),
+      card("archived", 0.8, {.archived = true}),
+      card("first", -1.0),
+      card("same-a", 2.0),
+      card("same-b", 2.0),
+  };
+  QStringList ids;
+  for (const QuorvelCard& c : unsortedCards(cards)) ids << c.id();
+  EXPECT_EQ(ids, (QStringList{"first", "same-a", "same-b", "late"}));
+  EXPECT_TRUE(unsortedCards({}).isEmpty());
+}
+
 }  // namespace
 }  // namespace quorvel
