@@ -114,7 +114,15 @@ bool JsonReader::booleanOr(const char* key, bool fallback) const {
 
 std::optional<QDateTime> JsonReader::parseTimestamp(const QString& text) {
   QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-  if (!parsed.isValid()) return std::nullopt;
+  if (!parsed.isValid()) {
+    // A local wall time that the clock skips when it springs forward still names a moment:
+    // count on from the start of that day, as the clock does.
+    const QDateTime wall = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODateWithMs);
+    if (!wall.isValid()) return std::nullopt;
+    const QDateTime dayStart = wall.date().startOfDay(Qt::LocalTime);
+    return dayStart.addMSecs(wall.time().msecsSinceStartOfDay() -
+                             dayStart.time().msecsSinceStartOfDay());
+  }
   // An offset names an instant like "Z" does; hold it in UTC.
   if (parsed.timeSpec() != Qt::LocalTime) parsed = parsed.toUTC();
   return parsed;

@@ -20,14 +20,12 @@ class JsonReader {
 public:
   using Json = nlohmann::json;
 
-  // Fails unless value is a JSON object.
+  // Fails unless value is a JSON object. The reader refers to value, so it must outlive it.
   explicit JsonReader(const Json& value);
-
-  const Json& json() const { return _object; }
+  explicit JsonReader(Json&&) = delete;
 
   // The value under key when present and not null, else null.
   const Json* find(const char* key) const;
-  bool has(const char* key) const { return _object.contains(key); }
 
   QString text(const char* key) const;
   std::optional<QString> optionalText(const char* key) const;
