@@ -2,28 +2,36 @@
 
 #include "platform/secure_store_exception.h"
 
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
 namespace quorvel {
 
 namespace {
 const QString kNoKeyring = QStringLiteral("no secure store on this desktop");
+
+// Answers at the next turn of the event loop, as the desktop's store does.
+QCoro::Task<void> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
 }
 
 QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
+  co_await nextTurn();
   if (_failing) throw SecureStoreException(kNoKeyring);
   co_return value(key);
 }
 
 QCoro::Task<void> MemorySecureStore::write(QString key, QString value) {
+  co_await nextTurn();
   if (_failing) throw SecureStoreException(kNoKeyring);
   ++_writes;
   _values.insert(key, value);
-  co_return;
 }
 
 QCoro::Task<void> MemorySecureStore::remove(QString key) {
+  co_await nextTurn();
   if (_failing) throw SecureStoreException(kNoKeyring);
   _values.remove(key);
-  co_return;
 }
 
 std::optional<QString> MemorySecureStore::value(const QString& key) const {

@@ -50,7 +50,11 @@ struct DeleteLater {
 AuthApi::AuthApi(std::chrono::milliseconds replyLimit)
     : _httpClient(std::make_unique<QNetworkAccessManager>()), _replyLimit(replyLimit) {}
 
-AuthApi::~AuthApi() = default;
+AuthApi::~AuthApi() {
+  // Requests still running end now as failures, so no sign-in or sign-out waits on a gone client.
+  const QList<QNetworkReply*> running = _httpClient->findChildren<QNetworkReply*>();
+  for (QNetworkReply* reply : running) reply->abort();
+}
 
 QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann::ordered_json body) {
   QUrl url;

@@ -94,8 +94,11 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
   if (body) {
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     reply.reset(_httpClient->sendCustomRequest(request, method, QByteArray::fromStdString(body->dump())));
-  } else {
+  } else if (method == "GET" || method == "DELETE") {
     reply.reset(_httpClient->sendCustomRequest(request, method));
+  } else {
+    // An empty body with its length, which servers wait for after a PUT.
+    reply.reset(_httpClient->sendCustomRequest(request, method, QByteArray()));
   }
   co_await reply.get();
   co_return HttpReply::read(*reply);

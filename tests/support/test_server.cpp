@@ -75,6 +75,8 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
   _port = _server->bind_to_any_port("127.0.0.1");
   if (_port <= 0) throw std::runtime_error("test server: no free port on 127.0.0.1");
   _thread = std::thread([this] { _server->listen_after_bind(); });
+  // stop() does nothing before the server runs, and the join would then wait forever.
+  while (!_server->is_running()) std::this_thread::yield();
 }
 
 TestServer::~TestServer() { stop(); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+enum class AuthStatus { loading, signedOut, signedIn };
+
+// "AuthStatus." followed by the value's name.
+QString toString(AuthStatus status);
+
+// Where the session stands; replaced whole on every change.
+struct AuthState {
+  AuthStatus status = AuthStatus::loading;
+  // The address in use or offered on the login screen.
+  QString serverUrl;
+  std::optional<QString> email;
+  // Shown on the login screen after a session ended because its renewal was refused.
+  std::optional<QString> message;
+
+  bool operator==(const AuthState&) const = default;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,34 @@
+#include "app/state/undo_provider.h"
+
+namespace quorvel {
+
+const NotifierProvider<UndoNotifier> undoProvider;
+
+void UndoNotifier::push(const UndoEntry& entry) {
+  QList<UndoEntry> entries = state();
+  entries.append(entry);
+  if (entries.size() > maxEntries) entries.remove(0, entries.size() - maxEntries);
+  setState(entries);
+}
+
+QCoro::Task<std::optional<UndoEntry>> UndoNotifier::undoLast() {
+  const auto self = keepAlive();
+  const QList<UndoEntry> entries = state();
+  if (!mounted() || entries.isEmpty()) co_return std::nullopt;
+  const UndoEntry newest = entries.last();
+  co_await undoEntry(newest);
+  co_return newest;
+}
+
+QCoro::Task<void> UndoNotifier::undoEntry(UndoEntry entry) {
+  const auto self = keepAlive();
+  // A history that was discarded (a sign-in change) holds nothing to undo any more.
+  if (!mounted()) co_return;
+  QList<UndoEntry> entries = state();
+  if (!entries.contains(entry)) co_return;
+  entries.removeAll(entry);
+  setState(entries);
+  co_await entry.undo();
+}
+
+}  // namespace quorvel

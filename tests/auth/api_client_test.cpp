@@ -1,0 +1,292 @@
+#include "app/auth/server_request_url.h"
+#include "app/data/api_client.h"
+#include "app/data/api_exception.h"
+#include "app/data/calendar_error_code.h"
+#include "platform/network_exception.h"
+#include "platform/shared_result.h"
+#include "tests/auth/failures.h"
+#include "tests/support/await.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quorvel {
+namespace {
+
+using test::ScriptedReply;
+using test::TestServer;
+using test::apiFailure;
+using test::waitUntil;
+
+ScriptedReply held(int status, std::string body, std::shared_ptr<test::ReplyGate> gate) {
+  ScriptedReply reply = ScriptedReply::json(status, std::move(body));
+  reply.gate = std::move(gate);
+  return reply;
+}
+
+
+// A client on the test server whose token, renewal and session the test controls.
+class ApiClientTest : public ::testing::Test {
+protected:
+  TestServer server;
+  QString baseUrl = server.baseUrl();
+  std::optional<QString> token = QString("t-1");
+  quint64 session = 1;
+  int renewals = 0;
+  std::function<QCoro::Task<bool>()> renew = [this]() -> QCoro::Task<bool> {
+    token = QString("t-2");
+    co_return true;
+  };
+  ApiClient client{[this] { return baseUrl; }, [this] { return token; },
+                   [this] {
+                     ++renewals;
+                     return renew();
+                   },
+                   [this] { return session; }};
+};
+
+TEST_F(ApiClientTest, SendsEachMethodWithBearerAndJson) {
+  server.setFallback([](const auto&) { return ScriptedReply::json(200, R"({"ok":true,"n":30.0})"); });
+  ApiClient::Body body;
+  body["title"] = "Ééntje";
+  body["position"] = 1.5;
+  body["listId"] = "l-1";
+  body["due"] = nullptr;
+
+  const auto answer = test::await(client.get("/api/boards?from=2026-01-01T00%3A00%3A00.000Z&q=a%20b"));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_TRUE((*answer)["n"].is_number_float());
+  test::await(client.post("/api/cards", body));
+  test::await(client.patch("/api/cards/c%2F1", body));
+  test::await(client.put("/api/cards/c1/labels/x"));
+  token.reset();
+  test::await(client.del("/api/cards/c1"));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 5u);
+  const char* methods[] = {"GET", "POST", "PATCH", "PUT", "DELETE"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(requests[i].method, methods[i]);
+    const bool withBody = i == 1 || i == 2;
+    EXPECT_EQ(requests[i].hasHeader("Content-Type"), withBody) << methods[i];
+    EXPECT_EQ(requests[i].body, withBody ? R"({"title":"Ééntje","position":1.5,"listId":"l-1","due":null})" : "");
+    if (withBody) EXPECT_EQ(requests[i].header("Content-Type"), "application/json");
+    EXPECT_EQ(requests[i].header("Authorization"), i < 4 ? "Bearer t-1" : "") << methods[i];
+  }
+  EXPECT_FALSE(requests[4].hasHeader("Authorization"));
+  EXPECT_EQ(requests[0].path, "/api/boards");
+  EXPECT_EQ(requests[0].query, "from=2026-01-01T00%3A00%3A00.000Z&q=a%20b");
+  EXPECT_EQ(requests[2].path, "/api/cards/c%2F1");
+}
+
+TEST_F(ApiClientTest, GivesNoneForAnEmptyReplyAndFailsFrom400Up) {
+  server.on("DELETE", "/a", ScriptedReply::json(204, ""));
+  server.on("GET", "/empty", ScriptedReply::json(200, ""));
+  server.on("GET", "/list", ScriptedReply::json(200, R"([1,"x"])"));
+  server.on("GET", "/boom", ScriptedReply::json(500, "kapot"));
+  server.on("GET", "/gone", ScriptedReply::json(404, R"({"error":"not_found"})"));
+  server.on("GET", "/broken", ScriptedReply::json(200, "{nope"));
+  EXPECT_EQ(test::await(client.del("/a")), std::nullopt);
+  EXPECT_EQ(test::await(client.get("/empty")), std::nullopt);
+  EXPECT_EQ(test::await(client.get("/list")), nlohmann::json::parse(R"([1,"x"])"));
+
+  const ApiException boom = apiFailure(client.get("/boom"));
+  EXPECT_EQ(boom.statusCode, 500);
+  EXPECT_EQ(boom.toString(), "ApiException(500): kapot");
+  EXPECT_STREQ(boom.what(), "ApiException(500): kapot");
+  EXPECT_EQ(apiFailure(client.get("/gone")).body, R"({"error":"not_found"})");
+  // Not an ApiException: the JSON reader's failure passes.
+  EXPECT_THROW(test::await(client.get("/broken")), nlohmann::json::parse_error);
+  EXPECT_EQ(renewals, 0);
+}
+
+TEST_F(ApiClientTest, PassesTransportAndAddressFailures) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+  closed.close();
+  EXPECT_THROW(test::await(client.get("/a")), NetworkException);
+  EXPECT_THROW(test::await(client.post("/a", {})), NetworkException);
+  EXPECT_EQ(client.pendingWrites(), 0);
+  const QString port = QString::number(server.port());
+  for (const QString& wrong : {QString("http://127.0.0.1:port"), "file://127.0.0.1:" + port, "ftp://127.0.0.1:" + port}) {
+    baseUrl = wrong;
+    EXPECT_THROW(test::await(client.get("/a")), ServerAddressException) << wrong.toStdString();
+  }
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(ApiClientTest, DecodesTheReplyByItsCharset) {
+  struct Case {
+    const char* contentType;
+    std::string bytes;
+    QString text;
+  };
+  const Case cases[] = {
+      {"application/json", "\"caf\xC3\xA9\"", "\"café\""},
+      {"Application/JSON", "\"caf\xC3\xA9\"", "\"café\""},
+      {"application/json; charset=iso-8859-1", "\"caf\xE9\"", "\"café\""},
+      {"text/plain", "caf\xC3\xA9", "caf\u00C3\u00A9"},
+      {"text/plain", "caf\xE9", "café"},
+      {"text/plain; charset=UTF-8", "caf\xC3\xA9", "café"},
+      {"text/html; charset=\"utf-8\"", "caf\xC3\xA9", "café"},
+      {"text/plain; charset=windows-1252", "\x80", "€"},
+      {"text/plain; charset=no-such-set", "caf\xE9", "café"},
+  };
+  for (const Case& c : cases) {
+    server.setFallback([&](const auto&) {
+      ScriptedReply reply = ScriptedReply::json(422, c.bytes);
+      reply.contentType = c.contentType;
+      return reply;
+    });
+    EXPECT_EQ(apiFailure(client.get("/x")).body, c.text) << c.contentType;
+  }
+  server.setFallback([](const auto&) { return ScriptedReply::json(200, "\"caf\xC3\xA9\""); });
+  EXPECT_EQ(test::await(client.get("/x")), nlohmann::json("café"));
+}
+
+TEST_F(ApiClientTest, RenewsOnceAfter401AndSendsAgainWithTheNewToken) {
+  token.reset();  // just after start: no access token yet
+  server.on("GET", "/a", ScriptedReply::json(401, "first"));
+  server.on("GET", "/a", ScriptedReply::json(200, R"({"id":1})"));
+  EXPECT_EQ(test::await(client.get("/a")), nlohmann::json::parse(R"({"id":1})"));
+  EXPECT_EQ(renewals, 1);
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_FALSE(requests[0].hasHeader("Authorization"));
+  EXPECT_EQ(requests[1].header("Authorization"), "Bearer t-2");
+}
+
+TEST_F(ApiClientTest, SendsAgainOnlyOnce) {
+  server.on("PATCH", "/a", ScriptedReply::json(401, "first"));
+  server.on("PATCH", "/a", ScriptedReply::json(401, "second"));
+  const ApiException failure = apiFailure(client.patch("/a", {{"x", 1}}));
+  EXPECT_EQ(failure.statusCode, 401);
+  EXPECT_EQ(failure.body, "second");
+  EXPECT_EQ(renewals, 1);
+  EXPECT_EQ(server.requestCount(), 2u);
+  EXPECT_EQ(server.requests()[1].body, R"({"x":1})");
+}
+
+TEST_F(ApiClientTest, ARenewalThatFailsEndsTheCall) {
+  server.on("GET", "/a", ScriptedReply::json(401, "first"));
+  renew = []() -> QCoro::Task<bool> { co_return false; };
+  EXPECT_EQ(apiFailure(client.get("/a")).body, "first");
+  EXPECT_EQ(server.requestCount(), 1u);
+
+  server.on("DELETE", "/a", ScriptedReply::json(401, "first"));
+  renew = []() -> QCoro::Task<bool> {
+    throw std::runtime_error("store broke");
+    co_return true;
+  };
+  EXPECT_THROW(test::await(client.del("/a")), std::runtime_error);
+  EXPECT_EQ(client.pendingWrites(), 0);
+}
+
+TEST_F(ApiClientTest, A401FromAnEndedSessionRenewsNothingAndIsNotSentAgain) {
+  auto gate = std::make_shared<test::ReplyGate>();
+  server.on("GET", "/a", held(401, "old session", gate));
+  auto call = client.get("/a");
+  waitUntil([&] { return gate->reached(); });
+  session = 0;  // signed out meanwhile
+  gate->release();
+  EXPECT_EQ(apiFailure(std::move(call)).body, "old session");
+
+  session = 2;
+  auto again = client.get("/a");
+  session = 3;  // signed out and in again meanwhile
+  EXPECT_EQ(apiFailure(std::move(again)).statusCode, 401);
+  EXPECT_EQ(renewals, 0);
+
+  // A renewal that ends after the session changed is not followed by a retry.
+  renew = [this]() -> QCoro::Task<bool> {
+    session = 4;
+    token = QString("next-user");
+    co_return true;
+  };
+  EXPECT_EQ(apiFailure(client.get("/a")).body, "old session");
+  EXPECT_EQ(renewals, 1);
+  EXPECT_EQ(server.requestCount(), 3u);
+  for (const auto& request : server.requests()) EXPECT_NE(request.header("Authorization"), "Bearer next-user");
+}
+
+TEST_F(ApiClientTest, CountsWritesFromCallToOutcome) {
+  auto gate = std::make_shared<test::ReplyGate>();
+  server.on("GET", "/read", held(200, "", gate));
+  server.on("PATCH", "/fails", held(500, "no", gate));
+  server.on("POST", "/ok", held(201, "{}", gate));
+
+  auto read = client.get("/read");
+  EXPECT_EQ(client.pendingWrites(), 0);
+  auto failing = client.patch("/fails", {});
+  EXPECT_EQ(client.pendingWrites(), 1);  // counted at the call, before anything is sent
+  auto posting = client.post("/ok", {});
+  EXPECT_EQ(client.pendingWrites(), 2);
+  waitUntil([&] { return server.requestCount() == 3; });
+  gate->release();
+  EXPECT_EQ(apiFailure(std::move(failing)).statusCode, 500);
+  EXPECT_LE(client.pendingWrites(), 1);
+  test::await(std::move(posting));
+  EXPECT_EQ(client.pendingWrites(), 0);
+  test::await(std::move(read));
+}
+
+TEST_F(ApiClientTest, AWriteStaysCountedWhileItWaitsForTheRenewalAndItsRetry) {
+  SharedResult<bool> renewal;
+  renew = [&]() -> QCoro::Task<bool> {
+    const bool renewed = co_await renewal;
+    token = QString("t-2");
+    co_return renewed;
+  };
+  auto gate = std::make_shared<test::ReplyGate>();
+  server.on("PUT", "/a", ScriptedReply::json(401, ""));
+  server.on("PUT", "/a", held(204, "", gate));
+  auto call = client.put("/a");
+  waitUntil([&] { return renewals == 1; });
+  EXPECT_EQ(client.pendingWrites(), 1);
+  renewal.setValue(true);
+  waitUntil([&] { return gate->reached(); });
+  EXPECT_EQ(client.pendingWrites(), 1);
+  gate->release();
+  EXPECT_EQ(test::await(std::move(call)), std::nullopt);
+  EXPECT_EQ(client.pendingWrites(), 0);
+}
+
+TEST_F(ApiClientTest, FollowsRedirectsOnlyWithinTheServersOrigin) {
+  TestServer elsewhere;
+  ScriptedReply here = ScriptedReply::json(302, "");
+  here.headers = {{"Location", "/new"}};
+  server.on("GET", "/old", here);
+  server.on("GET", "/new", ScriptedReply::json(200, R"({"moved":true})"));
+  EXPECT_EQ(test::await(client.get("/old")), nlohmann::json::parse(R"({"moved":true})"));
+  ASSERT_EQ(server.requestCount(), 2u);
+  EXPECT_EQ(server.requests()[1].header("Authorization"), "Bearer t-1");
+
+  for (const std::string& target : {elsewhere.baseUrl().toStdString() + "/steal",
+                                    "http://localhost:" + std::to_string(server.port()) + "/new"}) {
+    ScriptedReply away = ScriptedReply::json(307, "");
+    away.headers = {{"Location", target}};
+    server.on("POST", "/away", away);
+    EXPECT_THROW(test::await(client.post("/away", {{"secret", "x"}})), NetworkException) << target;
+  }
+  EXPECT_EQ(elsewhere.requestCount(), 0u);
+  EXPECT_EQ(server.requestCount(), 4u);  // the other host name was not visited either
+}
+
+TEST(CalendarErrorCode, ReadsTheTextUnderErrorOfAnApiFailure) {
+  auto of = [](const QString& body) { return calendarErrorCode(std::make_exception_ptr(ApiException(409, body))); };
+  EXPECT_EQ(of(R"({"error":"calendar_unreachable","x":1})"), "calendar_unreachable");
+  for (const char* none : {R"(["error"])", R"({"message":"x"})", R"({"error":7})", R"({"error":null})", "plain text", ""})
+    EXPECT_EQ(of(none), std::nullopt) << none;
+  EXPECT_EQ(calendarErrorCode(std::make_exception_ptr(std::runtime_error(R"({"error":"x"})"))), std::nullopt);
+  EXPECT_EQ(calendarErrorCode(nullptr), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel
