@@ -1,5 +1,6 @@
 #include "app/services/date_utils.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace quorvel {
@@ -38,6 +39,13 @@ QString clockText(int minute) {
   const int hours = (minute / 60) % 24;
   const int rest = minute % 60;
   return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString formatDutch(const QDateTime& t, const QString& pattern) {
+  static const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+  QString qtPattern = pattern;
+  qtPattern.replace(QStringLiteral("EEEE"), QStringLiteral("dddd")).replace(QStringLiteral("EEE"), QStringLiteral("ddd"));
+  return dutch.toString(t, qtPattern);
 }
 
 QDateTime weekStartOf(const QDateTime& t) {

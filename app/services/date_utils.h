@@ -40,8 +40,16 @@ QString formatPlanned(int minutes);
 // "09:30" for minute 570; hours wrap at 24, so 1440 gives "00:00".
 QString clockText(int minute);
 
+// A date in the Dutch locale by a pattern of the form "EEE d MMM" ("EEEE" the full weekday name,
+// "EEE" the short one, "MMM" the short month, "HH:mm" the clock).
+QString formatDutch(const QDateTime& t, const QString& pattern);
+
 // Local midnight of the Monday of the timestamp's own date's week.
 QDateTime weekStartOf(const QDateTime& t);
+
+// A date in the Dutch locale by a pattern of the form "EEE d MMM" ("EEEE" the full weekday name,
+// "EEE" the short one, "MMM" the short month, "HH:mm" the clock).
+QString formatDutch(const QDateTime& t, const QString& pattern);
 
 // Local midnight of the Monday's date and of the date seven days later.
 std::pair<QDateTime, QDateTime> weekRange(const QDateTime& monday);

@@ -31,4 +31,27 @@ QDateTime localDateTime(QDate date, int minute) {
   return QDateTime::fromMSecsSinceEpoch(wall - before, Qt::LocalTime);
 }
 
+std::optional<std::pair<int, int>> skippedWallMinutes(QDate date) {
+  const qint64 length = localMidnight(date).secsTo(localMidnight(date.addDays(1))) / 60;
+  if (length >= 1440) return std::nullopt;
+  const int gap = int(1440 - length);
+  // Counted from noon the day before, wall minute m lies 720 + m minutes on until the gap ends,
+  // and `gap` minutes fewer from there on: search for that end.
+  const qint64 base = localDateTime(date.addDays(-1), 720).toMSecsSinceEpoch();
+  const auto afterGap = [&](int m) {
+    return localDateTime(date, m).toMSecsSinceEpoch() - base != (720 + qint64(m)) * 60'000;
+  };
+  int lo = 0;
+  int hi = 1440;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (afterGap(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return std::pair{lo - gap, lo};
+}
+
 }  // namespace quorvel

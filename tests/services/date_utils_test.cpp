@@ -52,6 +52,13 @@ TEST(LocalTime, RepeatedHourIsItsFirstOccurrence) {
   }
 }
 
+TEST(LocalTime, SkippedWallMinutes) {
+  EXPECT_EQ(skippedWallMinutes(kSpringForward),
+            amsterdamClock() ? std::optional(std::pair{120, 180}) : std::nullopt);
+  EXPECT_EQ(skippedWallMinutes(kFallBack), std::nullopt);
+  EXPECT_EQ(skippedWallMinutes(QDate(2026, 6, 2)), std::nullopt);
+}
+
 TEST(DateUtils, DayWindowFollowsTheCalendar) {
   struct Case {
     QDate date;
@@ -103,6 +110,9 @@ TEST(DateUtils, HasTimeOfDay) {
   EXPECT_FALSE(hasTimeOfDay(local(2026, 6, 2, 0, 0, 30)));
   EXPECT_TRUE(hasTimeOfDay(local(2026, 6, 2, 0, 1)));
   EXPECT_TRUE(hasTimeOfDay(local(2026, 6, 2, 17, 0)));
+  EXPECT_FALSE(hasTimeOfDay(localMidnight(kSpringForward)));
+  EXPECT_FALSE(hasTimeOfDay(atMinute(localMidnight(kFallBack), 1440)));
+  EXPECT_TRUE(hasTimeOfDay(atMinute(localMidnight(kSpringForward), 120)));
   // Local midnight sent as UTC is still a date without a time.
   EXPECT_FALSE(hasTimeOfDay(local(2026, 6, 2).toUTC()));
 }

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <optional>
+#include <vector>
+
+#include "app/models/availability.h"
+#include "app/models/cal_event.h"
+#include "app/models/upcoming_card.h"
+#include "app/services/date_utils.h"
+#include "app/services/minute_window.h"
+
+// One day's cards and calendar events as a timeline layout and an agenda, in local time.
+namespace quorvel {
+
+struct PlacedBlock {
+  UpcomingCard card;
+  int start = 0;
+  int end = 0;
+  int column = 0;
+  int columns = 1;
+};
+
+struct PlacedEvent {
+  CalEvent event;
+  int start = 0;
+  int end = 0;
+  int column = 0;
+  int columns = 1;
+};
+
+struct DayLayout {
+  std::vector<PlacedBlock> blocks;
+  std::vector<PlacedEvent> events;
+};
+
+struct DayAgenda {
+  std::vector<UpcomingCard> scheduled;
+  std::vector<UpcomingCard> dueTimed;
+  std::vector<UpcomingCard> due;
+  int dueCount = 0;
+  int openCount = 0;
+  int plannedMinutes = 0;
+};
+
+// The events of many days at once (the month grid asks 42): each event's local dates and clock
+// times are read once, and every day's answer is the same as the functions below give.
+class EventDays {
+ public:
+  explicit EventDays(const std::vector<CalEvent>& events);
+  EventDays(std::vector<CalEvent>&&) = delete;  // it refers to the events, so they must outlive it
+
+  std::vector<CalEvent> timedOn(const QDateTime& day) const;
+  std::vector<CalEvent> allDayOn(const QDateTime& day) const;
+  std::vector<MinuteInterval> busyIntervals(const QDateTime& day) const;
+
+  // Each timed event of the day with its start and end minute of the day, in input order.
+  template <typename Visit>
+  void forTimedOn(const QDateTime& day, Visit visit) const;
+
+ private:
+  struct Entry {
+    qint64 startDay;  // Julian day: the local date, an all-day event's own date
+    qint64 endDay;
+    int startMinute;  // local wall minute on the start date
+    int endMinute;
+    bool endsAtMidnight;  // the end is exactly 00:00:00.000
+    bool allDay;
+  };
+
+  const std::vector<CalEvent>& _events;
+  std::vector<Entry> _entries;
+};
+
+// Events that are not all-day and overlap the day, in input order.
+std::vector<CalEvent> timedOn(const std::vector<CalEvent>& events, const QDateTime& day);
+
+// All-day events whose dates cover the day (the end date is exclusive), in input order.
+std::vector<CalEvent> allDayOn(const std::vector<CalEvent>& events, const QDateTime& day);
+
+// The day's timed events as minutes, sorted and merged where they overlap or touch.
+std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, const QDateTime& day);
+
+// Cards with a start on the day and the day's timed events side by side where they overlap.
+DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events,
+                    const QDateTime& day);
+
+DayAgenda splitAgenda(const std::vector<UpcomingCard>& cards, const QDateTime& day, const QDateTime& now);
+
+// First start on the 15-minute grid where a card of `minutes` fits, or none.
+std::optional<int> firstFreeMinute(const std::vector<PlacedBlock>& blocks, const QDateTime& day, int minutes,
+                                   const std::vector<MinuteInterval>& extraBusy, const QDateTime& now,
+                                   std::optional<AvailabilityWindow> window);
+
+template <typename Visit>
+void EventDays::forTimedOn(const QDateTime& day, Visit visit) const {
+  // An event overlaps the day when it starts on or before the date and ends after its first
+  // moment; minutes outside the day are 0 before it and 1440 after it.
+  const qint64 date = day.date().toJulianDay();
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    const Entry& e = _entries[i];
+    if (e.allDay || e.startDay > date || e.endDay < date || (e.endDay == date && e.endsAtMidnight)) continue;
+    const int start = e.startDay < date ? 0 : e.startMinute;
+    const int end = e.endDay > date ? 1440 : e.endMinute;
+    visit(_events[i], start, end);
+  }
+}
+
+}  // namespace quorvel
