@@ -147,8 +147,6 @@ TEST_F(RepositoryTest, AnIdentifierThatCannotBeASegmentIsRefusedBeforeSending) {
   }
   EXPECT_EQ(server.requestCount(), 0u);
   EXPECT_EQ(api.pendingWrites(), 0);
-  // The test server cannot stop before it listens; one answered request makes sure it does.
-  await(repository.deleteCard("c1"));
 }
 
 }  // namespace
