@@ -1,0 +1,442 @@
+#include "app/data/quorvel_repository.h"
+
+#include "app/data/wire_format.h"
+#include "app/models/json_read_error.h"
+#include "app/models/json_reader.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+using Body = ApiClient::Body;
+using Reply = ApiClient::Json;
+
+std::string jsonText(const QString& value) {
+  return value.toStdString();
+}
+
+std::string instant(const QDateTime& value) {
+  return instantText(value).toStdString();
+}
+
+const nlohmann::json& objectOf(const Reply& reply) {
+  if (!reply || !reply->is_object()) throw JsonReadError(QString(), QStringLiteral("expected an object"));
+  return *reply;
+}
+
+template <typename T>
+T readObject(const Reply& reply) {
+  return T::fromJson(objectOf(reply));
+}
+
+template <typename T>
+QList<T> readList(const Reply& reply) {
+  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
+  QList<T> result;
+  result.reserve(qsizetype(reply->size()));
+  for (std::size_t i = 0; i < reply->size(); ++i) {
+    try {
+      result.append(T::fromJson((*reply)[i]));
+    } catch (const JsonReadError& error) {
+      throw error.within(QString::number(i));
+    }
+  }
+  return result;
+}
+
+// The object under key of a reply object; missing or null fails.
+template <typename T>
+T requiredObject(const Reply& reply, const char* key) {
+  std::optional<T> value = JsonReader(objectOf(reply)).optionalObject<T>(key);
+  if (!value) throw JsonReadError(QString::fromLatin1(key), QStringLiteral("missing"));
+  return std::move(*value);
+}
+
+// For operations that do not read their reply: any answer below 400 is success, also one that is
+// no JSON, since the server has done what was asked.
+QCoro::Task<void> unread(QCoro::Task<Reply> request) {
+  try {
+    co_await std::move(request);
+  } catch (const nlohmann::json::parse_error&) {
+  }
+}
+
+QString dateWindowQuery(const QDateTime& from, const QDateTime& to) {
+  return queryString({{QStringLiteral("from"), instantText(from)}, {QStringLiteral("to"), instantText(to)}});
+}
+
+QString boardPath(const QString& boardId) {
+  return QStringLiteral("/api/boards/") + pathSegment(boardId);
+}
+
+QString cardPath(const QString& cardId) {
+  return QStringLiteral("/api/cards/") + pathSegment(cardId);
+}
+
+Body updateCardBody(const CardUpdate& u) {
+  Body body = Body::object();
+  if (u.durationMinutes) {
+    const auto& minutes = u.durationMinutes->value();
+    body["durationMinutes"] = minutes ? Body(*minutes) : Body();
+  }
+  if (u.startAt) {
+    const auto& start = u.startAt->value();
+    body["startAt"] = start ? Body(instant(*start)) : Body();
+  }
+  if (u.priority) {
+    const auto& priority = u.priority->value();
+    body["priority"] = priority ? Body(*priority) : Body();
+  }
+  if (u.energy) {
+    const auto& energy = u.energy->value();
+    body["energy"] = energy ? Body(*energy) : Body();
+  }
+  if (u.repeat) {
+    const auto& rule = u.repeat->value();
+    body["repeatRule"] = rule ? rule->toJson() : Body();
+  }
+  // A given value wins over its clear flag.
+  if (u.remindMinutesBefore) body["remindMinutesBefore"] = *u.remindMinutesBefore;
+  else if (u.clearRemind) body["remindMinutesBefore"] = nullptr;
+  if (u.title) body["title"] = jsonText(*u.title);
+  if (u.description) body["description"] = jsonText(*u.description);
+  if (u.position) body["position"] = *u.position;
+  if (u.listId) body["listId"] = jsonText(*u.listId);
+  if (u.dueDate) body["dueDate"] = instant(*u.dueDate);
+  else if (u.clearDueDate) body["dueDate"] = nullptr;
+  if (u.completed) body["completed"] = *u.completed;
+  if (u.archived) body["archived"] = *u.archived;
+  if (u.coverColor) body["coverColor"] = jsonText(*u.coverColor);
+  else if (u.clearCoverColor) body["coverColor"] = nullptr;
+  if (u.coverImageUrl) body["coverImageUrl"] = jsonText(*u.coverImageUrl);
+  else if (u.clearCoverImageUrl) body["coverImageUrl"] = nullptr;
+  return body;
+}
+
+}  // namespace
+
+QuorvelRepository::QuorvelRepository(ApiClient& apiClient) : _api(apiClient) {}
+
+// Boards, lists, cards, checklist items and labels.
+
+QCoro::Task<QList<Board>> QuorvelRepository::fetchBoards() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/boards"));
+  co_return readList<Board>(reply);
+}
+
+QCoro::Task<Board> QuorvelRepository::createBoard(QString name, QString color) {
+  Body body = Body::object();
+  body["name"] = jsonText(name);
+  body["color"] = jsonText(color);
+  const Reply reply = co_await _api.post(QStringLiteral("/api/boards"), std::move(body));
+  co_return readObject<Board>(reply);
+}
+
+QCoro::Task<BoardDetail> QuorvelRepository::fetchBoardDetail(QString boardId) {
+  const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/full"));
+  co_return BoardDetail::fromJson(objectOf(reply));
+}
+
+QCoro::Task<BoardList> QuorvelRepository::createList(QString boardId, QString name, double position) {
+  const QString path = boardPath(boardId) + QStringLiteral("/lists");
+  Body body = Body::object();
+  body["name"] = jsonText(name);
+  body["position"] = position;
+  const Reply reply = co_await _api.post(path, std::move(body));
+  co_return readObject<BoardList>(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::updateList(QString listId, ListUpdate update) {
+  const QString path = QStringLiteral("/api/lists/") + pathSegment(listId);
+  Body body = Body::object();
+  if (update.position) body["position"] = *update.position;
+  if (update.archived) body["archived"] = *update.archived;
+  co_await unread(_api.patch(path, std::move(body)));
+}
+
+QCoro::Task<void> QuorvelRepository::deleteList(QString listId) {
+  co_await unread(_api.del(QStringLiteral("/api/lists/") + pathSegment(listId)));
+}
+
+QCoro::Task<QuorvelCard> QuorvelRepository::createCard(QString listId, QString title, double position,
+                                                       NewCardDetails details) {
+  const QString path = QStringLiteral("/api/lists/") + pathSegment(listId) + QStringLiteral("/cards");
+  Body body = Body::object();
+  body["title"] = jsonText(title);
+  body["position"] = position;
+  if (details.description && !details.description->isEmpty()) body["description"] = jsonText(*details.description);
+  if (details.energy) body["energy"] = *details.energy;
+  if (details.dueDate) body["dueDate"] = instant(*details.dueDate);
+  if (details.startAt) body["startAt"] = instant(*details.startAt);
+  if (details.durationMinutes) body["durationMinutes"] = *details.durationMinutes;
+  if (details.priority) body["priority"] = *details.priority;
+  if (details.repeatRule) body["repeatRule"] = details.repeatRule->toJson();
+  const Reply reply = co_await _api.post(path, std::move(body));
+  co_return readObject<QuorvelCard>(reply);
+}
+
+QCoro::Task<CardChange> QuorvelRepository::updateCard(QString cardId, CardUpdate update) {
+  const QString path = cardPath(cardId);
+  Reply reply;
+  try {
+    reply = co_await _api.patch(path, updateCardBody(update));
+  } catch (const nlohmann::json::parse_error&) {
+    // A success reply that is no JSON: the change was applied all the same.
+    co_return CardChange();
+  }
+  co_return CardChange::fromReply(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::moveCardToList(QString cardId, QString listId) {
+  const QString path = cardPath(cardId) + QStringLiteral("/move");
+  Body body = Body::object();
+  body["listId"] = jsonText(listId);
+  co_await unread(_api.post(path, std::move(body)));
+}
+
+QCoro::Task<void> QuorvelRepository::deleteCard(QString cardId) {
+  co_await unread(_api.del(cardPath(cardId)));
+}
+
+QCoro::Task<QList<ChecklistItem>> QuorvelRepository::fetchChecklistItems(QString cardId) {
+  const Reply reply = co_await _api.get(cardPath(cardId) + QStringLiteral("/checklist-items"));
+  co_return readList<ChecklistItem>(reply);
+}
+
+QCoro::Task<ChecklistItem> QuorvelRepository::createChecklistItem(QString cardId, QString text, double position) {
+  const QString path = cardPath(cardId) + QStringLiteral("/checklist-items");
+  Body body = Body::object();
+  body["text"] = jsonText(text);
+  body["position"] = position;
+  const Reply reply = co_await _api.post(path, std::move(body));
+  co_return readObject<ChecklistItem>(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::updateChecklistItem(QString itemId, bool done) {
+  const QString path = QStringLiteral("/api/checklist-items/") + pathSegment(itemId);
+  Body body = Body::object();
+  body["done"] = done;
+  co_await unread(_api.patch(path, std::move(body)));
+}
+
+QCoro::Task<void> QuorvelRepository::deleteChecklistItem(QString itemId) {
+  co_await unread(_api.del(QStringLiteral("/api/checklist-items/") + pathSegment(itemId)));
+}
+
+QCoro::Task<QuorvelLabel> QuorvelRepository::createLabel(QString boardId, QString name, QString color) {
+  const QString path = boardPath(boardId) + QStringLiteral("/labels");
+  Body body = Body::object();
+  body["name"] = jsonText(name);
+  body["color"] = jsonText(color);
+  const Reply reply = co_await _api.post(path, std::move(body));
+  co_return readObject<QuorvelLabel>(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::attachLabel(QString cardId, QString labelId) {
+  co_await unread(_api.put(cardPath(cardId) + QStringLiteral("/labels/") + pathSegment(labelId)));
+}
+
+QCoro::Task<void> QuorvelRepository::detachLabel(QString cardId, QString labelId) {
+  co_await unread(_api.del(cardPath(cardId) + QStringLiteral("/labels/") + pathSegment(labelId)));
+}
+
+// Inbox and the cards with dates across all boards.
+
+QCoro::Task<InboxInfo> QuorvelRepository::fetchInbox() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/inbox"));
+  co_return readObject<InboxInfo>(reply);
+}
+
+QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchUpcoming() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/cards/upcoming"));
+  co_return readList<UpcomingCard>(reply);
+}
+
+QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchCalendar() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/cards/calendar"));
+  co_return readList<UpcomingCard>(reply);
+}
+
+QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, QDateTime to) {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/cards/agenda") + dateWindowQuery(from, to));
+  co_return readList<UpcomingCard>(reply);
+}
+
+// Search over all boards.
+
+QCoro::Task<QList<SearchHit>> QuorvelRepository::search(SearchQuery query) {
+  std::vector<std::pair<QString, QString>> parameters;
+  if (!query.text.isEmpty()) parameters.emplace_back(QStringLiteral("q"), query.text);
+  if (query.label) parameters.emplace_back(QStringLiteral("label"), *query.label);
+  if (query.hasDue) parameters.emplace_back(QStringLiteral("hasDue"), QStringLiteral("true"));
+  if (query.openOnly) parameters.emplace_back(QStringLiteral("openOnly"), QStringLiteral("true"));
+  const Reply reply = co_await _api.get(QStringLiteral("/api/search") + queryString(parameters));
+  co_return readList<SearchHit>(reply);
+}
+
+// Linked calendar feeds and their events.
+
+QCoro::Task<QList<CalendarSource>> QuorvelRepository::fetchCalendars() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/calendars"));
+  co_return readList<CalendarSource>(reply);
+}
+
+QCoro::Task<CalendarSource> QuorvelRepository::addCalendar(QString url) {
+  Body body = Body::object();
+  body["url"] = jsonText(url);
+  const Reply reply = co_await _api.post(QStringLiteral("/api/calendars"), std::move(body));
+  co_return readObject<CalendarSource>(reply);
+}
+
+QCoro::Task<CalendarSource> QuorvelRepository::updateCalendar(QString calendarId, bool enabled) {
+  const QString path = QStringLiteral("/api/calendars/") + pathSegment(calendarId);
+  Body body = Body::object();
+  body["enabled"] = enabled;
+  const Reply reply = co_await _api.patch(path, std::move(body));
+  co_return readObject<CalendarSource>(reply);
+}
+
+QCoro::Task<CalendarSource> QuorvelRepository::refreshCalendar(QString calendarId) {
+  const QString path = QStringLiteral("/api/calendars/") + pathSegment(calendarId) + QStringLiteral("/refresh");
+  const Reply reply = co_await _api.post(path, Body::object());
+  co_return readObject<CalendarSource>(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::deleteCalendar(QString calendarId) {
+  co_await unread(_api.del(QStringLiteral("/api/calendars/") + pathSegment(calendarId)));
+}
+
+QCoro::Task<QList<CalEvent>> QuorvelRepository::fetchEvents(QDateTime from, QDateTime to) {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/calendars/events") + dateWindowQuery(from, to));
+  co_return readList<CalEvent>(reply);
+}
+
+// Preferences.
+
+QCoro::Task<Availability> QuorvelRepository::fetchAvailability() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/preferences"));
+  co_return requiredObject<Availability>(reply, "availability");
+}
+
+QCoro::Task<Availability> QuorvelRepository::saveAvailability(Availability availability) {
+  Body body = Body::object();
+  body["availability"] = availability.toJson();
+  const Reply reply = co_await _api.patch(QStringLiteral("/api/preferences"), std::move(body));
+  co_return requiredObject<Availability>(reply, "availability");
+}
+
+QCoro::Task<std::optional<QString>> QuorvelRepository::fetchFeedUrl() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/preferences/feed"));
+  co_return JsonReader(objectOf(reply)).optionalText("url");
+}
+
+QCoro::Task<QString> QuorvelRepository::createFeedUrl() {
+  const Reply reply = co_await _api.post(QStringLiteral("/api/preferences/feed"), Body::object());
+  co_return JsonReader(objectOf(reply)).text("url");
+}
+
+QCoro::Task<void> QuorvelRepository::deleteFeedUrl() {
+  co_await unread(_api.del(QStringLiteral("/api/preferences/feed")));
+}
+
+// Card templates.
+
+QCoro::Task<QList<CardTemplate>> QuorvelRepository::fetchTemplates() {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/templates"));
+  co_return readList<CardTemplate>(reply);
+}
+
+QCoro::Task<CardTemplate> QuorvelRepository::createTemplate(QString name, QString title,
+                                                            std::optional<QString> description,
+                                                            std::optional<int> durationMinutes,
+                                                            std::optional<int> priority, std::optional<int> energy,
+                                                            QStringList checklist) {
+  Body body = Body::object();
+  body["name"] = jsonText(name);
+  body["title"] = jsonText(title);
+  if (description && !description->isEmpty()) body["description"] = jsonText(*description);
+  if (durationMinutes) body["durationMinutes"] = *durationMinutes;
+  if (priority) body["priority"] = *priority;
+  if (energy) body["energy"] = *energy;
+  Body lines = Body::array();
+  for (const QString& line : checklist) lines.push_back(jsonText(line));
+  body["checklist"] = std::move(lines);
+  const Reply reply = co_await _api.post(QStringLiteral("/api/templates"), std::move(body));
+  co_return readObject<CardTemplate>(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::deleteTemplate(QString templateId) {
+  co_await unread(_api.del(QStringLiteral("/api/templates/") + pathSegment(templateId)));
+}
+
+// Members and invitations of shared boards.
+
+QCoro::Task<QList<BoardMember>> QuorvelRepository::fetchMembers(QString boardId) {
+  const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/members"));
+  co_return readList<BoardMember>(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::changeMemberRole(QString boardId, QString userId, BoardRole role) {
+  const QString path = boardPath(boardId) + QStringLiteral("/members/") + pathSegment(userId);
+  Body body = Body::object();
+  body["role"] = jsonText(boardRoleName(role));
+  co_await unread(_api.patch(path, std::move(body)));
+}
+
+QCoro::Task<void> QuorvelRepository::removeMember(QString boardId, QString userId) {
+  co_await unread(_api.del(boardPath(boardId) + QStringLiteral("/members/") + pathSegment(userId)));
+}
+
+QCoro::Task<QList<BoardInvite>> QuorvelRepository::fetchInvites(QString boardId) {
+  const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/invites"));
+  co_return readList<BoardInvite>(reply);
+}
+
+QCoro::Task<NewInvite> QuorvelRepository::createInvite(QString boardId, BoardRole role, int expiresInDays,
+                                                       int maxUses) {
+  const QString path = boardPath(boardId) + QStringLiteral("/invites");
+  Body body = Body::object();
+  body["role"] = jsonText(boardRoleName(role));
+  body["expiresInDays"] = expiresInDays;
+  body["maxUses"] = maxUses;
+  const Reply reply = co_await _api.post(path, std::move(body));
+  co_return readObject<NewInvite>(reply);
+}
+
+QCoro::Task<void> QuorvelRepository::revokeInvite(QString boardId, QString inviteId) {
+  co_await unread(_api.del(boardPath(boardId) + QStringLiteral("/invites/") + pathSegment(inviteId)));
+}
+
+QCoro::Task<Board> QuorvelRepository::redeemInvite(QString code) {
+  Body body = Body::object();
+  body["code"] = jsonText(code);
+  const Reply reply = co_await _api.post(QStringLiteral("/api/invites/redeem"), std::move(body));
+  co_return readObject<Board>(reply);
+}
+
+// The weekly review and focus time.
+
+QCoro::Task<ReviewData> QuorvelRepository::fetchReview(QDateTime from, QDateTime to) {
+  const Reply reply = co_await _api.get(QStringLiteral("/api/review") + dateWindowQuery(from, to));
+  co_return readObject<ReviewData>(reply);
+}
+
+QCoro::Task<int> QuorvelRepository::fetchSpentSeconds(QString cardId) {
+  const Reply reply = co_await _api.get(cardPath(cardId) + QStringLiteral("/sessions"));
+  co_return JsonReader(objectOf(reply)).integer("total_seconds");
+}
+
+QCoro::Task<int> QuorvelRepository::addSession(QString cardId, QDateTime startedAt, int seconds) {
+  const QString path = cardPath(cardId) + QStringLiteral("/sessions");
+  Body body = Body::object();
+  body["startedAt"] = instant(startedAt);
+  body["seconds"] = seconds;
+  const Reply reply = co_await _api.post(path, std::move(body));
+  co_return JsonReader(objectOf(reply)).integer("total_seconds");
+}
+
+}  // namespace quorvel
