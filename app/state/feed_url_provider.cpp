@@ -1,0 +1,29 @@
+#include "app/state/feed_url_provider.h"
+
+#include "app/state/repository_provider.h"
+
+namespace quorvel {
+
+const NotifierProvider<FeedUrlNotifier> feedUrlProvider;
+
+QCoro::Task<std::optional<QString>> FeedUrlNotifier::build() {
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  std::optional<QString> url = co_await repository->fetchFeedUrl();
+  co_return url;
+}
+
+QCoro::Task<void> FeedUrlNotifier::create() {
+  const auto self = keepAlive();
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  QString url = co_await repository->createFeedUrl();
+  setData(std::move(url));
+}
+
+QCoro::Task<void> FeedUrlNotifier::remove() {
+  const auto self = keepAlive();
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  co_await repository->deleteFeedUrl();
+  setData(std::nullopt);
+}
+
+}  // namespace quorvel
