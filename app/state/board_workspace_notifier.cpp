@@ -257,7 +257,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::addList(QString name) {
 
 void BoardWorkspaceNotifier::bumpChecklistCounts(const QString& cardId, int total, int done) {
   // Lenient: a board that failed to load has no counters to keep in step.
-  const std::optional<BoardWorkspace>& workspace = state().currentValueOrNone();
+  const std::optional<BoardWorkspace> workspace = currentValueOrNone();
   if (!workspace) return;
   setData(workspace->copyWith({.cards = withCard(workspace->cards(), cardId, [&](const QuorvelCard& card) {
     return card.copyWith({.checklistTotal = total, .checklistDone = done});
