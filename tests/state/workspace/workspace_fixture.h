@@ -125,7 +125,6 @@ protected:
     await(container->future(upcomingCardsProvider));
     await(container->future(calendarCardsProvider));
     await(container->future(agendaProvider(dayKey())));
-    server.clearRequests();
   }
   // Which of the three date-based holders are gone: upcoming, calendar, agenda.
   std::vector<bool> discarded() {
