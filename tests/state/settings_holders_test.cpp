@@ -48,7 +48,8 @@ protected:
   std::shared_ptr<TemplatesNotifier> templates() { return container.notifier(templatesProvider); }
   QStringList ids() {
     QStringList out;
-    for (const CardTemplate& entry : *container.read(templatesProvider).currentValue()) out << entry.id();
+    const QList<CardTemplate> templates = *container.read(templatesProvider).currentValue();
+    for (const CardTemplate& entry : templates) out << entry.id();
     return out;
   }
 };
