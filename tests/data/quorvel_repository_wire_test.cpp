@@ -124,6 +124,8 @@ const std::vector<WireCase>& wireCases() {
          EXPECT_EQ(label.id(), "lab1");
        },
        "POST", "/api/boards/b1/labels", "", R"({"name":"urgent","color":"#ff0000"})", labelJson},
+      {"attachLabel", [](R& r) -> QCoro::Task<void> { co_await r.attachLabel("c1", "lab1"); },
+       "PUT", "/api/cards/c1/labels/lab1", "", std::nullopt, ""},
       {"detachLabel", [](R& r) -> QCoro::Task<void> { co_await r.detachLabel("c1", "lab1"); },
        "DELETE", "/api/cards/c1/labels/lab1", "", std::nullopt, ""},
 
@@ -333,19 +335,6 @@ TEST_F(RepositoryTest, EveryOperationFailsWithTheServersStatus) {
       EXPECT_EQ(error.body, R"({"error":"member limit"})");
     }
   }
-}
-
-// The client sends this PUT without "Content-Length", and the test server then waits for a body
-// until its read time-out. Enable once the client sends "Content-Length: 0".
-TEST_F(RepositoryTest, DISABLED_AttachLabelPutsWithoutABody) {
-  answerAll(204, "");
-  await(repository.attachLabel("c1", "lab1"));
-  const auto requests = server.requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].method, "PUT");
-  EXPECT_EQ(requests[0].path, "/api/cards/c1/labels/lab1");
-  EXPECT_EQ(requests[0].body, "");
-  EXPECT_EQ(requests[0].header("Authorization"), "Bearer tok");
 }
 
 }  // namespace
