@@ -2,7 +2,7 @@
 
 #include "app/data/api_client_provider.h"
 #include "app/services/date_utils.h"
-#include "app/state/repository_provider.h"
+#include "app/state/repository_load.h"
 
 namespace quorvel {
 
@@ -12,9 +12,7 @@ QCoro::Task<QList<UpcomingCard>> AgendaNotifier::build() { return _fetch(); }
 
 QCoro::Task<QList<UpcomingCard>> AgendaNotifier::_fetch() {
   const std::pair<QDateTime, QDateTime> window = dayWindow(_day);
-  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  QList<UpcomingCard> cards = co_await repository->fetchAgenda(window.first, window.second);
-  co_return cards;
+  return loadFromRepository(ref(), &QuorvelRepository::fetchAgenda, window.first, window.second);
 }
 
 bool AgendaNotifier::writesInFlight() { return ref().read(apiClientProvider)->pendingWrites() > 0; }

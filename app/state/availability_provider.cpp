@@ -1,7 +1,7 @@
 #include "app/state/availability_provider.h"
 
 #include "app/state/agenda_provider.h"
-#include "app/state/repository_provider.h"
+#include "app/state/repository_load.h"
 
 namespace quorvel {
 
@@ -11,8 +11,7 @@ QCoro::Task<Availability> AvailabilityNotifier::build() {
   _loading = true;
   Availability availability = defaultAvailability();
   try {
-    const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-    availability = co_await repository->fetchAvailability();
+    availability = co_await loadFromRepository(ref(), &QuorvelRepository::fetchAvailability);
   } catch (...) {
   }
   _loading = false;

@@ -1,17 +1,13 @@
 #include "app/state/calendars_provider.h"
 
 #include "app/state/events_provider.h"
-#include "app/state/repository_provider.h"
+#include "app/state/repository_load.h"
 
 namespace quorvel {
 
 const NotifierProvider<CalendarsNotifier> calendarsProvider;
 
-QCoro::Task<QList<CalendarSource>> CalendarsNotifier::build() {
-  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  QList<CalendarSource> sources = co_await repository->fetchCalendars();
-  co_return sources;
-}
+QCoro::Task<QList<CalendarSource>> CalendarsNotifier::build() { return loadFromRepository(ref(), &QuorvelRepository::fetchCalendars); }
 
 QList<CalendarSource> CalendarsNotifier::currentOrEmpty() const {
   return currentValue().value_or(QList<CalendarSource>());

@@ -1,14 +1,12 @@
 #include "app/state/events_provider.h"
 
-#include "app/state/repository_provider.h"
+#include "app/state/repository_load.h"
 
 namespace quorvel {
 
 const FutureProviderFamily<QList<CalEvent>, DateWindow> eventsProvider(
     [](Ref& ref, const DateWindow& window) -> QCoro::Task<QList<CalEvent>> {
-      const std::shared_ptr<QuorvelRepository> repository = ref.read(repositoryProvider);
-      QList<CalEvent> events = co_await repository->fetchEvents(window.from, window.to);
-      co_return events;
+      return loadFromRepository(ref, &QuorvelRepository::fetchEvents, window.from, window.to);
     },
     Lifetime::autoDispose);
 

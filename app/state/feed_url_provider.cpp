@@ -1,16 +1,12 @@
 #include "app/state/feed_url_provider.h"
 
-#include "app/state/repository_provider.h"
+#include "app/state/repository_load.h"
 
 namespace quorvel {
 
 const NotifierProvider<FeedUrlNotifier> feedUrlProvider;
 
-QCoro::Task<std::optional<QString>> FeedUrlNotifier::build() {
-  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  std::optional<QString> url = co_await repository->fetchFeedUrl();
-  co_return url;
-}
+QCoro::Task<std::optional<QString>> FeedUrlNotifier::build() { return loadFromRepository(ref(), &QuorvelRepository::fetchFeedUrl); }
 
 QCoro::Task<void> FeedUrlNotifier::create() {
   const auto self = keepAlive();

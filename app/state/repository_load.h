@@ -5,14 +5,16 @@
 #include "platform/provider_container.h"
 
 #include <memory>
+#include <utility>
 
 namespace quorvel {
 
-// One repository call with the key of a one-shot value; the repository is read when it starts.
-template <typename T, typename K>
-QCoro::Task<T> loadFromRepository(Ref& ref, QCoro::Task<T> (QuorvelRepository::*call)(K), K key) {
+// One repository call; the repository is read when it starts. `ref` must outlive the call, as a
+// holder's own ref does while its build or operation runs.
+template <typename T, typename... Params, typename... Args>
+QCoro::Task<T> loadFromRepository(const Ref& ref, QCoro::Task<T> (QuorvelRepository::*call)(Params...), Args... args) {
   const std::shared_ptr<QuorvelRepository> repository = ref.read(repositoryProvider);
-  T value = co_await ((*repository).*call)(std::move(key));
+  T value = co_await ((*repository).*call)(std::move(args)...);
   co_return value;
 }
 

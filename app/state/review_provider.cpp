@@ -1,16 +1,14 @@
 #include "app/state/review_provider.h"
 
 #include "app/services/date_utils.h"
-#include "app/state/repository_provider.h"
+#include "app/state/repository_load.h"
 
 namespace quorvel {
 
 const FutureProviderFamily<ReviewData, QDateTime> reviewProvider(
     [](Ref& ref, const QDateTime& day) -> QCoro::Task<ReviewData> {
       const std::pair<QDateTime, QDateTime> week = weekRange(day);
-      const std::shared_ptr<QuorvelRepository> repository = ref.read(repositoryProvider);
-      ReviewData review = co_await repository->fetchReview(week.first, week.second);
-      co_return review;
+      return loadFromRepository(ref, &QuorvelRepository::fetchReview, week.first, week.second);
     },
     Lifetime::autoDispose);
 

@@ -1,6 +1,6 @@
 #include "app/state/templates_provider.h"
 
-#include "app/state/repository_provider.h"
+#include "app/state/repository_load.h"
 
 #include <algorithm>
 
@@ -8,11 +8,7 @@ namespace quorvel {
 
 const NotifierProvider<TemplatesNotifier> templatesProvider;
 
-QCoro::Task<QList<CardTemplate>> TemplatesNotifier::build() {
-  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  QList<CardTemplate> templates = co_await repository->fetchTemplates();
-  co_return templates;
-}
+QCoro::Task<QList<CardTemplate>> TemplatesNotifier::build() { return loadFromRepository(ref(), &QuorvelRepository::fetchTemplates); }
 
 QCoro::Task<void> TemplatesNotifier::save(TemplateDraft draft) {
   const auto self = keepAlive();
