@@ -62,7 +62,7 @@ TEST_F(WorkspaceTest, LoadsTheFullBoard) {
 }
 
 TEST_F(WorkspaceTest, AFailedLoadIsRaisedByEveryOperation) {
-  server.on("GET", "/api/boards/b1/full", ScriptedReply::json(500, R"({"error":"stuk"})"));
+  serve("GET", "/api/boards/b1/full", ScriptedReply::json(500, R"({"error":"stuk"})"));
   EXPECT_THROW(loaded(), ApiException);
   EXPECT_THROW(await(board()->moveCard("A", "l1", 0)), ApiException);
   EXPECT_THROW(await(board()->addList("Nieuw")), ApiException);
@@ -160,7 +160,7 @@ TEST_F(WorkspaceTest, RefreshDropsItsResultAfterAnOverlappingWriteOrEdit) {
 
 TEST_F(WorkspaceTest, AFailedRefreshRaisesAndChangesNothing) {
   const BoardWorkspace before = loaded();
-  server.on("GET", "/api/boards/b1/full", ScriptedReply::json(503, "{}"));
+  serve("GET", "/api/boards/b1/full", ScriptedReply::json(503, "{}"));
   EXPECT_THROW(await(board()->silentRefresh()), ApiException);
   EXPECT_TRUE(workspace() == before);
 }

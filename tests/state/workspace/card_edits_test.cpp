@@ -37,13 +37,13 @@ protected:
   const std::vector<bool> none{false, false, false};
   // Makes the checklist holder of R, so its discard shows.
   void makeChecklist() {
-    server.on("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
+    serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
     await(container->future(checklistItemsProvider("R")));
     server.clearRequests();
   }
   bool checklistDiscarded() { return !container->contains(checklistItemsProvider("R")); }
   void rollsForwardTo(const std::string& extra) {
-    server.on("PATCH", "/api/cards/R",
+    serve("PATCH", "/api/cards/R",
               ScriptedReply::json(200, cardJson("R", "l1", 2.0, extra + R"(,"repeat_rule":{"unit":"day","every":1},"recurred":true)")));
   }
 };
@@ -83,7 +83,7 @@ TEST_F(CardEditsTest, ReopeningARepeatingCardIsPlain) {
 
 TEST_F(CardEditsTest, ARollForwardShowsTheNextOccurrenceAndUndoesWithItsTicks) {
   makeChecklist();
-  server.on("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
+  serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
   rollsForwardTo(R"(,"due_date":"2026-03-12T08:00:00Z")");
   await(board()->toggleCompleted("R"));
 
@@ -119,7 +119,7 @@ TEST_F(CardEditsTest, ARollForwardShowsTheNextOccurrenceAndUndoesWithItsTicks) {
 }
 
 TEST_F(CardEditsTest, ARollForwardWithoutADueDateIsJustHerhaald) {
-  server.on("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
+  serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
   rollsForwardTo(R"(,"start_at":"2026-03-12T09:00:00Z")");
   await(board()->toggleCompleted("R"));
   EXPECT_EQ(undoLabels(), QStringList{"Herhaald"});
@@ -128,10 +128,10 @@ TEST_F(CardEditsTest, ARollForwardWithoutADueDateIsJustHerhaald) {
 }
 
 TEST_F(CardEditsTest, ACompletionThatIsNotRolledForwardStaysCompleted) {
-  server.on("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
+  serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
   for (const std::string& reply : {std::string(""), cardJson("R", "l1", 2.0, R"(,"due_date":"2026-03-12T08:00:00Z")")}) {
     SCOPED_TRACE(reply);
-    server.on("PATCH", "/api/cards/R", ScriptedReply::json(200, reply));
+    serve("PATCH", "/api/cards/R", ScriptedReply::json(200, reply));
     await(board()->toggleCompleted("R"));
     EXPECT_TRUE(card("R").completed());
     EXPECT_EQ(card("R").dueDate(), QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC));
@@ -145,7 +145,7 @@ TEST_F(CardEditsTest, ACompletionThatIsNotRolledForwardStaysCompleted) {
 // not start.
 TEST_F(CardEditsTest, ACompletionWhoseTicksCannotBeReadChangesNothing) {
   const BoardWorkspace before = workspace();
-  server.on("GET", "/api/cards/R/checklist-items", ScriptedReply::json(500, "{}"));
+  serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(500, "{}"));
   EXPECT_THROW(await(board()->toggleCompleted("R")), ApiException);
   EXPECT_TRUE(workspace() == before);
   EXPECT_TRUE(writes().empty());
@@ -154,8 +154,8 @@ TEST_F(CardEditsTest, ACompletionWhoseTicksCannotBeReadChangesNothing) {
 }
 
 TEST_F(CardEditsTest, ARefusedCompletionStaysLocallyWithoutUndo) {
-  server.on("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
-  server.on("PATCH", "/api/cards/R", ScriptedReply::json(500, "{}"));
+  serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
+  serve("PATCH", "/api/cards/R", ScriptedReply::json(500, "{}"));
   EXPECT_THROW(await(board()->toggleCompleted("R")), ApiException);
   EXPECT_TRUE(card("R").completed());
   EXPECT_TRUE(undoEntries().isEmpty());
@@ -163,12 +163,12 @@ TEST_F(CardEditsTest, ARefusedCompletionStaysLocallyWithoutUndo) {
 }
 
 TEST_F(CardEditsTest, TheRestoreStopsAtItsFirstFailingRequest) {
-  server.on("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
+  serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
   rollsForwardTo(R"(,"due_date":"2026-03-12T08:00:00Z")");
   await(board()->toggleCompleted("R"));
   makeChecklist();
   makeDateViews();
-  server.on("PATCH", "/api/checklist-items/i3", ScriptedReply::json(500, "{}"));
+  serve("PATCH", "/api/checklist-items/i3", ScriptedReply::json(500, "{}"));
   EXPECT_THROW(undoLast(), ApiException);
   EXPECT_EQ(writes().size(), 3u);
   EXPECT_EQ(writes().back(), R"(PATCH /api/checklist-items/i3 {"done":true})");
@@ -341,7 +341,7 @@ TEST_F(CardEditsTest, AnUnknownCardRaisesWhereItMustAndIsSentElsewhere) {
 }
 
 TEST_F(CardEditsTest, ARefusedEditIsUndoneByTheNextRefresh) {
-  server.on("PATCH", "/api/cards/A", ScriptedReply::json(500, "{}"));
+  serve("PATCH", "/api/cards/A", ScriptedReply::json(500, "{}"));
   EXPECT_THROW(await(board()->archiveCard("A")), ApiException);
   EXPECT_TRUE(card("A").archived());
   EXPECT_TRUE(undoEntries().isEmpty());

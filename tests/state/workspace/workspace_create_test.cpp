@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(CreateTest, ANewCardGoesAfterTheLastShownCard) {
-  server.on("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
-  server.on("POST", "/api/lists/l2/cards", ScriptedReply::json(200, cardJson("M", "l2", 0.0)));
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
+  serve("POST", "/api/lists/l2/cards", ScriptedReply::json(200, cardJson("M", "l2", 0.0)));
   await(board()->addCard("l1", "Nieuw", {.description = "Uitleg", .energy = 2}));
   // Only archived cards: the list counts as empty.
   await(board()->addCard("l2", "Leeg"));
@@ -37,8 +37,8 @@ TEST_F(CreateTest, ANewCardGoesAfterTheLastShownCard) {
 }
 
 TEST_F(CreateTest, ChecklistItemsAreMadeOneAfterTheOther) {
-  server.on("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
-  server.on("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, itemJson("i", "N", 0)));
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
+  serve("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, itemJson("i", "N", 0)));
   await(board()->addCard("l1", "Nieuw", {.checklist = {"een", "twee", "drie"}}));
   EXPECT_EQ(writes(), (std::vector<std::string>{R"(POST /api/lists/l1/cards {"title":"Nieuw","position":4.0})",
                                                 R"(POST /api/cards/N/checklist-items {"text":"een","position":0.0})",
@@ -51,9 +51,9 @@ TEST_F(CreateTest, ChecklistItemsAreMadeOneAfterTheOther) {
 // The card exists on the server once it was created, so it stays shown, counting the items
 // that were made; a retry by the user is not needed to see it.
 TEST_F(CreateTest, AFailedChecklistItemKeepsTheCardWithTheItemsMade) {
-  server.on("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
-  server.on("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, itemJson("i1", "N", 0)));
-  server.on("POST", "/api/cards/N/checklist-items", ScriptedReply::json(500, R"({"error":"vol"})"));
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
+  once("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, itemJson("i1", "N", 0)));
+  serve("POST", "/api/cards/N/checklist-items", ScriptedReply::json(500, R"({"error":"vol"})"));
   EXPECT_THROW(await(board()->addCard("l1", "Nieuw", {.checklist = {"een", "twee", "drie"}})), ApiException);
   EXPECT_EQ(writes().size(), 3u);
   EXPECT_EQ(shownIds("l1"), (QStringList{"A", "B", "N"}));
@@ -62,9 +62,9 @@ TEST_F(CreateTest, AFailedChecklistItemKeepsTheCardWithTheItemsMade) {
 
 TEST_F(CreateTest, AFailedCreationChangesNothing) {
   const BoardWorkspace before = workspace();
-  server.on("POST", "/api/lists/l1/cards", ScriptedReply::json(500, "{}"));
-  server.on("POST", "/api/boards/b1/lists", ScriptedReply::json(500, "{}"));
-  server.on("POST", "/api/boards/b1/labels", ScriptedReply::json(500, "{}"));
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(500, "{}"));
+  serve("POST", "/api/boards/b1/lists", ScriptedReply::json(500, "{}"));
+  serve("POST", "/api/boards/b1/labels", ScriptedReply::json(500, "{}"));
   EXPECT_THROW(await(board()->addCard("l1", "Nieuw")), ApiException);
   EXPECT_THROW(await(board()->addList("Nieuw")), ApiException);
   EXPECT_THROW(await(board()->createLabel("urgent", "#ff0000")), ApiException);
@@ -84,7 +84,7 @@ class PlanTest : public CreateTest, public ::testing::WithParamInterface<PlanCas
 const QDateTime friday(QDate(2026, 3, 13), QTime(0, 0));
 
 TEST_P(PlanTest, APlannedCardReloadsTheDateViewsWhenItHasADate) {
-  server.on("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
   makeDateViews();
   QuickAdd::Fields fields = GetParam().plan;
   fields.title = "niet deze titel";
@@ -116,7 +116,7 @@ TEST_F(CreateTest, ANewListGoesAfterEveryListArchivedOrNot) {
   container->invalidate(boardWorkspaceProvider);
   loaded();
   server.clearRequests();
-  server.on("POST", "/api/boards/b1/lists", ScriptedReply::json(200, listJson("n", 8.0)));
+  serve("POST", "/api/boards/b1/lists", ScriptedReply::json(200, listJson("n", 8.0)));
   await(board()->addList("Nieuw"));
   EXPECT_EQ(writes(), std::vector<std::string>{R"(POST /api/boards/b1/lists {"name":"Nieuw","position":8.0})"});
   EXPECT_EQ(workspace().lists().size(), 2);
@@ -128,7 +128,7 @@ TEST_F(CreateTest, TheFirstListOfABoardIsAtOne) {
   container->invalidate(boardWorkspaceProvider);
   loaded();
   server.clearRequests();
-  server.on("POST", "/api/boards/b1/lists", ScriptedReply::json(200, listJson("n", 1.0)));
+  serve("POST", "/api/boards/b1/lists", ScriptedReply::json(200, listJson("n", 1.0)));
   makeDateViews();
   await(board()->addList("Eerste"));
   EXPECT_EQ(writes(), std::vector<std::string>{R"(POST /api/boards/b1/lists {"name":"Eerste","position":1.0})"});
@@ -137,7 +137,7 @@ TEST_F(CreateTest, TheFirstListOfABoardIsAtOne) {
 
 TEST_F(CreateTest, ALabelIsAddedAfterTheServerMadeIt) {
   makeDateViews();
-  server.on("POST", "/api/boards/b1/labels",
+  serve("POST", "/api/boards/b1/labels",
             ScriptedReply::json(200, R"({"id":"lab1","board_id":"b1","name":"urgent","color":"#ff0000"})"));
   await(board()->createLabel("urgent", "#ff0000"));
   ASSERT_EQ(workspace().labels().size(), 1);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,12 +56,7 @@ inline std::string boardJson(const std::vector<std::string>& lists, const std::v
 class WorkspaceFixture : public ::testing::Test {
 protected:
   WorkspaceFixture() {
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      if (request.method == "GET" && request.path == "/api/boards/b1/full") return ScriptedReply::json(200, _board);
-      if (request.method == "GET") return ScriptedReply::json(200, "[]");
-      return ScriptedReply::json(200, "");
-    });
+    server.setFallback([this](const RecordedRequest& request) { return answer(request); });
     container->overrideWith(apiClientProvider, [this](Ref&) {
       return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
                                          [] { return std::optional<QString>(QStringLiteral("tok")); },
@@ -69,13 +66,37 @@ protected:
       return [] { return QDateTime(QDate(2026, 3, 11), QTime(10, 0)); };  // a Wednesday
     });
   }
-  ~WorkspaceFixture() override { container.reset(); }
-
-  // What GET /api/boards/b1/full answers from now on.
-  void serveBoard(std::string reply) {
+  ~WorkspaceFixture() override {
+    container.reset();
     std::lock_guard lock(_mutex);
-    _board = std::move(reply);
+    for (const auto& gate : _gates) gate->release();
   }
+
+  // The standing answer to a method and path, replacing the one before.
+  void serve(const std::string& method, const std::string& path, ScriptedReply reply) {
+    std::lock_guard lock(_mutex);
+    _standing.insert_or_assign(method + " " + path, std::move(reply));
+  }
+  // Answers the next such request only, before the standing answer.
+  void once(const std::string& method, const std::string& path, ScriptedReply reply) {
+    std::lock_guard lock(_mutex);
+    if (reply.gate) _gates.push_back(reply.gate);
+    _once[method + " " + path].push_back(std::move(reply));
+  }
+  // The next such request waits until the test releases its reply.
+  std::shared_ptr<ReplyGate> hold(const std::string& method, const std::string& path, int status = 200,
+                                  std::string body = "") {
+    auto gate = std::make_shared<ReplyGate>();
+    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
+    reply.gate = gate;
+    once(method, path, std::move(reply));
+    return gate;
+  }
+  void reached(const std::shared_ptr<ReplyGate>& gate) {
+    waitUntil([&] { return gate->reached(); });
+  }
+  // What GET /api/boards/b1/full answers from now on.
+  void serveBoard(std::string reply) { serve("GET", "/api/boards/b1/full", ScriptedReply::json(200, std::move(reply))); }
 
   std::shared_ptr<BoardWorkspaceNotifier> board(const QString& id = QStringLiteral("b1")) {
     return container->notifier(boardWorkspaceProvider(id));
@@ -98,7 +119,7 @@ protected:
     return ids;
   }
 
-  // "METHOD path body" of every request but the board loads and the other reads.
+  // "METHOD path body" of every request but the reads.
   std::vector<std::string> writes() {
     std::vector<std::string> result;
     for (const RecordedRequest& r : server.requests()) {
@@ -133,23 +154,28 @@ protected:
   }
   static QDateTime dayKey() { return QDateTime(QDate(2026, 3, 11), QTime(0, 0)); }
 
-  // A reply held until the test releases it.
-  std::shared_ptr<ReplyGate> hold(const std::string& method, const std::string& path, int status = 200,
-                                  std::string body = "") {
-    auto gate = std::make_shared<ReplyGate>();
-    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
-    reply.gate = gate;
-    server.on(method, path, reply);
-    return gate;
-  }
-  void reached(const std::shared_ptr<ReplyGate>& gate) {
-    waitUntil([&] { return gate->reached(); });
+private:
+  // Runs on the server's thread.
+  ScriptedReply answer(const RecordedRequest& request) {
+    std::lock_guard lock(_mutex);
+    const std::string key = request.method + " " + request.path;
+    if (auto queued = _once.find(key); queued != _once.end() && !queued->second.empty()) {
+      ScriptedReply reply = queued->second.front();
+      queued->second.pop_front();
+      return reply;
+    }
+    if (auto standing = _standing.find(key); standing != _standing.end()) return standing->second;
+    // Reads of lists give an empty list, writes an empty reply.
+    return ScriptedReply::json(200, request.method == "GET" ? "[]" : "");
   }
 
   // Before the server, which answers from them until it stops.
   std::mutex _mutex;
-  std::string _board = boardJson({}, {});
+  std::map<std::string, ScriptedReply> _standing;
+  std::map<std::string, std::deque<ScriptedReply>> _once;
+  std::vector<std::shared_ptr<ReplyGate>> _gates;
 
+protected:
   TestServer server;
   std::unique_ptr<ProviderContainer> container = std::make_unique<ProviderContainer>();
 };

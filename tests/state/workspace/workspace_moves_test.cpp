@@ -131,7 +131,7 @@ TEST_F(MovesTest, AnUnknownCardOrListRaisesBeforeAnyRequest) {
 // A refused move raises and pushes nothing; the card stays put until the next background
 // refresh, which puts the server's order back although the board's signature did not change.
 TEST_F(MovesTest, ARefusedMoveIsUndoneByTheNextRefresh) {
-  server.on("PATCH", "/api/cards/A", ScriptedReply::json(500, R"({"error":"nee"})"));
+  serve("PATCH", "/api/cards/A", ScriptedReply::json(500, R"({"error":"nee"})"));
   EXPECT_THROW(await(board()->moveCard("A", "l1", 3)), ApiException);
   EXPECT_EQ(card("A").position(), 4.0);
   EXPECT_TRUE(undoEntries().isEmpty());
