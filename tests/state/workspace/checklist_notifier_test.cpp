@@ -24,7 +24,8 @@ protected:
   QList<ChecklistItem> load() { return await(container->future(checklistItemsProvider("A"))); }
   QStringList ids() {
     QStringList result;
-    for (const ChecklistItem& i : *container->read(checklistItemsProvider("A")).currentValueOrNone()) {
+    const QList<ChecklistItem> items = *container->read(checklistItemsProvider("A")).currentValueOrNone();
+    for (const ChecklistItem& i : items) {
       result << i.id() + (i.done() ? "+" : "");
     }
     return result;
