@@ -174,26 +174,36 @@ QCoro::Task<void> BoardWorkspaceNotifier::reorderList(QString listId, int slot) 
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_placeCard(QString cardId, QString listId, double position) {
-  const auto self = keepAlive();
-  const std::optional<BoardWorkspace> workspace = currentValue();
-  if (!workspace) co_return;
-  setData(workspace->copyWith({.cards = withCard(workspace->cards(), cardId, [&](const QuorvelCard& card) {
-    return card.copyWith({.listId = listId, .position = position});
-  })}));
   CardUpdate update;
   update.listId = listId;
   update.position = position;
-  const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateCard(cardId, update));
+  return _editCard(cardId, {.listId = listId, .position = position}, update, false);
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_placeList(QString listId, double position) {
+  return _editList(listId, {.position = position}, {.position = position}, false);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_editCard(QString cardId, QuorvelCard::Changes changes, CardUpdate update,
+                                                    bool reloadDates) {
   const auto self = keepAlive();
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
-  setData(workspace->copyWith({.lists = withList(workspace->lists(), listId, {.position = position})}));
+  _replaceCard(cardId, [&changes](const QuorvelCard& card) { return card.copyWith(changes); });
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateList(listId, {.position = position}));
+  co_await _write(repository->updateCard(cardId, update));
+  if (mounted() && reloadDates) _refreshDeadlineViews();
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_editList(QString listId, BoardList::Changes changes, ListUpdate update,
+                                                    bool reloadDates) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  setData(workspace->copyWith({.lists = withList(workspace->lists(), listId, changes)}));
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  co_await _write(repository->updateList(listId, update));
+  if (mounted() && reloadDates) _refreshDeadlineViews();
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title, AddCardOptions options) {
@@ -321,16 +331,10 @@ QCoro::Task<void> BoardWorkspaceNotifier::toggleCompleted(QString cardId) {
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_setCompleted(QString cardId, bool completed) {
-  const auto self = keepAlive();
-  const std::optional<BoardWorkspace> workspace = currentValue();
-  if (!workspace) co_return;
-  _replaceCard(cardId, [completed](const QuorvelCard& card) { return card.copyWith({.completed = completed}); });
+  // The reply is not applied, also when it reports a roll-forward.
   CardUpdate update;
   update.completed = completed;
-  const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateCard(cardId, update));
-  if (!mounted()) co_return;
-  _refreshDeadlineViews();
+  return _editCard(cardId, {.completed = completed}, update, true);
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
@@ -411,16 +415,9 @@ QCoro::Task<void> BoardWorkspaceNotifier::archiveCard(QString cardId) {
 QCoro::Task<void> BoardWorkspaceNotifier::restoreCard(QString cardId) { return _setCardArchived(cardId, false); }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_setCardArchived(QString cardId, bool archived) {
-  const auto self = keepAlive();
-  const std::optional<BoardWorkspace> workspace = currentValue();
-  if (!workspace) co_return;
-  _replaceCard(cardId, [archived](const QuorvelCard& card) { return card.copyWith({.archived = archived}); });
   CardUpdate update;
   update.archived = archived;
-  const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateCard(cardId, update));
-  if (!mounted()) co_return;
-  _refreshDeadlineViews();
+  return _editCard(cardId, {.archived = archived}, update, true);
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::archiveList(QString listId) {
@@ -434,14 +431,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::archiveList(QString listId) {
 QCoro::Task<void> BoardWorkspaceNotifier::restoreList(QString listId) { return _setListArchived(listId, false); }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_setListArchived(QString listId, bool archived) {
-  const auto self = keepAlive();
-  const std::optional<BoardWorkspace> workspace = currentValue();
-  if (!workspace) co_return;
-  setData(workspace->copyWith({.lists = withList(workspace->lists(), listId, {.archived = archived})}));
-  const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateList(listId, {.archived = archived}));
-  if (!mounted()) co_return;
-  _refreshDeadlineViews();
+  return _editList(listId, {.archived = archived}, {.archived = archived}, true);
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::snooze(QString cardId, Snooze choice) {
@@ -466,15 +456,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::snooze(QString cardId, Snooze choice) 
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::updateCardDetails(QString cardId, CardDetails details) {
-  const auto self = keepAlive();
-  const std::optional<BoardWorkspace> workspace = currentValue();
-  if (!workspace) co_return;
-  const QuorvelCard::Changes changes = details.changes();
-  _replaceCard(cardId, [&changes](const QuorvelCard& card) { return card.copyWith(changes); });
-  const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateCard(cardId, details.update()));
-  if (!mounted()) co_return;
-  if (details.touchesDates()) _refreshDeadlineViews();
+  return _editCard(cardId, details.changes(), details.update(), details.touchesDates());
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::moveToList(QString cardId, QString listId, QString boardId) {

@@ -88,6 +88,10 @@ private:
   std::shared_ptr<ApiClient> _api();
   // The placement rule over the target's entries in shown order.
   static double _placement(const QStringList& ids, const QList<double>& positions, const QString& movedId, int slot);
+  // The optimistic change of one card or list, then its request; the date views reload after it
+  // when told.
+  QCoro::Task<void> _editCard(QString cardId, QuorvelCard::Changes changes, CardUpdate update, bool reloadDates);
+  QCoro::Task<void> _editList(QString listId, BoardList::Changes changes, ListUpdate update, bool reloadDates);
   // A server change of an optimistic edit. Its failure makes the next background refresh apply
   // the server's board even when its signature did not change, so a refused edit does not stay.
   QCoro::Task<void> _write(QCoro::Task<void> request);
