@@ -137,5 +137,19 @@ TEST_F(ChecklistTest, SilentRefreshWhileLoadingDoesNothing) {
   load();
 }
 
+TEST_F(ChecklistTest, AHolderDiscardedMidRequestWritesNowhere) {
+  serveItems({item("i1", 0.0)});
+  load();
+  auto gate = hold("POST", "/api/cards/A/checklist-items", 200, item("i2", 1.0));
+  auto add = checklist()->addItem("b1", "Nieuw");
+  reached(gate);
+  container->invalidate(checklistItemsProvider);
+  load();
+  gate->release();
+  await(std::move(add));
+  EXPECT_EQ(ids(), QStringList{"i1"});
+  EXPECT_EQ(counts(), std::make_pair(2, 1));
+}
+
 }  // namespace
 }  // namespace quorvel::test
