@@ -9,8 +9,8 @@ const Provider<std::shared_ptr<QuorvelRepository>> repositoryProvider([](Ref& re
   std::shared_ptr<ApiClient> api = ref.read(apiClientProvider);
   ref.listen(apiClientProvider, [&ref](const std::shared_ptr<ApiClient>&) { ref.invalidate(repositoryProvider); });
   ApiClient& client = *api;
-  return std::shared_ptr<QuorvelRepository>(new QuorvelRepository(client),
-                                            [api = std::move(api)](QuorvelRepository* repository) { delete repository; });
+  return std::shared_ptr<QuorvelRepository>(
+      new QuorvelRepository(client), [api = std::move(api)](QuorvelRepository* repository) { delete repository; });
 });
 
 }  // namespace quorvel
