@@ -4,6 +4,7 @@
 
 namespace quorvel {
 
-const FutureProviderFamily<QList<BoardInvite>, QString> boardInvitesProvider(repositoryLoad(&QuorvelRepository::fetchInvites), Lifetime::autoDispose);
+const FutureProviderFamily<QList<BoardInvite>, QString> boardInvitesProvider(
+    repositoryLoad(&QuorvelRepository::fetchInvites), Lifetime::autoDispose);
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 namespace quorvel {
 
-const FutureProviderFamily<QList<BoardMember>, QString> boardMembersProvider(repositoryLoad(&QuorvelRepository::fetchMembers), Lifetime::autoDispose);
+const FutureProviderFamily<QList<BoardMember>, QString> boardMembersProvider(
+    repositoryLoad(&QuorvelRepository::fetchMembers), Lifetime::autoDispose);
 
 }  // namespace quorvel

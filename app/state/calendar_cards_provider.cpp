@@ -6,6 +6,8 @@ namespace quorvel {
 
 const NotifierProvider<CalendarCardsNotifier> calendarCardsProvider;
 
-QCoro::Task<QList<UpcomingCard>> CalendarCardsNotifier::build() { return loadFromRepository(ref(), &QuorvelRepository::fetchCalendar); }
+QCoro::Task<QList<UpcomingCard>> CalendarCardsNotifier::build() {
+  return loadFromRepository(ref(), &QuorvelRepository::fetchCalendar);
+}
 
 }  // namespace quorvel

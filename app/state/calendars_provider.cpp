@@ -7,7 +7,9 @@ namespace quorvel {
 
 const NotifierProvider<CalendarsNotifier> calendarsProvider;
 
-QCoro::Task<QList<CalendarSource>> CalendarsNotifier::build() { return loadFromRepository(ref(), &QuorvelRepository::fetchCalendars); }
+QCoro::Task<QList<CalendarSource>> CalendarsNotifier::build() {
+  return loadFromRepository(ref(), &QuorvelRepository::fetchCalendars);
+}
 
 QList<CalendarSource> CalendarsNotifier::currentOrEmpty() const {
   return currentValue().value_or(QList<CalendarSource>());

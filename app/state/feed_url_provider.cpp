@@ -6,7 +6,9 @@ namespace quorvel {
 
 const NotifierProvider<FeedUrlNotifier> feedUrlProvider;
 
-QCoro::Task<std::optional<QString>> FeedUrlNotifier::build() { return loadFromRepository(ref(), &QuorvelRepository::fetchFeedUrl); }
+QCoro::Task<std::optional<QString>> FeedUrlNotifier::build() {
+  return loadFromRepository(ref(), &QuorvelRepository::fetchFeedUrl);
+}
 
 QCoro::Task<void> FeedUrlNotifier::create() {
   const auto self = keepAlive();

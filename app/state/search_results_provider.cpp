@@ -4,6 +4,7 @@
 
 namespace quorvel {
 
-const FutureProviderFamily<QList<SearchHit>, SearchQuery> searchResultsProvider(repositoryLoad(&QuorvelRepository::search), Lifetime::autoDispose);
+const FutureProviderFamily<QList<SearchHit>, SearchQuery> searchResultsProvider(
+    repositoryLoad(&QuorvelRepository::search), Lifetime::autoDispose);
 
 }  // namespace quorvel

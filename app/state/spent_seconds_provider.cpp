@@ -4,6 +4,7 @@
 
 namespace quorvel {
 
-const FutureProviderFamily<int, QString> spentSecondsProvider(repositoryLoad(&QuorvelRepository::fetchSpentSeconds), Lifetime::autoDispose);
+const FutureProviderFamily<int, QString> spentSecondsProvider(repositoryLoad(&QuorvelRepository::fetchSpentSeconds),
+                                                              Lifetime::autoDispose);
 
 }  // namespace quorvel

@@ -6,7 +6,9 @@ namespace quorvel {
 
 const NotifierProvider<UpcomingCardsNotifier> upcomingCardsProvider;
 
-QCoro::Task<QList<UpcomingCard>> UpcomingCardsNotifier::build() { return loadFromRepository(ref(), &QuorvelRepository::fetchUpcoming); }
+QCoro::Task<QList<UpcomingCard>> UpcomingCardsNotifier::build() {
+  return loadFromRepository(ref(), &QuorvelRepository::fetchUpcoming);
+}
 
 QCoro::Task<void> UpcomingCardsNotifier::silentRefresh() {
   const auto self = keepAlive();
