@@ -242,9 +242,9 @@ QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title,
     if (failure) break;
     ++made;
   }
-  if (made > 0) _replaceCard(created.id(), [made](const QuorvelCard& card) {
-    return card.copyWith({.checklistTotal = made});
-  });
+  if (made > 0) {
+    _replaceCard(created.id(), [made](const QuorvelCard& card) { return card.copyWith({.checklistTotal = made}); });
+  }
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -373,7 +373,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
   _refreshDeadlineViews();
   QString label = QStringLiteral("Herhaald");
   if (next.dueDate()) {
-    label += QStringLiteral(", volgende keer ") + formatDutch(next.dueDate()->toLocalTime(), QStringLiteral("EEE d MMM"));
+    const QString day = formatDutch(next.dueDate()->toLocalTime(), QStringLiteral("EEE d MMM"));
+    label += QStringLiteral(", volgende keer ") + day;
   }
   _pushUndo(label, true, [card, ticked](BoardWorkspaceNotifier& holder) {
     return holder._restoreRollForward(card, ticked);

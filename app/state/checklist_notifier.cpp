@@ -95,8 +95,8 @@ QCoro::Task<void> ChecklistNotifier::silentRefresh(QString boardId) {
 
 void ChecklistNotifier::_syncCounts(const QString& boardId) {
   const QList<ChecklistItem> items = currentValue().value_or(QList<ChecklistItem>());
-  const int done = int(std::count_if(items.begin(), items.end(), [](const ChecklistItem& item) { return item.done(); }));
-  ref().notifier(boardWorkspaceProvider(boardId))->bumpChecklistCounts(_cardId, int(items.size()), done);
+  const auto done = std::count_if(items.begin(), items.end(), [](const ChecklistItem& item) { return item.done(); });
+  ref().notifier(boardWorkspaceProvider(boardId))->bumpChecklistCounts(_cardId, int(items.size()), int(done));
 }
 
 }  // namespace quorvel

@@ -54,7 +54,8 @@ TEST_F(BoardsTest, SilentReloadReplacesOnlyAChangedList) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> changes = {
       {"name", {boardObject("b1", "Werk!"), boardObject("b2", "Thuis")}},
       {"colour", {R"({"id":"b1","name":"Werk!","color":"#000000","position":0})", boardObject("b2", "Thuis")}},
-      {"role", {R"({"id":"b1","name":"Werk!","color":"#000000","position":0,"role":"viewer"})", boardObject("b2", "Thuis")}},
+      {"role",
+       {R"({"id":"b1","name":"Werk!","color":"#000000","position":0,"role":"viewer"})", boardObject("b2", "Thuis")}},
       {"members",
        {R"({"id":"b1","name":"Werk!","color":"#000000","position":0,"role":"viewer","member_count":3})",
         boardObject("b2", "Thuis")}},

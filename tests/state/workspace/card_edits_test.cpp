@@ -10,7 +10,8 @@ namespace {
 // R repeats daily and has five checklist items, i1, i3 and i4 ticked.
 const std::string repeating =
     cardJson("R", "l1", 2.0,
-             R"(,"due_date":"2026-03-11T08:00:00Z","start_at":"2026-03-11T08:00:00Z","repeat_rule":{"unit":"day","every":1})");
+             R"(,"due_date":"2026-03-11T08:00:00Z","start_at":"2026-03-11T08:00:00Z",)"
+             R"("repeat_rule":{"unit":"day","every":1})");
 const std::string checklistMarks =
     R"([{"card_id":"R","done":true},{"card_id":"R","done":false},{"card_id":"R","done":true},)"
     R"({"card_id":"R","done":true},{"card_id":"R","done":false}])";
@@ -44,7 +45,8 @@ protected:
   bool checklistDiscarded() { return !container->contains(checklistItemsProvider("R")); }
   void rollsForwardTo(const std::string& extra) {
     serve("PATCH", "/api/cards/R",
-              ScriptedReply::json(200, cardJson("R", "l1", 2.0, extra + R"(,"repeat_rule":{"unit":"day","every":1},"recurred":true)")));
+              ScriptedReply::json(200, cardJson("R", "l1", 2.0,
+                                                extra + R"(,"repeat_rule":{"unit":"day","every":1},"recurred":true)")));
   }
 };
 
@@ -66,7 +68,8 @@ TEST_F(CardEditsTest, CompletingAndItsUndo) {
 // answers to it is not applied.
 TEST_F(CardEditsTest, ReopeningARepeatingCardIsPlain) {
   serveBoard(boardJson({listJson("l1", 1)}, {cardJson("R", "l1", 2.0,
-                                                      R"(,"completed":true,"due_date":"2026-03-11T08:00:00Z","repeat_rule":{"unit":"day","every":1})")}));
+                                                      R"(,"completed":true,"due_date":"2026-03-11T08:00:00Z",)"
+                                                      R"("repeat_rule":{"unit":"day","every":1})")}));
   container->invalidate(boardWorkspaceProvider);
   loaded();
   server.clearRequests();
@@ -110,7 +113,8 @@ TEST_F(CardEditsTest, ARollForwardShowsTheNextOccurrenceAndUndoesWithItsTicks) {
   EXPECT_EQ(back.dueDate(), QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC));
   EXPECT_EQ(back.startAt(), QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC));
   EXPECT_EQ(writes(), (std::vector<std::string>{
-                          R"(PATCH /api/cards/R {"startAt":"2026-03-11T08:00:00.000Z","dueDate":"2026-03-11T08:00:00.000Z","completed":false})",
+                          R"(PATCH /api/cards/R {"startAt":"2026-03-11T08:00:00.000Z",)"
+                          R"("dueDate":"2026-03-11T08:00:00.000Z","completed":false})",
                           R"(PATCH /api/checklist-items/i1 {"done":true})",
                           R"(PATCH /api/checklist-items/i3 {"done":true})",
                           R"(PATCH /api/checklist-items/i4 {"done":true})"}));
@@ -129,7 +133,8 @@ TEST_F(CardEditsTest, ARollForwardWithoutADueDateIsJustHerhaald) {
 
 TEST_F(CardEditsTest, ACompletionThatIsNotRolledForwardStaysCompleted) {
   serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
-  for (const std::string& reply : {std::string(""), cardJson("R", "l1", 2.0, R"(,"due_date":"2026-03-12T08:00:00Z")")}) {
+  const std::string notRecurred = cardJson("R", "l1", 2.0, R"(,"due_date":"2026-03-12T08:00:00Z")");
+  for (const std::string& reply : {std::string(""), notRecurred}) {
     SCOPED_TRACE(reply);
     serve("PATCH", "/api/cards/R", ScriptedReply::json(200, reply));
     await(board()->toggleCompleted("R"));
@@ -208,8 +213,10 @@ TEST_F(CardEditsTest, SnoozeKeepsTheTimesOfDayAndUndoes) {
   undoLast();
   EXPECT_EQ(card("A").dueDate()->toLocalTime(), QDateTime(QDate(2026, 3, 11), QTime(14, 30)));
   EXPECT_EQ(writes(), (std::vector<std::string>{
-                          R"(PATCH /api/cards/A {"startAt":"2026-03-12T08:00:00.000Z","dueDate":"2026-03-12T13:30:00.000Z"})",
-                          R"(PATCH /api/cards/A {"startAt":"2026-03-11T08:00:00.000Z","dueDate":"2026-03-11T13:30:00.000Z"})"}));
+                          R"(PATCH /api/cards/A {"startAt":"2026-03-12T08:00:00.000Z",)"
+                          R"("dueDate":"2026-03-12T13:30:00.000Z"})",
+                          R"(PATCH /api/cards/A {"startAt":"2026-03-11T08:00:00.000Z",)"
+                          R"("dueDate":"2026-03-11T13:30:00.000Z"})"}));
 }
 
 TEST_F(CardEditsTest, SnoozingACardWithoutADueDateUndoesToNone) {

@@ -51,7 +51,8 @@ TEST_F(ChecklistTest, TheFirstItemIsAtZero) {
   server.clearRequests();
   serve("POST", "/api/cards/A/checklist-items", ScriptedReply::json(200, item("i1", 0.0)));
   await(checklist()->addItem("b1", "Eerste"));
-  EXPECT_EQ(writes(), std::vector<std::string>{R"(POST /api/cards/A/checklist-items {"text":"Eerste","position":0.0})"});
+  EXPECT_EQ(writes(),
+            std::vector<std::string>{R"(POST /api/cards/A/checklist-items {"text":"Eerste","position":0.0})"});
 }
 
 // A change made while the server made the item stays.

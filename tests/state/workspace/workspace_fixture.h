@@ -96,7 +96,9 @@ protected:
     waitUntil([&] { return gate->reached(); });
   }
   // What GET /api/boards/b1/full answers from now on.
-  void serveBoard(std::string reply) { serve("GET", "/api/boards/b1/full", ScriptedReply::json(200, std::move(reply))); }
+  void serveBoard(std::string reply) {
+    serve("GET", "/api/boards/b1/full", ScriptedReply::json(200, std::move(reply)));
+  }
 
   std::shared_ptr<BoardWorkspaceNotifier> board(const QString& id = QStringLiteral("b1")) {
     return container->notifier(boardWorkspaceProvider(id));
