@@ -87,70 +87,115 @@ public:
   explicit QuorvelRepository(ApiClient& apiClient);
 
   // Boards, lists, cards, checklist items and labels.
-  QCoro::Task<QList<Board>> fetchBoards();                                   // GET /api/boards
-  QCoro::Task<Board> createBoard(QString name, QString color);               // POST /api/boards
-  QCoro::Task<BoardDetail> fetchBoardDetail(QString boardId);                // GET /api/boards/{id}/full
-  QCoro::Task<BoardList> createList(QString boardId, QString name, double position);  // POST /api/boards/{id}/lists
-  QCoro::Task<void> updateList(QString listId, ListUpdate update);           // PATCH /api/lists/{id}
-  QCoro::Task<void> deleteList(QString listId);                              // DELETE /api/lists/{id}
+  // GET /api/boards
+  QCoro::Task<QList<Board>> fetchBoards();
+  // POST /api/boards
+  QCoro::Task<Board> createBoard(QString name, QString color);
+  // GET /api/boards/{boardId}/full
+  QCoro::Task<BoardDetail> fetchBoardDetail(QString boardId);
+  // POST /api/boards/{boardId}/lists
+  QCoro::Task<BoardList> createList(QString boardId, QString name, double position);
+  // PATCH /api/lists/{listId}: only the given keys
+  QCoro::Task<void> updateList(QString listId, ListUpdate update);
+  // DELETE /api/lists/{listId}
+  QCoro::Task<void> deleteList(QString listId);
+  // POST /api/lists/{listId}/cards
   QCoro::Task<QuorvelCard> createCard(QString listId, QString title, double position,
-                                      NewCardDetails details = {});          // POST /api/lists/{id}/cards
-  QCoro::Task<CardChange> updateCard(QString cardId, CardUpdate update);     // PATCH /api/cards/{id}
-  QCoro::Task<void> moveCardToList(QString cardId, QString listId);          // POST /api/cards/{id}/move
-  QCoro::Task<void> deleteCard(QString cardId);                              // DELETE /api/cards/{id}
-  QCoro::Task<QList<ChecklistItem>> fetchChecklistItems(QString cardId);     // GET /api/cards/{id}/checklist-items
-  QCoro::Task<ChecklistItem> createChecklistItem(QString cardId, QString text, double position);  // POST same
-  QCoro::Task<void> updateChecklistItem(QString itemId, bool done);          // PATCH /api/checklist-items/{id}
-  QCoro::Task<void> deleteChecklistItem(QString itemId);                     // DELETE /api/checklist-items/{id}
-  QCoro::Task<QuorvelLabel> createLabel(QString boardId, QString name, QString color);  // POST /api/boards/{id}/labels
-  QCoro::Task<void> attachLabel(QString cardId, QString labelId);            // PUT /api/cards/{id}/labels/{id}
-  QCoro::Task<void> detachLabel(QString cardId, QString labelId);            // DELETE /api/cards/{id}/labels/{id}
+                                      NewCardDetails details = {});
+  // PATCH /api/cards/{cardId}: fifteen keys in a fixed order, each only when asked for
+  QCoro::Task<CardChange> updateCard(QString cardId, CardUpdate update);
+  // POST /api/cards/{cardId}/move
+  QCoro::Task<void> moveCardToList(QString cardId, QString listId);
+  // DELETE /api/cards/{cardId}
+  QCoro::Task<void> deleteCard(QString cardId);
+  // GET /api/cards/{cardId}/checklist-items
+  QCoro::Task<QList<ChecklistItem>> fetchChecklistItems(QString cardId);
+  // POST /api/cards/{cardId}/checklist-items
+  QCoro::Task<ChecklistItem> createChecklistItem(QString cardId, QString text, double position);
+  // PATCH /api/checklist-items/{itemId}
+  QCoro::Task<void> updateChecklistItem(QString itemId, bool done);
+  // DELETE /api/checklist-items/{itemId}
+  QCoro::Task<void> deleteChecklistItem(QString itemId);
+  // POST /api/boards/{boardId}/labels
+  QCoro::Task<QuorvelLabel> createLabel(QString boardId, QString name, QString color);
+  // PUT /api/cards/{cardId}/labels/{labelId}
+  QCoro::Task<void> attachLabel(QString cardId, QString labelId);
+  // DELETE /api/cards/{cardId}/labels/{labelId}
+  QCoro::Task<void> detachLabel(QString cardId, QString labelId);
 
   // Inbox and the cards with dates across all boards.
-  QCoro::Task<InboxInfo> fetchInbox();                                       // GET /api/inbox
-  QCoro::Task<QList<UpcomingCard>> fetchUpcoming();                          // GET /api/cards/upcoming
-  QCoro::Task<QList<UpcomingCard>> fetchCalendar();                          // GET /api/cards/calendar
-  QCoro::Task<QList<UpcomingCard>> fetchAgenda(QDateTime from, QDateTime to);  // GET /api/cards/agenda?from&to
+  // GET /api/inbox
+  QCoro::Task<InboxInfo> fetchInbox();
+  // GET /api/cards/upcoming
+  QCoro::Task<QList<UpcomingCard>> fetchUpcoming();
+  // GET /api/cards/calendar
+  QCoro::Task<QList<UpcomingCard>> fetchCalendar();
+  // GET /api/cards/agenda?from=&to= (UTC)
+  QCoro::Task<QList<UpcomingCard>> fetchAgenda(QDateTime from, QDateTime to);
 
   // Search over all boards.
-  QCoro::Task<QList<SearchHit>> search(SearchQuery query);                   // GET /api/search?q&label&hasDue&openOnly
+  // GET /api/search?q=&label=&hasDue=true&openOnly=true, each only when asked for
+  QCoro::Task<QList<SearchHit>> search(SearchQuery query);
 
   // Linked calendar feeds and their events.
-  QCoro::Task<QList<CalendarSource>> fetchCalendars();                       // GET /api/calendars
-  QCoro::Task<CalendarSource> addCalendar(QString url);                      // POST /api/calendars
-  QCoro::Task<CalendarSource> updateCalendar(QString calendarId, bool enabled);  // PATCH /api/calendars/{id}
-  QCoro::Task<CalendarSource> refreshCalendar(QString calendarId);           // POST /api/calendars/{id}/refresh
-  QCoro::Task<void> deleteCalendar(QString calendarId);                      // DELETE /api/calendars/{id}
-  QCoro::Task<QList<CalEvent>> fetchEvents(QDateTime from, QDateTime to);    // GET /api/calendars/events?from&to
+  // GET /api/calendars
+  QCoro::Task<QList<CalendarSource>> fetchCalendars();
+  // POST /api/calendars
+  QCoro::Task<CalendarSource> addCalendar(QString url);
+  // PATCH /api/calendars/{calendarId}
+  QCoro::Task<CalendarSource> updateCalendar(QString calendarId, bool enabled);
+  // POST /api/calendars/{calendarId}/refresh
+  QCoro::Task<CalendarSource> refreshCalendar(QString calendarId);
+  // DELETE /api/calendars/{calendarId}
+  QCoro::Task<void> deleteCalendar(QString calendarId);
+  // GET /api/calendars/events?from=&to= (UTC)
+  QCoro::Task<QList<CalEvent>> fetchEvents(QDateTime from, QDateTime to);
 
   // Preferences: the weekly availability and the private calendar-feed address.
-  QCoro::Task<Availability> fetchAvailability();                             // GET /api/preferences
-  QCoro::Task<Availability> saveAvailability(Availability availability);     // PATCH /api/preferences
-  QCoro::Task<std::optional<QString>> fetchFeedUrl();                        // GET /api/preferences/feed
-  QCoro::Task<QString> createFeedUrl();                                      // POST /api/preferences/feed
-  QCoro::Task<void> deleteFeedUrl();                                         // DELETE /api/preferences/feed
+  // GET /api/preferences: its "availability"
+  QCoro::Task<Availability> fetchAvailability();
+  // PATCH /api/preferences: the saved "availability"
+  QCoro::Task<Availability> saveAvailability(Availability availability);
+  // GET /api/preferences/feed: its "url", none when null
+  QCoro::Task<std::optional<QString>> fetchFeedUrl();
+  // POST /api/preferences/feed: the new "url"
+  QCoro::Task<QString> createFeedUrl();
+  // DELETE /api/preferences/feed
+  QCoro::Task<void> deleteFeedUrl();
 
   // Card templates.
-  QCoro::Task<QList<CardTemplate>> fetchTemplates();                         // GET /api/templates
+  // GET /api/templates
+  QCoro::Task<QList<CardTemplate>> fetchTemplates();
+  // POST /api/templates
   QCoro::Task<CardTemplate> createTemplate(QString name, QString title, std::optional<QString> description,
                                            std::optional<int> durationMinutes, std::optional<int> priority,
-                                           std::optional<int> energy, QStringList checklist);  // POST /api/templates
-  QCoro::Task<void> deleteTemplate(QString templateId);                      // DELETE /api/templates/{id}
+                                           std::optional<int> energy, QStringList checklist);
+  // DELETE /api/templates/{templateId}
+  QCoro::Task<void> deleteTemplate(QString templateId);
 
   // Members and invitations of shared boards. Removing oneself is leaving the board.
-  QCoro::Task<QList<BoardMember>> fetchMembers(QString boardId);             // GET /api/boards/{id}/members
-  QCoro::Task<void> changeMemberRole(QString boardId, QString userId, BoardRole role);  // PATCH .../members/{id}
-  QCoro::Task<void> removeMember(QString boardId, QString userId);           // DELETE .../members/{id}
-  QCoro::Task<QList<BoardInvite>> fetchInvites(QString boardId);             // GET /api/boards/{id}/invites
-  QCoro::Task<NewInvite> createInvite(QString boardId, BoardRole role, int expiresInDays,
-                                      int maxUses);                          // POST /api/boards/{id}/invites
-  QCoro::Task<void> revokeInvite(QString boardId, QString inviteId);         // DELETE .../invites/{id}
-  QCoro::Task<Board> redeemInvite(QString code);                             // POST /api/invites/redeem
+  // GET /api/boards/{boardId}/members
+  QCoro::Task<QList<BoardMember>> fetchMembers(QString boardId);
+  // PATCH /api/boards/{boardId}/members/{userId}
+  QCoro::Task<void> changeMemberRole(QString boardId, QString userId, BoardRole role);
+  // DELETE /api/boards/{boardId}/members/{userId}
+  QCoro::Task<void> removeMember(QString boardId, QString userId);
+  // GET /api/boards/{boardId}/invites
+  QCoro::Task<QList<BoardInvite>> fetchInvites(QString boardId);
+  // POST /api/boards/{boardId}/invites
+  QCoro::Task<NewInvite> createInvite(QString boardId, BoardRole role, int expiresInDays, int maxUses);
+  // DELETE /api/boards/{boardId}/invites/{inviteId}
+  QCoro::Task<void> revokeInvite(QString boardId, QString inviteId);
+  // POST /api/invites/redeem: the board joined
+  QCoro::Task<Board> redeemInvite(QString code);
 
   // The weekly review and the focus time recorded on a card.
-  QCoro::Task<ReviewData> fetchReview(QDateTime from, QDateTime to);         // GET /api/review?from&to
-  QCoro::Task<int> fetchSpentSeconds(QString cardId);                        // GET /api/cards/{id}/sessions
-  QCoro::Task<int> addSession(QString cardId, QDateTime startedAt, int seconds);  // POST /api/cards/{id}/sessions
+  // GET /api/review?from=&to= (UTC)
+  QCoro::Task<ReviewData> fetchReview(QDateTime from, QDateTime to);
+  // GET /api/cards/{cardId}/sessions: the card's "total_seconds"
+  QCoro::Task<int> fetchSpentSeconds(QString cardId);
+  // POST /api/cards/{cardId}/sessions: the new "total_seconds"
+  QCoro::Task<int> addSession(QString cardId, QDateTime startedAt, int seconds);
 
 private:
   ApiClient& _api;
