@@ -1,0 +1,48 @@
+#include "app/state/availability_provider.h"
+
+#include "app/state/agenda_provider.h"
+#include "app/state/repository_load.h"
+
+namespace quorvel {
+
+const NotifierProvider<AvailabilityNotifier> availabilityProvider;
+
+QCoro::Task<Availability> AvailabilityNotifier::build() {
+  _loading = true;
+  Availability availability = defaultAvailability();
+  try {
+    availability = co_await loadFromRepository(ref(), &QuorvelRepository::fetchAvailability);
+  } catch (...) {
+  }
+  _loading = false;
+  _loaded = availability;
+  co_return availability;
+}
+
+QCoro::Task<void> AvailabilityNotifier::save(Availability availability) {
+  const auto self = keepAlive();
+  const AsyncValue<Availability> previous = state();
+  setData(availability);
+  Availability saved;
+  try {
+    const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+    saved = co_await repository->saveAvailability(std::move(availability));
+  } catch (...) {
+    // A loading state comes back only while its load still runs; a load that ended meanwhile
+    // left data, and the holder must not wait for a load that will never come.
+    if (!previous.isLoading() || _loading) {
+      setState(previous);
+    } else if (_loaded) {
+      setData(*_loaded);
+    } else {
+      setState(AsyncValue<Availability>::error(std::current_exception()));
+    }
+    throw;
+  }
+  if (!mounted()) co_return;
+  _loaded = saved;
+  setData(std::move(saved));
+  ref().invalidate(agendaProvider);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,557 @@
+#include "app/state/board_workspace_notifier.h"
+
+#include "app/data/api_client_provider.h"
+#include "app/services/date_utils.h"
+#include "app/services/snooze_label.h"
+#include "app/state/agenda_provider.h"
+#include "app/state/calendar_cards_provider.h"
+#include "app/state/checklist_notifier.h"
+#include "app/state/inbox_provider.h"
+#include "app/state/no_element_error.h"
+#include "app/state/repository_provider.h"
+#include "app/state/undo_provider.h"
+#include "app/state/upcoming_cards_provider.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+const NotifierProviderFamily<BoardWorkspaceNotifier, QString> boardWorkspaceProvider;
+
+namespace {
+
+const QuorvelCard& findCard(const BoardWorkspace& workspace, const QString& cardId) {
+  const auto& cards = workspace.cards();
+  const auto found = std::find_if(cards.begin(), cards.end(), [&](const QuorvelCard& c) { return c.id() == cardId; });
+  if (found == cards.end()) throw NoElementError();
+  return *found;
+}
+
+const BoardList& findList(const BoardWorkspace& workspace, const QString& listId) {
+  const auto& lists = workspace.lists();
+  const auto found = std::find_if(lists.begin(), lists.end(), [&](const BoardList& l) { return l.id() == listId; });
+  if (found == lists.end()) throw NoElementError();
+  return *found;
+}
+
+QList<QuorvelCard> withCard(const QList<QuorvelCard>& cards, const QString& cardId,
+                            const std::function<QuorvelCard(const QuorvelCard&)>& change) {
+  QList<QuorvelCard> result = cards;
+  for (QuorvelCard& card : result) {
+    if (card.id() == cardId) card = change(card);
+  }
+  return result;
+}
+
+QList<BoardList> withList(const QList<BoardList>& lists, const QString& listId, const BoardList::Changes& changes) {
+  QList<BoardList> result = lists;
+  for (BoardList& list : result) {
+    if (list.id() == listId) list = list.copyWith(changes);
+  }
+  return result;
+}
+
+BoardWorkspace fromDetail(const BoardDetail& detail) {
+  return BoardWorkspace({
+      .board = detail.board(),
+      .lists = detail.lists(),
+      .cards = detail.cards(),
+      .labels = detail.labels(),
+      .signature = detail.signature(),
+  });
+}
+
+bool plansADate(const QuickAdd& plan) {
+  return plan.date() || plan.minute() || plan.minutes() || plan.repeat() || plan.priority();
+}
+
+}  // namespace
+
+std::shared_ptr<QuorvelRepository> BoardWorkspaceNotifier::_repository() { return ref().read(repositoryProvider); }
+
+std::shared_ptr<ApiClient> BoardWorkspaceNotifier::_api() { return ref().read(apiClientProvider); }
+
+QCoro::Task<BoardWorkspace> BoardWorkspaceNotifier::build() {
+  const auto self = keepAlive();
+  listenSelf([this](const AsyncValue<BoardWorkspace>*, const AsyncValue<BoardWorkspace>&) {
+    if (!_applyingRemote) ++_localEdits;
+  });
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  const BoardDetail detail = co_await repository->fetchBoardDetail(_boardId);
+  co_return fromDetail(detail);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
+  const auto self = keepAlive();
+  if (!currentValue()) co_return;
+  const std::shared_ptr<ApiClient> api = _api();
+  if (api->pendingWrites() > 0) co_return;
+  const std::int64_t editsBefore = _localEdits;
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  const BoardDetail detail = co_await repository->fetchBoardDetail(_boardId);
+  if (!mounted()) co_return;
+  const std::optional<BoardWorkspace> current = currentValue();
+  if (!current) co_return;
+  if (api->pendingWrites() > 0 || _localEdits != editsBefore) co_return;
+  if (detail.signature() == current->signature() && !_signatureForgotten) co_return;
+  _applyingRemote = true;
+  try {
+    setData(fromDetail(detail));
+  } catch (...) {
+    _applyingRemote = false;
+    throw;
+  }
+  _applyingRemote = false;
+  _signatureForgotten = false;
+  detach(ref().notifier(upcomingCardsProvider)->silentRefresh(), "refreshing the upcoming cards");
+  ref().invalidate(calendarCardsProvider);
+}
+
+int BoardWorkspaceNotifier::_adjustTargetIndex(const QStringList& ids, const QString& movedId, int slot) {
+  const qsizetype at = ids.indexOf(movedId);
+  return at >= 0 && at < slot ? slot - 1 : slot;
+}
+
+double BoardWorkspaceNotifier::_positionAfter(const QList<double>& positions, int index) {
+  const qsizetype count = positions.size();
+  const bool hasPrevious = index >= 0 && index < count;
+  const bool hasNext = index + 1 >= 0 && index + 1 < count;
+  if (hasPrevious && hasNext) return (positions[index] + positions[index + 1]) / 2.0;
+  if (hasPrevious) return positions[index] + 1.0;
+  if (hasNext) return positions[index + 1] - 1.0;
+  return 0.0;
+}
+
+double BoardWorkspaceNotifier::_placement(const QStringList& ids, const QList<double>& positions,
+                                          const QString& movedId, int slot) {
+  const int target = _adjustTargetIndex(ids, movedId, slot);
+  QList<double> others;
+  for (qsizetype i = 0; i < ids.size(); ++i) {
+    if (ids[i] != movedId) others.append(positions[i]);
+  }
+  return _positionAfter(others, target - 1);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::moveCard(QString cardId, QString listId, int slot) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  const QuorvelCard card = findCard(*workspace, cardId);
+  QStringList ids;
+  QList<double> positions;
+  for (const QuorvelCard& shown : workspace->cardsForList(listId)) {
+    ids.append(shown.id());
+    positions.append(shown.position());
+  }
+  const double position = _placement(ids, positions, cardId, slot);
+  co_await _placeCard(cardId, listId, position);
+  if (!mounted()) co_return;
+  if (card.listId() == listId && card.position() == position) co_return;
+  _pushUndo(QStringLiteral("Kaart verplaatst"), false,
+            [cardId, formerList = card.listId(), formerPosition = card.position()](BoardWorkspaceNotifier& holder) {
+              return holder._placeCard(cardId, formerList, formerPosition);
+            });
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::reorderList(QString listId, int slot) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  QStringList ids;
+  QList<double> positions;
+  for (const BoardList& shown : workspace->activeLists()) {
+    ids.append(shown.id());
+    positions.append(shown.position());
+  }
+  const double position = _placement(ids, positions, listId, slot);
+  const double formerPosition = findList(*workspace, listId).position();
+  co_await _placeList(listId, position);
+  if (!mounted() || position == formerPosition) co_return;
+  _pushUndo(QStringLiteral("Lijst verplaatst"), false, [listId, formerPosition](BoardWorkspaceNotifier& holder) {
+    return holder._placeList(listId, formerPosition);
+  });
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_placeCard(QString cardId, QString listId, double position) {
+  CardUpdate update;
+  update.listId = listId;
+  update.position = position;
+  return _editCard(cardId, {.listId = listId, .position = position}, update, false);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_placeList(QString listId, double position) {
+  return _editList(listId, {.position = position}, {.position = position}, false);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_editCard(QString cardId, QuorvelCard::Changes changes, CardUpdate update,
+                                                    bool reloadDates) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  _replaceCard(cardId, [&changes](const QuorvelCard& card) { return card.copyWith(changes); });
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  co_await _write(repository->updateCard(cardId, update));
+  if (mounted() && reloadDates) _refreshDeadlineViews();
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_editList(QString listId, BoardList::Changes changes, ListUpdate update,
+                                                    bool reloadDates) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  setData(workspace->copyWith({.lists = withList(workspace->lists(), listId, changes)}));
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  co_await _write(repository->updateList(listId, update));
+  if (mounted() && reloadDates) _refreshDeadlineViews();
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title, AddCardOptions options) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  const QList<QuorvelCard> shown = workspace->cardsForList(listId);
+  const double position = shown.isEmpty() ? 0.0 : shown.last().position() + 1.0;
+  NewCardDetails details;
+  details.description = options.description;
+  details.energy = options.energy;
+  if (const auto& plan = options.plan) {
+    details.dueDate = plan->dueDate();
+    details.startAt = plan->startAt();
+    details.durationMinutes = plan->minutes();
+    details.priority = plan->priority();
+    details.repeatRule = plan->repeat();
+  }
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  const QuorvelCard created = co_await repository->createCard(listId, title, position, details);
+  if (!mounted()) co_return;
+  // The card exists on the server from here on, so it is shown whatever its checklist does.
+  if (const std::optional<BoardWorkspace> now = currentValue()) {
+    setData(now->copyWith({.cards = now->cards() + QList<QuorvelCard>{created}}));
+  }
+  if (options.plan && plansADate(*options.plan)) _refreshDeadlineViews();
+  int made = 0;
+  std::exception_ptr failure;
+  for (const QString& text : options.checklist) {
+    try {
+      co_await repository->createChecklistItem(created.id(), text, double(made));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!mounted()) co_return;
+    if (failure) break;
+    ++made;
+  }
+  if (made > 0) {
+    _replaceCard(created.id(), [made](const QuorvelCard& card) { return card.copyWith({.checklistTotal = made}); });
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::addList(QString name) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  std::optional<double> greatest;
+  for (const BoardList& list : workspace->lists()) {
+    if (!greatest || positionBefore(*greatest, list.position())) greatest = list.position();
+  }
+  const double position = greatest ? *greatest + 1.0 : 1.0;
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  const BoardList created = co_await repository->createList(_boardId, name, position);
+  if (!mounted()) co_return;
+  if (const std::optional<BoardWorkspace> now = currentValue()) {
+    setData(now->copyWith({.lists = now->lists() + QList<BoardList>{created}}));
+  }
+}
+
+void BoardWorkspaceNotifier::bumpChecklistCounts(const QString& cardId, int total, int done) {
+  // Lenient: a board that failed to load has no counters to keep in step.
+  const std::optional<BoardWorkspace> workspace = currentValueOrNone();
+  if (!workspace) return;
+  setData(workspace->copyWith({.cards = withCard(workspace->cards(), cardId, [&](const QuorvelCard& card) {
+    return card.copyWith({.checklistTotal = total, .checklistDone = done});
+  })}));
+}
+
+void BoardWorkspaceNotifier::_refreshDeadlineViews() {
+  ref().invalidate(upcomingCardsProvider);
+  ref().invalidate(calendarCardsProvider);
+  ref().invalidate(agendaProvider);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_write(QCoro::Task<void> request) {
+  try {
+    co_await std::move(request);
+  } catch (...) {
+    _signatureForgotten = true;
+    throw;
+  }
+}
+
+QCoro::Task<CardChange> BoardWorkspaceNotifier::_write(QCoro::Task<CardChange> request) {
+  try {
+    CardChange change = co_await std::move(request);
+    co_return change;
+  } catch (...) {
+    _signatureForgotten = true;
+    throw;
+  }
+}
+
+void BoardWorkspaceNotifier::_pushUndo(QString label, bool announce,
+                                       std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> undo) {
+  ProviderContainer* container = &ref().container();
+  UndoEntry entry(
+      std::move(label),
+      [container, boardId = _boardId, undo = std::move(undo)]() -> QCoro::Task<void> {
+        const std::shared_ptr<BoardWorkspaceNotifier> holder = container->notifier(boardWorkspaceProvider(boardId));
+        co_await undo(*holder);
+      },
+      announce);
+  ref().notifier(undoProvider)->push(entry);
+}
+
+// Card and list edits.
+
+QCoro::Task<void> BoardWorkspaceNotifier::toggleCompleted(QString cardId) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  const QuorvelCard card = findCard(*workspace, cardId);
+  const bool done = !card.completed();
+  if (done && card.repeatRule()) {
+    co_await _completeRepeating(card);
+    co_return;
+  }
+  co_await _setCompleted(cardId, done);
+  if (!mounted()) co_return;
+  _pushUndo(done ? QStringLiteral("Kaart afgevinkt") : QStringLiteral("Kaart heropend"), false,
+            [cardId, done](BoardWorkspaceNotifier& holder) { return holder._setCompleted(cardId, !done); });
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_setCompleted(QString cardId, bool completed) {
+  // The reply is not applied, also when it reports a roll-forward.
+  CardUpdate update;
+  update.completed = completed;
+  return _editCard(cardId, {.completed = completed}, update, true);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
+  const auto self = keepAlive();
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  // The undo re-ticks these; without them it could not put the checklist back, so a failed
+  // fetch stops the completion before anything changed.
+  QList<ChecklistItem> ticked;
+  if (card.checklistDone() > 0) {
+    const QList<ChecklistItem> items = co_await repository->fetchChecklistItems(card.id());
+    if (!mounted()) co_return;
+    for (const ChecklistItem& item : items) {
+      if (item.done()) ticked.append(item);
+    }
+  }
+  const QString cardId = card.id();
+  _replaceCard(cardId, [](const QuorvelCard& c) { return c.copyWith({.completed = true}); });
+  CardUpdate update;
+  update.completed = true;
+  const CardChange change = co_await _write(repository->updateCard(cardId, update));
+  if (!mounted()) co_return;
+  if (!change.recurred() || !change.card()) {
+    _refreshDeadlineViews();
+    _pushUndo(QStringLiteral("Kaart afgevinkt"), false,
+              [cardId](BoardWorkspaceNotifier& holder) { return holder._setCompleted(cardId, false); });
+    co_return;
+  }
+  const QuorvelCard next = *change.card();
+  _replaceCard(cardId, [&next](const QuorvelCard& c) {
+    return c.copyWith({.dueDate = next.dueDate(),
+                       .completed = false,
+                       .checklistDone = 0,
+                       .startAt = Maybe<QDateTime>(next.startAt())});
+  });
+  ref().invalidate(checklistItemsProvider(cardId));
+  _refreshDeadlineViews();
+  QString label = QStringLiteral("Herhaald");
+  if (next.dueDate()) {
+    const QString day = formatDutch(next.dueDate()->toLocalTime(), QStringLiteral("EEE d MMM"));
+    label += QStringLiteral(", volgende keer ") + day;
+  }
+  _pushUndo(label, true, [card, ticked](BoardWorkspaceNotifier& holder) {
+    return holder._restoreRollForward(card, ticked);
+  });
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_restoreRollForward(QuorvelCard former, QList<ChecklistItem> ticked) {
+  const auto self = keepAlive();
+  const QString cardId = former.id();
+  _replaceCard(cardId, [&former](const QuorvelCard& c) {
+    return c.copyWith({.dueDate = former.dueDate(),
+                       .completed = false,
+                       .checklistDone = former.checklistDone(),
+                       .startAt = Maybe<QDateTime>(former.startAt())});
+  });
+  CardUpdate update;
+  update.completed = false;
+  update.dueDate = former.dueDate();
+  update.startAt = Maybe<QDateTime>(former.startAt());
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  co_await _write(repository->updateCard(cardId, update));
+  for (const ChecklistItem& item : ticked) {
+    if (!mounted()) co_return;
+    co_await _write(repository->updateChecklistItem(item.id(), true));
+  }
+  if (!mounted()) co_return;
+  ref().invalidate(checklistItemsProvider(cardId));
+  _refreshDeadlineViews();
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::archiveCard(QString cardId) {
+  const auto self = keepAlive();
+  co_await _setCardArchived(cardId, true);
+  if (!mounted()) co_return;
+  _pushUndo(QStringLiteral("Kaart gearchiveerd"), true,
+            [cardId](BoardWorkspaceNotifier& holder) { return holder.restoreCard(cardId); });
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::restoreCard(QString cardId) { return _setCardArchived(cardId, false); }
+
+QCoro::Task<void> BoardWorkspaceNotifier::_setCardArchived(QString cardId, bool archived) {
+  CardUpdate update;
+  update.archived = archived;
+  return _editCard(cardId, {.archived = archived}, update, true);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::archiveList(QString listId) {
+  const auto self = keepAlive();
+  co_await _setListArchived(listId, true);
+  if (!mounted()) co_return;
+  _pushUndo(QStringLiteral("Lijst gearchiveerd"), true,
+            [listId](BoardWorkspaceNotifier& holder) { return holder.restoreList(listId); });
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::restoreList(QString listId) { return _setListArchived(listId, false); }
+
+QCoro::Task<void> BoardWorkspaceNotifier::_setListArchived(QString listId, bool archived) {
+  return _editList(listId, {.archived = archived}, {.archived = archived}, true);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::snooze(QString cardId, Snooze choice) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  const QuorvelCard card = findCard(*workspace, cardId);
+  const std::optional<QDateTime> formerDue = card.dueDate();
+  const std::optional<QDateTime> formerStart = card.startAt();
+  const QDateTime day = snoozeDay(choice, ref().read(clockProvider)());
+  CardDetails details;
+  details.dueDate = onDayLike(day, formerDue);
+  if (formerStart) details.startAt = Maybe<QDateTime>(onDayLike(day, formerStart));
+  co_await updateCardDetails(cardId, details);
+  if (!mounted()) co_return;
+  CardDetails back;
+  back.dueDate = formerDue;
+  back.clearDueDate = !formerDue;
+  if (formerStart) back.startAt = Maybe<QDateTime>(formerStart);
+  _pushUndo(QStringLiteral("Uitgesteld: ") + snoozeLabel(choice).toLower(), true,
+            [cardId, back](BoardWorkspaceNotifier& holder) { return holder.updateCardDetails(cardId, back); });
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::updateCardDetails(QString cardId, CardDetails details) {
+  return _editCard(cardId, details.changes(), details.update(), details.touchesDates());
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::moveToList(QString cardId, QString listId, QString boardId) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  const bool sameBoard = boardId == _boardId;
+  std::optional<double> lastPosition;
+  for (const QuorvelCard& shown : workspace->cardsForList(listId)) {
+    if (shown.id() != cardId) lastPosition = shown.position();
+  }
+  if (sameBoard) {
+    const double position = lastPosition ? *lastPosition + 1.0 : 0.0;
+    setData(workspace->copyWith({.cards = withCard(workspace->cards(), cardId, [&](const QuorvelCard& card) {
+      return card.copyWith({.listId = listId, .position = position});
+    })}));
+  } else {
+    QList<QuorvelCard> cards = workspace->cards();
+    cards.removeIf([&](const QuorvelCard& card) { return card.id() == cardId; });
+    setData(workspace->copyWith({.cards = cards}));
+  }
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  co_await _write(repository->moveCardToList(cardId, listId));
+  if (!mounted()) co_return;
+  if (!sameBoard) ref().invalidate(boardWorkspaceProvider(boardId));
+  ref().invalidate(inboxProvider);
+  _refreshDeadlineViews();
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::deleteCard(QString cardId) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  QList<QuorvelCard> cards = workspace->cards();
+  cards.removeIf([&](const QuorvelCard& card) { return card.id() == cardId; });
+  setData(workspace->copyWith({.cards = cards}));
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  co_await _write(repository->deleteCard(cardId));
+  if (!mounted()) co_return;
+  _refreshDeadlineViews();
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::deleteList(QString listId) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  QList<BoardList> lists = workspace->lists();
+  lists.removeIf([&](const BoardList& list) { return list.id() == listId; });
+  QList<QuorvelCard> cards = workspace->cards();
+  cards.removeIf([&](const QuorvelCard& card) { return card.listId() == listId; });
+  setData(workspace->copyWith({.lists = lists, .cards = cards}));
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  co_await _write(repository->deleteList(listId));
+  if (!mounted()) co_return;
+  _refreshDeadlineViews();
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::createLabel(QString name, QString color) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  const QuorvelLabel created = co_await repository->createLabel(_boardId, name, color);
+  if (!mounted()) co_return;
+  if (const std::optional<BoardWorkspace> now = currentValue()) {
+    setData(now->copyWith({.labels = now->labels() + QList<QuorvelLabel>{created}}));
+  }
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::toggleLabel(QString cardId, QString labelId) {
+  const auto self = keepAlive();
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) co_return;
+  QStringList labelIds = findCard(*workspace, cardId).labelIds();
+  const bool detaching = labelIds.contains(labelId);
+  if (detaching) {
+    labelIds.removeAll(labelId);
+  } else {
+    labelIds.append(labelId);
+  }
+  _replaceCard(cardId, [&labelIds](const QuorvelCard& card) { return card.copyWith({.labelIds = labelIds}); });
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  if (detaching) {
+    co_await _write(repository->detachLabel(cardId, labelId));
+  } else {
+    co_await _write(repository->attachLabel(cardId, labelId));
+  }
+}
+
+void BoardWorkspaceNotifier::_replaceCard(const QString& cardId,
+                                          const std::function<QuorvelCard(const QuorvelCard&)>& change) {
+  const std::optional<BoardWorkspace> workspace = currentValue();
+  if (!workspace) return;
+  setData(workspace->copyWith({.cards = withCard(workspace->cards(), cardId, change)}));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,55 @@
+#include "app/state/boards_notifier.h"
+
+#include "app/data/api_client_provider.h"
+#include "app/state/repository_provider.h"
+
+#include <QStringList>
+
+namespace quorvel {
+
+const NotifierProvider<BoardsNotifier> boardsProvider;
+
+QString BoardsNotifier::signature(const QList<Board>& boards) {
+  QStringList entries;
+  for (const Board& board : boards) {
+    entries << QStringList{board.id(), board.name(), board.color(), boardRoleName(board.role()),
+                           QString::number(board.memberCount()), QString::number(board.position(), 'g', 17)}
+                   .join(QLatin1Char('|'));
+  }
+  return entries.join(QLatin1Char(';'));
+}
+
+QCoro::Task<QList<Board>> BoardsNotifier::build() {
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  QList<Board> boards = co_await repository->fetchBoards();
+  co_return boards;
+}
+
+QCoro::Task<void> BoardsNotifier::reload() {
+  const auto self = keepAlive();
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  QList<Board> boards = co_await repository->fetchBoards();
+  setData(std::move(boards));
+}
+
+QCoro::Task<void> BoardsNotifier::silentReload() {
+  const auto self = keepAlive();
+  const std::shared_ptr<ApiClient> api = ref().read(apiClientProvider);
+  if (api->pendingWrites() > 0) co_return;
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  QList<Board> fetched = co_await repository->fetchBoards();
+  if (!mounted() || api->pendingWrites() > 0) co_return;
+  const std::optional<QList<Board>> current = currentValue();
+  if (current && signature(*current) == signature(fetched)) co_return;
+  setData(std::move(fetched));
+}
+
+QCoro::Task<Board> BoardsNotifier::createBoard(QString name, QString color) {
+  const auto self = keepAlive();
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  const Board created = co_await repository->createBoard(name, color);
+  if (mounted()) setData(currentValue().value_or(QList<Board>()) + QList<Board>{created});
+  co_return created;
+}
+
+}  // namespace quorvel

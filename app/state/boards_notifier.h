@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/models/board.h"
+#include "platform/provider_container.h"
+
+#include <QList>
+#include <QString>
+
+namespace quorvel {
+
+// The boards the user can open, in the server's order with boards created since appended.
+class BoardsNotifier : public AsyncNotifier<QList<Board>> {
+public:
+  QCoro::Task<QList<Board>> build() override;
+
+  // Fetches again and sets the list, without a loading state; a failure keeps the value.
+  QCoro::Task<void> reload();
+  // Background reload: skipped while writes are in flight, dropped when one started during the
+  // fetch, and applied only when the list differs.
+  QCoro::Task<void> silentReload();
+  // `color` is "#" and six hexadecimal digits.
+  QCoro::Task<Board> createBoard(QString name, QString color);
+
+  // Id, name, colour, role, member count and position of every board.
+  static QString signature(const QList<Board>& boards);
+};
+
+extern const NotifierProvider<BoardsNotifier> boardsProvider;
+
+}  // namespace quorvel

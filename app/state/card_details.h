@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/data/quorvel_repository.h"
+#include "app/models/maybe.h"
+#include "app/models/quorvel_card.h"
+#include "app/models/repeat_rule.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+// The editable details of a card, for BoardWorkspaceNotifier::updateCardDetails. Only what is
+// given takes effect; a clear flag wins over a value.
+struct CardDetails {
+  std::optional<QString> title;
+  std::optional<QString> description;
+  std::optional<QDateTime> dueDate;
+  bool clearDueDate = false;
+  std::optional<QString> coverColor;
+  bool clearCoverColor = false;
+  std::optional<QString> coverImageUrl;
+  bool clearCoverImageUrl = false;
+  std::optional<int> remindMinutesBefore;
+  bool clearRemind = false;
+  std::optional<Maybe<int>> durationMinutes;
+  std::optional<Maybe<QDateTime>> startAt;
+  std::optional<Maybe<int>> priority;
+  std::optional<Maybe<int>> energy;
+  std::optional<Maybe<RepeatRule>> repeat;
+
+  // The local copy's changes and the request, with the same values.
+  QuorvelCard::Changes changes() const;
+  CardUpdate update() const;
+  // Whether the cards listed by date may show the change: anything but the description, the
+  // cover, the priority and the energy.
+  bool touchesDates() const;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,102 @@
+#include "app/state/checklist_notifier.h"
+
+#include "app/data/api_client_provider.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/state/no_element_error.h"
+#include "app/state/repository_provider.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace quorvel {
+
+const NotifierProviderFamily<ChecklistNotifier, QString> checklistItemsProvider;
+
+QString ChecklistNotifier::signature(const QList<ChecklistItem>& items) {
+  QStringList entries;
+  for (const ChecklistItem& item : items) {
+    entries << QStringList{item.id(), item.text(), item.done() ? QStringLiteral("1") : QStringLiteral("0"),
+                           QString::number(item.position(), 'g', 17)}
+                   .join(QLatin1Char('|'));
+  }
+  return entries.join(QLatin1Char(';'));
+}
+
+QCoro::Task<QList<ChecklistItem>> ChecklistNotifier::build() {
+  const auto self = keepAlive();
+  listenSelf([this](const AsyncValue<QList<ChecklistItem>>*, const AsyncValue<QList<ChecklistItem>>&) {
+    if (!_applyingRemote) ++_localEdits;
+  });
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  QList<ChecklistItem> items = co_await repository->fetchChecklistItems(_cardId);
+  co_return items;
+}
+
+QCoro::Task<void> ChecklistNotifier::addItem(QString boardId, QString text) {
+  const auto self = keepAlive();
+  const QList<ChecklistItem> start = currentValue().value_or(QList<ChecklistItem>());
+  const double position = start.isEmpty() ? 0.0 : start.last().position() + 1.0;
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  const ChecklistItem created = co_await repository->createChecklistItem(_cardId, text, position);
+  if (!mounted()) co_return;
+  // What changed while the server answered stays.
+  setData(currentValue().value_or(QList<ChecklistItem>()) + QList<ChecklistItem>{created});
+  _syncCounts(boardId);
+}
+
+QCoro::Task<void> ChecklistNotifier::deleteItem(QString boardId, QString itemId) {
+  const auto self = keepAlive();
+  QList<ChecklistItem> items = currentValue().value_or(QList<ChecklistItem>());
+  items.removeIf([&](const ChecklistItem& item) { return item.id() == itemId; });
+  setData(items);
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  co_await repository->deleteChecklistItem(itemId);
+  if (!mounted()) co_return;
+  _syncCounts(boardId);
+}
+
+QCoro::Task<void> ChecklistNotifier::toggleDone(QString boardId, QString itemId) {
+  const auto self = keepAlive();
+  QList<ChecklistItem> items = currentValue().value_or(QList<ChecklistItem>());
+  const auto found =
+      std::find_if(items.begin(), items.end(), [&](const ChecklistItem& item) { return item.id() == itemId; });
+  if (found == items.end()) throw NoElementError();
+  const bool done = !found->done();
+  *found = found->copyWith(done);
+  setData(items);
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  co_await repository->updateChecklistItem(itemId, done);
+  if (!mounted()) co_return;
+  _syncCounts(boardId);
+}
+
+QCoro::Task<void> ChecklistNotifier::silentRefresh(QString boardId) {
+  const auto self = keepAlive();
+  const std::shared_ptr<ApiClient> api = ref().read(apiClientProvider);
+  if (!currentValue() || api->pendingWrites() > 0) co_return;
+  const std::int64_t editsBefore = _localEdits;
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  const QList<ChecklistItem> fetched = co_await repository->fetchChecklistItems(_cardId);
+  if (!mounted()) co_return;
+  const std::optional<QList<ChecklistItem>> current = currentValue();
+  if (!current || api->pendingWrites() > 0 || _localEdits != editsBefore) co_return;
+  if (signature(*current) == signature(fetched)) co_return;
+  _applyingRemote = true;
+  try {
+    setData(fetched);
+  } catch (...) {
+    _applyingRemote = false;
+    throw;
+  }
+  _applyingRemote = false;
+  _syncCounts(boardId);
+}
+
+void ChecklistNotifier::_syncCounts(const QString& boardId) {
+  const QList<ChecklistItem> items = currentValue().value_or(QList<ChecklistItem>());
+  const auto done = std::count_if(items.begin(), items.end(), [](const ChecklistItem& item) { return item.done(); });
+  ref().notifier(boardWorkspaceProvider(boardId))->bumpChecklistCounts(_cardId, int(items.size()), int(done));
+}
+
+}  // namespace quorvel

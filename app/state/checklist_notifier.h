@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/models/checklist_item.h"
+#include "platform/provider_container.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace quorvel {
+
+// The checklist of one card, in the server's order with later additions at the end. It keeps the
+// card's two counters on the open board in step: `boardId` names the board that holds the card.
+class ChecklistNotifier : public AsyncNotifier<QList<ChecklistItem>> {
+public:
+  explicit ChecklistNotifier(QString cardId) : _cardId(std::move(cardId)) {}
+
+  QCoro::Task<QList<ChecklistItem>> build() override;
+
+  // Waits for the server, then appends the item to the list as it is by then.
+  QCoro::Task<void> addItem(QString boardId, QString text);
+  // Optimistic; a refused change stays until a background refresh brings the server's list.
+  QCoro::Task<void> deleteItem(QString boardId, QString itemId);
+  // Raises NoElementError for an item that is not in the list.
+  QCoro::Task<void> toggleDone(QString boardId, QString itemId);
+  // Background reload: skipped while writes are in flight, dropped when a write or a local
+  // change overlapped the fetch, and applied only when the list differs.
+  QCoro::Task<void> silentRefresh(QString boardId);
+
+  void _syncCounts(const QString& boardId);
+
+  // Id, text, done flag and position of every item.
+  static QString signature(const QList<ChecklistItem>& items);
+
+private:
+  QString _cardId;
+  std::int64_t _localEdits = 0;
+  bool _applyingRemote = false;
+};
+
+// One holder per card id, kept until discarded.
+extern const NotifierProviderFamily<ChecklistNotifier, QString> checklistItemsProvider;
+
+}  // namespace quorvel

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/data/inbox_info.h"
+#include "platform/provider_container.h"
+
+namespace quorvel {
+
+// Where the user's inbox lives. Kept once loaded; fetches again when the repository changes.
+extern const FutureProvider<InboxInfo> inboxProvider;
+
+}  // namespace quorvel

@@ -1,0 +1,95 @@
+#include "app/state/feed_url_provider.h"
+#include "app/state/templates_provider.h"
+#include "tests/state/holders_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using test::ScriptedReply;
+using test::ok;
+
+class FeedUrlHolderTest : public test::HoldersTest {
+protected:
+  std::shared_ptr<FeedUrlNotifier> feed() { return container.notifier(feedUrlProvider); }
+  std::optional<QString> url() { return *container.read(feedUrlProvider).currentValue(); }
+};
+
+TEST_F(FeedUrlHolderTest, RemoveLeavesNoneAndCreateHoldsTheNewAddress) {
+  answer("GET", "/api/preferences/feed", ok(R"({"url":"https://quorvel.example/feed/old.ics"})"));
+  EXPECT_EQ(settled(feedUrlProvider), "https://quorvel.example/feed/old.ics");
+  answer("DELETE", "/api/preferences/feed", ScriptedReply::json(204, ""));
+  test::await(feed()->remove());
+  EXPECT_EQ(url(), std::nullopt);
+  answer("POST", "/api/preferences/feed", ok(R"({"url":"https://quorvel.example/feed/new.ics"})"));
+  test::await(feed()->create());
+  EXPECT_EQ(url(), "https://quorvel.example/feed/new.ics");
+}
+
+TEST_F(FeedUrlHolderTest, AFailureLeavesTheAddress) {
+  answer("GET", "/api/preferences/feed", ok(R"({"url":null})"));
+  EXPECT_EQ(settled(feedUrlProvider), std::nullopt);
+  answer("POST", "/api/preferences/feed", ScriptedReply::json(500, ""));
+  EXPECT_EQ(test::apiFailure(feed()->create()).statusCode, 500);
+  EXPECT_EQ(url(), std::nullopt);
+  answer("POST", "/api/preferences/feed", ok(R"({"url":"https://quorvel.example/feed/a.ics"})"));
+  test::await(feed()->create());
+  answer("DELETE", "/api/preferences/feed", ScriptedReply::json(503, ""));
+  EXPECT_EQ(test::apiFailure(feed()->remove()).statusCode, 503);
+  EXPECT_EQ(url(), "https://quorvel.example/feed/a.ics");
+}
+
+class TemplatesHolderTest : public test::HoldersTest {
+protected:
+  TemplatesHolderTest() {
+    answer("GET", "/api/templates",
+           ok(R"([{"id":"t1","name":"Gamma","title":"G"},{"id":"t2","name":"alpha","title":"A"},)"
+              R"({"id":"t3","name":"Gamma","title":"G2"}])"));
+  }
+  std::shared_ptr<TemplatesNotifier> templates() { return container.notifier(templatesProvider); }
+  QStringList ids() {
+    QStringList out;
+    const QList<CardTemplate> templates = *container.read(templatesProvider).currentValue();
+    for (const CardTemplate& entry : templates) out << entry.id();
+    return out;
+  }
+};
+
+TEST_F(TemplatesHolderTest, SaveSendsTheDraftAndSortsByNameIgnoringCase) {
+  settled(templatesProvider);
+  EXPECT_EQ(ids(), (QStringList{"t1", "t2", "t3"})) << "the server's order";
+  answer("POST", "/api/templates", ok(R"({"id":"t4","name":"beta","title":"B"})"));
+  test::await(templates()->save({.name = "beta",
+                                 .title = "B",
+                                 .description = std::nullopt,
+                                 .durationMinutes = 30,
+                                 .priority = 2,
+                                 .energy = std::nullopt,
+                                 .checklist = {"een", "twee"}}));
+  EXPECT_EQ(ids(), (QStringList{"t2", "t4", "t1", "t3"}));
+  EXPECT_EQ(requestsOf("/api/templates").back().body,
+            R"({"name":"beta","title":"B","durationMinutes":30,"priority":2,"checklist":["een","twee"]})");
+}
+
+TEST_F(TemplatesHolderTest, RemoveKeepsTheOrderAndAFailureChangesNothing) {
+  settled(templatesProvider);
+  answer("DELETE", "/api/templates/t2", ScriptedReply::json(204, ""));
+  test::await(templates()->remove(QStringLiteral("t2")));
+  EXPECT_EQ(ids(), (QStringList{"t1", "t3"}));
+
+  answer("DELETE", "/api/templates/t1", ScriptedReply::json(500, ""));
+  answer("POST", "/api/templates", ScriptedReply::json(422, ""));
+  EXPECT_EQ(test::apiFailure(templates()->remove(QStringLiteral("t1"))).statusCode, 500);
+  EXPECT_EQ(test::apiFailure(templates()->save({.name = "x", .title = "y"})).statusCode, 422);
+  EXPECT_EQ(ids(), (QStringList{"t1", "t3"}));
+}
+
+TEST_F(TemplatesHolderTest, SaveOnAFailedListStartsANewOne) {
+  answer("GET", "/api/templates", ScriptedReply::json(500, ""));
+  EXPECT_EQ(test::apiFailure(container.future(templatesProvider)).statusCode, 500);
+  answer("POST", "/api/templates", ok(R"({"id":"t9","name":"Nieuw","title":"N"})"));
+  test::await(templates()->save({.name = "Nieuw", .title = "N"}));
+  EXPECT_EQ(ids(), QStringList{"t9"});
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,132 @@
+#include "app/data/api_exception.h"
+#include "app/state/boards_notifier.h"
+#include "tests/state/workspace/workspace_fixture.h"
+
+#include <QCoreApplication>
+
+namespace quorvel::test {
+namespace {
+
+std::string boardObject(const std::string& id, const std::string& name, const std::string& extra = "") {
+  return R"({"id":")" + id + R"(","name":")" + name + R"(","color":"#aabbcc","position":0)" + extra + "}";
+}
+
+class BoardsTest : public WorkspaceFixture {
+protected:
+  QList<Board> boards() { return *container->read(boardsProvider).currentValueOrNone(); }
+  QStringList names() {
+    QStringList result;
+    for (const Board& b : boards()) result << b.name();
+    return result;
+  }
+  std::shared_ptr<BoardsNotifier> notifier() { return container->notifier(boardsProvider); }
+  void serveBoards(const std::vector<std::string>& list) {
+    serve("GET", "/api/boards", ScriptedReply::json(200, joined(list)));
+  }
+};
+
+TEST_F(BoardsTest, LoadsReloadsAndAppendsCreatedBoards) {
+  serveBoards({boardObject("b1", "Werk"), boardObject("b2", "Thuis")});
+  await(container->future(boardsProvider));
+  EXPECT_EQ(names(), (QStringList{"Werk", "Thuis"}));
+
+  serve("POST", "/api/boards", ScriptedReply::json(200, boardObject("b3", "Nieuw")));
+  const Board created = await(notifier()->createBoard("Nieuw", "#112233"));
+  EXPECT_EQ(created.id(), "b3");
+  EXPECT_EQ(names(), (QStringList{"Werk", "Thuis", "Nieuw"}));
+  EXPECT_EQ(writes(), std::vector<std::string>{R"(POST /api/boards {"name":"Nieuw","color":"#112233"})"});
+
+  serve("GET", "/api/boards", ScriptedReply::json(500, "{}"));
+  EXPECT_THROW(await(notifier()->reload()), ApiException);
+  EXPECT_EQ(names(), (QStringList{"Werk", "Thuis", "Nieuw"}));
+}
+
+// Each field of the signature, and the order, counts as a change.
+TEST_F(BoardsTest, SilentReloadReplacesOnlyAChangedList) {
+  serve("GET", "/api/boards",
+            ScriptedReply::json(200, joined({boardObject("b1", "Werk"), boardObject("b2", "Thuis")})));
+  await(container->future(boardsProvider));
+  int notified = 0;
+  const Subscription watching = container->listen(boardsProvider, [&](const auto&) { ++notified; });
+  await(notifier()->silentReload());
+  EXPECT_EQ(notified, 0);
+
+  const std::vector<std::pair<const char*, std::vector<std::string>>> changes = {
+      {"name", {boardObject("b1", "Werk!"), boardObject("b2", "Thuis")}},
+      {"colour", {R"({"id":"b1","name":"Werk!","color":"#000000","position":0})", boardObject("b2", "Thuis")}},
+      {"role",
+       {R"({"id":"b1","name":"Werk!","color":"#000000","position":0,"role":"viewer"})", boardObject("b2", "Thuis")}},
+      {"members",
+       {R"({"id":"b1","name":"Werk!","color":"#000000","position":0,"role":"viewer","member_count":3})",
+        boardObject("b2", "Thuis")}},
+      {"position",
+       {R"({"id":"b1","name":"Werk!","color":"#000000","position":2,"role":"viewer","member_count":3})",
+        boardObject("b2", "Thuis")}},
+      {"order",
+       {boardObject("b2", "Thuis"),
+        R"({"id":"b1","name":"Werk!","color":"#000000","position":2,"role":"viewer","member_count":3})"}},
+  };
+  for (const auto& [what, list] : changes) {
+    SCOPED_TRACE(what);
+    serveBoards(list);
+    const int before = notified;
+    await(notifier()->silentReload());
+    EXPECT_EQ(notified, before + 1);
+    await(notifier()->silentReload());
+    EXPECT_EQ(notified, before + 1);
+  }
+}
+
+TEST_F(BoardsTest, SilentReloadRespectsWritesInFlight) {
+  serveBoards({boardObject("b1", "Werk")});
+  await(container->future(boardsProvider));
+  serveBoards({boardObject("b1", "Anders")});
+
+  auto writing = hold("POST", "/api/boards", 200, boardObject("b2", "Nieuw"));
+  auto create = notifier()->createBoard("Nieuw", "#112233");
+  reached(writing);
+  server.clearRequests();
+  await(notifier()->silentReload());
+  EXPECT_TRUE(server.requests().empty());
+  writing->release();
+  await(std::move(create));
+
+  // A write that starts during the fetch drops what it brought.
+  auto fetch = hold("GET", "/api/boards", 200, joined({boardObject("b1", "Anders")}));
+  auto reload = notifier()->silentReload();
+  reached(fetch);
+  auto again = hold("POST", "/api/boards", 200, boardObject("b3", "Later"));
+  auto second = notifier()->createBoard("Later", "#112233");
+  reached(again);
+  fetch->release();
+  await(std::move(reload));
+  EXPECT_EQ(names(), (QStringList{"Werk", "Nieuw"}));
+  again->release();
+  await(std::move(second));
+}
+
+TEST_F(BoardsTest, SilentReloadSetsAListWhileTheFirstLoadRuns) {
+  auto first = hold("GET", "/api/boards", 200, joined({boardObject("b1", "Oud")}));
+  serveBoards({boardObject("b1", "Werk")});
+  container->read(boardsProvider);
+  reached(first);
+  await(notifier()->silentReload());
+  EXPECT_EQ(names(), QStringList{"Werk"});
+  first->release();
+  await(container->future(boardsProvider));
+}
+
+TEST_F(BoardsTest, AHolderThatNeverLoadedStaysFailed) {
+  serve("GET", "/api/boards", ScriptedReply::json(500, "{}"));
+  EXPECT_THROW(await(container->future(boardsProvider)), ApiException);
+  serve("GET", "/api/boards", ScriptedReply::json(200, joined({boardObject("b1", "Werk")})));
+  EXPECT_THROW(await(notifier()->silentReload()), ApiException);
+  serve("POST", "/api/boards", ScriptedReply::json(200, boardObject("b2", "Nieuw")));
+  EXPECT_THROW(await(notifier()->createBoard("Nieuw", "#112233")), ApiException);
+  EXPECT_TRUE(container->read(boardsProvider).isError());
+  await(notifier()->reload());
+  EXPECT_EQ(names(), QStringList{"Werk"});
+}
+
+}  // namespace
+}  // namespace quorvel::test
