@@ -9,12 +9,15 @@ const NotifierProvider<AvailabilityNotifier> availabilityProvider;
 
 QCoro::Task<Availability> AvailabilityNotifier::build() {
   _loading = true;
+  const int savesBefore = _saves;
   Availability availability = defaultAvailability();
   try {
     availability = co_await loadFromRepository(ref(), &QuorvelRepository::fetchAvailability);
   } catch (...) {
   }
   _loading = false;
+  // A save that succeeded while the load ran is newer than what the load fetched.
+  if (_saves != savesBefore && _loaded) co_return *_loaded;
   _loaded = availability;
   co_return availability;
 }
@@ -40,6 +43,7 @@ QCoro::Task<void> AvailabilityNotifier::save(Availability availability) {
     throw;
   }
   if (!mounted()) co_return;
+  ++_saves;
   _loaded = saved;
   setData(std::move(saved));
   ref().invalidate(agendaProvider);

@@ -122,5 +122,20 @@ TEST_F(AvailabilityHolderTest, ASaveRefusedAfterTheFirstLoadEndedKeepsItsData) {
   EXPECT_EQ(state().currentValue(), earlyTuesday);
 }
 
+TEST_F(AvailabilityHolderTest, AFirstLoadThatEndsAfterASuccessfulSaveDoesNotUndoIt) {
+  auto loading = gate();
+  answer("GET", "/api/preferences", held(earlyTuesdayReply, loading));
+  answer("PATCH", "/api/preferences", ok(mondayOffReply));
+  ASSERT_TRUE(state().isLoading());
+
+  test::await(availability()->save(mondayOff));
+  bool loadEnded = false;
+  const Subscription watching = container.listen(availabilityProvider, [&](const auto&) { loadEnded = true; });
+  loading->release();
+  test::waitUntil([&] { return loadEnded; });
+  // The server holds the saved week; the older answer of the load must not replace it.
+  EXPECT_EQ(state().currentValue(), mondayOff);
+}
+
 }  // namespace
 }  // namespace quorvel
