@@ -53,8 +53,9 @@ void setLogicalPixelSize(QFont& font, double pixels) {
 }
 
 QFont textFont(TextStyle style) {
-  // Painting asks for fonts on every frame; copying a made one is cheap.
-  static std::unordered_map<int, QFont> made;
+  // Painting asks for fonts on every frame; copying a made one is cheap. Never freed: fonts must not
+  // outlive the application's font cache at exit.
+  static auto& made = *new std::unordered_map<int, QFont>;
   if (auto found = made.find(int(style)); found != made.end()) return found->second;
   const TextStyleSpec spec = textStyleSpec(style);
   QFont font(spec.serif ? serifFamily() : sansFamily());
