@@ -24,15 +24,15 @@ using namespace std::chrono_literals;
 namespace {
 
 struct Metrics {
-  int shadow = 10;        // room around the bar for its shadow
+  int shadow = 10;  // room around the bar for its shadow
   int radius = 12;
   int paddingX = 18;
   int paddingY = 8;
   int minHeight = 48;
   int minWidth = 320;
   int maxWidth = 560;
-  int bottom = 14;        // from the window's bottom edge to the bar
-  int swipeAway = 48;     // pixels of drag that dismiss
+  int bottom = 14;     // from the window's bottom edge to the bar
+  int swipeAway = 48;  // pixels of drag that dismiss
 };
 constexpr Metrics kMetrics;
 

@@ -247,13 +247,7 @@ QCoro::Task<QVariant> Navigator::push(Route* route) {
   if (animate) {
     const bool page = route->kind() == Route::Kind::page;
     _transition = new RouteTransition(this, below, route->grab(), true, page, motion::scaled(page ? 300ms : 150ms),
-                                      [this] {
-                                        if (!_transition) return;
-                                        _transition->hide();
-                                        _transition->deleteLater();
-                                        _transition = nullptr;
-                                        showRoutes(false);
-                                      });
+                                      [this] { endTransition(); });
   }
   emit topChanged();
   return result.task();
@@ -282,12 +276,8 @@ void Navigator::remove(int index, const QVariant& result, bool animate) {
   route->deleteLater();
   if (animate) {
     const bool page = route->kind() == Route::Kind::page;
-    _transition = new RouteTransition(this, grab(), leaving, false, page, motion::scaled(page ? 250ms : 120ms), [this] {
-      if (!_transition) return;
-      _transition->hide();
-      _transition->deleteLater();
-      _transition = nullptr;
-    });
+    _transition = new RouteTransition(this, grab(), leaving, false, page, motion::scaled(page ? 250ms : 120ms),
+                                      [this] { endTransition(); });
   }
   if (wasTop && !_entries.isEmpty()) {
     QWidget* back = entry.focusBefore;
@@ -314,6 +304,15 @@ void Navigator::forget(QObject* gone) {
   if (wasTop && !_entries.isEmpty()) focusInto(top());
   if (wasTop) emit topChanged();
   pending.setValue(QVariant());
+}
+
+void Navigator::endTransition() {
+  if (!_transition) return;
+  _transition->hide();
+  _transition->deleteLater();
+  _transition = nullptr;
+  // Now the routes under the top page go out of sight.
+  showRoutes(false);
 }
 
 void Navigator::finishTransition() {
@@ -354,7 +353,9 @@ void Navigator::keepFocusInside(QWidget* now) {
   focusInto(current);
 }
 
-bool Navigator::isTop(const Route* route) const { return route && !_entries.isEmpty() && _entries.last().route == route; }
+bool Navigator::isTop(const Route* route) const {
+  return route && !_entries.isEmpty() && _entries.last().route == route;
+}
 
 Route* Navigator::top() const { return _entries.isEmpty() ? nullptr : _entries.last().route; }
 

@@ -147,7 +147,7 @@ private:
   void showRoutes(bool keepBelow);
   void focusInto(Route* route);
   void keepFocusInside(QWidget* now);
-  void startTransition(Route* moving, bool entering);
+  void endTransition();
 
   QList<Entry> _entries;
   RouteTransition* _transition = nullptr;

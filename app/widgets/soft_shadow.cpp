@@ -7,8 +7,7 @@
 
 namespace quorvel {
 
-void paintSoftShadow(QPainter& painter, const QRectF& panel, double radius, int spread, double opacity,
-                     double drop) {
+void paintSoftShadow(QPainter& painter, const QRectF& panel, double radius, int spread, double opacity, double drop) {
   if (spread <= 0 || opacity <= 0) return;
   painter.save();
   painter.setPen(Qt::NoPen);

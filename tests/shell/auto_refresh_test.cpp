@@ -57,8 +57,9 @@ protected:
     window->show();
   }
 
-  AutoRefresh* wrap(std::chrono::milliseconds interval, bool onlyWhenRouteCurrent = false,
-                    std::function<bool()> canRefresh = [] { return true; }) {
+  AutoRefresh* wrap(
+      std::chrono::milliseconds interval, bool onlyWhenRouteCurrent = false,
+      std::function<bool()> canRefresh = [] { return true; }) {
     return new AutoRefresh(screen,
                            {.interval = interval,
                             .onRefresh = refresh.action(),

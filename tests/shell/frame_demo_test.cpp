@@ -1,3 +1,4 @@
+#include "tests/shell/frame_demo.h"
 #include "app/message_bar.h"
 #include "app/navigator.h"
 #include "app/root_frame.h"
@@ -5,7 +6,6 @@
 #include "app/theme/theme_manager.h"
 #include "app/widgets/shortcuts_help.h"
 #include "platform/detach.h"
-#include "tests/shell/frame_demo.h"
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/widgets.h"
@@ -50,9 +50,9 @@ TEST(FrameDemo, TheShortcutOverviewListsEveryCommandAndClosesByButtonOrBarrier) 
   for (auto* label : dialog->findChildren<QLabel*>()) {
     if (label->objectName().isEmpty()) descriptions.append(label->text());
   }
-  EXPECT_EQ(descriptions, (QStringList{"Zoeken in al je borden", "Nieuwe kaart (in een bord)",
-                                       "Snel iets in je inbox zetten", "Filteren binnen het bord",
-                                       "Laatste actie ongedaan maken", "Sluiten", "Dit overzicht"}));
+  EXPECT_EQ(descriptions,
+            (QStringList{"Zoeken in al je borden", "Nieuwe kaart (in een bord)", "Snel iets in je inbox zetten",
+                         "Filteren binnen het bord", "Laatste actie ongedaan maken", "Sluiten", "Dit overzicht"}));
   auto* close = byKey<QAbstractButton>(dialog, QStringLiteral("shortcuts-close"));
   EXPECT_EQ(close->text(), QStringLiteral("Sluiten"));
   QTest::mouseClick(close, Qt::LeftButton);
@@ -60,8 +60,7 @@ TEST(FrameDemo, TheShortcutOverviewListsEveryCommandAndClosesByButtonOrBarrier) 
 
   Outcome byBarrier;
   detach(openHelp(frame.navigator(), &byBarrier));
-  QTest::mouseClick(byKey(frame.navigator().top(), QStringLiteral("route-barrier")), Qt::LeftButton, {},
-                    QPoint(4, 4));
+  QTest::mouseClick(byKey(frame.navigator().top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_TRUE(byBarrier.closed);
   EXPECT_EQ(frame.navigator().routes().size(), 1);
 }
@@ -77,8 +76,8 @@ TEST(FrameDemo, PicturesInLightAndDark) {
     frame.resize(960, 640);
     frame.show();
     detach(frame.navigator().pushPage(test::makeDemoPage()));
-    frame.messages().showMessage(
-        {.text = QStringLiteral("Kaart gearchiveerd"), .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
+    frame.messages().showMessage({.text = QStringLiteral("Kaart gearchiveerd"),
+                                  .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
     const QString dir = test::screenshotDir();
     ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-page-%1.png").arg(name))));
     detach(showShortcutsHelp(frame.navigator()));

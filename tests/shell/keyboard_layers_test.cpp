@@ -32,15 +32,15 @@ protected:
     window->resize(640, 480);
     navigator = new Navigator(window.get());
     navigator->setGeometry(window->rect());
-    root = new GlobalShortcuts(window.get(),
-                               {
-                                   {.character = QStringLiteral("i"), .callback = [this] { ++quickAdd; }},
-                                   {.key = Qt::Key_K, .control = true, .callback = [this] { ++search; },
-                                    .allowWhileTyping = true},
-                                   {.key = Qt::Key_Z, .control = true, .callback = [this] { ++undo; }},
-                                   {.character = QStringLiteral("?"), .callback = [this] { ++help; }},
-                               },
-                               false);
+    root = new GlobalShortcuts(
+        window.get(),
+        {
+            {.character = QStringLiteral("i"), .callback = [this] { ++quickAdd; }},
+            {.key = Qt::Key_K, .control = true, .callback = [this] { ++search; }, .allowWhileTyping = true},
+            {.key = Qt::Key_Z, .control = true, .callback = [this] { ++undo; }},
+            {.character = QStringLiteral("?"), .callback = [this] { ++help; }},
+        },
+        false);
     page = new QWidget;
     auto* column = new QVBoxLayout(page);
     field = new QLineEdit(page);
@@ -178,8 +178,8 @@ TEST_F(KeyboardLayers, TypingMeansAnEditableTextHasTheFocus) {
   auto* readOnlyField = new QLineEdit(page);
   readOnlyField->setReadOnly(true);
   const std::pair<QWidget*, bool> cases[] = {
-      {field, true},          {readOnlyField, false}, {text, true},          {readOnlyText, false}, {plain, true},
-      {spin, true},           {readOnlySpin, false},  {editableCombo, true}, {combo, false},        {button, false},
+      {field, true}, {readOnlyField, false}, {text, true},          {readOnlyText, false}, {plain, true},
+      {spin, true},  {readOnlySpin, false},  {editableCombo, true}, {combo, false},        {button, false},
   };
   for (const auto& [widget, typing] : cases) {
     widget->show();
