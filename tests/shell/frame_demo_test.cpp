@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST(FrameDemo, PicturesInLightAndDark) {
     ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-page-%1.png").arg(name))));
     detach(showShortcutsHelp(frame.navigator()));
     ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-dialog-%1.png").arg(name))));
+
+    // Halfway through a page's entrance: the snapshots, the new page faded and a little low.
+    frame.navigator().pop();
+    motion::setDurationScale(1);
+    auto* next = test::makeDemoPage();
+    next->findChild<QLabel*>()->setText(QStringLiteral("Inbox"));
+    detach(frame.navigator().pushPage(next));
+    auto* transition = byKey(&frame, QStringLiteral("route-transition"));
+    auto* animation = transition->findChild<QVariantAnimation*>();
+    animation->setCurrentTime(animation->duration() / 3);
+    ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-transition-%1.png").arg(name))));
+    frame.navigator().finishTransition();
+    motion::setDurationScale(0);
   }
 }
 
