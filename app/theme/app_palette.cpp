@@ -82,6 +82,11 @@ AppPalette AppPalette::lerp(const AppPalette& other, double t) const {
   return next;
 }
 
+QColor withOpacity(QColor color, double opacity) {
+  color.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+  return color;
+}
+
 QColor lerpColor(const QColor& a, const QColor& b, double t) {
   // Curves that overshoot may hand in t outside 0..1; channels stay in range.
   const auto channel = [t](float from, float to) { return std::clamp(from + (to - from) * float(t), 0.0f, 1.0f); };

@@ -52,6 +52,9 @@ struct QUORVEL_EXPORT AppPalette {
   bool operator==(const AppPalette& other) const = default;
 };
 
+// `color` at `opacity` (0..1) of its own alpha.
+QUORVEL_EXPORT QColor withOpacity(QColor color, double opacity);
+
 // The colour at `t` between `a` and `b`, every channel (alpha included) linear.
 QUORVEL_EXPORT QColor lerpColor(const QColor& a, const QColor& b, double t);
 
