@@ -1,7 +1,6 @@
 #include "app/widgets/dialog_surface.h"
 
 #include "app/theme/app_palette.h"
-#include "app/theme/text_styles.h"
 #include "app/widgets/soft_shadow.h"
 
 #include <QPainter>
@@ -22,36 +21,6 @@ void DialogSurface::paintEvent(QPaintEvent*) {
   p.setPen(QPen(pal.line, 1));
   p.setBrush(pal.background);
   p.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), _m.radius, _m.radius);
-}
-
-DialogTextButton::DialogTextButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
-  setText(text);
-  setFont(textFont(TextStyle::titleSmall));
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_Hover);
-}
-
-QSize DialogTextButton::sizeHint() const {
-  const QFontMetrics fm(font());
-  return {fm.horizontalAdvance(text()) + 2 * 14, 40};
-}
-
-void DialogTextButton::paintEvent(QPaintEvent*) {
-  const AppPalette& pal = AppPalette::of(this);
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  if (isDown() || underMouse() || hasFocus()) {
-    QColor wash = pal.accent;
-    wash.setAlphaF(isDown() ? 0.16 : 0.09);
-    p.setPen(Qt::NoPen);
-    p.setBrush(wash);
-    p.drawRoundedRect(shape, height() / 2.0, height() / 2.0);
-  }
-  p.setPen(pal.accent);
-  p.setFont(font());
-  p.drawText(rect(), Qt::AlignCenter, text());
 }
 
 }  // namespace quorvel

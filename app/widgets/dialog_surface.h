@@ -2,7 +2,6 @@
 
 #include "platform/export.h"
 
-#include <QAbstractButton>
 #include <QWidget>
 
 namespace quorvel {
@@ -26,17 +25,6 @@ protected:
 
 private:
   Metrics _m;
-};
-
-// A dialog's text button: the label in the accent colour, a soft wash on hover and press.
-class QUORVEL_EXPORT DialogTextButton final : public QAbstractButton {
-  Q_OBJECT
-public:
-  explicit DialogTextButton(const QString& text, QWidget* parent = nullptr);
-  QSize sizeHint() const override;
-
-protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace quorvel

@@ -3,7 +3,9 @@
 #include "app/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,9 +89,8 @@ public:
     column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
     column->setSpacing(0);
 
-    auto* title = new QLabel(QStringLiteral("Sneltoetsen"), this);
+    auto* title = new PlainLabel(QStringLiteral("Sneltoetsen"), TextStyle::headlineMedium, Tone::ink, this);
     title->setObjectName(QStringLiteral("shortcuts-title"));
-    title->setFont(textFont(TextStyle::headlineMedium));
     column->addWidget(title);
     column->addSpacing(kMetrics.titleGap);
 
@@ -103,8 +104,7 @@ public:
       line->setContentsMargins(0, kMetrics.rowPadding, 0, kMetrics.rowPadding);
       line->setSpacing(kMetrics.capGap);
       line->addWidget(new KeyCap(QString::fromUtf8(row.keys), rows), 0, Qt::AlignVCenter);
-      auto* text = new QLabel(QString::fromUtf8(row.description), rows);
-      text->setFont(textFont(TextStyle::body));
+      auto* text = new PlainLabel(QString::fromUtf8(row.description), TextStyle::body, Tone::ink, rows);
       text->setWordWrap(true);
       line->addWidget(text, 1, Qt::AlignVCenter);
       list->addLayout(line);
@@ -113,15 +113,16 @@ public:
     column->addSpacing(kMetrics.titleGap);
 
     auto* actions = new QHBoxLayout;
-    actions->setContentsMargins(0, 0, -8, 0);
+    // The text button's own padding lines its label up with the content's right edge.
+    actions->setContentsMargins(0, 0, -static_cast<int>(buttonMetrics(ButtonKind::text).paddingX) + 4, 0);
     actions->addStretch(1);
-    close = new DialogTextButton(QStringLiteral("Sluiten"), this);
+    close = new Button(ButtonKind::text, QStringLiteral("Sluiten"), this);
     close->setObjectName(QStringLiteral("shortcuts-close"));
     actions->addWidget(close);
     column->addLayout(actions);
   }
 
-  DialogTextButton* close;
+  Button* close;
 };
 
 }  // namespace
