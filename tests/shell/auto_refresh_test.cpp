@@ -56,6 +56,8 @@ protected:
     detach(navigator->pushPage(screen));
     window->show();
   }
+  // A run still held ends with the test, not later.
+  void TearDown() override { refresh.release(); }
 
   AutoRefresh* wrap(
       std::chrono::milliseconds interval, bool onlyWhenRouteCurrent = false,
