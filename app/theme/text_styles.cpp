@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <unordered_map>
 
 namespace quorvel {
 
@@ -52,11 +53,15 @@ void setLogicalPixelSize(QFont& font, double pixels) {
 }
 
 QFont textFont(TextStyle style) {
+  // Painting asks for fonts on every frame; copying a made one is cheap. Never freed: fonts must not
+  // outlive the application's font cache at exit.
+  static auto& made = *new std::unordered_map<int, QFont>;
+  if (auto found = made.find(int(style)); found != made.end()) return found->second;
   const TextStyleSpec spec = textStyleSpec(style);
   QFont font(spec.serif ? serifFamily() : sansFamily());
   setLogicalPixelSize(font, spec.pixelSize);
   font.setWeight(spec.weight);
-  return font;
+  return made.emplace(int(style), font).first->second;
 }
 
 }  // namespace quorvel

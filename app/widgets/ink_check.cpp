@@ -102,7 +102,7 @@ void InkCheck::setDone(bool done) {
   update();
   if (!completes) return;
   if (QWidget* top = window(); top && top != this) {
-    delete _burst.data();
+    endBurst();
     _burst = new Burst(top, this);
   }
   _pop->run(0.0, 1.0, kPop, motion::linear());
@@ -130,7 +130,7 @@ void InkCheck::paintEvent(QPaintEvent*) {
 void InkCheck::moveEvent(QMoveEvent*) { step(); }
 
 void InkCheck::hideEvent(QHideEvent*) {
-  if (isAnimating()) _pop->set(1.0);
+  _pop->stop();
   endBurst();
 }
 
@@ -138,7 +138,6 @@ void InkCheck::step() {
   update();
   auto* burst = static_cast<Burst*>(_burst.data());
   if (!burst) return;
-  if (!isAnimating()) return endBurst();
   const double edge = _size * (1 + 2 * kBurst.reach);
   const QPointF centre = mapTo(window(), QRectF(rect()).center());
   burst->setGeometry(QRectF(centre.x() - edge / 2, centre.y() - edge / 2, edge, edge).toAlignedRect());
@@ -151,7 +150,12 @@ void InkCheck::step() {
 }
 
 void InkCheck::endBurst() {
-  delete _burst.data();
+  // Later: this may run while the window walks its children to hide them.
+  if (QWidget* burst = _burst.data()) {
+    burst->hide();
+    burst->deleteLater();
+  }
+  _burst = nullptr;
   update();
 }
 

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWidget>
 
 #include "app/theme/app_palette.h"
@@ -38,27 +38,23 @@ public:
   explicit Tile(int index, QWidget* parent) : QWidget(parent), _title(QStringLiteral("Kaart %1").arg(index)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
+  static inline long painted = 0;
 
 protected:
   void paintEvent(QPaintEvent*) override {
+    ++painted;
     const AppPalette& p = AppPalette::of(this);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), p.background);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 16, 16);
-    painter.fillPath(card, p.surface);
-    painter.setPen(QPen(p.line, 1));
-    painter.drawPath(card);
-    painter.setBrush(p.accent);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(12, 12, 16, 16));
+    painter.setBrush(p.surface);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 16, 16);
+    painter.setBrush(p.accent);
+    painter.drawEllipse(QRectF(12, 8, 14, 14));
     painter.setFont(textFont(TextStyle::body));
     painter.setPen(p.ink);
-    painter.drawText(QRectF(36, 8, width() - 44, 24), Qt::AlignVCenter, _title);
-    painter.setFont(textFont(TextStyle::small));
-    painter.setPen(p.muted);
-    painter.drawText(QRectF(12, 34, width() - 24, 20), Qt::AlignVCenter, QStringLiteral("Vandaag 14:00 · 45 min"));
+    painter.drawText(QRectF(34, 4, width() - 42, 22), Qt::AlignVCenter, _title);
   }
 
 private:
@@ -79,6 +75,8 @@ void BM_ThemeChangeFrame(benchmark::State& state) {
   for (int i = 0; i < 200; ++i) grid->addWidget(new Tile(i, &page), i / 10, i % 10);
   page.show();
   QCoreApplication::processEvents();
+  // The whole page painted into an image of its size: the offscreen screen may be smaller than it.
+  QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
 
   const auto startChange = [&] {
     theme.setThemeMode(theme.isDark() ? ThemeMode::light : ThemeMode::dark);
@@ -86,6 +84,7 @@ void BM_ThemeChangeFrame(benchmark::State& state) {
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
   };
   startChange();
+  Tile::painted = 0;
   for (auto _ : state) {
     if (!theme.isChanging()) {
       state.PauseTiming();
@@ -93,11 +92,49 @@ void BM_ThemeChangeFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     driver.step(16);
-    page.repaint();
+    page.render(&frame);
   }
+  // Shows that every frame really painted the whole page.
+  state.counters["tiles_per_frame"] = benchmark::Counter(double(Tile::painted) / double(state.iterations()));
   driver.uninstall();
 }
 BENCHMARK(BM_ThemeChangeFrame)->Unit(benchmark::kMillisecond);
+
+// The two halves of a frame apart: the palette step alone, and the page painted alone.
+void BM_PaletteStepOnly(benchmark::State& state) {
+  SteppedDriver driver;
+  motion::setDurationScale(1.0);
+  ThemeManager theme;
+  QWidget page;
+  auto* grid = new QGridLayout(&page);
+  for (int i = 0; i < 200; ++i) grid->addWidget(new Tile(i, &page), i / 10, i % 10);
+  page.resize(1280, 720);
+  page.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    if (!theme.isChanging()) {
+      state.PauseTiming();
+      theme.setThemeMode(theme.isDark() ? ThemeMode::light : ThemeMode::dark);
+      for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+      state.ResumeTiming();
+    }
+    driver.step(16);
+  }
+  driver.uninstall();
+}
+BENCHMARK(BM_PaletteStepOnly)->Unit(benchmark::kMillisecond);
+
+void BM_PagePaintOnly(benchmark::State& state) {
+  QWidget page;
+  auto* grid = new QGridLayout(&page);
+  for (int i = 0; i < 200; ++i) grid->addWidget(new Tile(i, &page), i / 10, i % 10);
+  page.resize(1280, 720);
+  page.show();
+  QCoreApplication::processEvents();
+  QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) page.render(&frame);
+}
+BENCHMARK(BM_PagePaintOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
