@@ -91,6 +91,7 @@ protected:
 
   ScriptedReply forward(const RecordedRequest& request) {
     httplib::Client client("127.0.0.1", peer.port());
+    client.set_url_encode(false);  // the path goes on exactly as the client wrote it
     httplib::Request out;
     out.method = request.method;
     out.path = request.query.empty() ? request.path : request.path + "?" + request.query;

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -113,7 +114,33 @@ struct Peer::Impl {
     std::string user;
     json body;
     std::string param(int i) const { return req.matches[i].str(); }
-    std::string query(const char* key) const { return req.has_param(key) ? req.get_param_value(key) : std::string(); }
+    // Query values as a form encodes them: "+" is a space.
+    std::string query(const char* key) const {
+      const auto mark = req.target.find('?');
+      if (mark == std::string::npos) return {};
+      std::string rest = req.target.substr(mark + 1);
+      std::size_t start = 0;
+      while (start <= rest.size()) {
+        const std::size_t end = std::min(rest.find('&', start), rest.size());
+        const std::string pair = rest.substr(start, end - start);
+        const std::size_t eq = pair.find('=');
+        if (decode(pair.substr(0, eq)) == key) return eq == std::string::npos ? std::string() : decode(pair.substr(eq + 1));
+        start = end + 1;
+      }
+      return {};
+    }
+    static std::string decode(const std::string& text) {
+      std::string out;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') out += ' ';
+        else if (text[i] == '%' && i + 2 < text.size() + 0 && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+          out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+          i += 2;
+        } else out += text[i];
+      }
+      return out;
+    }
   };
   using Handler = std::function<void(Impl&, Call&)>;
 
