@@ -137,6 +137,7 @@ TEST_F(PeerHttpTest, ManyClientsAtOnceLoseNoWrite) {
     failures.push_back(std::async(std::launch::async, [this, i] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       client.set_read_timeout(120);
       client.set_write_timeout(120);
       client.set_connection_timeout(120);
@@ -147,7 +148,7 @@ TEST_F(PeerHttpTest, ManyClientsAtOnceLoseNoWrite) {
             j % 2 == 0 ? client.Post("/api/lists/" + listId + "/cards", headers,
                                      json{{"title", "k" + std::to_string(i) + "-" + std::to_string(j)}, {"position", j}}.dump(),
                                      "application/json")
-                       : client.Get("/api/inbox", headers);
+                       : client.Get("/api/boards", headers);
         if (failed.empty() && (!result || result->status != (j % 2 == 0 ? 201 : 200)))
           failed = std::to_string(i) + "/" + std::to_string(j) + ": " +
                    (result ? std::to_string(result->status) : httplib::to_string(result.error()));

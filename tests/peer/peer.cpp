@@ -16,12 +16,21 @@ void Peer::start() {
   p.server.set_keep_alive_timeout(p.options.keepAliveSeconds);
   p.server.set_keep_alive_max_count(100);
   p.server.set_payload_max_length(1 << 20);
+  p.server.set_tcp_nodelay(true);  // a reply goes out in more than one write
   p.server.new_task_queue = [] { return new httplib::ThreadPool(24); };
   p.installFaults();
   p.installRoutes();
+  int listening = -1;
+  p.server.set_socket_options([&listening](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
+  });
   p.port = p.options.port > 0 ? (p.server.bind_to_port("127.0.0.1", p.options.port) ? p.options.port : -1)
                               : p.server.bind_to_any_port("127.0.0.1");
   if (p.port <= 0) throw std::runtime_error("peer: cannot listen on 127.0.0.1");
+  // The library listens with a backlog of 5; a burst of clients needs a real server's.
+  if (listening >= 0) ::listen(listening, SOMAXCONN);
   p.stopping = false;
   if (!p.options.dataFile.empty()) p.saver = std::thread([&p] { p.saveLoop(); });
   p.thread = std::thread([&p] { p.server.listen_after_bind(); });
