@@ -3,12 +3,12 @@
 // The repository fixture with the stand-in server behind the test server: the test server still
 // records every request, and passes it on to the peer, whose answer goes back unchanged.
 
-#include "tests/data/repository_fixture.h"
-#include "tests/peer/peer.h"
-
 #include <httplib.h>
 
 #include <atomic>
+
+#include "tests/data/repository_fixture.h"
+#include "tests/peer/peer.h"
 
 namespace quorvel::test {
 
@@ -22,9 +22,17 @@ inline nlohmann::json wirePeerState() {
   const json noPassword = {{"salt", "-"}, {"iterations", 1}, {"hash", "-"}};
   json cards = json::object();
   auto card = [&](const char* id, const char* list, const char* title, double position) -> json& {
-    cards[id] = {{"id", id},           {"list_id", list},  {"title", title},         {"description", nullptr},
-                 {"position", position}, {"due_date", nullptr}, {"completed", false}, {"archived", false},
-                 {"start_at", nullptr}, {"duration_minutes", nullptr}, {"repeat_rule", nullptr},
+    cards[id] = {{"id", id},
+                 {"list_id", list},
+                 {"title", title},
+                 {"description", nullptr},
+                 {"position", position},
+                 {"due_date", nullptr},
+                 {"completed", false},
+                 {"archived", false},
+                 {"start_at", nullptr},
+                 {"duration_minutes", nullptr},
+                 {"repeat_rule", nullptr},
                  {"completed_at", nullptr}};
     return cards[id];
   };
@@ -34,14 +42,28 @@ inline nlohmann::json wirePeerState() {
   for (int i = 0; i < 4; ++i) card(("c9" + std::to_string(i)).c_str(), "l9", "Los", i);
   return {
       {"users",
-       {{"me", {{"id", "me"}, {"email", "me@quorvel.test"}, {"display_name", "Ik"}, {"password", noPassword},
-                {"inbox_board", "b9"}, {"inbox_list", "l9"}}},
+       {{"me",
+         {{"id", "me"},
+          {"email", "me@quorvel.test"},
+          {"display_name", "Ik"},
+          {"password", noPassword},
+          {"inbox_board", "b9"},
+          {"inbox_list", "l9"}}},
         {"u1", {{"id", "u1"}, {"email", "an@example.com"}, {"display_name", nullptr}, {"password", noPassword}}}}},
       {"boards",
-       {{"b1", {{"id", "b1"}, {"name", "Werk"}, {"color", "#aabbcc"}, {"position", 0.0},
-                {"members", {{{"user_id", "u1"}, {"role", "editor"}}, {{"user_id", "me"}, {"role", "owner"}}}}}},
-        {"b9", {{"id", "b9"}, {"name", "Inbox"}, {"color", "#8a8178"}, {"position", 0.0}, {"inbox_of", "me"},
-                {"members", {{{"user_id", "me"}, {"role", "owner"}}}}}}}},
+       {{"b1",
+         {{"id", "b1"},
+          {"name", "Werk"},
+          {"color", "#aabbcc"},
+          {"position", 0.0},
+          {"members", {{{"user_id", "u1"}, {"role", "editor"}}, {{"user_id", "me"}, {"role", "owner"}}}}}},
+        {"b9",
+         {{"id", "b9"},
+          {"name", "Inbox"},
+          {"color", "#8a8178"},
+          {"position", 0.0},
+          {"inbox_of", "me"},
+          {"members", {{{"user_id", "me"}, {"role", "owner"}}}}}}}},
       {"lists",
        {{"l1", {{"id", "l1"}, {"board_id", "b1"}, {"name", "Te doen"}, {"position", 0.0}, {"archived", false}}},
         {"l2", {{"id", "l2"}, {"board_id", "b1"}, {"name", "Klaar"}, {"position", 1.0}, {"archived", false}}},
@@ -53,26 +75,54 @@ inline nlohmann::json wirePeerState() {
       {"card_labels", {{{"card_id", "c1"}, {"label_id", "lab2"}}}},
       {"items", {{"i1", {{"id", "i1"}, {"card_id", "c1"}, {"text", "Bellen"}, {"done", false}, {"position", 0.0}}}}},
       {"calendars",
-       {{"cal1", {{"id", "cal1"}, {"user_id", "me"}, {"url", "https://agenda.example.org/werk.ics"}, {"name", "Werk"},
-                  {"host", "agenda.example.org"}, {"color", "#5b8def"}, {"enabled", true},
-                  {"fetched_at", "2026-03-11T06:00:00.000Z"}, {"error", nullptr}}}}},
-      {"templates", {{"t1", {{"id", "t1"}, {"user_id", "me"}, {"name", "Standaard"}, {"title", "Taak"},
-                             {"description", nullptr}, {"duration_minutes", nullptr}, {"priority", nullptr},
-                             {"energy", nullptr}, {"checklist", json::array()}}}}},
-      {"invites", {{"inv1", {{"id", "inv1"}, {"board_id", "b1"}, {"role", "viewer"},
-                             {"expires_at", "2026-03-20T10:00:00.000Z"}, {"max_uses", 1}, {"uses", 0},
-                             {"code", "ABC-123"}}}}},
-      {"sessions", {{{"card_id", "c1"}, {"user_id", "me"}, {"started_at", "2026-03-10T09:00:00.000Z"},
-                     {"seconds", 1500}}}},
-      {"preferences", {{"me", {{"availability", {{"1", {480, 1020}}, {"2", {540, 1260}}, {"3", {540, 1260}},
-                                                 {"4", {540, 1260}}, {"5", {540, 1260}}, {"6", {540, 1260}},
-                                                 {"7", {540, 1260}}}}}}}},
+       {{"cal1",
+         {{"id", "cal1"},
+          {"user_id", "me"},
+          {"url", "https://agenda.example.org/werk.ics"},
+          {"name", "Werk"},
+          {"host", "agenda.example.org"},
+          {"color", "#5b8def"},
+          {"enabled", true},
+          {"fetched_at", "2026-03-11T06:00:00.000Z"},
+          {"error", nullptr}}}}},
+      {"templates",
+       {{"t1",
+         {{"id", "t1"},
+          {"user_id", "me"},
+          {"name", "Standaard"},
+          {"title", "Taak"},
+          {"description", nullptr},
+          {"duration_minutes", nullptr},
+          {"priority", nullptr},
+          {"energy", nullptr},
+          {"checklist", json::array()}}}}},
+      {"invites",
+       {{"inv1",
+         {{"id", "inv1"},
+          {"board_id", "b1"},
+          {"role", "viewer"},
+          {"expires_at", "2026-03-20T10:00:00.000Z"},
+          {"max_uses", 1},
+          {"uses", 0},
+          {"code", "ABC-123"}}}}},
+      {"sessions",
+       {{{"card_id", "c1"}, {"user_id", "me"}, {"started_at", "2026-03-10T09:00:00.000Z"}, {"seconds", 1500}}}},
+      {"preferences",
+       {{"me",
+         {{"availability",
+           {{"1", {480, 1020}},
+            {"2", {540, 1260}},
+            {"3", {540, 1260}},
+            {"4", {540, 1260}},
+            {"5", {540, 1260}},
+            {"6", {540, 1260}},
+            {"7", {540, 1260}}}}}}}},
       {"feeds", {{"x", "me"}}},
   };
 }
 
 class PeerBackedRepositoryTest : public RepositoryTest {
-protected:
+ protected:
   PeerBackedRepositoryTest() {
     againstPeer = true;
     peer.start();

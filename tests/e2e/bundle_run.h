@@ -14,14 +14,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <cstdint>
 #include <optional>
 
 namespace quorvel::test {
 
 class BundleRun {
-public:
+ public:
   static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
   // Starts Xvfb, writes the server address into the program's preferences and starts the program.
@@ -35,9 +34,9 @@ public:
       ini.setValue(QStringLiteral("auth_email"), email);
     }
     xvfb.setProgram(QStringLiteral("Xvfb"));
-    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("1300x740x24"), QStringLiteral("-fbdir"), profile.filePath(QStringLiteral("screen")),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1300x740x24"), QStringLiteral("-fbdir"),
+                       profile.filePath(QStringLiteral("screen")), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     xvfb.start();
     if (!xvfb.waitForReadyRead(30000)) return;
     display = QStringLiteral(":") + QString::fromUtf8(xvfb.readLine()).trimmed();
@@ -104,7 +103,7 @@ public:
   QProcess xvfb, app;
   QString display;
 
-private:
+ private:
   static bool drawn(const QImage& image) {
     const QRgb background = image.pixel(0, 0);
     for (int y = 0; y < image.height(); y += 7)

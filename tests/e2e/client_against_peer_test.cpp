@@ -1,9 +1,9 @@
+#include <QCoro/QCoroTask>
+#include <QTimeZone>
+
 #include "app/services/sharing_texts.h"
 #include "platform/settings_preference_store.h"
 #include "tests/e2e/peer_fixture.h"
-
-#include <QCoro/QCoroTask>
-#include <QTimeZone>
 
 namespace quorvel::test {
 namespace {
@@ -66,9 +66,8 @@ TEST_F(PeerTest, RefusedSignInsGiveTheirMessages) {
     SCOPED_TRACE(c.email.toStdString() + " " + c.password.toStdString());
     Device device;
     device.restored();
-    EXPECT_EQ(failureText([&] {
-                await(device.auth()->authenticate(c.registering, std::nullopt, c.email, c.password, url()));
-              }),
+    EXPECT_EQ(failureText(
+                  [&] { await(device.auth()->authenticate(c.registering, std::nullopt, c.email, c.password, url())); }),
               c.message);
   }
 }
@@ -145,7 +144,7 @@ TEST_F(PeerTest, ABoardOutlivesARestartOfThePeer) {
 }
 
 class SharedBoardTest : public PeerTest {
-protected:
+ protected:
   SharedBoardTest() {
     owner.signUp(annEmail, password, url());
     guest.signUp(bobEmail, password, url());
@@ -242,7 +241,8 @@ TEST_F(PeerTest, CompletingARepeatingCardMovesItToItsNextDay) {
   const QuorvelCard card = await(repository.createCard(
       list.id(), QStringLiteral("Hardlopen"), 0,
       {.dueDate = QDateTime(QDate(2026, 3, 11), QTime(18, 0), amsterdam),
-       .repeatRule = RepeatRule({.unit = RepeatUnit::week, .every = 1, .weekdays = {1, 3, 5}, .mode = RepeatBasis::fixed})}));
+       .repeatRule =
+           RepeatRule({.unit = RepeatUnit::week, .every = 1, .weekdays = {1, 3, 5}, .mode = RepeatBasis::fixed})}));
   const CardChange change = await(repository.updateCard(card.id(), {.completed = true}));
   EXPECT_TRUE(change.recurred());
   ASSERT_TRUE(change.card());

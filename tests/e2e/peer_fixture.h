@@ -3,6 +3,14 @@
 // End-to-end runs: the stand-in server, in a thread or as its built program, and the real client
 // (session holder, API client, repository) on devices of their own.
 
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+#include <optional>
+
 #include "app/auth/auth_exception.h"
 #include "app/auth/auth_providers.h"
 #include "app/data/api_exception.h"
@@ -15,20 +23,11 @@
 #include "tests/support/qstring_printer.h"
 #include "tests/support/wait_until.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <memory>
-#include <optional>
-
 namespace quorvel::test {
 
 // One installation of the program: its own preference file and secure store.
 class Device {
-public:
+ public:
   Device() {
     container->overrideWith(preferenceFilePathProvider,
                             [path = folder.filePath(QStringLiteral("Sorvane.ini"))](Ref&) { return path; });
@@ -60,7 +59,7 @@ public:
 
 // The peer in a thread of the test, on a clock of the test's.
 class PeerTest : public ::testing::Test {
-protected:
+ protected:
   PeerTest() { startPeer(); }
   ~PeerTest() override { peer->stop(); }
 
@@ -94,13 +93,14 @@ protected:
 
 // The built quorvel_peer program on a free port; stopped with SIGTERM like a Ctrl+C.
 class PeerProgram {
-public:
+ public:
   explicit PeerProgram(QStringList arguments) {
     process.setProgram(QStringLiteral(QUORVEL_PEER_PROGRAM));
     process.setArguments(arguments);
     process.start();
     process.waitForStarted();
-    while (process.state() == QProcess::Running && (address.isEmpty() || (wantsSeed(arguments) && password.isEmpty()))) {
+    while (process.state() == QProcess::Running &&
+           (address.isEmpty() || (wantsSeed(arguments) && password.isEmpty()))) {
       if (!process.canReadLine() && !process.waitForReadyRead(30000)) break;
       while (process.canReadLine()) {
         const QString line = QString::fromUtf8(process.readLine()).trimmed();
@@ -128,7 +128,7 @@ public:
   QProcess process;
   QString address, email, password;
 
-private:
+ private:
   static bool wantsSeed(const QStringList& arguments) { return arguments.contains(QStringLiteral("--seed")); }
 };
 

@@ -1,17 +1,16 @@
 // The peer on its own, through plain HTTP clients: what a careless or hostile client gets, many
 // clients at once, and the built program.
 
-#include "tests/e2e/peer_fixture.h"
+#include <httplib.h>
 
 #include <QCoro/QCoroTask>
 #include <QDir>
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
 #include <future>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
+
+#include "tests/e2e/peer_fixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -19,12 +18,15 @@ namespace {
 using nlohmann::json;
 
 class PeerHttpTest : public PeerTest {
-protected:
+ protected:
   PeerHttpTest() {
-    const json tokens = post("/api/auth/register", R"({"email":"ann@quorvel.test","password":"lang-genoeg-1"})", "").second;
+    const json tokens =
+        post("/api/auth/register", R"({"email":"ann@quorvel.test","password":"lang-genoeg-1"})", "").second;
     token = tokens.at("accessToken").get<std::string>();
     boardId = post("/api/boards", R"({"name":"Werk","color":"#aabbcc"})").second.at("id").get<std::string>();
-    listId = post("/api/boards/" + boardId + "/lists", R"({"name":"Te doen","position":0})").second.at("id").get<std::string>();
+    listId = post("/api/boards/" + boardId + "/lists", R"({"name":"Te doen","position":0})")
+                 .second.at("id")
+                 .get<std::string>();
   }
 
   httplib::Headers auth(const std::string& bearer) const {
@@ -46,7 +48,8 @@ protected:
     if (!client.send(request, response, error)) return {-1, json()};
     return {response.status, json::parse(response.body, nullptr, false)};
   }
-  std::pair<int, json> post(const std::string& path, const std::string& body, std::optional<std::string> bearer = std::nullopt) {
+  std::pair<int, json> post(const std::string& path, const std::string& body,
+                            std::optional<std::string> bearer = std::nullopt) {
     return send("POST", path, body, bearer);
   }
 
@@ -69,8 +72,12 @@ TEST_F(PeerHttpTest, BadRequestsGetA4xxWithAJsonError) {
       {"a text for a position", "POST", list, R"({"title":"X","position":"1"})", {}, 400},
       {"a fraction for a duration", "POST", list, R"({"title":"X","position":1,"durationMinutes":30.5})", {}, 400},
       {"priority out of range", "POST", list, R"({"title":"X","position":1,"priority":9})", {}, 400},
-      {"an unknown repeat unit", "POST", list, R"({"title":"X","position":1,"repeatRule":{"unit":"year","every":1}})",
-       {}, 400},
+      {"an unknown repeat unit",
+       "POST",
+       list,
+       R"({"title":"X","position":1,"repeatRule":{"unit":"year","every":1}})",
+       {},
+       400},
       {"a date that is none", "POST", list, R"({"title":"X","position":1,"dueDate":"morgen"})", {}, 400},
       {"an empty title", "POST", list, R"({"title":"  ","position":1})", {}, 400},
       {"an agenda without a window", "GET", "/api/cards/agenda?from=x", "", {}, 400},
@@ -118,8 +125,10 @@ TEST_F(PeerHttpTest, CalendarLinksAreCheckedWithoutFetchingThem) {
     SCOPED_TRACE(c.url);
     const auto [status, body] = post("/api/calendars", json{{"url", c.url}}.dump());
     EXPECT_EQ(status, c.status);
-    if (*c.error) EXPECT_EQ(body["error"], c.error);
-    else EXPECT_EQ(body["enabled"], true);
+    if (*c.error)
+      EXPECT_EQ(body["error"], c.error);
+    else
+      EXPECT_EQ(body["enabled"], true);
   }
   const auto [status, events] =
       send("GET", "/api/calendars/events?from=2026-03-09T00:00:00Z&to=2026-03-16T00:00:00Z", "");
@@ -145,9 +154,10 @@ TEST_F(PeerHttpTest, ManyClientsAtOnceLoseNoWrite) {
       std::string failed;  // the first failure, told as "request: error or status"
       for (int j = 0; j < requests; ++j) {
         httplib::Result result =
-            j % 2 == 0 ? client.Post("/api/lists/" + listId + "/cards", headers,
-                                     json{{"title", "k" + std::to_string(i) + "-" + std::to_string(j)}, {"position", j}}.dump(),
-                                     "application/json")
+            j % 2 == 0 ? client.Post(
+                             "/api/lists/" + listId + "/cards", headers,
+                             json{{"title", "k" + std::to_string(i) + "-" + std::to_string(j)}, {"position", j}}.dump(),
+                             "application/json")
                        : client.Get("/api/boards", headers);
         if (failed.empty() && (!result || result->status != (j % 2 == 0 ? 201 : 200)))
           failed = std::to_string(i) + "/" + std::to_string(j) + ": " +
@@ -193,8 +203,10 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
   device.signIn(program.email, program.password, program.address);
   const QList<Board> boards = await(device.repository().fetchBoards());
   ASSERT_EQ(boards.size(), 3);
-  EXPECT_EQ(std::count_if(boards.begin(), boards.end(), [](const Board& b) { return b.role() == BoardRole::viewer; }), 1);
-  for (const Board& board : boards) EXPECT_FALSE(await(device.repository().fetchBoardDetail(board.id())).cards().isEmpty());
+  EXPECT_EQ(std::count_if(boards.begin(), boards.end(), [](const Board& b) { return b.role() == BoardRole::viewer; }),
+            1);
+  for (const Board& board : boards)
+    EXPECT_FALSE(await(device.repository().fetchBoardDetail(board.id())).cards().isEmpty());
   EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 3);
   EXPECT_EQ(await(device.repository().fetchCalendars()).size(), 2);
   EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 2);

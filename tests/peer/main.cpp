@@ -1,14 +1,13 @@
 // quorvel_peer: the stand-in server on its own, for trying the program and for tests that
 // start it as a program.
 
-#include "tests/peer/peer.h"
-
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+
+#include "tests/peer/peer.h"
 
 namespace {
 
@@ -49,20 +48,27 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     try {
-      if (arg == "--port") options.port = std::stoi(next());
-      else if (arg == "--data") options.dataFile = next();
+      if (arg == "--port")
+        options.port = std::stoi(next());
+      else if (arg == "--data")
+        options.dataFile = next();
       else if (arg == "--seed") {
         if (next() != "demo") return usage();
         seed = true;
-      } else if (arg == "--access-ttl") options.accessTokenSeconds = std::stoi(next());
-      else if (arg == "--keep-alive") options.keepAliveSeconds = std::stoi(next());
-      else if (arg == "--manifest-build") options.manifestBuild = std::stoi(next());
+      } else if (arg == "--access-ttl")
+        options.accessTokenSeconds = std::stoi(next());
+      else if (arg == "--keep-alive")
+        options.keepAliveSeconds = std::stoi(next());
+      else if (arg == "--manifest-build")
+        options.manifestBuild = std::stoi(next());
       else if (arg == "--delay" || arg == "--fail") {
         Fault fault{arg, {}, 0};
         if (!split(next(), fault.path, fault.value)) return usage();
         faults.push_back(fault);
-      } else if (arg == "--drop") faults.push_back({arg, next(), 0});
-      else return usage();
+      } else if (arg == "--drop")
+        faults.push_back({arg, next(), 0});
+      else
+        return usage();
     } catch (const std::exception&) {
       return usage();
     }
@@ -83,9 +89,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const Fault& fault : faults) {
-    if (fault.kind == "--delay") peer.setDelay(fault.path, fault.value);
-    else if (fault.kind == "--fail") peer.setStatus(fault.path, fault.value);
-    else peer.setDrop(fault.path);
+    if (fault.kind == "--delay")
+      peer.setDelay(fault.path, fault.value);
+    else if (fault.kind == "--fail")
+      peer.setStatus(fault.path, fault.value);
+    else
+      peer.setDrop(fault.path);
   }
   std::cout << "address: " << peer.baseUrl() << "\n";
   if (seed) {

@@ -4,23 +4,22 @@
 // memory or in a JSON file. It listens on 127.0.0.1 only. Tests run it in a thread; the
 // quorvel_peer program runs it on its own.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace quorvel::peer {
 
 struct PeerOptions {
-  int port = 0;                // 0: a free port
-  std::string dataFile;        // empty: memory only
+  int port = 0;          // 0: a free port
+  std::string dataFile;  // empty: memory only
   int accessTokenSeconds = 900;
-  int keepAliveSeconds = 5;    // idle time before the peer closes a kept-alive connection
-  int manifestBuild = 1;       // the newest build that the update manifest names
+  int keepAliveSeconds = 5;  // idle time before the peer closes a kept-alive connection
+  int manifestBuild = 1;     // the newest build that the update manifest names
   std::string manifestVersion = "1.0.0";
-  std::string publicUrl;       // the address in feed and invitation links; the peer's own when empty
+  std::string publicUrl;                // the address in feed and invitation links; the peer's own when empty
   std::function<std::int64_t()> clock;  // milliseconds since the epoch; the system clock when empty
 };
 
@@ -30,7 +29,7 @@ struct DemoAccount {
 };
 
 class Peer {
-public:
+ public:
   explicit Peer(PeerOptions options = {});
   ~Peer();
   Peer(const Peer&) = delete;
@@ -64,7 +63,7 @@ public:
 
   struct Impl;
 
-private:
+ private:
   std::unique_ptr<Impl> _impl;
 };
 

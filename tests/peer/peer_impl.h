@@ -2,22 +2,16 @@
 
 // The peer's inside, shared by its request handlers and its sample data.
 
-#include "tests/peer/peer.h"
-#include "tests/peer/peer_store.h"
-#include "tests/peer/peer_support.h"
-
-#include <QDate>
-#include <QDateTime>
-
-#include <httplib.h>
-
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDate>
+#include <QDateTime>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +22,10 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/peer/peer.h"
+#include "tests/peer/peer_store.h"
+#include "tests/peer/peer_support.h"
 
 namespace quorvel::peer {
 
@@ -51,7 +49,8 @@ struct Fault {
 };
 
 inline bool pathMatches(const std::string& pattern, const std::string& path) {
-  if (!pattern.empty() && pattern.back() == '*') return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+  if (!pattern.empty() && pattern.back() == '*')
+    return path.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
   return pattern == path;
 }
 
@@ -124,7 +123,8 @@ struct Peer::Impl {
         const std::size_t end = std::min(rest.find('&', start), rest.size());
         const std::string pair = rest.substr(start, end - start);
         const std::size_t eq = pair.find('=');
-        if (decode(pair.substr(0, eq)) == key) return eq == std::string::npos ? std::string() : decode(pair.substr(eq + 1));
+        if (decode(pair.substr(0, eq)) == key)
+          return eq == std::string::npos ? std::string() : decode(pair.substr(eq + 1));
         start = end + 1;
       }
       return {};
@@ -132,12 +132,14 @@ struct Peer::Impl {
     static std::string decode(const std::string& text) {
       std::string out;
       for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') out += ' ';
+        if (text[i] == '+')
+          out += ' ';
         else if (text[i] == '%' && i + 2 < text.size() + 0 && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
                  std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
           out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
           i += 2;
-        } else out += text[i];
+        } else
+          out += text[i];
       }
       return out;
     }
@@ -166,11 +168,16 @@ struct Peer::Impl {
       }
     };
     const std::string m = method;
-    if (m == "GET") server.Get(pattern, wrapped);
-    else if (m == "POST") server.Post(pattern, wrapped);
-    else if (m == "PATCH") server.Patch(pattern, wrapped);
-    else if (m == "PUT") server.Put(pattern, wrapped);
-    else server.Delete(pattern, wrapped);
+    if (m == "GET")
+      server.Get(pattern, wrapped);
+    else if (m == "POST")
+      server.Post(pattern, wrapped);
+    else if (m == "PATCH")
+      server.Patch(pattern, wrapped);
+    else if (m == "PUT")
+      server.Put(pattern, wrapped);
+    else
+      server.Delete(pattern, wrapped);
   }
 
   std::string authenticate(const Request& req) {
@@ -190,7 +197,8 @@ struct Peer::Impl {
   int requireBoard(const std::string& boardId, const std::string& user, int least) {
     const int role = store.roleOn(boardId, user);
     if (role == noRole) fail(404, "board not found");
-    if (role < least) fail(403, least == owner ? "only an owner of this board may do this" : "you can only read this board");
+    if (role < least)
+      fail(403, least == owner ? "only an owner of this board may do this" : "you can only read this board");
     return role;
   }
   std::string requireList(const std::string& listId, const std::string& user, int least) {

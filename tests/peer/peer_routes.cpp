@@ -1,9 +1,8 @@
-#include "tests/peer/peer_impl.h"
-
 #include <QRegularExpression>
 #include <QTimeZone>
-
 #include <algorithm>
+
+#include "tests/peer/peer_impl.h"
 
 namespace quorvel::peer {
 
@@ -79,8 +78,8 @@ std::string withQuery(const std::string& base, const std::string& code) { return
 
 // Events that an https feed "holds": a few per week, the same for the same feed on every fetch.
 ojson eventsOf(const json& calendar, std::int64_t from, std::int64_t to) {
-  static const char* titles[] = {"Overleg", "Lunch met Sam", "Tandarts", "Sportschool", "Teamoverleg",
-                                 "Bellen met de klant", "Yoga", "Ouderavond"};
+  static const char* titles[] = {"Overleg",     "Lunch met Sam",       "Tandarts", "Sportschool",
+                                 "Teamoverleg", "Bellen met de klant", "Yoga",     "Ouderavond"};
   static const char* places[] = {"Kantoor", "Online", "Centrum"};
   ojson out = ojson::array();
   const std::uint64_t seed = std::hash<std::string>{}(calendar.at("url").get<std::string>());
@@ -151,9 +150,10 @@ std::string icsTime(std::int64_t ms) {
 
 void Peer::Impl::addRepeatOccurrence(json& card, std::int64_t completedAt) const {
   const json& rule = card["repeat_rule"];
-  const QTimeZone zone = rule.contains("tz") && QTimeZone(QByteArray::fromStdString(rule["tz"].get<std::string>())).isValid()
-                             ? QTimeZone(QByteArray::fromStdString(rule["tz"].get<std::string>()))
-                             : QTimeZone::systemTimeZone();
+  const QTimeZone zone =
+      rule.contains("tz") && QTimeZone(QByteArray::fromStdString(rule["tz"].get<std::string>())).isValid()
+          ? QTimeZone(QByteArray::fromStdString(rule["tz"].get<std::string>()))
+          : QTimeZone::systemTimeZone();
   const std::int64_t due = *storedInstant(card, "due_date");
   const QDateTime dueLocal = QDateTime::fromMSecsSinceEpoch(due, zone);
   const std::string unit = rule["unit"].get<std::string>();
@@ -161,8 +161,10 @@ void Peer::Impl::addRepeatOccurrence(json& card, std::int64_t completedAt) const
   const bool afterCompletion = rule.value("mode", "fixed") == "after_completion";
   const QDate base = afterCompletion ? QDateTime::fromMSecsSinceEpoch(completedAt, zone).date() : dueLocal.date();
   QDate next;
-  if (unit == "day") next = base.addDays(every);
-  else if (unit == "month") next = base.addMonths(every);
+  if (unit == "day")
+    next = base.addDays(every);
+  else if (unit == "month")
+    next = base.addMonths(every);
   else if (!afterCompletion && rule.contains("weekdays")) {
     const std::vector<int> days = rule["weekdays"].get<std::vector<int>>();
     const QDate monday = base.addDays(1 - base.dayOfWeek());
@@ -203,7 +205,8 @@ void Peer::Impl::installFaults() {
     if (hit.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(hit.delayMs));
     if (hit.dropTimes) {
       // Promises a body and closes the connection instead.
-      res.set_content_provider(64, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+      res.set_content_provider(64, "application/json",
+                               [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
       return httplib::Server::HandlerResponse::Handled;
     }
     if (hit.status) {
@@ -213,11 +216,11 @@ void Peer::Impl::installFaults() {
     return httplib::Server::HandlerResponse::Unhandled;
   });
   server.set_error_handler([](const Request&, Response& res) {
-    if (res.body.empty() && !res.content_provider_) writeError(res, res.status, res.status == 404 ? "not found" : "error");
+    if (res.body.empty() && !res.content_provider_)
+      writeError(res, res.status, res.status == 404 ? "not found" : "error");
   });
-  server.set_exception_handler([](const Request&, Response& res, std::exception_ptr) {
-    writeError(res, 500, "internal error");
-  });
+  server.set_exception_handler(
+      [](const Request&, Response& res, std::exception_ptr) { writeError(res, 500, "internal error"); });
 }
 
 void Peer::Impl::installRoutes() {
@@ -296,7 +299,8 @@ void Peer::Impl::installRoutes() {
     ojson lists = ojson::array(), cards = ojson::array(), labels = ojson::array(), cardLabels = ojson::array(),
           items = ojson::array();
     std::map<std::string, bool> onBoard;
-    for (const std::string& listId : p.store.sortedIds(p.store.lists(), [&](const json& l) { return l["board_id"] == boardId; })) {
+    for (const std::string& listId :
+         p.store.sortedIds(p.store.lists(), [&](const json& l) { return l["board_id"] == boardId; })) {
       lists.push_back(p.store.listReply(listId));
       for (const std::string& cardId :
            p.store.sortedIds(p.store.cards(), [&](const json& card) { return card["list_id"] == listId; })) {
@@ -304,18 +308,23 @@ void Peer::Impl::installRoutes() {
         onBoard[cardId] = true;
       }
     }
-    for (const std::string& id : p.store.sortedIds(p.store.labels(), [&](const json& l) { return l["board_id"] == boardId; }))
+    for (const std::string& id :
+         p.store.sortedIds(p.store.labels(), [&](const json& l) { return l["board_id"] == boardId; }))
       labels.push_back(p.store.labelReply(id));
     for (const json& entry : p.store.cardLabels())
       if (onBoard.count(entry["card_id"].get<std::string>())) cardLabels.push_back(ojson(entry));
-    for (const std::string& id : p.store.sortedIds(p.store.items(), [&](const json& i) {
-           return onBoard.count(i["card_id"].get<std::string>()) > 0;
-         }))
+    for (const std::string& id : p.store.sortedIds(
+             p.store.items(), [&](const json& i) { return onBoard.count(i["card_id"].get<std::string>()) > 0; }))
       items.push_back(p.store.itemReply(id));
     ojson board = p.store.boardReply(boardId, c.user);
     writeJson(c.res, 200,
-              ojson{{"board", board}, {"role", roleName(role)}, {"lists", lists}, {"cards", cards}, {"labels", labels},
-                    {"cardLabels", cardLabels}, {"checklistItems", items}});
+              ojson{{"board", board},
+                    {"role", roleName(role)},
+                    {"lists", lists},
+                    {"cards", cards},
+                    {"labels", labels},
+                    {"cardLabels", cardLabels},
+                    {"checklistItems", items}});
   });
 
   route("POST", R"(/api/boards/([^/]+)/lists)", signedIn, [](Impl& p, Call& c) {
@@ -354,7 +363,8 @@ void Peer::Impl::installRoutes() {
     if (const auto energy = optionalInteger(c.body, "energy", 1, 3)) fields["energy"] = *energy;
     if (const auto due = optionalInstant(c.body, "dueDate")) fields["due_date"] = *due;
     if (const auto start = optionalInstant(c.body, "startAt")) fields["start_at"] = *start;
-    if (const auto minutes = optionalInteger(c.body, "durationMinutes", 1, 10080)) fields["duration_minutes"] = *minutes;
+    if (const auto minutes = optionalInteger(c.body, "durationMinutes", 1, 10080))
+      fields["duration_minutes"] = *minutes;
     if (const auto priority = optionalInteger(c.body, "priority", 1, 3)) fields["priority"] = *priority;
     if (const json* rule = field(c.body, "repeatRule")) fields["repeat_rule"] = readRepeatRule(*rule);
     fields["created_at"] = isoOf(p.now());
@@ -417,7 +427,8 @@ void Peer::Impl::installRoutes() {
           if (item["card_id"] == cardId) item["done"] = false;
       } else {
         changed["completed"] = *completed;
-        if (*completed != before["completed"].get<bool>()) changed["completed_at"] = *completed ? json(isoOf(p.now())) : json(nullptr);
+        if (*completed != before["completed"].get<bool>())
+          changed["completed_at"] = *completed ? json(isoOf(p.now())) : json(nullptr);
       }
     }
     if (toBoard != fromBoard) p.store.detachLabels(cardId);  // labels belong to the old board
@@ -451,7 +462,8 @@ void Peer::Impl::installRoutes() {
   route("GET", R"(/api/cards/([^/]+)/checklist-items)", signedIn, [](Impl& p, Call& c) {
     p.requireCard(c.param(1), c.user, viewer);
     ojson out = ojson::array();
-    for (const std::string& id : p.store.sortedIds(p.store.items(), [&](const json& i) { return i["card_id"] == c.param(1); }))
+    for (const std::string& id :
+         p.store.sortedIds(p.store.items(), [&](const json& i) { return i["card_id"] == c.param(1); }))
       out.push_back(p.store.itemReply(id));
     writeJson(c.res, 200, out);
   });
@@ -515,7 +527,8 @@ void Peer::Impl::installRoutes() {
   });
 
   // The user's cards that live on an active list, with the role on their board.
-  auto datedCards = [](Impl& p, const std::string& user, const std::function<std::optional<std::int64_t>(const json&)>& when) {
+  auto datedCards = [](Impl& p, const std::string& user,
+                       const std::function<std::optional<std::int64_t>(const json&)>& when) {
     const auto boards = p.store.boardsOf(user);
     std::vector<std::pair<std::int64_t, std::string>> found;
     for (const auto& [id, card] : p.store.cards().items()) {
@@ -527,7 +540,8 @@ void Peer::Impl::installRoutes() {
     std::sort(found.begin(), found.end());
     const auto counts = p.store.checklistCounts();
     ojson out = ojson::array();
-    for (const auto& [at, id] : found) out.push_back(p.store.upcomingReply(id, boards.at(p.store.boardOfCard(id)), counts));
+    for (const auto& [at, id] : found)
+      out.push_back(p.store.upcomingReply(id, boards.at(p.store.boardOfCard(id)), counts));
     return out;
   };
 
@@ -582,8 +596,10 @@ void Peer::Impl::installRoutes() {
       if (hasDue && card["due_date"].is_null()) continue;
       if (openOnly && card["completed"].get<bool>()) continue;
       const QString title = QString::fromStdString(card["title"].get<std::string>());
-      const QString description = QString::fromStdString(card["description"].is_string() ? card["description"].get<std::string>() : "");
-      if (!text.isEmpty() && !title.contains(text, Qt::CaseInsensitive) && !description.contains(text, Qt::CaseInsensitive))
+      const QString description =
+          QString::fromStdString(card["description"].is_string() ? card["description"].get<std::string>() : "");
+      if (!text.isEmpty() && !title.contains(text, Qt::CaseInsensitive) &&
+          !description.contains(text, Qt::CaseInsensitive))
         continue;
       const auto& cardLabels = labelsOf[id];
       if (!label.isEmpty() && std::none_of(cardLabels.begin(), cardLabels.end(), [&](const json* l) {
@@ -610,7 +626,8 @@ void Peer::Impl::installRoutes() {
 
   route("GET", "/api/calendars", signedIn, [](Impl& p, Call& c) {
     ojson out = ojson::array();
-    for (const std::string& id : p.store.sortedIds(p.store.calendars(), [&](const json& cal) { return cal["user_id"] == c.user; }))
+    for (const std::string& id :
+         p.store.sortedIds(p.store.calendars(), [&](const json& cal) { return cal["user_id"] == c.user; }))
       out.push_back(p.store.calendarReply(id));
     writeJson(c.res, 200, out);
   });
@@ -635,7 +652,8 @@ void Peer::Impl::installRoutes() {
          }))
       for (auto& event : eventsOf(p.store.calendars()[id], from, to)) out.push_back(std::move(event));
     std::stable_sort(out.begin(), out.end(), [](const ojson& a, const ojson& b) {
-      return parseInstant(a["start"].get<std::string>()).value_or(0) < parseInstant(b["start"].get<std::string>()).value_or(0);
+      return parseInstant(a["start"].get<std::string>()).value_or(0) <
+             parseInstant(b["start"].get<std::string>()).value_or(0);
     });
     writeJson(c.res, 200, out);
   });
@@ -710,8 +728,8 @@ void Peer::Impl::installRoutes() {
       if (!start || card["archived"].get<bool>() || !boards.count(store.boardOfCard(id))) continue;
       const int minutes = card["duration_minutes"].is_number_integer() ? card["duration_minutes"].get<int>() : 30;
       ics += "BEGIN:VEVENT\r\nUID:" + id + "\r\nDTSTAMP:" + icsTime(now()) + "\r\nDTSTART:" + icsTime(*start) +
-             "\r\nDTEND:" + icsTime(*start + minutes * 60000LL) + "\r\nSUMMARY:" +
-             icsText(card["title"].get<std::string>()) + "\r\nEND:VEVENT\r\n";
+             "\r\nDTEND:" + icsTime(*start + minutes * 60000LL) +
+             "\r\nSUMMARY:" + icsText(card["title"].get<std::string>()) + "\r\nEND:VEVENT\r\n";
     }
     ics += "END:VCALENDAR\r\n";
     res.set_content(ics, "text/calendar; charset=utf-8");
@@ -721,7 +739,8 @@ void Peer::Impl::installRoutes() {
 
   route("GET", "/api/templates", signedIn, [](Impl& p, Call& c) {
     ojson out = ojson::array();
-    for (const std::string& id : p.store.sortedIds(p.store.templates(), [&](const json& t) { return t["user_id"] == c.user; }))
+    for (const std::string& id :
+         p.store.sortedIds(p.store.templates(), [&](const json& t) { return t["user_id"] == c.user; }))
       out.push_back(p.store.templateReply(id));
     writeJson(c.res, 200, out);
   });
@@ -798,8 +817,9 @@ void Peer::Impl::installRoutes() {
     if (was == noRole) fail(404, "member not found");
     if (was == owner && owners(p, c.param(1)) == 1) fail(409, "a board needs at least one owner");
     json& members = p.store.boards()[c.param(1)]["members"];
-    members.erase(std::remove_if(members.begin(), members.end(), [&](const json& m) { return m["user_id"] == c.param(2); }),
-                  members.end());
+    members.erase(
+        std::remove_if(members.begin(), members.end(), [&](const json& m) { return m["user_id"] == c.param(2); }),
+        members.end());
     c.res.status = 204;
   });
 
@@ -811,9 +831,8 @@ void Peer::Impl::installRoutes() {
   route("GET", R"(/api/boards/([^/]+)/invites)", signedIn, [isOpen](Impl& p, Call& c) {
     p.requireBoard(c.param(1), c.user, owner);
     ojson out = ojson::array();
-    for (const std::string& id : p.store.sortedIds(p.store.invites(), [&](const json& i) {
-           return i["board_id"] == c.param(1) && isOpen(p, i);
-         }))
+    for (const std::string& id : p.store.sortedIds(
+             p.store.invites(), [&](const json& i) { return i["board_id"] == c.param(1) && isOpen(p, i); }))
       out.push_back(p.store.inviteReply(id));
     writeJson(c.res, 200, out);
   });
@@ -826,14 +845,19 @@ void Peer::Impl::installRoutes() {
     const auto days = requiredInteger(c.body, "expiresInDays", 1, 30);
     const auto uses = requiredInteger(c.body, "maxUses", 1, 100);
     int open = 0;
-    for (const auto& [id, invite] : p.store.invites().items()) open += invite["board_id"] == c.param(1) && isOpen(p, invite);
+    for (const auto& [id, invite] : p.store.invites().items())
+      open += invite["board_id"] == c.param(1) && isOpen(p, invite);
     if (open >= maxOpenInvites) fail(409, "too many open invitations");
     const std::string id = p.store.newId("inv");
     const std::string code = inviteCode();
-    p.store.invites()[id] = {{"id", id},        {"board_id", c.param(1)},
-                             {"role", roleName(role)}, {"expires_at", isoOf(p.now() + days * dayMs)},
-                             {"max_uses", uses}, {"uses", 0},
-                             {"code", code},    {"seq", p.store.nextSeq()}};
+    p.store.invites()[id] = {{"id", id},
+                             {"board_id", c.param(1)},
+                             {"role", roleName(role)},
+                             {"expires_at", isoOf(p.now() + days * dayMs)},
+                             {"max_uses", uses},
+                             {"uses", 0},
+                             {"code", code},
+                             {"seq", p.store.nextSeq()}};
     ojson reply = p.store.inviteReply(id);
     reply["code"] = code;
     reply["link"] = withQuery(p.publicBase(), code);
@@ -878,12 +902,18 @@ void Peer::Impl::installRoutes() {
       const json& board = p.store.boards()[boardId];
       const auto done = storedInstant(card, "completed_at");
       if (done && *done >= from && *done < to)
-        completed.push_back({{"id", id}, {"title", card["title"]}, {"completed_at", card["completed_at"]},
-                             {"duration_minutes", card["duration_minutes"]}, {"board_name", board["name"]}});
+        completed.push_back({{"id", id},
+                             {"title", card["title"]},
+                             {"completed_at", card["completed_at"]},
+                             {"duration_minutes", card["duration_minutes"]},
+                             {"board_name", board["name"]}});
       const auto start = storedInstant(card, "start_at");
       if (start && *start >= from && *start < to && !card["archived"].get<bool>())
-        planned.push_back({{"id", id}, {"title", card["title"]}, {"start_at", card["start_at"]},
-                           {"duration_minutes", card["duration_minutes"]}, {"completed", card["completed"]}});
+        planned.push_back({{"id", id},
+                           {"title", card["title"]},
+                           {"start_at", card["start_at"]},
+                           {"duration_minutes", card["duration_minutes"]},
+                           {"completed", card["completed"]}});
       if (!card["completed"].get<bool>() && !card["archived"].get<bool>() && card.value("postponed_count", 0) > 0)
         late.emplace_back(-card["postponed_count"].get<int>(), id);
     }
@@ -891,7 +921,9 @@ void Peer::Impl::installRoutes() {
     for (std::size_t i = 0; i < late.size() && i < 10; ++i) {
       const json& card = p.store.cards()[late[i].second];
       const json& list = p.store.lists()[card["list_id"].get<std::string>()];
-      postponed.push_back({{"id", card["id"]}, {"title", card["title"]}, {"postponed_count", card["postponed_count"]},
+      postponed.push_back({{"id", card["id"]},
+                           {"title", card["title"]},
+                           {"postponed_count", card["postponed_count"]},
                            {"board_id", list["board_id"]},
                            {"board_name", p.store.boards()[list["board_id"].get<std::string>()]["name"]},
                            {"list_name", list["name"]}});
@@ -925,7 +957,8 @@ void Peer::Impl::installRoutes() {
     p.requireCard(c.param(1), c.user, editor);
     const std::string startedAt = requiredInstant(c.body, "startedAt");
     const auto seconds = requiredInteger(c.body, "seconds", 1, 24 * 3600);
-    p.store.sessions().push_back({{"card_id", c.param(1)}, {"user_id", c.user}, {"started_at", startedAt}, {"seconds", seconds}});
+    p.store.sessions().push_back(
+        {{"card_id", c.param(1)}, {"user_id", c.user}, {"started_at", startedAt}, {"seconds", seconds}});
     writeJson(c.res, 201, ojson{{"total_seconds", totalSeconds(p, c.param(1))}});
   });
 

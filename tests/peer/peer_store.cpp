@@ -7,7 +7,7 @@ namespace quorvel::peer {
 
 namespace {
 
-const char* collections[] = {"users", "boards",  "lists",       "cards",       "labels", "items",
+const char* collections[] = {"users",     "boards",    "lists",   "cards",       "labels",         "items",
                              "calendars", "templates", "invites", "preferences", "refresh_tokens", "feeds"};
 const char* calendarColors[] = {"#5b8def", "#e0803c", "#3fa66b", "#b05fc7", "#d04f5f"};
 
@@ -29,10 +29,14 @@ ojson pick(const json& object, std::initializer_list<const char*> keys) {
 
 const char* roleName(int role) {
   switch (role) {
-    case owner: return "owner";
-    case editor: return "editor";
-    case viewer: return "viewer";
-    default: return "";
+    case owner:
+      return "owner";
+    case editor:
+      return "editor";
+    case viewer:
+      return "viewer";
+    default:
+      return "";
   }
 }
 
@@ -92,10 +96,12 @@ std::string Store::createUser(const std::string& email, const std::string& passw
 
 std::string Store::createBoard(const std::string& ownerId, const std::string& name, const std::string& color) {
   double position = 0;
-  for (const auto& [id, role] : boardsOf(ownerId)) position = std::max(position, boards()[id]["position"].get<double>() + 1);
+  for (const auto& [id, role] : boardsOf(ownerId))
+    position = std::max(position, boards()[id]["position"].get<double>() + 1);
   const std::string id = newId("b");
-  boards()[id] = {{"id", id}, {"name", name}, {"color", color}, {"position", position}, {"seq", nextSeq()},
-                  {"members", json::array()}};
+  boards()[id] = {{"id", id},         {"name", name},
+                  {"color", color},   {"position", position},
+                  {"seq", nextSeq()}, {"members", json::array()}};
   addMember(id, ownerId, owner);
   return id;
 }
@@ -112,8 +118,8 @@ void Store::addMember(const std::string& boardId, const std::string& userId, int
 
 std::string Store::createList(const std::string& boardId, const std::string& name, double position) {
   const std::string id = newId("l");
-  lists()[id] = {{"id", id}, {"board_id", boardId}, {"name", name}, {"position", position}, {"archived", false},
-                 {"seq", nextSeq()}};
+  lists()[id] = {{"id", id},          {"board_id", boardId}, {"name", name}, {"position", position},
+                 {"archived", false}, {"seq", nextSeq()}};
   return id;
 }
 
@@ -157,8 +163,8 @@ void Store::attachLabel(const std::string& cardId, const std::string& labelId) {
 
 std::string Store::createItem(const std::string& cardId, const std::string& text, double position, bool done) {
   const std::string id = newId("i");
-  items()[id] = {{"id", id}, {"card_id", cardId}, {"text", text}, {"done", done}, {"position", position},
-                 {"seq", nextSeq()}};
+  items()[id] = {{"id", id},     {"card_id", cardId},    {"text", text},
+                 {"done", done}, {"position", position}, {"seq", nextSeq()}};
   return id;
 }
 
@@ -173,10 +179,11 @@ std::string Store::createCalendar(const std::string& userId, const std::string& 
   int count = 0;
   for (const auto& [id, calendar] : calendars().items()) count += calendar["user_id"] == userId;
   const std::string id = newId("cal");
-  calendars()[id] = {{"id", id},         {"user_id", userId},  {"url", url},
-                     {"name", name},     {"host", host},       {"color", calendarColors[count % 5]},
-                     {"enabled", true},  {"fetched_at", isoOf(now)}, {"error", nullptr},
-                     {"seq", nextSeq()}};
+  calendars()[id] = {{"id", id},         {"user_id", userId},
+                     {"url", url},       {"name", name},
+                     {"host", host},     {"color", calendarColors[count % 5]},
+                     {"enabled", true},  {"fetched_at", isoOf(now)},
+                     {"error", nullptr}, {"seq", nextSeq()}};
   return id;
 }
 
@@ -268,8 +275,8 @@ ojson Store::cardReply(const std::string& cardId, const std::map<std::string, Ch
   const auto it = counts.find(cardId);
   out["checklist_total"] = it == counts.end() ? 0 : it->second.total;
   out["checklist_done"] = it == counts.end() ? 0 : it->second.done;
-  for (const char* key : {"duration_minutes", "start_at", "priority", "energy", "repeat_rule", "completed_at",
-                          "postponed_count"})
+  for (const char* key :
+       {"duration_minutes", "start_at", "priority", "energy", "repeat_rule", "completed_at", "postponed_count"})
     out[key] = card.contains(key) ? ojson(card.at(key)) : ojson(nullptr);
   return out;
 }

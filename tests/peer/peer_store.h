@@ -4,14 +4,14 @@
 // reply key names, so a reply is mostly a selection of stored keys. Not locked: the server holds
 // its lock around every use.
 
-#include "tests/peer/peer_support.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/peer/peer_support.h"
 
 namespace quorvel::peer {
 
@@ -25,7 +25,7 @@ struct ChecklistCounts {
 };
 
 class Store {
-public:
+ public:
   Store();
 
   json& data() { return _data; }
@@ -86,7 +86,7 @@ public:
   // Sorted by position, then by creation.
   std::vector<std::string> sortedIds(const json& collection, const std::function<bool(const json&)>& keep) const;
 
-private:
+ private:
   json _data;
 };
 

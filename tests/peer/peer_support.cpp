@@ -1,14 +1,13 @@
 #include "tests/peer/peer_support.h"
 
-#include <QDateTime>
-#include <QString>
-#include <QTimeZone>
-
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -177,8 +176,7 @@ json hashPassword(const std::string& password) {
 
 bool checkPassword(const json& stored, const std::string& password) {
   const std::string expected = stored.at("hash").get<std::string>();
-  const std::string actual =
-      derive(password, stored.at("salt").get<std::string>(), stored.at("iterations").get<int>());
+  const std::string actual = derive(password, stored.at("salt").get<std::string>(), stored.at("iterations").get<int>());
   return expected.size() == actual.size() && CRYPTO_memcmp(expected.data(), actual.data(), actual.size()) == 0;
 }
 
@@ -195,8 +193,7 @@ std::string calendarHost(const std::string& url) {
 }
 
 bool isPrivateHost(const std::string& host) {
-  static const std::regex privateAddress(
-      R"(^(127\.|10\.|0\.|169\.254\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.).*)");
+  static const std::regex privateAddress(R"(^(127\.|10\.|0\.|169\.254\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.).*)");
   return host == "localhost" || host.ends_with(".localhost") || host.ends_with(".local") ||
          host.ends_with(".internal") || std::regex_match(host, privateAddress);
 }

@@ -3,9 +3,8 @@
 // Small pieces the peer's request handlers share: failures with a status, reading request bodies
 // strictly, instants, secrets.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
