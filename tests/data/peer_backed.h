@@ -3,12 +3,12 @@
 // The repository fixture with the stand-in server behind the test server: the test server still
 // records every request, and passes it on to the peer, whose answer goes back unchanged.
 
+#include "tests/data/repository_fixture.h"
+#include "tests/peer/peer.h"
+
 #include <httplib.h>
 
 #include <atomic>
-
-#include "tests/data/repository_fixture.h"
-#include "tests/peer/peer.h"
 
 namespace quorvel::test {
 

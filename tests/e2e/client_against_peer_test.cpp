@@ -1,9 +1,9 @@
-#include <QCoro/QCoroTask>
-#include <QTimeZone>
-
 #include "app/services/sharing_texts.h"
 #include "platform/settings_preference_store.h"
 #include "tests/e2e/peer_fixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QTimeZone>
 
 namespace quorvel::test {
 namespace {

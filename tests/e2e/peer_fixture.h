@@ -3,14 +3,6 @@
 // End-to-end runs: the stand-in server, in a thread or as its built program, and the real client
 // (session holder, API client, repository) on devices of their own.
 
-#include <gtest/gtest.h>
-
-#include <QProcess>
-#include <QTemporaryDir>
-#include <atomic>
-#include <memory>
-#include <optional>
-
 #include "app/auth/auth_exception.h"
 #include "app/auth/auth_providers.h"
 #include "app/data/api_exception.h"
@@ -22,6 +14,15 @@
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/wait_until.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 namespace quorvel::test {
 

@@ -1,16 +1,17 @@
 // The peer on its own, through plain HTTP clients: what a careless or hostile client gets, many
 // clients at once, and the built program.
 
-#include <httplib.h>
+#include "tests/e2e/peer_fixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
-#include <future>
+
+#include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <future>
 #include <set>
 #include <thread>
-
-#include "tests/e2e/peer_fixture.h"
 
 namespace quorvel::test {
 namespace {

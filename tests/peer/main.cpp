@@ -1,13 +1,13 @@
 // quorvel_peer: the stand-in server on its own, for trying the program and for tests that
 // start it as a program.
 
+#include "tests/peer/peer.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-
-#include "tests/peer/peer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tests/peer/peer.h"
 
-#include <limits>
-
 #include "tests/peer/peer_impl.h"
+
+#include <limits>
 
 namespace quorvel::peer {
 

@@ -4,10 +4,11 @@
 // memory or in a JSON file. It listens on 127.0.0.1 only. Tests run it in a thread; the
 // quorvel_peer program runs it on its own.
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace quorvel::peer {

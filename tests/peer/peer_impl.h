@@ -2,16 +2,22 @@
 
 // The peer's inside, shared by its request handlers and its sample data.
 
+#include "tests/peer/peer.h"
+#include "tests/peer/peer_store.h"
+#include "tests/peer/peer_support.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <httplib.h>
+
 #include <arpa/inet.h>
 #include <dirent.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDate>
-#include <QDateTime>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -22,10 +28,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-
-#include "tests/peer/peer.h"
-#include "tests/peer/peer_store.h"
-#include "tests/peer/peer_support.h"
 
 namespace quorvel::peer {
 

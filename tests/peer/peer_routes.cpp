@@ -1,8 +1,9 @@
+#include "tests/peer/peer_impl.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <algorithm>
 
-#include "tests/peer/peer_impl.h"
+#include <algorithm>
 
 namespace quorvel::peer {
 

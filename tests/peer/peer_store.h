@@ -4,14 +4,14 @@
 // reply key names, so a reply is mostly a selection of stored keys. Not locked: the server holds
 // its lock around every use.
 
+#include "tests/peer/peer_support.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tests/peer/peer_support.h"
 
 namespace quorvel::peer {
 

@@ -1,13 +1,14 @@
 #include "tests/peer/peer_support.h"
 
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
-#include <QDateTime>
-#include <QString>
-#include <QTimeZone>
 #include <algorithm>
 #include <cctype>
 #include <regex>

@@ -3,8 +3,9 @@
 // Small pieces the peer's request handlers share: failures with a status, reading request bodies
 // strictly, instants, secrets.
 
-#include <cstdint>
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
