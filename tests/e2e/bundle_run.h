@@ -37,7 +37,8 @@ class BundleRun {
     xvfb.setProgram(QStringLiteral("Xvfb"));
     xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"), QStringLiteral("1300x740x24"), QStringLiteral("-fbdir"),
-                       profile.filePath(QStringLiteral("screen")), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                       profile.filePath(QStringLiteral("screen")), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                       QStringLiteral("-nocursor")});
     xvfb.start();
     if (!xvfb.waitForReadyRead(30000)) return;
     display = QStringLiteral(":") + QString::fromUtf8(xvfb.readLine()).trimmed();
@@ -105,12 +106,13 @@ class BundleRun {
   QString display;
 
  private:
+  // A window covers a good part of the screen; a stray pixel or two is no window.
   static bool drawn(const QImage& image) {
     const QRgb background = image.pixel(0, 0);
+    int samples = 0, different = 0;
     for (int y = 0; y < image.height(); y += 7)
-      for (int x = 0; x < image.width(); x += 7)
-        if (image.pixel(x, y) != background) return true;
-    return false;
+      for (int x = 0; x < image.width(); x += 7, ++samples) different += image.pixel(x, y) != background;
+    return different * 4 > samples;
   }
 };
 
