@@ -11,6 +11,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+#include <cstring>
+
 namespace quorvel {
 
 namespace {
@@ -36,6 +39,29 @@ private:
   bool _writes;
 };
 
+// A request body that can be read once only: Qt then cannot send a write again by itself after
+// the connection closed without an answer, when the server may already have applied it.
+class OneShotUpload : public QIODevice {
+public:
+  explicit OneShotUpload(QByteArray data) : _data(std::move(data)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  bool reset() override { return false; }
+  qint64 bytesAvailable() const override { return _data.size() - _read + QIODevice::bytesAvailable(); }
+
+protected:
+  qint64 readData(char* out, qint64 max) override {
+    const qint64 n = std::min(max, qint64(_data.size()) - _read);
+    std::memcpy(out, _data.constData() + _read, std::size_t(n));
+    _read += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+  QByteArray _data;
+  qint64 _read = 0;
+};
+
 }  // namespace
 
 ApiClient::ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized,
@@ -45,7 +71,8 @@ ApiClient::ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorize
       _onUnauthorized(std::move(onUnauthorized)),
       _sessionOf(std::move(sessionOf)),
       _silenceLimit(silenceLimit),
-      _httpClient(std::make_unique<QNetworkAccessManager>()) {}
+      _httpClient(std::make_unique<QNetworkAccessManager>()),
+      _writeClient(std::make_unique<QNetworkAccessManager>()) {}
 
 ApiClient::~ApiClient() = default;
 
@@ -107,14 +134,27 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
   if (const std::optional<QString> token = _accessTokenOf())
     request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
   std::unique_ptr<QNetworkReply, DeleteLater> reply;
-  if (body) {
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    reply.reset(_httpClient->sendCustomRequest(request, method, QByteArray::fromStdString(body->dump())));
-  } else if (method == "GET" || method == "DELETE") {
+  if (method == "GET") {
     reply.reset(_httpClient->sendCustomRequest(request, method));
   } else {
-    // An empty body with its length, which servers wait for after a PUT.
-    reply.reset(_httpClient->sendCustomRequest(request, method, QByteArray()));
+    // A write never waits in a pool of idle connections, where the server may close its
+    // connection just as the write goes out: it gets a connection of its own, closed after it.
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (body) {
+      const QByteArray json = QByteArray::fromStdString(body->dump());
+      request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+      request.setHeader(QNetworkRequest::ContentLengthHeader, json.size());
+      request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+      auto* upload = new OneShotUpload(json);
+      reply.reset(_writeClient->sendCustomRequest(request, method, upload));
+      upload->setParent(reply.get());
+    } else if (method == "DELETE") {
+      reply.reset(_writeClient->sendCustomRequest(request, method));
+    } else {
+      // An empty body with its length, which servers wait for after a PUT.
+      reply.reset(_writeClient->sendCustomRequest(request, method, QByteArray()));
+    }
   }
   co_await reply.get();
   co_return HttpReply::read(*reply);

@@ -65,7 +65,9 @@ private:
   OnUnauthorized _onUnauthorized;
   SessionOf _sessionOf;
   std::chrono::milliseconds _silenceLimit;
+  // Reads keep their connections for reuse; writes never reuse one.
   std::unique_ptr<QNetworkAccessManager> _httpClient;
+  std::unique_ptr<QNetworkAccessManager> _writeClient;
   int _pendingWrites = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/shared_result.h"
 #include "tests/auth/failures.h"
 #include "tests/support/await.h"
+#include "tests/support/closing_server.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
@@ -355,6 +356,34 @@ TEST(ApiClientSilence, ACallWhoseConnectionStaysSilentFailsAsANetworkFailure) {
   EXPECT_THROW(test::await(std::move(write)), NetworkException);
   EXPECT_EQ(client.pendingWrites(), 0);
   EXPECT_THROW(test::await(client.get("/api/boards")), NetworkException);
+}
+
+ApiClient clientOf(const test::ClosingServer& server) {
+  return ApiClient([address = server.baseUrl()] { return address; }, [] { return std::optional<QString>("t"); },
+                   []() -> QCoro::Task<bool> { co_return false; });
+}
+
+TEST(ApiClientConnections, AWriteSentJustAsTheServerClosesAnIdleConnectionArrivesOnce) {
+  test::ClosingServer server(test::ClosingServer::Closes::idleAsTheNextRequestArrives);
+  ApiClient client = clientOf(server);
+  EXPECT_TRUE(test::await(client.get("/a")).has_value());  // leaves its connection idle
+  EXPECT_TRUE(test::await(client.post("/b", {{"title", "x"}})).has_value());
+  EXPECT_TRUE(test::await(client.patch("/c", {{"title", "y"}})).has_value());
+  EXPECT_TRUE(test::await(client.del("/d")).has_value());
+  // A read goes out again on a new connection.
+  EXPECT_TRUE(test::await(client.get("/e")).has_value());
+  EXPECT_EQ(server.requests(), (std::vector<std::string>{"GET /a", "POST /b", "PATCH /c", "DELETE /d", "GET /e"}));
+}
+
+TEST(ApiClientConnections, AWriteTheServerMayHaveAppliedIsNeverSentAgain) {
+  // The server reads the write and closes the connection without an answer.
+  test::ClosingServer server(test::ClosingServer::Closes::afterReadingAWrite);
+  ApiClient client = clientOf(server);
+  EXPECT_THROW(test::await(client.post("/b", {{"title", "x"}})), NetworkException);
+  EXPECT_THROW(test::await(client.patch("/c", {{"title", "y"}})), NetworkException);
+  EXPECT_EQ(client.pendingWrites(), 0);
+  EXPECT_TRUE(test::await(client.get("/a")).has_value());
+  EXPECT_EQ(server.requests(), (std::vector<std::string>{"POST /b", "PATCH /c", "GET /a"}));
 }
 
 TEST(CalendarErrorCode, ReadsTheTextUnderErrorOfAnApiFailure) {
