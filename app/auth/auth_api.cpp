@@ -2,6 +2,7 @@
 
 #include "app/auth/auth_exception.h"
 #include "app/auth/server_request_url.h"
+#include "app/data/reply_json.h"
 #include "platform/http_reply.h"
 #include "platform/network_exception.h"
 #include "platform/reply_deadline.h"
@@ -37,8 +38,7 @@ QString credentialsFailure(int status) {
 }
 
 AuthTokens tokensOf(const HttpReply& reply) {
-  const nlohmann::json object = nlohmann::json::parse(reply.text.toStdString());
-  return AuthTokens::fromJson(object);
+  return AuthTokens::fromJson(parseReplyJson(reply.text));
 }
 
 struct DeleteLater {
