@@ -2,7 +2,6 @@
 
 #include "app/auth/auth_exception.h"
 #include "app/auth/server_request_url.h"
-#include "app/data/reply_json.h"
 #include "platform/http_reply.h"
 #include "platform/network_exception.h"
 #include "platform/reply_deadline.h"
@@ -38,7 +37,8 @@ QString credentialsFailure(int status) {
 }
 
 AuthTokens tokensOf(const HttpReply& reply) {
-  return AuthTokens::fromJson(parseReplyJson(reply.text));
+  const nlohmann::json object = nlohmann::json::parse(reply.text.toStdString());
+  return AuthTokens::fromJson(object);
 }
 
 struct DeleteLater {

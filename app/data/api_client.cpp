@@ -2,7 +2,6 @@
 
 #include "app/auth/server_request_url.h"
 #include "app/data/api_exception.h"
-#include "app/data/reply_json.h"
 #include "platform/http_reply.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -82,7 +81,7 @@ QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString pat
   }
   if (reply.status >= 400) throw ApiException(reply.status, reply.text);
   if (reply.text.isEmpty()) co_return std::nullopt;
-  co_return parseReplyJson(reply.text);
+  co_return nlohmann::json::parse(reply.text.toStdString());
 }
 
 QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std::optional<Body> body) {
