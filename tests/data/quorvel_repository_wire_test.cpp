@@ -1,6 +1,8 @@
 #include "tests/data/repository_fixture.h"
 #include "tests/support/await.h"
 
+#include "app/models/json_read_error.h"
+
 #include <QTimeZone>
 
 #include <functional>
@@ -316,9 +318,24 @@ TEST_F(RepositoryTest, OperationsThatReadNoReplyAcceptAnyAnswerBelow400) {
     if (!c.reply.empty()) continue;
     SCOPED_TRACE(c.name);
     for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
-             {200, R"({"ok":true})"}, {204, ""}, {200, "OK"}, {201, "[1,2"}}) {
+             {200, R"({"ok":true})"}, {204, ""}, {200, "OK"}, {201, "[1,2"}, {200, "7e888"},
+             {200, std::string(150000, '[')}}) {
       answerAll(status, body);
       EXPECT_NO_THROW(await(c.call(repository))) << status << " " << body;
+    }
+  }
+}
+
+TEST_F(RepositoryTest, EveryOperationThatReadsItsReplyFailsAsAReadingErrorOnTextThatDoesNotRead) {
+  const std::string unreadable[] = {"{nope", "1e400", R"({"id":"c1","position":7e888})",
+                                    std::string(150000, '[') + std::string(150000, ']')};
+  for (const WireCase& c : wireCases()) {
+    // updateCard never fails on its reply.
+    if (c.reply.empty() || std::string(c.name) == "updateCard") continue;
+    SCOPED_TRACE(c.name);
+    for (const std::string& body : unreadable) {
+      answerAll(200, body);
+      EXPECT_THROW(await(c.call(repository)), JsonReadError) << body.substr(0, 40);
     }
   }
 }
