@@ -1,5 +1,5 @@
-// The token reply of sign-in, registration and renewal. Only a parse or reading error may fail
-// it, and the failure's text never repeats the reply: it could hold a new refresh token.
+// The token reply of sign-in, registration and renewal. Only a reading error may fail it,
+// and the failure's text never repeats the reply: it could hold a new refresh token.
 
 #include "tests/fuzz/fuzz_support.h"
 
@@ -29,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = decodeReplyText(QByteArrayLiteral("application/json"), bytesOf(data, size));
   std::string message;
   try {
-    AuthTokens::fromJson(parseReplyJson(text));
-  } catch (const nlohmann::json::parse_error& error) {
-    message = error.what();
+    AuthTokens::fromJson(parseJsonReply(text));
   } catch (const JsonReadError& error) {
     message = error.what();
   }

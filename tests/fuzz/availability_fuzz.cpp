@@ -1,4 +1,4 @@
-// The weekly time for tasks. Only a parse or reading error may fail it; what it writes back reads
+// The weekly time for tasks. Only a reading error may fail it; what it writes back reads
 // as the same week.
 
 #include "tests/fuzz/fuzz_support.h"

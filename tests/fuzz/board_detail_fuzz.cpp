@@ -1,4 +1,4 @@
-// The full board. Only a parse or reading error may fail it. Every card's checklist counts are
+// The full board. Only a reading error may fail it. Every card's checklist counts are
 // its own items, and the same reply read again has the same signature, or background refreshes
 // would replace the board on every fetch.
 

@@ -1,4 +1,4 @@
-// A board of the boards list. Only a parse or reading error may fail it.
+// A board of the boards list. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -1,4 +1,4 @@
-// An open invitation. Only a parse or reading error may fail it; the expiry is held in local time.
+// An open invitation. Only a reading error may fail it; the expiry is held in local time.
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -1,4 +1,4 @@
-// A list of a board. Only a parse or reading error may fail it.
+// A list of a board. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -1,4 +1,4 @@
-// A member of a shared board. Only a parse or reading error may fail it; its initials are never
+// A member of a shared board. Only a reading error may fail it; its initials are never
 // empty.
 
 #include "tests/fuzz/fuzz_support.h"

@@ -1,4 +1,4 @@
-// An event of a linked calendar. Only a parse or reading error may fail it; start and end are
+// An event of a linked calendar. Only a reading error may fail it; start and end are
 // valid and held in local time.
 
 #include "tests/fuzz/fuzz_support.h"

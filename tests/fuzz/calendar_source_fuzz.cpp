@@ -1,4 +1,4 @@
-// A linked calendar feed. Only a parse or reading error may fail it.
+// A linked calendar feed. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<nlohmann::json> reply;
   try {
     reply = replyJson(data, size);
-  } catch (const nlohmann::json::parse_error&) {
-    return 0;  // the repository takes this as a change without a card
+  } catch (const JsonReadError&) {
+    // Read as no reply: a change without a card.
   }
   const CardChange change = CardChange::fromReply(reply);
   if (change.card())

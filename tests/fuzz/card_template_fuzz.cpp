@@ -1,4 +1,4 @@
-// A saved card template. Only a parse or reading error may fail it.
+// A saved card template. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

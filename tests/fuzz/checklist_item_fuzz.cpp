@@ -1,4 +1,4 @@
-// A checklist line of a card. Only a parse or reading error may fail it.
+// A checklist line of a card. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -3,8 +3,8 @@
 // What the fuzz targets share: the input read as a server reply, and expectations whose failure
 // ends the run with the input kept as a crash.
 
-#include "app/data/reply_json.h"
 #include "app/models/json_read_error.h"
+#include "app/models/json_reply.h"
 #include "platform/reply_text.h"
 
 #include <QByteArray>
@@ -34,17 +34,16 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size) {
 inline std::optional<nlohmann::json> replyJson(const uint8_t* data, size_t size) {
   const QString text = decodeReplyText(QByteArrayLiteral("application/json"), bytesOf(data, size));
   if (text.isEmpty()) return std::nullopt;
-  return parseReplyJson(text);
+  return parseJsonReply(text);
 }
 
-// Runs read on the reply. An unreadable reply may fail as a parse error or a reading error, the
-// two failures every caller handles; anything else escapes and ends the run.
+// Runs read on the reply. An unreadable reply may fail only with a reading error, the failure
+// every caller handles; anything else escapes and ends the run.
 template <typename Read>
 void readReply(const uint8_t* data, size_t size, Read read) {
   try {
     const std::optional<nlohmann::json> reply = replyJson(data, size);
     if (reply) read(*reply);
-  } catch (const nlohmann::json::parse_error&) {
   } catch (const JsonReadError&) {
   }
 }

@@ -1,4 +1,4 @@
-// The user's inbox: its board, list and number of cards. Only a parse or reading error may fail it.
+// The user's inbox: its board, list and number of cards. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -1,4 +1,4 @@
-// The reply of a new invitation. Only a parse or reading error may fail it.
+// The reply of a new invitation. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

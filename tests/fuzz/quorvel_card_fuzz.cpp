@@ -1,4 +1,4 @@
-// A card object. Only a parse or reading error may fail it; a card read alone carries no labels,
+// A card object. Only a reading error may fail it; a card read alone carries no labels,
 // and every timestamp it holds is a valid one.
 
 #include "tests/fuzz/fuzz_support.h"

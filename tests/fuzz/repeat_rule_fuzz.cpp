@@ -1,4 +1,4 @@
-// A card's repeat rule. Only a parse or reading error may fail it; what it writes back reads as
+// A card's repeat rule. Only a reading error may fail it; what it writes back reads as
 // the same rule, so an edit never changes a rule it did not touch.
 
 #include "tests/fuzz/fuzz_support.h"

@@ -1,4 +1,4 @@
-// What a week held, for the review and the recap. Only a parse or reading error may fail it.
+// What a week held, for the review and the recap. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

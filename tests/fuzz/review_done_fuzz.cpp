@@ -1,4 +1,4 @@
-// A completed card of the review. Only a parse or reading error may fail it.
+// A completed card of the review. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -1,4 +1,4 @@
-// A focus session of the review. Only a parse or reading error may fail it.
+// A focus session of the review. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

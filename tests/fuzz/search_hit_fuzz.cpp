@@ -1,4 +1,4 @@
-// A card found by the search, with its labels. Only a parse or reading error may fail it.
+// A card found by the search, with its labels. Only a reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 

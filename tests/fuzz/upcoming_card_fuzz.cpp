@@ -1,5 +1,5 @@
-// A card with its list and board, from the date-based lists, agendas and reminders. Only a parse or reading error may
-// fail it.
+// A card with its list and board, from the date-based lists, agendas and reminders. Only a
+// reading error may fail it.
 
 #include "tests/fuzz/fuzz_support.h"
 
