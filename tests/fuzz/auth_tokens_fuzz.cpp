@@ -16,6 +16,15 @@ namespace {
 // Long enough that the failure's own words do not match the reply by chance.
 constexpr size_t kQuoted = 8;
 
+// The failure may name the key that was wrong, which is no text of the reply's own.
+std::string withoutKeys(std::string message) {
+  for (const std::string_view key : {"accessToken", "refreshToken", "email"}) {
+    for (size_t at = message.find(key); at != std::string::npos; at = message.find(key))
+      message.erase(at, key.size());
+  }
+  return message;
+}
+
 bool quotes(std::string_view message, std::string_view reply) {
   for (size_t i = 0; i + kQuoted <= reply.size(); ++i)
     if (message.find(reply.substr(i, kQuoted)) != std::string_view::npos) return true;
@@ -34,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     message = error.what();
   }
   const QByteArray read = text.toUtf8();
-  expect(!quotes(message, std::string_view(read.constData(), size_t(read.size()))),
+  expect(!quotes(withoutKeys(message), std::string_view(read.constData(), size_t(read.size()))),
          "a failure that does not quote the reply");
   return 0;
 }
