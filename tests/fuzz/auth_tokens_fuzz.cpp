@@ -19,8 +19,7 @@ constexpr size_t kQuoted = 8;
 // The failure may name the key that was wrong, which is no text of the reply's own.
 std::string withoutKeys(std::string message) {
   for (const std::string_view key : {"accessToken", "refreshToken", "email"}) {
-    for (size_t at = message.find(key); at != std::string::npos; at = message.find(key))
-      message.erase(at, key.size());
+    for (size_t at = message.find(key); at != std::string::npos; at = message.find(key)) message.erase(at, key.size());
   }
   return message;
 }
