@@ -103,6 +103,10 @@ std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, c
 
 DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events,
                     const QDateTime& day) {
+  return layoutDay(cards, EventDays(events), day);
+}
+
+DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const EventDays& events, const QDateTime& day) {
   struct Item {
     int start;
     int end;
@@ -111,7 +115,7 @@ DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<Ca
     int column = 0;
   };
   std::vector<Item> items;
-  items.reserve(cards.size() + events.size());
+  items.reserve(cards.size());
   size_t cardItems = 0;
   for (const UpcomingCard& card : cards) {
     const auto& startAt = startOf(card);
@@ -121,7 +125,7 @@ DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<Ca
     items.push_back({start, end, &card, nullptr});
     ++cardItems;
   }
-  EventDays(events).forTimedOn(day, [&](const CalEvent& e, int start, int end) {
+  events.forTimedOn(day, [&](const CalEvent& e, int start, int end) {
     if (end <= start) end = std::min(start + 15, 1440);
     items.push_back({start, end, nullptr, &e});
   });

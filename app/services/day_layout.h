@@ -89,9 +89,12 @@ std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, c
 // Cards with a start on the day and the day's timed events side by side where they overlap.
 DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events,
                     const QDateTime& day);
+// The same with the events of many days read once (the week's columns).
+DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const EventDays& events, const QDateTime& day);
 // The layout refers to its cards and events.
 DayLayout layoutDay(std::vector<UpcomingCard>&&, const std::vector<CalEvent>&, const QDateTime&) = delete;
 DayLayout layoutDay(const std::vector<UpcomingCard>&, std::vector<CalEvent>&&, const QDateTime&) = delete;
+DayLayout layoutDay(std::vector<UpcomingCard>&&, const EventDays&, const QDateTime&) = delete;
 
 DayAgenda splitAgenda(const std::vector<UpcomingCard>& cards, const QDateTime& day, const QDateTime& now);
 

@@ -113,8 +113,11 @@ qint64 wallOf(qint64 epochMsecs) { return epochMsecs + zone().offsetSecsAt(epoch
 // other; a skipped one is read with the offset from before the gap, which lands after it.
 qint64 instantOfWall(qint64 wall, std::optional<bool> daylight) {
   // Offsets a day either side: one of them holds at the wall time unless the clock skips it.
-  const qint64 first = wall - zone().offsetSecsAt(wall - kDayMsecs) * qint64(1000);
-  const qint64 second = wall - zone().offsetSecsAt(wall + kDayMsecs) * qint64(1000);
+  const int before = zone().offsetSecsAt(wall - kDayMsecs);
+  const int after = zone().offsetSecsAt(wall + kDayMsecs);
+  const qint64 first = wall - before * qint64(1000);
+  if (before == after) return first;  // no clock change near
+  const qint64 second = wall - after * qint64(1000);
   const bool firstHolds = wallOf(first) == wall;
   if (firstHolds && first != second && daylight && wallOf(second) == wall &&
       zone().daylightAt(first) != *daylight && zone().daylightAt(second) == *daylight) {
