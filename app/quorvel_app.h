@@ -7,6 +7,7 @@
 namespace quorvel {
 
 class ProviderContainer;
+class RootFrame;
 
 // The root view of the application, inside the one state scope of the run.
 class QuorvelApp : public QWidget {
@@ -17,10 +18,11 @@ public:
   ProviderContainer& scope() const { return *_scope; }
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   std::unique_ptr<ProviderContainer> _scope;
+  RootFrame* _frame;
 };
 
 }  // namespace quorvel

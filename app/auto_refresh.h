@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include "app/app_lifecycle.h"
+#include "platform/timers.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+// Runs a screen's refresh action every `interval` and at once when the application comes back
+// to the foreground; never two runs at a time, never in the background, never while the route
+// that holds the screen is covered (when asked), and only when the screen's guard says yes.
+// It lives as long as `host`, the wrapped screen.
+class QUORVEL_EXPORT AutoRefresh final : public QObject {
+  Q_OBJECT
+public:
+  struct Settings {
+    std::chrono::milliseconds interval;
+    std::function<QCoro::Task<void>()> onRefresh;
+    std::function<bool()> canRefresh = [] { return true; };
+    bool onlyWhenRouteCurrent = false;
+  };
+
+  AutoRefresh(QWidget* host, Settings settings, AppLifecycle& lifecycle = appLifecycle(),
+              Timers& timers = systemTimers());
+
+  // A new interval restarts the timer; the same one leaves it running.
+  void setInterval(std::chrono::milliseconds interval);
+  void setOnRefresh(std::function<QCoro::Task<void>()> onRefresh) { _settings.onRefresh = std::move(onRefresh); }
+  void setCanRefresh(std::function<bool()> canRefresh) { _settings.canRefresh = std::move(canRefresh); }
+  void setOnlyWhenRouteCurrent(bool only) { _settings.onlyWhenRouteCurrent = only; }
+
+  bool isBusy() const { return _busy; }
+
+private:
+  void startTimer();
+  void tick();
+  QCoro::Task<void> run();
+
+  QPointer<QWidget> _host;
+  Settings _settings;
+  QPointer<AppLifecycle> _lifecycle;
+  Timers& _timers;
+  std::unique_ptr<TimerHandle> _timer;
+  bool _busy = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include "platform/timers.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QAbstractButton;
+
+namespace quorvel {
+
+class Tween;
+
+struct MessageAction {
+  QString label;
+  std::function<void()> onPressed;
+};
+
+struct Message {
+  QString text;
+  std::optional<MessageAction> action;
+  std::chrono::milliseconds duration = std::chrono::seconds(4);
+};
+
+// Short messages at the bottom of the window, one at a time; later ones wait in turn. A message
+// without an action goes when its display time has run out; one with an action stays until the
+// action is pressed, the user swipes it away or clearMessages removes it.
+class QUORVEL_EXPORT MessageBar final : public QWidget {
+  Q_OBJECT
+public:
+  explicit MessageBar(QWidget* parent = nullptr, Timers& timers = systemTimers());
+  ~MessageBar() override;
+
+  void showMessage(Message message);
+  // Removes the message on screen and every waiting one.
+  void clearMessages();
+  // Removes the message on screen, as a swipe does; the next one follows.
+  void dismissCurrent();
+
+  bool hasMessage() const { return _current.has_value(); }
+  QString currentText() const { return _current ? _current->text : QString(); }
+  int waitingCount() const { return static_cast<int>(_waiting.size()); }
+
+  // Places the bar at the bottom of `area` (its parent's rectangle).
+  void place(const QRect& area);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  void showNext();
+  void pressAction();
+  void applyColors();
+
+  Timers& _timers;
+  std::optional<Message> _current;
+  QList<Message> _waiting;
+  std::unique_ptr<TimerHandle> _timer;
+  QLabel* _text;
+  QAbstractButton* _action;
+  Tween* _entrance;
+  QPoint _pressAt;
+  QPoint _drag;
+  bool _dragging = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include "platform/shared_result.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+namespace quorvel {
+
+class Navigator;
+class RouteTransition;
+
+// One entry of the navigator's stack, filling the page area. A page is opaque: once its transition
+// ends, the routes below it are hidden (not destroyed). A pop-up (dialog, sheet, picker, menu)
+// leaves what lies below visible and paints a scrim over it.
+class QUORVEL_EXPORT Route : public QWidget {
+  Q_OBJECT
+public:
+  enum class Kind { page, popup };
+
+  Kind kind() const { return _kind; }
+  // The navigator this route is on; null before its push and after its pop.
+  Navigator* navigator() const { return _navigator; }
+  // The route that holds `widget` (or is it), or null.
+  static Route* of(const QWidget* widget);
+
+  // The widget that gets the keyboard focus when the route is pushed; without one, the route
+  // itself holds the focus until the user moves it.
+  void setAutofocus(QWidget* widget) { _autofocus = widget; }
+  QWidget* autofocus() const { return _autofocus; }
+
+protected:
+  explicit Route(Kind kind, QWidget* parent = nullptr);
+  // Tab and Shift+Tab cycle within the route.
+  bool focusNextPrevChild(bool next) override;
+
+private:
+  friend class Navigator;
+  const Kind _kind;
+  QPointer<Navigator> _navigator;
+  QPointer<QWidget> _autofocus;
+};
+
+// A full page.
+class QUORVEL_EXPORT PageRoute final : public Route {
+  Q_OBJECT
+public:
+  explicit PageRoute(QWidget* page, QWidget* parent = nullptr);
+  QWidget* page() const { return _page; }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  QPointer<QWidget> _page;
+};
+
+// A pop-up over the page: its content placed by placeContent, and under it the barrier, which
+// dismisses the route on a press when the route allows it.
+class QUORVEL_EXPORT PopupRoute : public Route {
+  Q_OBJECT
+public:
+  struct Options {
+    bool barrierDismissible = true;
+    bool scrim = true;
+  };
+
+  explicit PopupRoute(QWidget* content, Options options, QWidget* parent = nullptr);
+  explicit PopupRoute(QWidget* content, QWidget* parent = nullptr) : PopupRoute(content, Options{}, parent) {}
+
+  QWidget* content() const { return _content; }
+  bool barrierDismissible() const { return _options.barrierDismissible; }
+
+protected:
+  // Where the content goes inside `area`: centred at its size hint unless a subclass says otherwise.
+  virtual QRect placeContent(const QRect& area) const;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+
+private:
+  void dismiss();
+  void layoutContent();
+
+  Options _options;
+  QPointer<QWidget> _content;
+  QWidget* _barrier;
+};
+
+// The stack of routes of the page area. push completes with the route's result when it is popped:
+// the value given to pop, an invalid QVariant when the route was dismissed or dropped.
+class QUORVEL_EXPORT Navigator : public QWidget {
+  Q_OBJECT
+public:
+  explicit Navigator(QWidget* parent = nullptr);
+  ~Navigator() override;
+
+  // Takes `route` over and puts it on top; the keyboard focus moves into it.
+  QCoro::Task<QVariant> push(Route* route);
+  QCoro::Task<QVariant> pushPage(QWidget* page) { return push(new PageRoute(page)); }
+  QCoro::Task<QVariant> pushPopup(QWidget* content, PopupRoute::Options options = {}) {
+    return push(new PopupRoute(content, options));
+  }
+
+  // Ends the top route with `result`. The first route stays.
+  void pop(const QVariant& result = {});
+  // Pops every route above the first one, each dismissed.
+  void popUntilFirst();
+  bool canPop() const { return _entries.size() > 1; }
+
+  bool isTop(const Route* route) const;
+  Route* top() const;
+  // The route on this navigator that holds `widget`, or null.
+  Route* routeOf(const QWidget* widget) const;
+  QList<Route*> routes() const;
+
+  // Whether a page transition is being drawn.
+  bool isTransitioning() const { return _transition != nullptr; }
+  // Ends a running transition at once.
+  void finishTransition();
+
+signals:
+  // The top route changed.
+  void topChanged();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  struct Entry {
+    Route* route;
+    SharedResult<QVariant> result;
+    QPointer<QWidget> focusBefore;
+    QMetaObject::Connection gone;
+  };
+
+  void remove(int index, const QVariant& result, bool animate);
+  void forget(QObject* route);
+  void showRoutes(bool keepBelow);
+  void focusInto(Route* route);
+  void keepFocusInside(QWidget* now);
+  void endTransition();
+
+  QList<Entry> _entries;
+  RouteTransition* _transition = nullptr;
+  bool _ending = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,66 @@
+#include "app/root_frame.h"
+
+#include "app/app_keys.h"
+#include "app/app_lifecycle.h"
+#include "app/message_bar.h"
+#include "app/navigator.h"
+
+#include <QEvent>
+
+namespace quorvel {
+
+RootFrame::RootFrame(QWidget* parent, Timers& timers) : QWidget(parent) {
+  setObjectName(QStringLiteral("root-frame"));
+  _pageArea = new QWidget(this);
+  _pageArea->setObjectName(QStringLiteral("app-capture"));
+  _navigator = new Navigator(_pageArea);
+  _messages = new MessageBar(this, timers);
+  appNavigatorKey.attach(_navigator);
+  appMessengerKey.attach(_messages);
+  appCaptureKey.attach(_pageArea);
+}
+
+RootFrame::~RootFrame() {
+  if (appNavigatorKey.current() == _navigator) appNavigatorKey.attach(nullptr);
+  if (appMessengerKey.current() == _messages) appMessengerKey.attach(nullptr);
+  if (appCaptureKey.current() == _pageArea) appCaptureKey.attach(nullptr);
+  // The routes' screens go while the message bar they may talk to still stands.
+  delete _pageArea;
+}
+
+void RootFrame::setBanners(QWidget* banners) {
+  if (_banners) _banners->removeEventFilter(this);
+  delete _banners;
+  _banners = banners;
+  if (banners) {
+    banners->setParent(this);
+    banners->installEventFilter(this);
+    banners->show();
+  }
+  layoutLayers();
+}
+
+void RootFrame::resizeEvent(QResizeEvent*) { layoutLayers(); }
+
+void RootFrame::showEvent(QShowEvent*) {
+  // The window is known once the frame shows; its minimised and hidden states are the background.
+  appLifecycle().watch(window());
+}
+
+bool RootFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _banners && event->type() == QEvent::LayoutRequest) layoutLayers();
+  return QWidget::eventFilter(watched, event);
+}
+
+void RootFrame::layoutLayers() {
+  _pageArea->setGeometry(rect());
+  _navigator->setGeometry(_pageArea->rect());
+  if (_banners) {
+    _banners->setGeometry(0, 0, width(), _banners->sizeHint().height());
+    _banners->raise();
+  }
+  _messages->place(rect());
+  _messages->raise();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,67 @@
+#include "app/theme/text_styles.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <unordered_map>
+
+namespace quorvel {
+
+namespace {
+
+struct Row {
+  TextStyle style;
+  TextStyleSpec spec;
+};
+
+// The one table of the type scale.
+constexpr Row kTable[] = {
+    {TextStyle::displayLarge, {true, 34, QFont::DemiBold}},
+    {TextStyle::displayMedium, {true, 28, QFont::DemiBold}},
+    {TextStyle::headlineMedium, {true, 22, QFont::DemiBold}},
+    {TextStyle::headlineSmall, {true, 18, QFont::DemiBold}},
+    {TextStyle::title, {false, 17, QFont::DemiBold}},
+    {TextStyle::titleMedium, {false, 16, QFont::DemiBold}},
+    {TextStyle::titleSmall, {false, 14, QFont::DemiBold}},
+    {TextStyle::bodyLarge, {false, 16, QFont::Normal}},
+    {TextStyle::body, {false, 14, QFont::Normal}},
+    {TextStyle::small, {false, 12.5, QFont::Normal}},
+    {TextStyle::label, {false, 12, QFont::DemiBold}},
+};
+
+}  // namespace
+
+TextStyleSpec textStyleSpec(TextStyle style) {
+  for (const Row& row : kTable) {
+    if (row.style == style) return row.spec;
+  }
+  return kTable[0].spec;
+}
+
+QString serifFamily() { return QStringLiteral("InriaSerif"); }
+QString sansFamily() { return QStringLiteral("Figtree"); }
+
+void setLogicalPixelSize(QFont& font, double pixels) {
+  if (pixels == std::floor(pixels)) {
+    font.setPixelSize(int(pixels));
+    return;
+  }
+  // Pixel sizes are whole numbers in QFont; a point size at the screen's logical resolution is not.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  font.setPointSizeF(pixels * 72.0 / dpi);
+}
+
+QFont textFont(TextStyle style) {
+  // Painting asks for fonts on every frame; copying a made one is cheap. Never freed: fonts must not
+  // outlive the application's font cache at exit.
+  static auto& made = *new std::unordered_map<int, QFont>;
+  if (auto found = made.find(int(style)); found != made.end()) return found->second;
+  const TextStyleSpec spec = textStyleSpec(style);
+  QFont font(spec.serif ? serifFamily() : sansFamily());
+  setLogicalPixelSize(font, spec.pixelSize);
+  font.setWeight(spec.weight);
+  return made.emplace(int(style), font).first->second;
+}
+
+}  // namespace quorvel

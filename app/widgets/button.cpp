@@ -1,0 +1,192 @@
+#include "app/widgets/button.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "app/theme/app_palette.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/quorvel_spinner.h"
+
+namespace quorvel {
+
+ButtonMetrics buttonMetrics(ButtonKind kind) {
+  switch (kind) {
+    case ButtonKind::filled:
+    case ButtonKind::outlined:
+      return {};
+    case ButtonKind::text:
+      return {.paddingX = 12, .paddingY = 10};
+    case ButtonKind::icon:
+      return {.paddingX = 10, .paddingY = 10, .iconSize = 20};
+  }
+  return {};
+}
+
+Button::Button(ButtonKind kind, const QString& text, QWidget* parent)
+    : QAbstractButton(parent),
+      _kind(kind),
+      _m(buttonMetrics(kind)),
+      _tone(kind == ButtonKind::filled ? Tone::onAccent : Tone::accent) {
+  setText(text);
+  init();
+}
+
+Button::Button(Icon icon, const QString& tooltip, QWidget* parent)
+    : QAbstractButton(parent),
+      _kind(ButtonKind::icon),
+      _m(buttonMetrics(ButtonKind::icon)),
+      _icon(icon),
+      _tone(Tone::muted) {
+  setToolTip(tooltip);
+  setAccessibleName(tooltip);
+  init();
+}
+
+void Button::init() {
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_Hover);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  if (_kind == ButtonKind::icon) setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Button::setMetrics(const ButtonMetrics& metrics) {
+  _m = metrics;
+  updateGeometry();
+  update();
+}
+
+void Button::setGlyph(std::optional<Icon> icon, IconFace face) {
+  _icon = icon;
+  _face = face;
+  updateGeometry();
+  update();
+}
+
+void Button::setTone(Tone tone) {
+  _tone = tone;
+  update();
+}
+
+void Button::setBusy(bool busy) {
+  if (busy == _busy) return;
+  _busy = busy;
+  if (busy && !_spinner) {
+    _spinner = new QuorvelSpinner(_m.spinnerSize, contentColor(AppPalette::of(this)), this);
+    _spinner->resize(_spinner->sizeHint());
+  }
+  if (_spinner) {
+    _spinner->setVisible(busy);
+    _spinner->move((width() - _spinner->width()) / 2, (height() - _spinner->height()) / 2);
+  }
+  setEnabled(!busy);
+  update();
+}
+
+QFont Button::labelFont() const {
+  QFont font(sansFamily());
+  setLogicalPixelSize(font, _m.labelSize);
+  font.setWeight(QFont::DemiBold);
+  return font;
+}
+
+QColor Button::contentColor(const AppPalette& palette) const {
+  if (_kind == ButtonKind::filled) return palette.onAccent;
+  return toneColor(palette, _tone);
+}
+
+QSize Button::sizeHint() const {
+  const QFontMetricsF metrics(labelFont());
+  const bool hasText = !text().isEmpty();
+  double width = 2 * _m.paddingX;
+  if (hasText) width += metrics.horizontalAdvance(text());
+  if (_icon) width += _m.iconSize + (hasText ? _m.iconGap : 0);
+  const double content = std::max(hasText ? metrics.height() : 0.0, _icon ? _m.iconSize : 0.0);
+  return {int(std::ceil(width)), int(std::ceil(2 * _m.paddingY + content))};
+}
+
+void Button::paintEvent(QPaintEvent*) {
+  const AppPalette& palette = AppPalette::of(this);
+  const StateLayer layer;
+  // A busy button is disabled but keeps its colours: the spinner stands in for the label.
+  const bool enabled = isEnabled() || _busy;
+  QColor content = contentColor(palette);
+  QColor fill = _kind == ButtonKind::filled ? palette.accent : QColor(Qt::transparent);
+  if (!enabled) {
+    if (_kind == ButtonKind::filled) {
+      fill = withOpacity(palette.ink, layer.disabledFill);
+      content = withOpacity(palette.ink, layer.disabledContent);
+    } else {
+      content = withOpacity(content, layer.disabledContent);
+    }
+  }
+
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const double radius = std::min(_m.radius, std::min(shape.width(), shape.height()) / 2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(shape, radius, radius);
+  if (_kind == ButtonKind::outlined) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(enabled ? withOpacity(palette.muted, 0.45) : withOpacity(palette.muted, 0.2), _m.outline));
+    p.drawRoundedRect(shape, radius, radius);
+    p.setPen(Qt::NoPen);
+  }
+  if (isEnabled() && (isDown() || underMouse())) {
+    p.setBrush(withOpacity(content, isDown() ? layer.pressed : layer.hover));
+    p.drawRoundedRect(shape, radius, radius);
+  }
+  if (_keyboardFocus && hasFocus())
+    paintFocusRing(p, shape, radius, _kind == ButtonKind::filled ? palette.ink : palette.accent);
+  if (_busy) return;
+
+  const QFontMetricsF metrics(labelFont());
+  const double textWidth = text().isEmpty() ? 0 : metrics.horizontalAdvance(text());
+  const double iconWidth = _icon ? _m.iconSize + (text().isEmpty() ? 0 : _m.iconGap) : 0;
+  double x = (width() - textWidth - iconWidth) / 2;
+  if (_icon) {
+    paintIcon(p, QRectF(x, (height() - _m.iconSize) / 2, _m.iconSize, _m.iconSize), *_icon, _face, content);
+    x += iconWidth;
+  }
+  if (!text().isEmpty()) {
+    p.setFont(labelFont());
+    p.setPen(content);
+    p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+  }
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+void Button::focusInEvent(QFocusEvent* event) {
+  _keyboardFocus = isKeyboardFocus(event->reason());
+  QAbstractButton::focusInEvent(event);
+}
+
+void Button::focusOutEvent(QFocusEvent* event) {
+  _keyboardFocus = false;
+  QAbstractButton::focusOutEvent(event);
+}
+
+void Button::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange && _spinner) _spinner->setColor(contentColor(AppPalette::of(this)));
+  QAbstractButton::changeEvent(event);
+}
+
+void Button::resizeEvent(QResizeEvent* event) {
+  if (_spinner) _spinner->move((width() - _spinner->width()) / 2, (height() - _spinner->height()) / 2);
+  QAbstractButton::resizeEvent(event);
+}
+
+}  // namespace quorvel

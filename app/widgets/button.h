@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <optional>
+
+#include "app/theme/icons.h"
+#include "app/widgets/kit_paint.h"
+#include "platform/export.h"
+
+namespace quorvel {
+
+class QuorvelSpinner;
+
+enum class ButtonKind { filled, outlined, text, icon };
+
+struct ButtonMetrics {
+  double paddingX = 20;
+  double paddingY = 14;
+  double radius = 999;  // a pill
+  double labelSize = 14;
+  double iconSize = 18;
+  double iconGap = 8;
+  double outline = 1;
+  double spinnerSize = 20;
+};
+
+// Metrics for each kind; the filled button's are the theme's.
+QUORVEL_EXPORT ButtonMetrics buttonMetrics(ButtonKind kind);
+
+// The application's buttons: filled (accent), outlined, text and icon-only. Colours follow the theme;
+// the content of the outlined, text and icon kinds takes `tone`.
+class QUORVEL_EXPORT Button : public QAbstractButton {
+  Q_OBJECT
+public:
+  Button(ButtonKind kind, const QString& text, QWidget* parent = nullptr);
+  // An icon button: the tooltip is also what assistive technology reads.
+  Button(Icon icon, const QString& tooltip, QWidget* parent = nullptr);
+
+  ButtonKind kind() const { return _kind; }
+  void setMetrics(const ButtonMetrics& metrics);
+  void setGlyph(std::optional<Icon> icon, IconFace face = IconFace::regular);
+  std::optional<Icon> glyph() const { return _icon; }
+  void setTone(Tone tone);
+  // Busy: disabled, with a spinner in place of the label (filled buttons).
+  void setBusy(bool busy);
+  bool isBusy() const { return _busy; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void init();
+  QFont labelFont() const;
+  QColor contentColor(const AppPalette& palette) const;
+
+  ButtonKind _kind;
+  ButtonMetrics _m;
+  std::optional<Icon> _icon;
+  IconFace _face = IconFace::regular;
+  Tone _tone;
+  bool _busy = false;
+  bool _keyboardFocus = false;
+  QuorvelSpinner* _spinner = nullptr;
+};
+
+}  // namespace quorvel

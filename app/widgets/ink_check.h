@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/export.h"
+
+namespace quorvel {
+
+class Tween;
+
+// A card's completion circle. It pops and throws a small burst when it changes from not done to
+// done; a check made done shows none.
+class QUORVEL_EXPORT InkCheck : public QWidget {
+  Q_OBJECT
+public:
+  explicit InkCheck(bool done = false, double size = 24, QWidget* parent = nullptr);
+  ~InkCheck() override;
+
+  bool isDone() const { return _done; }
+  void setDone(bool done);
+  bool isAnimating() const;
+  double glyphSize() const { return _size; }
+
+  // The glyph's scale at animation value `t`: down to 0.78 in the first quarter, then springing back.
+  static double popScale(double t);
+
+  QSize sizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  void step();
+  void endBurst();
+
+  bool _done;
+  double _size;
+  Tween* _pop;
+  // Painted over the window, so the burst is not clipped to the square.
+  QPointer<QWidget> _burst;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <optional>
+
+#include "app/theme/icons.h"
+#include "app/widgets/kit_paint.h"
+#include "platform/export.h"
+
+namespace quorvel {
+
+struct OptionChipMetrics {
+  double paddingX = 10;
+  double paddingY = 5;
+  double iconSize = 13;
+  double gap = 4;
+  double labelSize = 12;
+};
+
+// A pill-shaped choice. It shows `selected` as it is given and reports a tap; the screen decides.
+class QUORVEL_EXPORT OptionChip : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit OptionChip(const QString& label, bool selected = false, std::optional<Icon> icon = std::nullopt,
+                      QWidget* parent = nullptr, OptionChipMetrics metrics = {});
+
+  bool isSelected() const { return isChecked(); }
+  void setSelected(bool selected) { setChecked(selected); }
+  void setIcon(std::optional<Icon> icon);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+  void tapped();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  // A tap asks; it does not flip the chip.
+  void nextCheckState() override {}
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  QFont labelFont() const;
+
+  std::optional<Icon> _icon;
+  OptionChipMetrics _m;
+  bool _keyboardFocus = false;
+};
+
+}  // namespace quorvel

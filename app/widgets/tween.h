@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QEasingCurve>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+
+#include "platform/export.h"
+
+class QVariantAnimation;
+class QWidget;
+
+namespace quorvel {
+
+// One animated number owned by one widget. The animation only stores the value and asks the
+// owner to repaint; paintEvent reads value(). Durations go through motion::scaled, and at scale 0
+// the end is set at once.
+class QUORVEL_EXPORT Tween : public QObject {
+  Q_OBJECT
+public:
+  explicit Tween(QWidget* owner, double initial = 0.0);
+
+  // Animates from the value shown now to `target`.
+  void to(double target, std::chrono::milliseconds specified, const QEasingCurve& curve);
+  // Runs from `from` to `target` whatever is shown now.
+  void run(double from, double target, std::chrono::milliseconds specified, const QEasingCurve& curve);
+  // Runs 0 to 1 over `period` again and again, from the value shown now. At scale 0 it stands still.
+  void repeat(std::chrono::milliseconds period);
+  // Stops where it is.
+  void stop();
+  // Stops and shows `value`.
+  void set(double value);
+
+  double value() const { return _value; }
+  double target() const { return _target; }
+  bool isRunning() const;
+
+signals:
+  // After every step and when a run ends or stops.
+  void changed();
+  void finished();
+
+private:
+  void show(double value);
+
+  QPointer<QWidget> _owner;
+  QVariantAnimation* _animation;
+  double _value;
+  double _target;
+};
+
+}  // namespace quorvel

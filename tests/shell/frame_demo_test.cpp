@@ -1,0 +1,103 @@
+#include "tests/shell/frame_demo.h"
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "app/root_frame.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/shortcuts_help.h"
+#include "platform/detach.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using test::byKey;
+
+struct Outcome {
+  bool closed = false;
+};
+
+QCoro::Task<void> openHelp(Navigator& navigator, Outcome* outcome) {
+  co_await showShortcutsHelp(navigator);
+  outcome->closed = true;
+}
+
+TEST(FrameDemo, TheShortcutOverviewListsEveryCommandAndClosesByButtonOrBarrier) {
+  motion::setDurationScale(0);
+  test::ManualTimers timers;
+  RootFrame frame(nullptr, timers);
+  frame.resize(900, 620);
+  frame.show();
+  detach(frame.navigator().pushPage(test::makeDemoPage()));
+
+  Outcome byButton;
+  detach(openHelp(frame.navigator(), &byButton));
+  auto* dialog = byKey(&frame, QStringLiteral("shortcuts-help"));
+  EXPECT_EQ(byKey<QLabel>(dialog, QStringLiteral("shortcuts-title"))->text(), QStringLiteral("Sneltoetsen"));
+  QStringList caps;
+  for (QWidget* cap : dialog->findChildren<QWidget*>(QStringLiteral("key-cap"))) caps.append(cap->accessibleName());
+  EXPECT_EQ(caps, (QStringList{"/  of  Ctrl+K", "N", "I", "Ctrl+F", "Ctrl+Z", "Esc", "?  of  F1"}));
+  QStringList descriptions;
+  for (auto* label : dialog->findChildren<QLabel*>()) {
+    if (label->objectName().isEmpty()) descriptions.append(label->text());
+  }
+  EXPECT_EQ(descriptions,
+            (QStringList{"Zoeken in al je borden", "Nieuwe kaart (in een bord)", "Snel iets in je inbox zetten",
+                         "Filteren binnen het bord", "Laatste actie ongedaan maken", "Sluiten", "Dit overzicht"}));
+  auto* close = byKey<QAbstractButton>(dialog, QStringLiteral("shortcuts-close"));
+  EXPECT_EQ(close->text(), QStringLiteral("Sluiten"));
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_TRUE(byButton.closed);
+
+  Outcome byBarrier;
+  detach(openHelp(frame.navigator(), &byBarrier));
+  QTest::mouseClick(byKey(frame.navigator().top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_TRUE(byBarrier.closed);
+  EXPECT_EQ(frame.navigator().routes().size(), 1);
+}
+
+TEST(FrameDemo, PicturesInLightAndDark) {
+  ASSERT_FALSE(test::loadTestFonts().isEmpty());
+  motion::setDurationScale(0);
+  for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+    ThemeManager theme;
+    theme.setThemeMode(mode);
+    test::ManualTimers timers;
+    RootFrame frame(nullptr, timers);
+    frame.resize(960, 640);
+    frame.show();
+    detach(frame.navigator().pushPage(test::makeDemoPage()));
+    frame.messages().showMessage({.text = QStringLiteral("Kaart gearchiveerd"),
+                                  .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
+    const QString dir = test::screenshotDir();
+    ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-page-%1.png").arg(name))));
+    detach(showShortcutsHelp(frame.navigator()));
+    ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-dialog-%1.png").arg(name))));
+
+    // Halfway through a page's entrance: the snapshots, the new page faded and a little low.
+    frame.navigator().pop();
+    motion::setDurationScale(1);
+    auto* next = test::makeDemoPage();
+    next->findChild<QLabel*>()->setText(QStringLiteral("Inbox"));
+    detach(frame.navigator().pushPage(next));
+    auto* transition = byKey(&frame, QStringLiteral("route-transition"));
+    auto* animation = transition->findChild<QVariantAnimation*>();
+    animation->setCurrentTime(animation->duration() / 3);
+    ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-transition-%1.png").arg(name))));
+    frame.navigator().finishTransition();
+    motion::setDurationScale(0);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,131 @@
+#include "app/message_bar.h"
+#include "app/theme/motion.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::byKey;
+
+class MessageBarTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    motion::setDurationScale(0);
+    window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    bar = new MessageBar(window.get(), timers);
+    window->show();
+  }
+
+  Message plain(const char* text, std::chrono::milliseconds duration = 4s) {
+    return {.text = QString::fromUtf8(text), .duration = duration};
+  }
+  Message withAction(const char* text, int* pressed) {
+    return {.text = QString::fromUtf8(text),
+            .action = MessageAction{QStringLiteral("Ongedaan maken"), [pressed] { ++*pressed; }},
+            .duration = 6s};
+  }
+
+  test::ManualTimers timers;
+  std::unique_ptr<QWidget> window;
+  MessageBar* bar = nullptr;
+};
+
+TEST_F(MessageBarTest, MessagesWaitTheirTurnAndGoWhenTheirTimeIsUp) {
+  bar->showMessage(plain("Eerste", 4s));
+  bar->showMessage(plain("Tweede", 3s));
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Eerste"));
+  EXPECT_EQ(bar->waitingCount(), 1);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(byKey<QLabel>(bar, QStringLiteral("message-text"))->text(), QStringLiteral("Eerste"));
+  EXPECT_FALSE(byKey(bar, QStringLiteral("message-action"))->isVisible());
+
+  timers.advance(3999ms);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Eerste"));
+  timers.advance(1ms);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Tweede"));
+  // The second one's time starts when it shows.
+  timers.advance(2999ms);
+  EXPECT_TRUE(bar->hasMessage());
+  timers.advance(1ms);
+  EXPECT_FALSE(bar->hasMessage());
+  EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(MessageBarTest, AMessageWithAnActionStaysUntilItsActionAndThenTheNextFollows) {
+  int pressed = 0;
+  bar->showMessage(withAction("Kaart gearchiveerd", &pressed));
+  bar->showMessage(plain("Daarna"));
+  timers.advance(60s);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Kaart gearchiveerd"));
+  auto* action = byKey<QAbstractButton>(bar, QStringLiteral("message-action"));
+  EXPECT_TRUE(action->isVisible());
+  EXPECT_EQ(action->text(), QStringLiteral("Ongedaan maken"));
+
+  QTest::mouseClick(action, Qt::LeftButton);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Daarna"));
+}
+
+TEST_F(MessageBarTest, AnActionThatSaysSomethingKeepsItsOwnMessage) {
+  bar->showMessage({.text = QStringLiteral("Kaart verwijderd"),
+                    .action = MessageAction{QStringLiteral("Ongedaan maken"),
+                                            [this] { bar->showMessage(plain("Ongedaan maken is niet gelukt.")); }}});
+  QTest::mouseClick(byKey(bar, QStringLiteral("message-action")), Qt::LeftButton);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Ongedaan maken is niet gelukt."));
+}
+
+TEST_F(MessageBarTest, ClearingRemovesTheShownAndTheWaitingAndItsTimerWithThem) {
+  int pressed = 0;
+  bar->showMessage(plain("Een", 4s));
+  bar->showMessage(withAction("Twee", &pressed));
+  bar->showMessage(plain("Drie"));
+  bar->clearMessages();
+  EXPECT_FALSE(bar->hasMessage());
+  EXPECT_EQ(bar->waitingCount(), 0);
+  EXPECT_EQ(timers.running(), 0);
+
+  // The replacement keeps its full time: the cleared message's timer is gone.
+  timers.advance(2s);
+  bar->showMessage(plain("Nieuw", 3s));
+  timers.advance(2s);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Nieuw"));
+  timers.advance(1s);
+  EXPECT_FALSE(bar->hasMessage());
+}
+
+TEST_F(MessageBarTest, ASwipeTakesTheMessageAwayAndAShortDragDoesNot) {
+  int pressed = 0;
+  bar->showMessage(withAction("Vegen", &pressed));
+  bar->showMessage(plain("Volgende"));
+  const auto drag = [this](QPoint by) {
+    const QPoint start = bar->rect().center() - QPoint(bar->width() / 4, 0);
+    const QPoint globalStart = bar->mapToGlobal(start);
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + by), QPointF(globalStart + by), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(bar->mapFromGlobal(globalStart + by)),
+                        QPointF(globalStart + by), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+  };
+  drag({10, 0});
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Vegen"));
+  drag({0, 60});
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Volgende"));
+  EXPECT_EQ(pressed, 0);
+}
+
+}  // namespace
+}  // namespace quorvel

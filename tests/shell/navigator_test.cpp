@@ -1,0 +1,254 @@
+#include "app/navigator.h"
+#include "app/theme/motion.h"
+#include "platform/detach.h"
+#include "tests/support/widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+namespace {
+
+using test::byKey;
+using test::flushDeletes;
+using test::showActive;
+
+// A page or dialog body: two buttons, keyed "<name>-a" and "<name>-b".
+QWidget* twoButtons(const QString& name) {
+  auto* body = new QWidget;
+  body->setObjectName(name);
+  auto* column = new QVBoxLayout(body);
+  for (const char* suffix : {"-a", "-b"}) {
+    auto* button = new QPushButton(name + QString::fromLatin1(suffix), body);
+    button->setObjectName(name + QString::fromLatin1(suffix));
+    column->addWidget(button);
+  }
+  return body;
+}
+
+// Where an awaited push ends up.
+struct Outcome {
+  bool done = false;
+  QVariant result;
+};
+
+QCoro::Task<void> awaitInto(QCoro::Task<QVariant> push, Outcome* outcome) {
+  outcome->result = co_await std::move(push);
+  outcome->done = true;
+}
+
+class NavigatorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    motion::setDurationScale(0);
+    window = std::make_unique<QWidget>();
+    window->resize(640, 480);
+    navigator = new Navigator(window.get());
+    navigator->setGeometry(window->rect());
+    home = twoButtons(QStringLiteral("home"));
+    detach(navigator->pushPage(home));
+    showActive(window.get());
+  }
+  void TearDown() override { motion::setDurationScale(0); }
+
+  std::unique_ptr<QWidget> window;
+  Navigator* navigator = nullptr;
+  QWidget* home = nullptr;
+};
+
+TEST_F(NavigatorTest, APushCompletesWithThePoppedResultAndTheBarrierDismisses) {
+  Outcome chosen;
+  detach(awaitInto(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))), &chosen));
+  EXPECT_FALSE(chosen.done);
+  navigator->pop(QStringLiteral("ja"));
+  ASSERT_TRUE(chosen.done);
+  EXPECT_EQ(chosen.result.toString(), QStringLiteral("ja"));
+
+  Outcome dismissed;
+  detach(awaitInto(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))), &dismissed));
+  auto* barrier = byKey(navigator->top(), QStringLiteral("route-barrier"));
+  EXPECT_EQ(barrier->accessibleName(), QStringLiteral("Sluiten"));
+  // A press on the content itself keeps the route.
+  QTest::mouseClick(byKey(window.get(), QStringLiteral("dialog")), Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_FALSE(dismissed.done);
+  QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(dismissed.done);
+  EXPECT_FALSE(dismissed.result.isValid());
+  EXPECT_EQ(navigator->routes().size(), 1);
+
+  Outcome kept;
+  detach(awaitInto(navigator->pushPopup(twoButtons(QStringLiteral("dialog")), {.barrierDismissible = false}), &kept));
+  QTest::mouseClick(byKey(navigator->top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(kept.done);
+  navigator->pop(7);
+  EXPECT_EQ(kept.result.toInt(), 7);
+}
+
+TEST_F(NavigatorTest, EscapeDismissesADismissiblePopup) {
+  Outcome outcome;
+  detach(awaitInto(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))), &outcome));
+  QTest::keyClick(byKey(window.get(), QStringLiteral("dialog-a")), Qt::Key_Escape);
+  ASSERT_TRUE(outcome.done);
+  EXPECT_FALSE(outcome.result.isValid());
+}
+
+TEST_F(NavigatorTest, TheFirstRouteStaysAndPopUntilFirstDismissesTheRest) {
+  navigator->pop(1);
+  EXPECT_EQ(navigator->routes().size(), 1);
+  Outcome page, dialog;
+  detach(awaitInto(navigator->pushPage(twoButtons(QStringLiteral("second"))), &page));
+  detach(awaitInto(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))), &dialog));
+  navigator->popUntilFirst();
+  EXPECT_TRUE(page.done && dialog.done);
+  EXPECT_FALSE(page.result.isValid());
+  EXPECT_EQ(navigator->routes().size(), 1);
+  EXPECT_TRUE(home->isVisible());
+}
+
+TEST_F(NavigatorTest, APageHidesThePageBelowWithoutDestroyingItAndADialogLeavesItVisible) {
+  QPointer<QWidget> below = home;
+  auto* second = twoButtons(QStringLiteral("second"));
+  detach(navigator->pushPage(second));
+  EXPECT_FALSE(home->isVisible());
+  EXPECT_TRUE(second->isVisible());
+  detach(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))));
+  EXPECT_TRUE(second->isVisible());
+  navigator->pop();
+  navigator->pop();
+  flushDeletes();
+  ASSERT_TRUE(below);
+  EXPECT_TRUE(home->isVisible());
+  EXPECT_FALSE(test::hasKey(window.get(), QStringLiteral("second")));
+}
+
+TEST_F(NavigatorTest, IsTopCountsADialogOverThePage) {
+  Route* page = Route::of(byKey(window.get(), QStringLiteral("home-a")));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(navigator->isTop(page));
+  EXPECT_EQ(navigator->routeOf(home), page);
+  detach(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))));
+  Route* dialog = navigator->routeOf(byKey(window.get(), QStringLiteral("dialog-b")));
+  EXPECT_FALSE(navigator->isTop(page));
+  EXPECT_TRUE(navigator->isTop(dialog));
+  EXPECT_EQ(dialog->kind(), Route::Kind::popup);
+  navigator->pop();
+  EXPECT_TRUE(navigator->isTop(page));
+  EXPECT_EQ(navigator->routeOf(window.get()), nullptr);
+}
+
+TEST_F(NavigatorTest, FocusStaysInsideTheTopRouteAndComesBackOnPop) {
+  auto* opener = byKey(window.get(), QStringLiteral("home-b"));
+  opener->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), opener);
+
+  detach(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))));
+  Route* dialog = navigator->top();
+  EXPECT_EQ(QApplication::focusWidget(), dialog);
+  // Tab cycles through the dialog's buttons only.
+  QList<QWidget*> visited;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.append(QApplication::focusWidget());
+  }
+  for (QWidget* w : visited) EXPECT_TRUE(dialog->isAncestorOf(w)) << w->objectName().toStdString();
+  EXPECT_EQ(visited[0], visited[2]);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), visited[3]);
+
+  // What lies below cannot be clicked: the barrier takes the press (and dismisses the dialog).
+  auto* below = byKey(window.get(), QStringLiteral("home-a"));
+  const QPoint point = below->mapTo(window.get(), below->rect().center());
+  QWidget* hit = window->childAt(point);
+  ASSERT_EQ(hit, byKey(dialog, QStringLiteral("route-barrier")));
+  QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), point));
+  EXPECT_EQ(navigator->routes().size(), 1);  // the barrier dismissed the dialog
+  EXPECT_EQ(QApplication::focusWidget(), opener);
+
+  // Focus asked for from below is taken back into the dialog.
+  detach(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))));
+  byKey(window.get(), QStringLiteral("home-a"))->setFocus();
+  EXPECT_TRUE(navigator->top()->isAncestorOf(QApplication::focusWidget()) ||
+              QApplication::focusWidget() == navigator->top());
+  navigator->pop();
+  EXPECT_EQ(QApplication::focusWidget(), opener);
+}
+
+TEST_F(NavigatorTest, AutofocusChoosesTheFocusedWidgetOfANewRoute) {
+  auto* body = new QWidget;
+  auto* field = new QLineEdit(body);
+  auto* route = new PopupRoute(body);
+  route->setAutofocus(field);
+  detach(navigator->push(route));
+  EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+// The opener awaits its push and touches itself afterwards, behind its guard.
+class Opener : public QWidget {
+public:
+  QCoro::Task<void> open(Navigator& navigator, int* resumed) {
+    QPointer<Opener> self(this);
+    auto result = co_await navigator.pushPopup(twoButtons(QStringLiteral("dialog")));
+    ++*resumed;
+    if (!self) co_return;
+    self->setWindowTitle(result.toString());
+  }
+};
+
+TEST_F(NavigatorTest, ARouteWhoseOpenerIsGoneStillPopsCleanly) {
+  auto* opener = new Opener;
+  opener->setParent(home);
+  int resumed = 0;
+  detach(opener->open(*navigator, &resumed));
+  QPointer<Route> dialog = navigator->top();
+  delete opener;
+  navigator->pop(QStringLiteral("klaar"));
+  flushDeletes();
+  EXPECT_EQ(resumed, 1);
+  EXPECT_FALSE(dialog);
+}
+
+TEST_F(NavigatorTest, RoutesThatAreDestroyedEndTheirPushesEmpty) {
+  Outcome deleted;
+  detach(awaitInto(navigator->pushPage(twoButtons(QStringLiteral("second"))), &deleted));
+  delete navigator->top();
+  ASSERT_TRUE(deleted.done);
+  EXPECT_FALSE(deleted.result.isValid());
+  EXPECT_TRUE(home->isVisible());
+
+  Outcome ended;
+  detach(awaitInto(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))), &ended));
+  window.reset();
+  EXPECT_TRUE(ended.done);
+}
+
+TEST_F(NavigatorTest, APageTransitionDrawsSnapshotsAndHidesThePageBelowWhenItEnds) {
+  motion::setDurationScale(1);
+  auto* second = twoButtons(QStringLiteral("second"));
+  detach(navigator->pushPage(second));
+  ASSERT_TRUE(navigator->isTransitioning());
+  auto* overlay = byKey(window.get(), QStringLiteral("route-transition"));
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_TRUE(home->isVisible());  // still under the snapshots
+  EXPECT_TRUE(navigator->isTop(navigator->routeOf(second)));
+  overlay->findChild<QVariantAnimation*>()->setCurrentTime(10'000);
+  EXPECT_FALSE(navigator->isTransitioning());
+  EXPECT_FALSE(home->isVisible());
+
+  navigator->pop();
+  EXPECT_TRUE(navigator->isTransitioning());
+  EXPECT_TRUE(home->isVisible());
+  navigator->finishTransition();
+  EXPECT_FALSE(navigator->isTransitioning());
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,165 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include "app/widgets/button.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quorvel_spinner.h"
+#include "app/widgets/switch.h"
+#include "app/widgets/text_field.h"
+#include "tests/widgets/kit_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using test::KitTest;
+
+TEST_F(KitTest, SwitchFlipsByClickSpaceAndEnterButNotWhenDisabled) {
+  auto* toggle = new Switch(false, &window);
+  showWindow();
+  QSignalSpy toggled(toggle, &QAbstractButton::toggled);
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  EXPECT_TRUE(toggle->isChecked());
+  toggle->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(toggle, Qt::Key_Space);
+  EXPECT_FALSE(toggle->isChecked());
+  QTest::keyClick(toggle, Qt::Key_Return);
+  EXPECT_TRUE(toggle->isChecked());
+  ASSERT_EQ(toggled.count(), 3);
+  EXPECT_EQ(toggled.at(2).at(0).toBool(), true);
+
+  toggle->setEnabled(false);
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  EXPECT_TRUE(toggle->isChecked());
+  EXPECT_EQ(toggled.count(), 3);
+}
+
+TEST_F(KitTest, BusyButtonIsDisabledAndShowsASpinnerInsteadOfItsLabel) {
+  auto* button = new Button(ButtonKind::filled, QStringLiteral("Inloggen"), &window);
+  button->resize(button->sizeHint());
+  showWindow();
+  QSignalSpy clicks(button, &QAbstractButton::clicked);
+  button->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button, Qt::Key_Return);
+  EXPECT_EQ(clicks.count(), 1);
+
+  button->setBusy(true);
+  EXPECT_FALSE(button->isEnabled());
+  auto* spinner = button->findChild<QuorvelSpinner*>();
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_TRUE(spinner->isVisible());
+  EXPECT_EQ(spinner->width(), 20);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 1);
+
+  button->setBusy(false);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_FALSE(spinner->isVisible());
+}
+
+TEST(PlainLabel, ShowsOutsideTextAsPlainText) {
+  PlainLabel label(QStringLiteral("<b>Boodschappen</b> &amp; <a href='x'>link</a>"));
+  EXPECT_EQ(label.textFormat(), Qt::PlainText);
+  EXPECT_EQ(label.text(), "<b>Boodschappen</b> &amp; <a href='x'>link</a>");
+}
+
+// A screen section as screens build them: render(state) refreshes the field and rebuilds a list.
+struct FieldState {
+  QString text;
+  QString error;
+  QString helper;
+  int rows = 0;
+};
+
+class FieldScreen : public QWidget {
+public:
+  explicit FieldScreen(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    field = new TextField(QStringLiteral("Server"), TextField::Mode::password, this);
+    field->setTrailing(Icon::eye, QStringLiteral("Toon wachtwoord"));
+    column->addWidget(field);
+    list = new QWidget(this);
+    new QVBoxLayout(list);
+    column->addWidget(list);
+  }
+
+  void render(const FieldState& state) {
+    field->showText(state.text);
+    field->setError(state.error);
+    field->setHelper(state.helper);
+    qDeleteAll(list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    for (int i = 0; i < state.rows; ++i) list->layout()->addWidget(new PlainLabel(QString::number(i)));
+  }
+
+  TextField* field;
+  QWidget* list;
+};
+
+TEST_F(KitTest, TextFieldKeepsTextAndFocusWhenItsScreenRenders) {
+  auto* screen = new FieldScreen(&window);
+  window.resize(400, 400);
+  screen->resize(400, 400);
+  screen->render({.text = QStringLiteral("begin"), .rows = 2});
+  showWindow();
+  EXPECT_EQ(screen->field->text(), "begin");
+
+  screen->field->setFocus(Qt::TabFocusReason);
+  screen->field->lineEdit()->selectAll();
+  QTest::keyClicks(screen->field->lineEdit(), QStringLiteral("geheim"));
+  const int cursor = screen->field->lineEdit()->cursorPosition();
+  screen->render(
+      {.text = QStringLiteral("van de server"), .error = QStringLiteral("Vul je wachtwoord in."), .rows = 5});
+  screen->render({.text = QStringLiteral("nog eens"), .helper = QStringLiteral("Minstens 10 tekens"), .rows = 1});
+  screen->field->setPasswordHidden(false);
+  screen->field->setTrailing(Icon::eyeSlash, QStringLiteral("Verberg wachtwoord"));
+
+  EXPECT_EQ(screen->field->text(), "geheim");
+  EXPECT_EQ(QApplication::focusWidget(), screen->field->lineEdit());
+  EXPECT_EQ(screen->field->lineEdit()->cursorPosition(), cursor);
+  EXPECT_EQ(screen->field->trailingButton()->toolTip(), "Verberg wachtwoord");
+
+  // Once the user has left the field, state shows again.
+  screen->field->lineEdit()->clearFocus();
+  screen->render({.text = QStringLiteral("van de server")});
+  EXPECT_EQ(screen->field->text(), "van de server");
+}
+
+TEST_F(KitTest, PasswordFieldMasksWithDotsUntilShown) {
+  auto* field = new TextField(QStringLiteral("Wachtwoord"), TextField::Mode::password, &window);
+  showWindow();
+  QSignalSpy submitted(field, &TextField::submitted);
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
+  EXPECT_EQ(field->lineEdit()->displayText(), QStringLiteral("\u2022\u2022\u2022"));
+  field->setPasswordHidden(false);
+  EXPECT_EQ(field->lineEdit()->displayText(), "abc");
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(submitted.count(), 1);
+
+  QSignalSpy trailing(field, &TextField::trailingClicked);
+  field->setTrailing(Icon::eye, QStringLiteral("Toon wachtwoord"));
+  QTest::mouseClick(field->trailingButton(), Qt::LeftButton);
+  EXPECT_EQ(trailing.count(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), field->lineEdit());  // typing goes on after the button
+}
+
+TEST_F(KitTest, ReadOnlyFieldWrapsLongLinksAndCannotBeTypedInto) {
+  const QString link = QStringLiteral("https://quorvel.example/api/calendars/feed/") + QString(60, u'a') + ".ics";
+  auto* field = new TextField(QStringLiteral("Agenda-link"), TextField::Mode::readOnly, &window);
+  field->setText(link);
+  showWindow();
+  EXPECT_EQ(field->lineEdit(), nullptr);
+  EXPECT_GT(field->heightForWidth(220), field->heightForWidth(900));
+
+  auto* viewer = field->findChild<QPlainTextEdit*>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isReadOnly());
+  EXPECT_TRUE(viewer->textInteractionFlags() & Qt::TextSelectableByMouse);
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(viewer, QStringLiteral("xyz"));
+  EXPECT_EQ(field->text(), link);
+}
+
+}  // namespace
+}  // namespace quorvel
