@@ -50,9 +50,8 @@ void GlassSurface::paintBackdrop(QPainter& painter) {
   if (!behind || behind == this) return;
   QElapsedTimer timer;
   timer.start();
-  const QRect area(mapTo(behind, QPoint(0, 0)), size());
   ++backdropDepth;
-  QImage picture = renderWidget(behind, kLiveBlurScale, area);
+  QImage picture = renderUnder(behind, this, kLiveBlurScale);
   --backdropDepth;
   picture = gaussianBlur(picture, _m.blurSigma * kLiveBlurScale);
   painter.drawImage(rect(), picture);

@@ -57,6 +57,11 @@ void boxLine(const uchar* src, uchar* dst, int count, qsizetype step, int radius
   }
 }
 
+QSize pictureSize(const QSize& logical, double scale) {
+  return QSize(std::max(1, static_cast<int>(std::ceil(logical.width() * scale))),
+               std::max(1, static_cast<int>(std::ceil(logical.height() * scale))));
+}
+
 }  // namespace
 
 double screenPictureScale(double devicePixelRatio) {
@@ -91,13 +96,50 @@ QImage gaussianBlur(const QImage& image, double sigma) {
 
 QImage renderWidget(QWidget* widget, double scale, const QRect& area) {
   const QRect source = area.isNull() ? widget->rect() : area;
-  const QSize pixels(std::max(1, static_cast<int>(std::ceil(source.width() * scale))),
-                     std::max(1, static_cast<int>(std::ceil(source.height() * scale))));
-  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  QImage image(pictureSize(source.size(), scale), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  image.setDevicePixelRatio(scale);
   QPainter painter(&image);
-  widget->render(&painter, QPoint(), QRegion(source));
+  painter.scale(scale, scale);
+  painter.translate(-source.topLeft());
+  widget->render(&painter, source.topLeft(), QRegion(source));
+  return image;
+}
+
+namespace {
+
+// Paints, in `widget`'s coordinates, what of `widget` lies within `area` and under `panel`: its
+// own paint, then the children stacked below the branch that holds the panel.
+void paintUnder(QPainter& painter, QWidget* widget, const QWidget* panel, const QRect& area) {
+  widget->render(&painter, area.topLeft(), QRegion(area), QWidget::DrawWindowBackground);
+  for (QObject* object : widget->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (!child || child->isHidden() || child->isWindow()) continue;
+    const QRect inChild = area.intersected(child->geometry()).translated(-child->pos());
+    const bool holdsPanel = child == panel || child->isAncestorOf(panel);
+    if (child == panel) return;
+    if (inChild.isEmpty()) continue;
+    painter.save();
+    painter.translate(child->pos());
+    if (holdsPanel) {
+      paintUnder(painter, child, panel, inChild);
+      painter.restore();
+      return;
+    }
+    child->render(&painter, inChild.topLeft(), QRegion(inChild));
+    painter.restore();
+  }
+}
+
+}  // namespace
+
+QImage renderUnder(QWidget* behind, const QWidget* panel, double scale) {
+  const QRect area(panel->mapTo(behind, QPoint(0, 0)), panel->size());
+  QImage image(pictureSize(area.size(), scale), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.scale(scale, scale);
+  painter.translate(-area.topLeft());
+  paintUnder(painter, behind, panel, area);
   return image;
 }
 

@@ -21,6 +21,10 @@ QUORVEL_EXPORT QImage gaussianBlur(const QImage& image, double sigma);
 // `widget` rendered (with its children) into an image at `scale` times its logical size.
 QUORVEL_EXPORT QImage renderWidget(QWidget* widget, double scale, const QRect& area = {});
 
+// What lies under `panel` within `behind` (an ancestor), rendered at `scale`: the panel itself
+// and what is stacked over it stay out.
+QUORVEL_EXPORT QImage renderUnder(QWidget* behind, const QWidget* panel, double scale);
+
 // The page area (appCaptureKey) rendered small and blurred, under the crash guard's flags; none
 // when there is no page area, the picture is disabled, or anything fails.
 QUORVEL_EXPORT QCoro::Task<std::optional<QImage>> photographScreen();

@@ -95,7 +95,9 @@ inline QWidget* bottomPanel(const QString& title = QStringLiteral("Kaart bewerke
   auto* rows = new QVBoxLayout(inner);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->addWidget(new PlainLabel(title, TextStyle::title));
+  rows->setSpacing(6);
   rows->addWidget(new PlainLabel(QStringLiteral("Morgen 09:30 · 45 minuten · Werk"), TextStyle::body, Tone::muted));
+  rows->addStretch(1);
   auto* panel = new GlassSurface(inner, {.borderRadius = 26, .opacity = 0.78, .padding = QMargins(24, 22, 24, 22)});
   panel->setObjectName(QStringLiteral("sheet-panel"));
   panel->setMinimumHeight(180);
