@@ -19,14 +19,14 @@ inline const QColor kSheetScrim = QColor(0x10, 0x0C, 0x0A);
 
 // What a glass panel paints, bottom to top, for one theme and one place.
 struct QUORVEL_EXPORT GlassLook {
-  bool liveBlur = false;       // what lies behind is blurred under the layers
-  double tintOpacity = 0.0;    // the alpha of `tint`
-  QColor shade;                // fills the panel first
-  QColor tint;                 // the tint box
-  QColor border;               // the tint box's 1-pixel edge
-  QColor glowStart;            // accent glow, top-left, fading to transparent at bottom-right
-  QColor sheenStart;           // white sheen, top-left, transparent from 40 % on
-  QColor muted;                // the muted text colour of the content
+  bool liveBlur = false;            // what lies behind is blurred under the layers
+  double tintOpacity = 0.0;         // the alpha of `tint`
+  QColor shade;                     // fills the panel first
+  QColor tint;                      // the tint box
+  QColor border;                    // the tint box's 1-pixel edge
+  QColor glowStart;                 // accent glow, top-left, fading to transparent at bottom-right
+  QColor sheenStart;                // white sheen, top-left, transparent from 40 % on
+  QColor muted;                     // the muted text colour of the content
   std::optional<QColor> inputFill;  // text fields inside, when they are filled differently
 
   bool operator==(const GlassLook&) const = default;

@@ -63,7 +63,8 @@ GlassSheetRoute::GlassSheetRoute(QWidget* content, std::optional<QImage> picture
 }
 
 QRect GlassSheetRoute::placeContent(const QRect& area) const {
-  const double travel = _closing ? motion::ease(motion::easeInCubic(), 1.0 - _t) : 1.0 - motion::ease(motion::sheetOpen(), _t);
+  const double travel =
+      _closing ? motion::ease(motion::easeInCubic(), 1.0 - _t) : 1.0 - motion::ease(motion::sheetOpen(), _t);
   return area.translated(0, static_cast<int>(std::lround(travel * area.height())));
 }
 

@@ -16,7 +16,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr double kLiveBlurScale = 0.25;       // what lies behind is blurred at a quarter of its size
+constexpr double kLiveBlurScale = 0.25;          // what lies behind is blurred at a quarter of its size
 constexpr qint64 kLiveBlurBudgetNs = 4'000'000;  // one frame of a live blur
 constexpr int kSlowFramesBeforeCover = 3;
 
@@ -39,8 +39,8 @@ GlassSurface::GlassSurface(QWidget* child, GlassSurfaceMetrics metrics, QWidget*
 }
 
 GlassLook GlassSurface::look() const {
-  return glassLook(AppPalette::of(this), themeIsDark(), GlassSheetScope::hasBackdropOf(this), _m.blurSigma,
-                   _m.opacity, _slowFrames < kSlowFramesBeforeCover);
+  return glassLook(AppPalette::of(this), themeIsDark(), GlassSheetScope::hasBackdropOf(this), _m.blurSigma, _m.opacity,
+                   _slowFrames < kSlowFramesBeforeCover);
 }
 
 void GlassSurface::paintBackdrop(QPainter& painter) {

@@ -24,8 +24,8 @@ namespace {
 
 struct PickerMetrics {
   int padding = 22;
-  int cell = 40;        // one day of the month grid
-  int dayDot = 34;      // the selected day's disc
+  int cell = 40;    // one day of the month grid
+  int dayDot = 34;  // the selected day's disc
   int headerGap = 12;
   int actionsGap = 16;
   int columnWidth = 92;  // an hour or minute column
@@ -152,15 +152,30 @@ protected:
   }
   void keyPressEvent(QKeyEvent* event) override {
     switch (event->key()) {
-      case Qt::Key_Left: select(_selected.addDays(-1)); return;
-      case Qt::Key_Right: select(_selected.addDays(1)); return;
-      case Qt::Key_Up: select(_selected.addDays(-7)); return;
-      case Qt::Key_Down: select(_selected.addDays(7)); return;
-      case Qt::Key_PageUp: select(_selected.addMonths(-1)); return;
-      case Qt::Key_PageDown: select(_selected.addMonths(1)); return;
+      case Qt::Key_Left:
+        select(_selected.addDays(-1));
+        return;
+      case Qt::Key_Right:
+        select(_selected.addDays(1));
+        return;
+      case Qt::Key_Up:
+        select(_selected.addDays(-7));
+        return;
+      case Qt::Key_Down:
+        select(_selected.addDays(7));
+        return;
+      case Qt::Key_PageUp:
+        select(_selected.addMonths(-1));
+        return;
+      case Qt::Key_PageDown:
+        select(_selected.addMonths(1));
+        return;
       case Qt::Key_Return:
-      case Qt::Key_Enter: emit picked(); return;
-      default: QWidget::keyPressEvent(event);
+      case Qt::Key_Enter:
+        emit picked();
+        return;
+      default:
+        QWidget::keyPressEvent(event);
     }
   }
 
@@ -226,7 +241,8 @@ void DatePicker::showMonth(int months) {
 
 void DatePicker::render() {
   const QDate month = _grid->month();
-  _title->setText(QStringLiteral("%1 %2").arg(dutch().standaloneMonthName(month.month()), QString::number(month.year())));
+  _title->setText(
+      QStringLiteral("%1 %2").arg(dutch().standaloneMonthName(month.month()), QString::number(month.year())));
 }
 
 // --- the time picker -------------------------------------------------------------------------------

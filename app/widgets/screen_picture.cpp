@@ -4,6 +4,9 @@
 #include "app/backdrop_guard.h"
 
 #include <QCoro/QCoroTimer>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -23,6 +26,7 @@ constexpr double kPictureRatioDivisor = 2.5;
 constexpr double kMinPictureScale = 0.1;
 constexpr double kMaxPictureScale = 1.5;
 constexpr double kPictureBlurSigma = 22.0;  // logical pixels, at every scale
+constexpr double kQtBlurRadiusPerSigma = 2.0;
 
 // Widths of three boxes whose run approximates a Gaussian of `sigma`.
 std::array<int, 3> boxWidths(double sigma) {
@@ -39,21 +43,37 @@ std::array<int, 3> boxWidths(double sigma) {
   return widths;
 }
 
-// One box pass along a line of `count` pixels `step` bytes apart, edges clamped.
-void boxLine(const uchar* src, uchar* dst, int count, qsizetype step, int radius) {
+// One box pass over every row of `src` into `dst`, edges clamped. Each row is copied into a line
+// padded with its end pixels, so the running sum needs no bounds checks.
+void boxRows(const QImage& src, QImage& dst, int radius, std::vector<quint32>& line) {
+  const int w = src.width();
   const int width = 2 * radius + 1;
-  std::array<int, 4> sum{};
-  auto at = [&](int i) { return src + std::clamp(i, 0, count - 1) * step; };
-  for (int i = -radius; i <= radius; ++i) {
-    const uchar* p = at(i);
-    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+  line.resize(static_cast<size_t>(w + 2 * radius + 1));
+  for (int y = 0; y < src.height(); ++y) {
+    const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
+    auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+    std::fill_n(line.begin(), radius, in[0]);
+    std::copy_n(in, w, line.begin() + radius);
+    std::fill_n(line.begin() + radius + w, radius + 1, in[w - 1]);
+    quint32 sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i < width; ++i) {
+      for (int c = 0; c < 4; ++c) sum[c] += (line[i] >> (8 * c)) & 0xFF;
+    }
+    for (int x = 0; x < w; ++x) {
+      quint32 pixel = 0;
+      for (int c = 0; c < 4; ++c) pixel |= ((sum[c] + width / 2) / width) << (8 * c);
+      out[x] = pixel;
+      const quint32 enter = line[x + width];
+      const quint32 leave = line[x];
+      for (int c = 0; c < 4; ++c) sum[c] += ((enter >> (8 * c)) & 0xFF) - ((leave >> (8 * c)) & 0xFF);
+    }
   }
-  for (int x = 0; x < count; ++x) {
-    uchar* d = dst + x * step;
-    for (int c = 0; c < 4; ++c) d[c] = static_cast<uchar>((sum[c] + width / 2) / width);
-    const uchar* in = at(x + radius + 1);
-    const uchar* out = at(x - radius);
-    for (int c = 0; c < 4; ++c) sum[c] += in[c] - out[c];
+}
+
+void transpose(const QImage& src, QImage& dst) {
+  for (int y = 0; y < src.height(); ++y) {
+    const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
+    for (int x = 0; x < src.width(); ++x) reinterpret_cast<quint32*>(dst.scanLine(x))[y] = in[x];
   }
 }
 
@@ -71,27 +91,59 @@ double screenPictureScale(double devicePixelRatio) {
 QImage gaussianBlur(const QImage& image, double sigma) {
   QImage a = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (sigma <= 0 || a.isNull()) return a;
-  QImage b(a.size(), a.format());
-  b.setDevicePixelRatio(a.devicePixelRatio());
-  const int w = a.width();
-  const int h = a.height();
-  std::vector<uchar> line(static_cast<size_t>(h) * 4);
-  std::vector<uchar> blurred(line.size());
-  for (const int boxWidth : boxWidths(sigma)) {
-    const int radius = (boxWidth - 1) / 2;
-    if (radius == 0) continue;
-    for (int y = 0; y < h; ++y) boxLine(a.constScanLine(y), b.scanLine(y), w, 4, radius);
-    const qsizetype stride = b.bytesPerLine();
-    for (int x = 0; x < w; ++x) {
-      // Columns go through a packed line, so each pass reads memory in order.
-      const uchar* column = b.constBits() + x * 4;
-      for (int y = 0; y < h; ++y) std::copy_n(column + y * stride, 4, line.data() + y * 4);
-      uchar* target = a.bits() + x * 4;
-      boxLine(line.data(), blurred.data(), h, 4, radius);
-      for (int y = 0; y < h; ++y) std::copy_n(blurred.data() + y * 4, 4, target + y * a.bytesPerLine());
+  const auto widths = boxWidths(sigma);
+  std::vector<quint32> line;
+  // Rows first, then the columns as rows of the transposed picture: memory is read in order.
+  auto blurRows = [&](QImage& picture) {
+    QImage other(picture.size(), picture.format());
+    for (const int boxWidth : widths) {
+      const int radius = (boxWidth - 1) / 2;
+      if (radius == 0) continue;
+      boxRows(picture, other, radius, line);
+      std::swap(picture, other);
     }
-  }
+  };
+  blurRows(a);
+  QImage t(a.height(), a.width(), a.format());
+  transpose(a, t);
+  blurRows(t);
+  transpose(t, a);
   return a;
+}
+
+QImage sceneBlur(const QImage& image, double sigma) {
+  const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (sigma <= 0 || source.isNull()) return source;
+  // Qt's blur fades to transparent at the edges; a margin of repeated edge pixels keeps them clamped.
+  const int pad = static_cast<int>(std::ceil(4 * sigma));
+  const int w = source.width();
+  const int h = source.height();
+  QImage padded(w + 2 * pad, h + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&padded);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRect(0, 0, pad, pad), source, QRect(0, 0, 1, 1));
+    p.drawImage(QRect(pad + w, 0, pad, pad), source, QRect(w - 1, 0, 1, 1));
+    p.drawImage(QRect(0, pad + h, pad, pad), source, QRect(0, h - 1, 1, 1));
+    p.drawImage(QRect(pad + w, pad + h, pad, pad), source, QRect(w - 1, h - 1, 1, 1));
+    p.drawImage(QRect(pad, 0, w, pad), source, QRect(0, 0, w, 1));
+    p.drawImage(QRect(pad, pad + h, w, pad), source, QRect(0, h - 1, w, 1));
+    p.drawImage(QRect(0, pad, pad, h), source, QRect(0, 0, 1, h));
+    p.drawImage(QRect(pad + w, pad, pad, h), source, QRect(w - 1, 0, 1, h));
+    p.drawImage(pad, pad, source);
+  }
+  QGraphicsScene scene;
+  QGraphicsPixmapItem* item = scene.addPixmap(QPixmap::fromImage(padded));
+  auto* blur = new QGraphicsBlurEffect;
+  blur->setBlurRadius(kQtBlurRadiusPerSigma * sigma);
+  blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
+  item->setGraphicsEffect(blur);
+  QImage blurred(w, h, QImage::Format_ARGB32_Premultiplied);
+  blurred.fill(Qt::transparent);
+  QPainter painter(&blurred);
+  scene.render(&painter, QRectF(0, 0, w, h), QRectF(pad, pad, w, h));
+  painter.end();
+  return blurred;
 }
 
 QImage renderWidget(QWidget* widget, double scale, const QRect& area) {
@@ -172,7 +224,7 @@ QCoro::Task<std::optional<QImage>> photographScreen() {
   if (boundary && boundary->isVisible()) {
     try {
       const double scale = screenPictureScale(ratio);
-      picture = gaussianBlur(renderWidget(boundary, scale), scale * kPictureBlurSigma);
+      picture = sceneBlur(renderWidget(boundary, scale), scale * kPictureBlurSigma);
     } catch (...) {
       picture.reset();
     }

@@ -18,6 +18,10 @@ QUORVEL_EXPORT double screenPictureScale(double devicePixelRatio);
 // each way, which match a Gaussian closely at a cost that does not grow with sigma.
 QUORVEL_EXPORT QImage gaussianBlur(const QImage& image, double sigma);
 
+// The same blur by Qt's own blur effect through a graphics scene, edges clamped; the faster of
+// the two for a whole page.
+QUORVEL_EXPORT QImage sceneBlur(const QImage& image, double sigma);
+
 // `widget` rendered (with its children) into an image at `scale` times its logical size.
 QUORVEL_EXPORT QImage renderWidget(QWidget* widget, double scale, const QRect& area = {});
 

@@ -40,7 +40,6 @@ public:
   void setInt(const QString& k, qint64 v) override { log << "set " + k, inner.setInt(k, v); }
   void setBool(const QString& k, bool v) override { log << "set " + k, inner.setBool(k, v); }
   void remove(const QString& k) override { log << "remove " + k, inner.remove(k); }
-
 };
 
 // Paints a page full of coloured cards and notes what the store held each time it was painted.
@@ -112,7 +111,8 @@ struct SheetOutcome {
 };
 
 // Requests a sheet; the outcome outlives the test, since a sheet left open ends with the frame.
-inline std::shared_ptr<SheetOutcome> openSheet(QWidget* origin, GlassSheetBuilder builder = [] { return bottomPanel(); }) {
+inline std::shared_ptr<SheetOutcome> openSheet(
+    QWidget* origin, GlassSheetBuilder builder = [] { return bottomPanel(); }) {
   auto outcome = std::make_shared<SheetOutcome>();
   detach([](QWidget* from, GlassSheetBuilder b, std::shared_ptr<SheetOutcome> into) -> QCoro::Task<void> {
     into->result = co_await showGlassSheetResult(from, std::move(b));

@@ -1,5 +1,5 @@
-#include "app/theme/app_palette.h"
 #include "app/widgets/glass_look.h"
+#include "app/theme/app_palette.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_surface.h"
 #include "tests/support/qstring_printer.h"

@@ -9,9 +9,9 @@ namespace {
 // blurs live, in light and dark; written to build/tests/screenshots for a person to look at.
 TEST_F(GlassTest, PicturesOfTheSheetAndALiveBlurInLightAndDark) {
   ThemeManager theme;
-  auto* bar = new GlassSurface(new PlainLabel(QStringLiteral("Werk · 12 kaarten"), TextStyle::titleMedium),
-                               {.borderRadius = 18, .blurSigma = 28, .opacity = 0.6, .padding = QMargins(20, 12, 20, 12)},
-                               page);
+  auto* bar = new GlassSurface(
+      new PlainLabel(QStringLiteral("Werk · 12 kaarten"), TextStyle::titleMedium),
+      {.borderRadius = 18, .blurSigma = 28, .opacity = 0.6, .padding = QMargins(20, 12, 20, 12)}, page);
   bar->setObjectName(QStringLiteral("top-bar"));
   bar->setGeometry(200, 60, 400, 56);
   bar->show();

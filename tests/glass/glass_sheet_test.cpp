@@ -229,6 +229,15 @@ TEST(ScreenPicture, TheBlurSpreadsAnEdgeAndKeepsFlatAreasAndSize) {
   EXPECT_NEAR(blurred.pixelColor(52, 20).red(), 0.84 * 255, 15);
   EXPECT_NEAR(blurred.pixelColor(68, 20).red(), 0.16 * 255, 15);
   EXPECT_EQ(gaussianBlur(image, 0.0), image);
+
+  // Qt's blur, clamped at the edges the same way.
+  const QImage scene = sceneBlur(image, 8.0);
+  EXPECT_EQ(scene.size(), image.size());
+  EXPECT_NEAR(scene.pixelColor(0, 20).red(), 255, 3);
+  EXPECT_NEAR(scene.pixelColor(119, 0).red(), 0, 3);
+  EXPECT_GE(scene.pixelColor(0, 0).alpha(), 240);  // no visible fade at the corners
+  EXPECT_NEAR(scene.pixelColor(60, 20).red(), 128, 20);
+  EXPECT_GT(scene.pixelColor(52, 20).red(), scene.pixelColor(68, 20).red() + 60);
 }
 
 }  // namespace
