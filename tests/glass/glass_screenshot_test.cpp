@@ -1,6 +1,7 @@
 #include "tests/glass/glass_fixture.h"
 
 #include "app/theme/theme_manager.h"
+#include "app/widgets/pickers.h"
 
 namespace quorvel::test {
 namespace {
@@ -38,6 +39,27 @@ TEST_F(GlassTest, PicturesOfTheSheetAndALiveBlurInLightAndDark) {
       ASSERT_TRUE(outcome->done);
       flushDeletes();
     }
+  }
+}
+
+// The two pickers open in light and dark.
+TEST_F(GlassTest, PicturesOfThePickersInLightAndDark) {
+  ThemeManager theme;
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    theme.setThemeMode(mode);
+    const QString name = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    detach(pickDate(page, QDate(2026, 12, 16)));
+    waitUntil([&] { return hasKey(frame.get(), QStringLiteral("date-picker")); });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->grab().save(screenshotDir() + QStringLiteral("/picker-date-%1.png").arg(name)));
+    frame->navigator().pop();
+    flushDeletes();
+    detach(pickTime(page, QTime(9, 30)));
+    waitUntil([&] { return hasKey(frame.get(), QStringLiteral("time-picker")); });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->grab().save(screenshotDir() + QStringLiteral("/picker-time-%1.png").arg(name)));
+    frame->navigator().pop();
+    flushDeletes();
   }
 }
 
