@@ -1,14 +1,18 @@
 #include "app/main.h"
 
+#include "app/backdrop_guard.h"
 #include "app/quorvel_app.h"
 #include "engine/app_host.h"
 #include "platform/gui/font_loader.h"
 #include "platform/native_host.h"
+#include "platform/settings_preference_store.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -21,6 +25,15 @@ void main(AppHost& host) {
     QCoreApplication::installTranslator(translator);
   }
   loadBundledFonts(host.assetsPath());
+  // Before the first frame: a screen picture that crashed the last run is not taken again.
+  std::shared_ptr<PreferenceStore> preferences;
+  try {
+    preferences = std::make_shared<SettingsPreferenceStore>(SettingsPreferenceStore::defaultFilePath());
+  } catch (...) {
+    // Without a store every sheet opens without its picture.
+  }
+  recoverFromBackdropCrash(preferences.get());
+  setBackdropPreferences(preferences);
   host.setRootView(new QuorvelApp);
 }
 

@@ -231,7 +231,8 @@ QCoro::Task<QVariant> Navigator::push(Route* route) {
   }
   finishTransition();
   const bool animate = !_entries.isEmpty() && !motion::instant() && isVisible();
-  const QPixmap below = animate ? grab() : QPixmap();
+  const bool drawn = animate && !route->ownsTransitions();
+  const QPixmap below = drawn ? grab() : QPixmap();
 
   QWidget* focused = QApplication::focusWidget();
   Entry entry{route, result, (focused && window()->isAncestorOf(focused)) ? focused : nullptr, {}};
@@ -244,7 +245,8 @@ QCoro::Task<QVariant> Navigator::push(Route* route) {
   route->raise();
   showRoutes(animate);
   focusInto(route);
-  if (animate) {
+  if (route->ownsTransitions()) route->enter(animate);
+  if (drawn) {
     const bool page = route->kind() == Route::Kind::page;
     _transition = new RouteTransition(this, below, route->grab(), true, page, motion::scaled(page ? 300ms : 150ms),
                                       [this] { endTransition(); });
@@ -270,11 +272,25 @@ void Navigator::remove(int index, const QVariant& result, bool animate) {
   route->_navigator = nullptr;
   const bool wasTop = index == _entries.size();
   animate = animate && wasTop && !motion::instant() && isVisible() && route->isVisible();
-  const QPixmap leaving = animate ? route->grab() : QPixmap();
+  const bool owns = route->ownsTransitions();
+  const QPixmap leaving = animate && !owns ? route->grab() : QPixmap();
   showRoutes(false);
-  route->hide();
-  route->deleteLater();
-  if (animate) {
+  if (owns) {
+    // It stays over the routes below until its exit ends, and takes no more input.
+    route->raise();
+    if (_transition) _transition->raise();
+    route->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPointer<Route> going(route);
+    route->leave(animate, [going] {
+      if (!going) return;
+      going->hide();
+      going->deleteLater();
+    });
+  } else {
+    route->hide();
+    route->deleteLater();
+  }
+  if (animate && !owns) {
     const bool page = route->kind() == Route::Kind::page;
     _transition = new RouteTransition(this, grab(), leaving, false, page, motion::scaled(page ? 250ms : 120ms),
                                       [this] { endTransition(); });

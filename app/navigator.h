@@ -38,6 +38,12 @@ public:
 
 protected:
   explicit Route(Kind kind, QWidget* parent = nullptr);
+  // A route that draws its own entrance and exit; the navigator then draws no transition for it.
+  virtual bool ownsTransitions() const { return false; }
+  // After its push (ownsTransitions only).
+  virtual void enter(bool animate) {}
+  // Off the stack, still shown (ownsTransitions only): calls `gone` once it may be hidden.
+  virtual void leave(bool animate, std::function<void()> gone) { gone(); }
   // Tab and Shift+Tab cycle within the route.
   bool focusNextPrevChild(bool next) override;
 
@@ -86,10 +92,10 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
 
-private:
   void dismiss();
   void layoutContent();
 
+private:
   Options _options;
   QPointer<QWidget> _content;
   QWidget* _barrier;

@@ -1,0 +1,147 @@
+#include "app/widgets/glass_sheet.h"
+
+#include "app/app_keys.h"
+#include "app/theme/motion.h"
+#include "app/widgets/glass_look.h"
+#include "app/widgets/screen_picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace quorvel {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kOpening = 320ms;
+constexpr auto kClosing = 240ms;
+
+// Set while a sheet's picture is being taken, so a second request (a double click) opens nothing.
+bool sheetOpening = false;
+
+}  // namespace
+
+// --- GlassSheetScope -------------------------------------------------------------------------------
+
+GlassSheetScope::GlassSheetScope(QWidget* content, bool hasBackdrop, QWidget* parent)
+    : QWidget(parent), _hasBackdrop(hasBackdrop) {
+  setObjectName(QStringLiteral("glass-sheet-scope"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (content) layout->addWidget(content);
+}
+
+void GlassSheetScope::setHasBackdrop(bool hasBackdrop) {
+  if (hasBackdrop == _hasBackdrop) return;
+  _hasBackdrop = hasBackdrop;
+  update();
+  for (auto* child : findChildren<QWidget*>()) child->update();
+  emit hasBackdropChanged(hasBackdrop);
+}
+
+std::optional<bool> GlassSheetScope::hasBackdropOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* scope = qobject_cast<const GlassSheetScope*>(w)) return scope->hasBackdrop();
+  }
+  return std::nullopt;
+}
+
+// --- GlassSheetRoute -------------------------------------------------------------------------------
+
+GlassSheetRoute::GlassSheetRoute(QWidget* content, std::optional<QImage> picture, QWidget* parent)
+    : PopupRoute(new GlassSheetScope(content, picture.has_value()), Options{.barrierDismissible = true, .scrim = false},
+                 parent),
+      _picture(std::move(picture)),
+      _animation(new QVariantAnimation(this)) {
+  setObjectName(QStringLiteral("glass-sheet"));
+  setAttribute(Qt::WA_NoSystemBackground);
+  connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setProgress(v.toDouble()); });
+}
+
+QRect GlassSheetRoute::placeContent(const QRect& area) const {
+  const double travel =
+      _closing ? motion::ease(motion::easeInCubic(), 1.0 - _t) : 1.0 - motion::ease(motion::sheetOpen(), _t);
+  return area.translated(0, static_cast<int>(std::lround(travel * area.height())));
+}
+
+void GlassSheetRoute::setProgress(double t) {
+  _t = t;
+  layoutContent();
+  update();
+}
+
+void GlassSheetRoute::enter(bool animate) {
+  const auto duration = motion::scaled(kOpening);
+  if (!animate || duration.count() <= 0) {
+    setProgress(1.0);
+    return;
+  }
+  _animation->setDuration(static_cast<int>(duration.count()));
+  _animation->setStartValue(0.0);
+  _animation->setEndValue(1.0);
+  setProgress(0.0);
+  _animation->start();
+}
+
+void GlassSheetRoute::leave(bool animate, std::function<void()> gone) {
+  _closing = true;
+  const auto duration = motion::scaled(kClosing);
+  _animation->stop();
+  if (!animate || duration.count() <= 0) {
+    setProgress(0.0);
+    gone();
+    return;
+  }
+  _animation->setDuration(static_cast<int>(duration.count() * _t));
+  _animation->setStartValue(_t);
+  _animation->setEndValue(0.0);
+  connect(_animation, &QVariantAnimation::finished, this, std::move(gone));
+  _animation->start();
+}
+
+void GlassSheetRoute::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (_picture) {
+    p.setOpacity(_t);
+    p.drawImage(rect(), *_picture);
+    p.setOpacity(1.0);
+  }
+  p.fillRect(rect(), glassSheetScrim(_picture.has_value(), _t));
+}
+
+void GlassSheetRoute::mousePressEvent(QMouseEvent* event) {
+  // Presses on the room the content leaves free come up to the route: they close the sheet.
+  event->accept();
+  dismiss();
+}
+
+// --- showGlassSheet --------------------------------------------------------------------------------
+
+QCoro::Task<QVariant> showGlassSheetResult(QWidget* origin, GlassSheetBuilder builder) {
+  if (sheetOpening || !origin) co_return QVariant();
+  QPointer<QWidget> self(origin);
+  sheetOpening = true;
+  std::optional<QImage> picture;
+  try {
+    picture = co_await photographScreen();
+  } catch (...) {
+    sheetOpening = false;
+    throw;
+  }
+  sheetOpening = false;
+  if (!self) co_return QVariant();
+
+  Navigator* navigator = nullptr;
+  if (Route* route = Route::of(self)) navigator = route->navigator();
+  if (!navigator) navigator = appNavigatorKey.current();
+  if (!navigator) co_return QVariant();
+  auto* sheet = new GlassSheetRoute(builder(), std::move(picture));
+  const QVariant result = co_await navigator->push(sheet);
+  co_return result;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/navigator.h"
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+class QVariantAnimation;
+
+namespace quorvel {
+
+// Lies around a glass sheet's content and tells the glass panels in it whether the sheet's
+// picture lies behind them.
+class QUORVEL_EXPORT GlassSheetScope final : public QWidget {
+  Q_OBJECT
+public:
+  GlassSheetScope(QWidget* content, bool hasBackdrop, QWidget* parent = nullptr);
+
+  bool hasBackdrop() const { return _hasBackdrop; }
+  // Repaints the panels inside only when the value changes.
+  void setHasBackdrop(bool hasBackdrop);
+
+  // Inside a glass sheet: whether its picture exists; outside one: none.
+  static std::optional<bool> hasBackdropOf(const QWidget* widget);
+
+signals:
+  void hasBackdropChanged(bool hasBackdrop);
+
+private:
+  bool _hasBackdrop;
+};
+
+// Makes a sheet's content. The content is laid out over the whole page and is transparent where
+// it leaves room; a press there closes the sheet. It closes itself with
+// `Route::of(this)->navigator()->pop(result)`.
+using GlassSheetBuilder = std::function<QWidget*()>;
+
+// A pop-up that slides its content up over the blurred picture of the page taken before it opened.
+class QUORVEL_EXPORT GlassSheetRoute final : public PopupRoute {
+  Q_OBJECT
+public:
+  GlassSheetRoute(QWidget* content, std::optional<QImage> picture, QWidget* parent = nullptr);
+
+  bool hasPicture() const { return _picture.has_value(); }
+  // 0 closed, 1 open.
+  double progress() const { return _t; }
+
+protected:
+  QRect placeContent(const QRect& area) const override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool ownsTransitions() const override { return true; }
+  void enter(bool animate) override;
+  void leave(bool animate, std::function<void()> gone) override;
+
+private:
+  void setProgress(double t);
+
+  std::optional<QImage> _picture;
+  double _t = 0.0;
+  bool _closing = false;
+  QVariantAnimation* _animation;
+};
+
+// Opens a glass sheet over the page `origin` stands on, with the page's blurred picture behind it
+// when it can be taken, and completes with what the sheet closed with: an invalid value when it
+// was dismissed, or when no sheet opened (one is already being opened, or `origin` went while the
+// picture was taken).
+QUORVEL_EXPORT QCoro::Task<QVariant> showGlassSheetResult(QWidget* origin, GlassSheetBuilder builder);
+
+template <typename T>
+QCoro::Task<std::optional<T>> showGlassSheet(QWidget* origin, GlassSheetBuilder builder) {
+  const QVariant result = co_await showGlassSheetResult(origin, std::move(builder));
+  if (!result.isValid() || !result.canConvert<T>()) co_return std::nullopt;
+  co_return result.value<T>();
+}
+
+}  // namespace quorvel

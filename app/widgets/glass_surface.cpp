@@ -1,0 +1,93 @@
+#include "app/widgets/glass_surface.h"
+
+#include "app/app_keys.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/glass_sheet.h"
+#include "app/widgets/screen_picture.h"
+
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+constexpr double kLiveBlurScale = 0.25;          // what lies behind is blurred at a quarter of its size
+constexpr qint64 kLiveBlurBudgetNs = 4'000'000;  // one frame of a live blur
+constexpr int kSlowFramesBeforeCover = 3;
+
+// Set while a panel renders what lies behind it: panels drawn into that picture paint no blur.
+int backdropDepth = 0;
+
+bool themeIsDark() {
+  if (const ThemeManager* theme = ThemeManager::current()) return theme->isDark();
+  return false;
+}
+
+}  // namespace
+
+GlassSurface::GlassSurface(QWidget* child, GlassSurfaceMetrics metrics, QWidget* parent)
+    : QWidget(parent), _m(metrics) {
+  setAttribute(Qt::WA_NoSystemBackground);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(_m.padding);
+  if (child) layout->addWidget(child);
+}
+
+GlassLook GlassSurface::look() const {
+  return glassLook(AppPalette::of(this), themeIsDark(), GlassSheetScope::hasBackdropOf(this), _m.blurSigma, _m.opacity,
+                   _slowFrames < kSlowFramesBeforeCover);
+}
+
+void GlassSurface::paintBackdrop(QPainter& painter) {
+  // What lies behind: the page area, or the window when the panel stands outside it.
+  QWidget* behind = appCaptureKey.current();
+  if (!behind || !behind->isAncestorOf(this)) behind = window();
+  if (!behind || behind == this) return;
+  QElapsedTimer timer;
+  timer.start();
+  ++backdropDepth;
+  QImage picture = renderUnder(behind, this, kLiveBlurScale);
+  --backdropDepth;
+  picture = gaussianBlur(picture, _m.blurSigma * kLiveBlurScale);
+  painter.drawImage(rect(), picture);
+  _slowFrames = timer.nsecsElapsed() > kLiveBlurBudgetNs ? _slowFrames + 1 : 0;
+}
+
+void GlassSurface::paintEvent(QPaintEvent*) {
+  const GlassLook l = look();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
+  p.setClipPath(clip);
+  if (l.liveBlur && backdropDepth == 0) paintBackdrop(p);
+
+  p.fillRect(rect(), l.shade);
+  p.fillRect(rect(), l.tint);
+  QLinearGradient glow(rect().topLeft(), rect().bottomRight());
+  glow.setColorAt(0.0, l.glowStart);
+  glow.setColorAt(1.0, withOpacity(l.glowStart, 0.0));
+  p.fillRect(rect(), glow);
+  QLinearGradient sheen(rect().topLeft(), rect().bottomRight());
+  sheen.setColorAt(0.0, l.sheenStart);
+  sheen.setColorAt(0.4, withOpacity(l.sheenStart, 0.0));
+  sheen.setColorAt(1.0, withOpacity(l.sheenStart, 0.0));
+  p.fillRect(rect(), sheen);
+
+  p.setClipping(false);
+  p.setPen(QPen(l.border, 1.0));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _m.borderRadius - 0.5, _m.borderRadius - 0.5);
+}
+
+void GlassSurface::mousePressEvent(QMouseEvent* event) {
+  // The panel is content: a press on it must not reach the sheet's barrier.
+  event->accept();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/widgets/glass_look.h"
+#include "platform/export.h"
+
+#include <QMargins>
+#include <QWidget>
+
+namespace quorvel {
+
+struct GlassSurfaceMetrics {
+  double borderRadius = 22.0;
+  double blurSigma = 0.0;  // live blur of what lies behind; 0 for none
+  double opacity = 0.78;   // of the tint
+  QMargins padding;
+};
+
+// A frosted panel around `child`: shade, tint, edge, accent glow and sheen over a live blur of
+// what lies behind it (when it asks for one), tinted for whether it stands in a glass sheet.
+class QUORVEL_EXPORT GlassSurface final : public QWidget {
+  Q_OBJECT
+public:
+  explicit GlassSurface(QWidget* child, GlassSurfaceMetrics metrics = {}, QWidget* parent = nullptr);
+
+  const GlassSurfaceMetrics& metrics() const { return _m; }
+  // The look for the theme in effect and the place the panel stands now.
+  GlassLook look() const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+private:
+  void paintBackdrop(QPainter& painter);
+
+  const GlassSurfaceMetrics _m;
+  int _slowFrames = 0;  // consecutive live blurs over the frame budget
+};
+
+}  // namespace quorvel

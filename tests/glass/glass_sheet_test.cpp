@@ -1,0 +1,244 @@
+#include "tests/glass/glass_fixture.h"
+
+#include "app/widgets/glass_look.h"
+#include "app/widgets/screen_picture.h"
+#include "tests/support/manual_animation_clock.h"
+
+#include <QTest>
+
+namespace quorvel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kGetDisabled = "get " + kPhotographDisabledKey;
+const QString kSetPending = "set " + kPhotographPendingKey;
+const QString kRemovePending = "remove " + kPhotographPendingKey;
+
+TEST_F(GlassTest, ThePictureIsTakenBetweenThePendingWriteAndItsRemoval) {
+  auto outcome = openSheet(page);
+  waitUntil([&] { return sheet() != nullptr; });
+
+  EXPECT_EQ(store->log, (QStringList{kGetDisabled, kSetPending, kRemovePending}));
+  EXPECT_FALSE(store->inner.contains(kPhotographPendingKey));
+  // The page was rendered for the picture while the flag stood.
+  EXPECT_TRUE(page->pendingWhilePainted.contains(true));
+  EXPECT_TRUE(sheet()->hasPicture());
+  EXPECT_EQ(GlassSheetScope::hasBackdropOf(byKey(frame.get(), QStringLiteral("sheet-panel"))), true);
+
+  // Every picture follows the same steps.
+  frame->navigator().pop();
+  ASSERT_TRUE(outcome->done);
+  store->log.clear();
+  auto again = openSheet(page);
+  waitUntil([&] { return sheet() != nullptr; });
+  EXPECT_EQ(store->log, (QStringList{kGetDisabled, kSetPending, kRemovePending}));
+}
+
+TEST_F(GlassTest, DisabledOrFailingStoresOpenTheSheetWithoutAPicture) {
+  struct Case {
+    const char* name;
+    bool disabled;
+    bool failReads;
+    bool failWrites;
+    QStringList log;
+  };
+  const QList<Case> cases = {
+      {"disabled: no pending write", true, false, false, {kGetDisabled}},
+      {"reads fail", false, true, false, {kGetDisabled, kRemovePending}},
+      {"writes fail", false, false, true, {kGetDisabled, kSetPending, kRemovePending}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->inner.failReads = false;
+    store->inner.failWrites = false;
+    store->inner.remove(kPhotographDisabledKey);
+    if (c.disabled) store->inner.setBool(kPhotographDisabledKey, true);
+    store->inner.failReads = c.failReads;
+    store->inner.failWrites = c.failWrites;
+    store->log.clear();
+    page->pendingWhilePainted.clear();
+
+    auto outcome = openSheet(page);
+    waitUntil([&] { return sheet() != nullptr; });
+    EXPECT_EQ(store->log, c.log);
+    EXPECT_FALSE(sheet()->hasPicture());
+    EXPECT_FALSE(page->pendingWhilePainted.contains(true));
+    // Without the picture the panels cover nearly all that lies behind them.
+    auto* panel = byKey<GlassSurface>(frame.get(), QStringLiteral("sheet-panel"));
+    EXPECT_EQ(GlassSheetScope::hasBackdropOf(panel), false);
+    EXPECT_GE(panel->look().tintOpacity, 0.94);
+    frame->navigator().pop();
+    ASSERT_TRUE(outcome->done);
+    flushDeletes();
+  }
+}
+
+TEST(BackdropRecovery, ALeftoverPendingFlagBecomesTheLastingSwitch) {
+  struct Case {
+    const char* name;
+    std::optional<bool> pending;
+    std::optional<bool> disabled;
+    bool failReads;
+    bool failWrites;
+    std::optional<bool> pendingAfter;
+    std::optional<bool> disabledAfter;
+  };
+  const QList<Case> cases = {
+      {"a crash left the flag", true, std::nullopt, false, false, std::nullopt, true},
+      {"a start with no flags", std::nullopt, std::nullopt, false, false, std::nullopt, std::nullopt},
+      {"disabled stays disabled", std::nullopt, true, false, false, std::nullopt, true},
+      {"pending false is no crash", false, std::nullopt, false, false, false, std::nullopt},
+      {"unreadable store", true, std::nullopt, true, false, true, std::nullopt},
+      {"unwritable store", true, std::nullopt, false, true, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPreferenceStore prefs;
+    if (c.pending) prefs.setBool(kPhotographPendingKey, *c.pending);
+    if (c.disabled) prefs.setBool(kPhotographDisabledKey, *c.disabled);
+    prefs.failReads = c.failReads;
+    prefs.failWrites = c.failWrites;
+    recoverFromBackdropCrash(&prefs);
+    prefs.failReads = false;
+    EXPECT_EQ(prefs.getBool(kPhotographPendingKey), c.pendingAfter);
+    EXPECT_EQ(prefs.getBool(kPhotographDisabledKey), c.disabledAfter);
+  }
+  recoverFromBackdropCrash(nullptr);  // no store at all: nothing happens
+}
+
+TEST_F(GlassTest, AfterACrashEverySheetOpensWithoutAPictureAndWritesNoFlag) {
+  store->inner.setBool(kPhotographPendingKey, true);
+  recoverFromBackdropCrash(store.get());
+  store->log.clear();
+  auto outcome = openSheet(page);
+  waitUntil([&] { return sheet() != nullptr; });
+  EXPECT_FALSE(sheet()->hasPicture());
+  EXPECT_FALSE(store->log.contains(kSetPending));
+}
+
+TEST_F(GlassTest, ASecondRequestWhileThePictureIsTakenOpensNothing) {
+  auto first = openSheet(page);
+  auto second = openSheet(page);
+  ASSERT_TRUE(second->done);
+  EXPECT_FALSE(second->result.isValid());
+  waitUntil([&] { return sheet() != nullptr; });
+  EXPECT_EQ(sheetCount(), 1);
+
+  // Once pushed, a sheet may open over it.
+  auto over = openSheet(byKey(frame.get(), QStringLiteral("sheet-panel")));
+  waitUntil([&] { return sheetCount() == 2; });
+}
+
+TEST_F(GlassTest, APressOnFreeSpaceClosesWithNoResultAndAPressOnThePanelKeepsIt) {
+  auto outcome = openSheet(page);
+  waitUntil([&] { return sheet() != nullptr; });
+  EXPECT_EQ(byKey(sheet(), QStringLiteral("route-barrier"))->accessibleName(), QStringLiteral("Sluiten"));
+
+  auto* panel = byKey(frame.get(), QStringLiteral("sheet-panel"));
+  QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(outcome->done);
+  // The content covers the page; its free room above the panel is not the panel.
+  auto* content = byKey(frame.get(), QStringLiteral("sheet-content"));
+  QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(content->width() / 2, 40));
+  ASSERT_TRUE(outcome->done);
+  EXPECT_FALSE(outcome->result.isValid());
+  EXPECT_EQ(sheet(), nullptr);
+}
+
+TEST_F(GlassTest, TheSheetCompletesWithWhatItClosesWith) {
+  auto chosen = std::make_shared<std::optional<QString>>();
+  auto done = std::make_shared<bool>(false);
+  detach([](QWidget* origin, auto into, auto finished) -> QCoro::Task<void> {
+    *into = co_await showGlassSheet<QString>(origin, [] { return bottomPanel(); });
+    *finished = true;
+  }(page, chosen, done));
+  waitUntil([&] { return sheet() != nullptr; });
+  frame->navigator().pop(QStringLiteral("bewaard"));
+  ASSERT_TRUE(*done);
+  EXPECT_EQ(*chosen, QStringLiteral("bewaard"));
+}
+
+TEST_F(GlassTest, ARequesterDeletedWhileThePictureIsTakenOpensNoSheet) {
+  auto* button = new QWidget(page);
+  auto built = std::make_shared<bool>(false);
+  auto outcome = openSheet(button, [built] {
+    *built = true;
+    return bottomPanel();
+  });
+  delete button;
+  waitUntil([&] { return outcome->done; });
+  EXPECT_FALSE(outcome->result.isValid());
+  EXPECT_FALSE(*built);
+  EXPECT_EQ(sheet(), nullptr);
+  // The guard's steps still ended.
+  EXPECT_FALSE(store->inner.contains(kPhotographPendingKey));
+}
+
+TEST_F(GlassTest, TheSheetSlidesUpAlongItsCurveAndDownBeforeItGoes) {
+  ManualAnimationClock clock;
+  motion::setDurationScale(1.0);
+  auto outcome = openSheet(page);
+  waitUntil([&] { return sheet() != nullptr; });
+  GlassSheetRoute* route = sheet();
+  auto* scope = byKey(route, QStringLiteral("glass-sheet-scope"));
+  EXPECT_EQ(scope->y(), route->height());
+
+  clock.advanceBy(80ms);  // a quarter of the way: the opening curve is already far along
+  const double quarter = route->progress();
+  EXPECT_NEAR(quarter, 0.25, 0.02);
+  const double expected = (1.0 - motion::ease(motion::sheetOpen(), quarter)) * route->height();
+  EXPECT_NEAR(scope->y(), expected, 1.0);
+  EXPECT_LT(scope->y(), route->height() / 2);
+  clock.advanceBy(300ms);
+  EXPECT_EQ(scope->y(), 0);
+  EXPECT_DOUBLE_EQ(route->progress(), 1.0);
+
+  QPointer<GlassSheetRoute> going(route);
+  frame->navigator().pop();
+  ASSERT_TRUE(outcome->done);  // the result arrives at once; the sheet still slides away
+  EXPECT_TRUE(going && going->isVisible());
+  clock.advanceBy(120ms);
+  ASSERT_TRUE(going);
+  EXPECT_GT(scope->y(), 0);
+  EXPECT_LT(scope->y(), route->height());
+  clock.advanceBy(200ms);
+  flushDeletes();
+  EXPECT_TRUE(going.isNull());
+}
+
+TEST(ScreenPicture, TheScaleFollowsTheScreenWithinItsBounds) {
+  EXPECT_DOUBLE_EQ(screenPictureScale(1.0), 0.4);
+  EXPECT_DOUBLE_EQ(screenPictureScale(2.0), 0.8);
+  EXPECT_DOUBLE_EQ(screenPictureScale(0.1), 0.1);
+  EXPECT_DOUBLE_EQ(screenPictureScale(5.0), 1.5);
+}
+
+TEST(ScreenPicture, TheBlurSpreadsAnEdgeAndKeepsFlatAreasAndSize) {
+  QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 60; x < 120; ++x) image.setPixelColor(x, y, Qt::black);
+  const QImage blurred = gaussianBlur(image, 8.0);
+  EXPECT_EQ(blurred.size(), image.size());
+  // Far from the edge (and at the clamped borders) the colour stays; at the edge it is mid grey.
+  EXPECT_EQ(blurred.pixelColor(0, 20), QColor(Qt::white));
+  EXPECT_EQ(blurred.pixelColor(119, 0), QColor(Qt::black));
+  EXPECT_NEAR(blurred.pixelColor(60, 20).red(), 128, 12);
+  // About one sigma from the edge a Gaussian reaches 16 % / 84 %.
+  EXPECT_NEAR(blurred.pixelColor(52, 20).red(), 0.84 * 255, 15);
+  EXPECT_NEAR(blurred.pixelColor(68, 20).red(), 0.16 * 255, 15);
+  EXPECT_EQ(gaussianBlur(image, 0.0), image);
+
+  // Qt's blur, clamped at the edges the same way.
+  const QImage scene = sceneBlur(image, 8.0);
+  EXPECT_EQ(scene.size(), image.size());
+  EXPECT_NEAR(scene.pixelColor(0, 20).red(), 255, 3);
+  EXPECT_NEAR(scene.pixelColor(119, 0).red(), 0, 3);
+  EXPECT_GE(scene.pixelColor(0, 0).alpha(), 240);  // no visible fade at the corners
+  EXPECT_NEAR(scene.pixelColor(60, 20).red(), 128, 20);
+  EXPECT_GT(scene.pixelColor(52, 20).red(), scene.pixelColor(68, 20).red() + 60);
+}
+
+}  // namespace
+}  // namespace quorvel::test
