@@ -143,11 +143,19 @@ TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndN
   ASSERT_EQ(boardsFetches(), 1u);
   ASSERT_EQ(inboxFetches(), 1u);
 
+  // Each run brings something new, so the test sees when it has ended.
+  answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
+  answer("GET", "/api/inbox", inboxJson(3));
   timers.advance(29s);
   QCoreApplication::processEvents();
   EXPECT_EQ(boardsFetches(), 1u);
   timers.advance(1s);
-  test::waitUntil([&] { return boardsFetches() == 2u && inboxFetches() == 2u; });
+  test::waitUntil([&] {
+    return test::hasKey(frame.get(), QStringLiteral("board-tile-b1")) &&
+           key<QLabel>(QStringLiteral("inbox-caption"))->text() == QStringLiteral("3 wachten op je");
+  });
+  EXPECT_EQ(boardsFetches(), 2u);
+  EXPECT_EQ(inboxFetches(), 2u);
 
   // Covered by a page, then by a dialog: nothing.
   click(QStringLiteral("calendar-button"));
@@ -171,8 +179,11 @@ TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndN
   EXPECT_EQ(inboxFetches(), 2u);
 
   field->clearFocus();
+  answer("GET", "/api/boards", "[" + boardJson("b2", "Thuis", "#e0643c") + "]");
   timers.advance(30s);
-  test::waitUntil([&] { return boardsFetches() == 3u && inboxFetches() == 3u; });
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b2")); });
+  EXPECT_EQ(boardsFetches(), 3u);
+  test::waitUntil([&] { return inboxFetches() == 3u; });
 }
 
 TEST_F(BoardsHome, TheThemeMenuStoresTheChosenModeAndTheButtonShowsIt) {
