@@ -9,7 +9,8 @@ QColor boardColorOf(const QString& text) {
   quint64 value = 0;
   for (const QChar c : digits) {
     const int digit = QStringView(&c, 1).toInt(nullptr, 16);
-    const bool isHex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+    const bool isHex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                       (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
                        (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
     if (!isHex) return QColor(0, 0, 0, 0);
     // Only the low 32 bits count, so longer texts keep their last eight digits.

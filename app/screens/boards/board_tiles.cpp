@@ -8,8 +8,8 @@
 #include "app/widgets/tween.h"
 
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -165,9 +165,7 @@ void BoardTile::setShown(const Shown& shown) {
   update();
 }
 
-void BoardTile::enter() {
-  _entrance->run(0.0, 1.0, std::chrono::milliseconds(_m.fadeMs), motion::easeOut());
-}
+void BoardTile::enter() { _entrance->run(0.0, 1.0, std::chrono::milliseconds(_m.fadeMs), motion::easeOut()); }
 
 void BoardTile::resizeEvent(QResizeEvent*) { placeMarks(); }
 

@@ -107,7 +107,8 @@ protected:
     const int titleHeight = title->sizeHint().height();
     if (w >= kMetrics.wideHeader) {
       const int row = std::max(titleHeight, control.height());
-      const int controlsWidth = int(_controls.size()) * control.width() + (int(_controls.size()) - 1) * kMetrics.controlGap;
+      const int controlsWidth =
+          int(_controls.size()) * control.width() + (int(_controls.size()) - 1) * kMetrics.controlGap;
       int x = w - controlsWidth;
       title->setGeometry(0, (row - titleHeight) / 2, std::max(0, x - kMetrics.controlGap), titleHeight);
       for (Button* button : _controls) {
@@ -200,7 +201,8 @@ protected:
 
 private:
   std::pair<int, QSize> columnsFor(int width) const {
-    const int columns = std::max(1, int(std::ceil(double(width + kMetrics.tileGap) / (kMetrics.maxTile + kMetrics.tileGap))));
+    const int columns =
+        std::max(1, int(std::ceil(double(width + kMetrics.tileGap) / (kMetrics.maxTile + kMetrics.tileGap))));
     const double tileWidth = std::max(0.0, double(width - (columns - 1) * kMetrics.tileGap) / columns);
     return {columns, QSize(int(tileWidth), int(tileWidth / kMetrics.tileAspect))};
   }
@@ -271,8 +273,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   connect(_grid->inbox, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
   connect(_grid->newBoard, &QAbstractButton::clicked, this, [this] { detach(createBoard(), "creating a board"); });
-  connect(_grid->join, &QAbstractButton::clicked, this,
-          [this] { detach(joinBoard(_grid->join), "joining a board"); });
+  connect(_grid->join, &QAbstractButton::clicked, this, [this] { detach(joinBoard(_grid->join), "joining a board"); });
   connect(_header->search, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Zoeken"), QStringLiteral("search-page")); });
   connect(_header->calendar, &QAbstractButton::clicked, this,
@@ -282,9 +283,8 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   connect(_header->theme, &QAbstractButton::clicked, this, [this] { detach(chooseThemeMode(), "theme menu"); });
   connect(_header->settings, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Instellingen"), QStringLiteral("settings-page")); });
-  connect(_header->signOut, &QAbstractButton::clicked, this, [this] {
-    detach(_context.state.notifier(authProvider)->signOut(), "signing out");
-  });
+  connect(_header->signOut, &QAbstractButton::clicked, this,
+          [this] { detach(_context.state.notifier(authProvider)->signOut(), "signing out"); });
   connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
     if (_context.quickAdd) _context.quickAdd(this);
   });
@@ -297,8 +297,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
                                 const auto boards = state.notifier(boardsProvider);
                                 // The holder keeps a failed first load failed in a silent reload;
                                 // with no list held there is nothing to protect, so fetch anew.
-                                if (state.read(boardsProvider).isError() &&
-                                    !state.read(boardsProvider).hasValue()) {
+                                if (state.read(boardsProvider).isError() && !state.read(boardsProvider).hasValue()) {
                                   co_await boards->reload();
                                 } else {
                                   co_await boards->silentReload();
@@ -360,7 +359,8 @@ QCoro::Task<void> BoardsScreen::createBoard() {
     }
   } catch (...) {
     // What was created stays; the rest of the lists is not made.
-    if (self) messages.showMessage({.text = QStringLiteral("Dat is niet gelukt."), .duration = std::chrono::seconds(4)});
+    if (self)
+      messages.showMessage({.text = QStringLiteral("Dat is niet gelukt."), .duration = std::chrono::seconds(4)});
   }
 }
 

@@ -74,8 +74,7 @@ protected:
     p.setPen(content);
     p.setFont(textFont(TextStyle::body));
     const double x = iconBox.right() + kMetrics.iconGap;
-    p.drawText(QRectF(x, 0, width() - x - kMetrics.itemPaddingX, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               text());
+    p.drawText(QRectF(x, 0, width() - x - kMetrics.itemPaddingX, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
   }
 
 private:

@@ -105,11 +105,10 @@ protected:
   // The grid's tiles in reading order, by key.
   QStringList tileKeys() {
     flushDeletes();
-    QList<QAbstractButton*> tiles = key(QStringLiteral("boards-grid"))->findChildren<QAbstractButton*>(
-        QString(), Qt::FindDirectChildrenOnly);
-    std::sort(tiles.begin(), tiles.end(), [](QWidget* a, QWidget* b) {
-      return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
+    QList<QAbstractButton*> tiles =
+        key(QStringLiteral("boards-grid"))->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    std::sort(tiles.begin(), tiles.end(),
+              [](QWidget* a, QWidget* b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
     QStringList keys;
     for (QWidget* tile : tiles) keys.append(tile->objectName());
     return keys;

@@ -31,8 +31,8 @@ TEST_F(BoardsHome, BoardsStandBetweenTheInboxAndTheNewTilesInTheServersOrderWith
              boardJson("b3", "Club", "#6e8b6b", "viewer", 5) + "]");
   open();
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b3")); });
-  EXPECT_EQ(tileKeys(), (QStringList{"inbox-tile", "board-tile-b1", "board-tile-b2", "board-tile-b3",
-                                     "new-board-tile", "join-board-tile"}));
+  EXPECT_EQ(tileKeys(), (QStringList{"inbox-tile", "board-tile-b1", "board-tile-b2", "board-tile-b3", "new-board-tile",
+                                     "join-board-tile"}));
 
   struct Case {
     const char* board;
@@ -60,7 +60,8 @@ TEST_F(BoardsHome, TheInboxCaptionCountsTheWaitingCardsAndReadsLeegUntilALoadSuc
   QCoreApplication::processEvents();
   EXPECT_EQ(caption->text(), QStringLiteral("Leeg"));
 
-  for (const auto& [count, text] : {std::pair{7, "7 wachten op je"}, std::pair{1, "1 wacht op je"}, std::pair{0, "Leeg"}}) {
+  for (const auto& [count, text] :
+       {std::pair{7, "7 wachten op je"}, std::pair{1, "1 wacht op je"}, std::pair{0, "Leeg"}}) {
     answer("GET", "/api/inbox", inboxJson(count));
     container.invalidate(inboxProvider);
     test::waitUntil([&, text = text] { return caption->text() == QString::fromUtf8(text); });
@@ -92,8 +93,8 @@ TEST_F(BoardsHome, TheHeaderPutsTheTitleAboveTheControlsBelow560Pixels) {
     ASSERT_EQ(header->width(), headerWidth);
     const QRect title = key(QStringLiteral("boards-title"))->geometry();
     QList<QRect> controls;
-    for (const char* name : {"search-button", "calendar-button", "today-button", "theme-button", "settings-button",
-                             "sign-out-button"}) {
+    for (const char* name :
+         {"search-button", "calendar-button", "today-button", "theme-button", "settings-button", "sign-out-button"}) {
       controls.append(key(QString::fromUtf8(name))->geometry());
     }
     for (int i = 1; i < controls.size(); ++i) EXPECT_LT(controls[i - 1].right(), controls[i].left());
@@ -119,10 +120,10 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* page;
     const char* title;
   };
-  for (const Case& c : {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"board-tile-b1", "board-page", "Werk"},
-                        Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
-                        Case{"today-button", "today-page", "Vandaag"},
-                        Case{"settings-button", "settings-page", "Instellingen"}}) {
+  for (const Case& c :
+       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"board-tile-b1", "board-page", "Werk"},
+        Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
+        Case{"today-button", "today-page", "Vandaag"}, Case{"settings-button", "settings-page", "Instellingen"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));

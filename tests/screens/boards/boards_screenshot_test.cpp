@@ -17,13 +17,14 @@ TEST_F(BoardsPictures, TheHomeAndTheNewBoardDialogInLightAndDark) {
          "[" + boardJson("b1", "Werk", "#e0643c", "owner", 1) + "," +
              boardJson("b2", "Thuis en verbouwing van de zolder met een heel lange naam", "#d9a441", "editor", 3) +
              "," + boardJson("b3", "Sportclub", "#6e8b6b", "viewer", 12) + "," +
-             boardJson("b4", "Studie", "#5f7ea6", "owner", 1) + "," + boardJson("b5", "Vakantie", "#8b6ca8", "owner", 2) +
-             "]");
+             boardJson("b4", "Studie", "#5f7ea6", "owner", 1) + "," +
+             boardJson("b5", "Vakantie", "#8b6ca8", "owner", 2) + "]");
   answer("GET", "/api/inbox", test::inboxJson(4));
   const QString dir = test::screenshotDir();
   open(ThemeMode::light, {1000, 680});
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b5")); });
-  test::waitUntil([&] { return key<QLabel>(QStringLiteral("inbox-caption"))->text() == QStringLiteral("4 wachten op je"); });
+  test::waitUntil(
+      [&] { return key<QLabel>(QStringLiteral("inbox-caption"))->text() == QStringLiteral("4 wachten op je"); });
   for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
     container.notifier(themeModeProvider)->setThemeMode(mode);
     QCoreApplication::processEvents();

@@ -119,7 +119,8 @@ TEST_F(NewBoard, AFailureSaysSoAndKeepsWhatWasCreated) {
 
   // The second list fails: the board and its first list stay, the rest is not made.
   answer("POST", "/api/boards", boardJson("b9", "Plan", "#e0643c"));
-  server.on("POST", "/api/boards/b9/lists", ScriptedReply::json(200, R"({"id":"l0","board_id":"b9","name":"Backlog","position":0})"));
+  server.on("POST", "/api/boards/b9/lists",
+            ScriptedReply::json(200, R"({"id":"l0","board_id":"b9","name":"Backlog","position":0})"));
   server.on("POST", "/api/boards/b9/lists", ScriptedReply::json(500, R"({"error":"kapot"})"));
   QTest::keyClicks(openDialog(), QStringLiteral("Plan"));
   click(QStringLiteral("template-chip-2"));
