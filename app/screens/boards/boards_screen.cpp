@@ -1,0 +1,399 @@
+#include "app/screens/boards/boards_screen.h"
+
+#include "app/auth/auth_providers.h"
+#include "app/auto_refresh.h"
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "app/screens/boards/board_tiles.h"
+#include "app/screens/boards/new_board_dialog.h"
+#include "app/screens/boards/theme_menu.h"
+#include "app/screens/placeholder/placeholder_page.h"
+#include "app/state/auto_refresh_providers.h"
+#include "app/state/boards_notifier.h"
+#include "app/state/inbox_provider.h"
+#include "app/state/repository_provider.h"
+#include "app/state/theme_mode_provider.h"
+#include "app/text_field_focus.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/board_color.h"
+#include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/button.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quorvel_spinner.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+struct Metrics {
+  int margin = 20;
+  int headerGap = 12;
+  int wideHeader = 560;  // from this width title and controls share one row
+  int titleGap = 4;      // between the title and the controls below it
+  int controlGap = 4;
+  int spinner = 40;
+  int maxTile = 260;
+  double tileAspect = 1.3;
+  int tileGap = 14;
+  int floating = 56;
+  int floatingIcon = 24;
+  int gridBottom = 80;  // room for the floating button under the last row
+};
+constexpr Metrics kMetrics;
+
+QString failureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("onbekende fout");
+  }
+}
+
+}  // namespace
+
+// The title and the six controls: one row when wide enough, else the title above the controls.
+class BoardsScreen::Header final : public QWidget {
+public:
+  explicit Header(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("boards-header"));
+    title = new PlainLabel(QStringLiteral("Jouw borden"), TextStyle::displayLarge, Tone::ink, this);
+    title->setObjectName(QStringLiteral("boards-title"));
+    search = control(Icon::magnifyingGlass, QStringLiteral("Zoeken (/)"), QStringLiteral("search-button"));
+    calendar = control(Icon::calendarBlank, QStringLiteral("Kalender"), QStringLiteral("calendar-button"));
+    today = control(Icon::sunHorizon, QStringLiteral("Vandaag"), QStringLiteral("today-button"));
+    theme = control(Icon::desktop, QStringLiteral("Thema"), QStringLiteral("theme-button"));
+    settings = control(Icon::gear, QStringLiteral("Instellingen"), QStringLiteral("settings-button"));
+    signOut = control(Icon::signOut, QStringLiteral("Uitloggen"), QStringLiteral("sign-out-button"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const int titleHeight = title->sizeHint().height();
+    const int controlHeight = _controls.first()->sizeHint().height();
+    if (width >= kMetrics.wideHeader) return std::max(titleHeight, controlHeight);
+    return titleHeight + kMetrics.titleGap + controlHeight;
+  }
+  QSize sizeHint() const override { return {kMetrics.wideHeader, heightForWidth(kMetrics.wideHeader)}; }
+  QSize minimumSizeHint() const override { return {0, heightForWidth(0)}; }
+
+  PlainLabel* title;
+  Button* search;
+  Button* calendar;
+  Button* today;
+  Button* theme;
+  Button* settings;
+  Button* signOut;
+
+protected:
+  void resizeEvent(QResizeEvent*) override {
+    const int w = width();
+    const QSize control = _controls.first()->sizeHint();
+    const int titleHeight = title->sizeHint().height();
+    if (w >= kMetrics.wideHeader) {
+      const int row = std::max(titleHeight, control.height());
+      const int controlsWidth =
+          int(_controls.size()) * control.width() + (int(_controls.size()) - 1) * kMetrics.controlGap;
+      int x = w - controlsWidth;
+      title->setGeometry(0, (row - titleHeight) / 2, std::max(0, x - kMetrics.controlGap), titleHeight);
+      for (Button* button : _controls) {
+        button->setGeometry(x, (row - control.height()) / 2, control.width(), control.height());
+        x += control.width() + kMetrics.controlGap;
+      }
+      return;
+    }
+    title->setGeometry(0, 0, w, titleHeight);
+    const int top = titleHeight + kMetrics.titleGap;
+    const double slot = double(w) / _controls.size();
+    for (int i = 0; i < _controls.size(); ++i) {
+      const int x = int(std::lround(slot * i + (slot - control.width()) / 2));
+      _controls[i]->setGeometry(x, top, control.width(), control.height());
+    }
+  }
+
+private:
+  Button* control(Icon icon, const QString& tooltip, const QString& key) {
+    auto* button = new Button(icon, tooltip, this);
+    button->setObjectName(key);
+    button->setTone(Tone::ink);
+    _controls.append(button);
+    return button;
+  }
+  QList<Button*> _controls;
+};
+
+// The tiles: the inbox, the boards in order, "Nieuw bord" and "Deelnemen met code", in as many
+// columns of at most the tile width as fit.
+class BoardsScreen::Grid final : public QWidget {
+public:
+  explicit Grid(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("boards-grid"));
+    inbox = new InboxTile(this);
+    newBoard = new NewTile(Icon::plus, QStringLiteral("Nieuw bord"), this);
+    newBoard->setObjectName(QStringLiteral("new-board-tile"));
+    join = new NewTile(Icon::userPlus, QStringLiteral("Deelnemen met code"), this);
+    join->setObjectName(QStringLiteral("join-board-tile"));
+  }
+
+  // Tiles matched by board id: kept ones are updated, new ones fade in, gone ones go.
+  void setBoards(const QList<Board>& boards, const std::function<void(const Board&)>& open) {
+    QHash<QString, BoardTile*> kept;
+    _order.clear();
+    for (const Board& board : boards) {
+      const BoardTile::Shown shown{.name = board.name(),
+                                   .color = boardColorOf(board.color()),
+                                   .memberCount = board.memberCount(),
+                                   .readOnly = board.role() == BoardRole::viewer};
+      BoardTile* tile = _tiles.take(board.id());
+      if (tile) {
+        tile->setShown(shown);
+      } else {
+        tile = new BoardTile(shown, this);
+        tile->setObjectName(QStringLiteral("board-tile-") + board.id());
+        tile->show();
+        tile->enter();
+      }
+      tile->disconnect(this);
+      connect(tile, &QAbstractButton::clicked, this, [open, board] { open(board); });
+      kept.insert(board.id(), tile);
+      _order.append(tile);
+    }
+    for (BoardTile* gone : std::as_const(_tiles)) gone->deleteLater();
+    _tiles = kept;
+    _order.prepend(inbox);
+    _order.append(newBoard);
+    _order.append(join);
+    updateTabOrder();
+    updateGeometry();
+    placeTiles();
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const auto [columns, tile] = columnsFor(width);
+    const int count = std::max<int>(3, int(_order.size()));
+    const int rows = (count + columns - 1) / columns;
+    return rows * tile.height() + (rows - 1) * kMetrics.tileGap + kMetrics.gridBottom;
+  }
+  QSize sizeHint() const override { return {kMetrics.maxTile, heightForWidth(kMetrics.maxTile)}; }
+
+  InboxTile* inbox;
+  NewTile* newBoard;
+  NewTile* join;
+
+protected:
+  void resizeEvent(QResizeEvent*) override { placeTiles(); }
+
+private:
+  std::pair<int, QSize> columnsFor(int width) const {
+    const int columns =
+        std::max(1, int(std::ceil(double(width + kMetrics.tileGap) / (kMetrics.maxTile + kMetrics.tileGap))));
+    const double tileWidth = std::max(0.0, double(width - (columns - 1) * kMetrics.tileGap) / columns);
+    return {columns, QSize(int(tileWidth), int(tileWidth / kMetrics.tileAspect))};
+  }
+  void placeTiles() {
+    const auto [columns, tile] = columnsFor(width());
+    const double step = double(width() - (columns - 1) * kMetrics.tileGap) / columns + kMetrics.tileGap;
+    for (int i = 0; i < _order.size(); ++i) {
+      const int row = i / columns;
+      const int column = i % columns;
+      _order[i]->setGeometry(int(std::lround(column * step)), row * (tile.height() + kMetrics.tileGap), tile.width(),
+                             tile.height());
+    }
+  }
+  void updateTabOrder() {
+    for (int i = 1; i < _order.size(); ++i) setTabOrder(_order[i - 1], _order[i]);
+  }
+
+  QHash<QString, BoardTile*> _tiles;
+  QList<QWidget*> _order;
+};
+
+BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(std::move(context)) {
+  setObjectName(QStringLiteral("boards-screen"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kMetrics.margin, kMetrics.margin, kMetrics.margin, kMetrics.margin);
+  column->setSpacing(0);
+  _header = new Header(this);
+  column->addWidget(_header);
+  column->addSpacing(kMetrics.headerGap);
+
+  _area = new QStackedWidget(this);
+  auto* loading = new QWidget(_area);
+  auto* loadingLayout = new QVBoxLayout(loading);
+  auto* spinner = new QuorvelSpinner(kMetrics.spinner, std::nullopt, loading);
+  spinner->setObjectName(QStringLiteral("boards-loading"));
+  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+  _area->addWidget(loading);
+
+  _error = new PlainLabel(QString(), TextStyle::body, Tone::muted, _area);
+  _error->setObjectName(QStringLiteral("boards-error"));
+  _error->setAlignment(Qt::AlignCenter);
+  _error->setWordWrap(true);
+  _area->addWidget(_error);
+
+  _scroll = new QScrollArea(_area);
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(true);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->viewport()->setAutoFillBackground(false);
+  _grid = new Grid(_scroll);
+  _scroll->setWidget(_grid);
+  _area->addWidget(_scroll);
+  column->addWidget(_area, 1);
+
+  _quickAdd = new Button(ButtonKind::filled, QString(), this);
+  _quickAdd->setObjectName(QStringLiteral("quick-add-button"));
+  _quickAdd->setToolTip(QStringLiteral("Snel toevoegen (I)"));
+  _quickAdd->setAccessibleName(QStringLiteral("Snel toevoegen (I)"));
+  _quickAdd->setGlyph(Icon::plus);
+  ButtonMetrics floating = buttonMetrics(ButtonKind::filled);
+  floating.iconSize = kMetrics.floatingIcon;
+  floating.paddingX = floating.paddingY = (kMetrics.floating - kMetrics.floatingIcon) / 2.0;
+  floating.iconGap = 0;
+  _quickAdd->setMetrics(floating);
+  _quickAdd->setFixedSize(kMetrics.floating, kMetrics.floating);
+
+  connect(_grid->inbox, &QAbstractButton::clicked, this,
+          [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
+  connect(_grid->newBoard, &QAbstractButton::clicked, this, [this] { detach(createBoard(), "creating a board"); });
+  connect(_grid->join, &QAbstractButton::clicked, this, [this] { detach(joinBoard(_grid->join), "joining a board"); });
+  connect(_header->search, &QAbstractButton::clicked, this,
+          [this] { openPage(QStringLiteral("Zoeken"), QStringLiteral("search-page")); });
+  connect(_header->calendar, &QAbstractButton::clicked, this,
+          [this] { openPage(QStringLiteral("Kalender"), QStringLiteral("calendar-page")); });
+  connect(_header->today, &QAbstractButton::clicked, this,
+          [this] { openPage(QStringLiteral("Vandaag"), QStringLiteral("today-page")); });
+  connect(_header->theme, &QAbstractButton::clicked, this, [this] { detach(chooseThemeMode(), "theme menu"); });
+  connect(_header->settings, &QAbstractButton::clicked, this,
+          [this] { openPage(QStringLiteral("Instellingen"), QStringLiteral("settings-page")); });
+  connect(_header->signOut, &QAbstractButton::clicked, this,
+          [this] { detach(_context.state.notifier(authProvider)->signOut(), "signing out"); });
+  connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
+    if (_context.quickAdd) _context.quickAdd(this);
+  });
+
+  ProviderContainer& state = _context.state;
+  _refresh = new AutoRefresh(this,
+                             {.interval = state.read(boardsRefreshIntervalProvider),
+                              .onRefresh = [&state]() -> QCoro::Task<void> {
+                                state.invalidate(inboxProvider);
+                                const auto boards = state.notifier(boardsProvider);
+                                // The holder keeps a failed first load failed in a silent reload;
+                                // with no list held there is nothing to protect, so fetch anew.
+                                if (state.read(boardsProvider).isError() && !state.read(boardsProvider).hasValue()) {
+                                  co_await boards->reload();
+                                } else {
+                                  co_await boards->silentReload();
+                                }
+                              },
+                              .canRefresh = [] { return !isTypingInTextField(); },
+                              .onlyWhenRouteCurrent = true},
+                             _context.lifecycle, _context.timers);
+
+  _boards = state.listen(
+      boardsProvider, [this](const AsyncValue<QList<Board>>& boards) { renderBoards(boards); }, Fire::immediately);
+  _inbox = state.listen(
+      inboxProvider, [this](const AsyncValue<InboxInfo>& inbox) { renderInbox(inbox); }, Fire::immediately);
+  _themeMode = state.listen(
+      themeModeProvider, [this](ThemeMode mode) { renderThemeMode(mode); }, Fire::immediately);
+  _interval = state.listen(boardsRefreshIntervalProvider,
+                           [this](std::chrono::milliseconds interval) { _refresh->setInterval(interval); });
+}
+
+BoardsScreen::~BoardsScreen() = default;
+
+void BoardsScreen::renderBoards(const AsyncValue<QList<Board>>& boards) {
+  if (const auto& list = boards.currentValueOrNone()) {
+    _grid->setBoards(*list, [this](const Board& board) { openPage(board.name(), QStringLiteral("board-page")); });
+    _area->setCurrentWidget(_scroll);
+  } else if (boards.isError()) {
+    _error->setText(QStringLiteral("Kon borden niet laden: ") + failureText(boards.failure()));
+    _area->setCurrentWidget(_error);
+  } else {
+    _area->setCurrentIndex(0);
+  }
+}
+
+void BoardsScreen::renderInbox(const AsyncValue<InboxInfo>& inbox) {
+  const auto& info = inbox.currentValueOrNone();
+  _grid->inbox->setCount(info ? info->cardCount() : 0);
+}
+
+void BoardsScreen::renderThemeMode(ThemeMode mode) { _header->theme->setGlyph(themeModeIcon(mode)); }
+
+void BoardsScreen::openPage(const QString& title, const QString& key) {
+  detach(_context.navigator.pushPage(new PlaceholderPage(title, key)), "opening a page");
+}
+
+QCoro::Task<void> BoardsScreen::createBoard() {
+  QPointer<BoardsScreen> self(this);
+  // The target palette, not one passing by during a theme change.
+  const AppPalette& palette = _context.theme.isDark() ? AppPalette::dark() : AppPalette::light();
+  const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context.navigator, palette);
+  if (!self || !choice || choice->name.isEmpty()) co_return;
+  ProviderContainer& state = _context.state;
+  MessageBar& messages = _context.messages;
+  try {
+    const Board board = co_await state.notifier(boardsProvider)->createBoard(choice->name, colorText(choice->color));
+    const auto repository = state.read(repositoryProvider);
+    const QStringList& names = choice->boardTemplate.listNames();
+    for (int i = 0; i < names.size(); ++i) {
+      co_await repository->createList(board.id(), names[i], double(i));
+    }
+  } catch (...) {
+    // What was created stays; the rest of the lists is not made.
+    if (self)
+      messages.showMessage({.text = QStringLiteral("Dat is niet gelukt."), .duration = std::chrono::seconds(4)});
+  }
+}
+
+QCoro::Task<void> BoardsScreen::joinBoard(QWidget* origin) {
+  if (!_context.joinBoard) co_return;
+  QPointer<QWidget> tile(origin);
+  QPointer<BoardsScreen> self(this);
+  const std::optional<Board> joined = co_await _context.joinBoard(origin);
+  if (!self || !tile || !joined) co_return;
+  openPage(joined->name(), QStringLiteral("board-page"));
+}
+
+QCoro::Task<void> BoardsScreen::chooseThemeMode() {
+  QPointer<BoardsScreen> self(this);
+  const ThemeMode current = _context.state.read(themeModeProvider);
+  const std::optional<ThemeMode> chosen = co_await showThemeMenu(_context.navigator, _header->theme, current);
+  if (!self || !chosen) co_return;
+  _context.state.notifier(themeModeProvider)->setThemeMode(*chosen);
+}
+
+void BoardsScreen::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), AppPalette::of(this).background);
+}
+
+void BoardsScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeFloatingButton();
+}
+
+void BoardsScreen::placeFloatingButton() {
+  _quickAdd->move(width() - kMetrics.margin - kMetrics.floating, height() - kMetrics.margin - kMetrics.floating);
+  _quickAdd->raise();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/app_lifecycle.h"
+#include "app/data/inbox_info.h"
+#include "app/models/board.h"
+#include "app/models/theme_mode.h"
+#include "platform/async_value.h"
+#include "platform/export.h"
+#include "platform/subscription.h"
+#include "platform/timers.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QStackedWidget;
+
+namespace quorvel {
+
+class AutoRefresh;
+class Button;
+class MessageBar;
+class Navigator;
+class PlainLabel;
+class ProviderContainer;
+class ThemeManager;
+
+// What the boards home may touch.
+struct BoardsScreenContext {
+  ProviderContainer& state;
+  Navigator& navigator;
+  MessageBar& messages;
+  ThemeManager& theme;
+  AppLifecycle& lifecycle = appLifecycle();
+  Timers& timers = systemTimers();
+  // The join dialog, given the tile that opened it: the joined board, or none. Without it the
+  // join tile opens nothing.
+  std::function<QCoro::Task<std::optional<Board>>(QWidget* origin)> joinBoard = {};
+  // Quick add, given the screen. Without it the floating button does nothing.
+  std::function<void(QWidget* origin)> quickAdd = {};
+};
+
+// The first screen after sign-in: the inbox, the user's boards and the tiles for a new board and
+// for joining one, under a header with search, calendar, today, theme, settings and sign-out.
+// Refreshes the boards and the inbox count in the background while it is the current route.
+class QUORVEL_EXPORT BoardsScreen final : public QWidget {
+  Q_OBJECT
+public:
+  explicit BoardsScreen(BoardsScreenContext context, QWidget* parent = nullptr);
+  ~BoardsScreen() override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  class Header;
+  class Grid;
+
+  void renderBoards(const AsyncValue<QList<Board>>& boards);
+  void renderInbox(const AsyncValue<InboxInfo>& inbox);
+  void renderThemeMode(ThemeMode mode);
+  void openPage(const QString& title, const QString& key);
+  QCoro::Task<void> createBoard();
+  QCoro::Task<void> joinBoard(QWidget* origin);
+  QCoro::Task<void> chooseThemeMode();
+  void placeFloatingButton();
+
+  BoardsScreenContext _context;
+  Header* _header;
+  QStackedWidget* _area;
+  PlainLabel* _error;
+  QScrollArea* _scroll;
+  Grid* _grid;
+  Button* _quickAdd;
+  AutoRefresh* _refresh;
+  // After the widgets they touch, so they end first.
+  Subscription _boards;
+  Subscription _inbox;
+  Subscription _themeMode;
+  Subscription _interval;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,266 @@
+#include "app/screens/boards/new_board_dialog.h"
+
+#include "app/navigator.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/kit_paint.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/text_field.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace quorvel {
+
+namespace {
+
+struct Metrics {
+  int contentWidth = 360;
+  int padding = 24;
+  int titleGap = 16;
+  int sectionGap = 16;
+  int headingGap = 8;
+  int actionsGap = 20;
+  int dot = 28;
+  double ring = 2;
+  double ringGap = 2;
+  int dotSpacing = 10;
+  int chipSpacing = 8;
+  double chosenOpacity = 0.85;
+};
+constexpr Metrics kMetrics;
+
+// Tab shows a ring; a click does not.
+class FocusAware : public QAbstractButton {
+public:
+  using QAbstractButton::QAbstractButton;
+
+protected:
+  void focusInEvent(QFocusEvent* event) override {
+    _keyboardFocus = isKeyboardFocus(event->reason());
+    QAbstractButton::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    _keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+  }
+  bool _keyboardFocus = false;
+};
+
+// One board colour as a circle; the chosen one has a ring in the ink colour.
+class ColorDot final : public FocusAware {
+public:
+  ColorDot(const QColor& color, QWidget* parent) : FocusAware(parent), _color(color) {
+    setFixedSize(kMetrics.dot, kMetrics.dot);
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+  }
+  QColor color() const { return _color; }
+
+protected:
+  void nextCheckState() override {}
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(_color);
+    const double inset = isChecked() ? kMetrics.ring + kMetrics.ringGap : 0;
+    p.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+    if (isChecked()) {
+      const double half = kMetrics.ring / 2;
+      p.setPen(QPen(palette.ink, kMetrics.ring));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(box.adjusted(half, half, -half, -half));
+    }
+    if (_keyboardFocus && hasFocus() && !isChecked()) paintFocusRing(p, box, box.height() / 2, palette.ink);
+  }
+
+private:
+  QColor _color;
+};
+
+// A template choice: filled with the chosen colour when chosen, sunken otherwise.
+class TemplateChip final : public FocusAware {
+public:
+  TemplateChip(const QString& label, QWidget* parent) : FocusAware(parent) {
+    setText(label);
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+  }
+  void setFill(const QColor& color) {
+    _fill = color;
+    update();
+  }
+  QSize sizeHint() const override {
+    const QFontMetricsF metrics(labelFont());
+    return {int(std::ceil(2 * _m.paddingX + metrics.horizontalAdvance(text()))),
+            int(std::ceil(2 * _m.paddingY + metrics.height()))};
+  }
+
+protected:
+  void nextCheckState() override {}
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    const bool chosen = isChecked();
+    // White on a board colour in both themes: the light palette's text on accent.
+    const QColor content = chosen ? AppPalette::light().onAccent : palette.muted;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = shape.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(chosen ? withOpacity(_fill, kMetrics.chosenOpacity) : palette.sunken);
+    p.drawRoundedRect(shape, radius, radius);
+    const StateLayer layer;
+    if (isDown() || underMouse()) {
+      p.setBrush(withOpacity(content, isDown() ? layer.pressed : layer.hover));
+      p.drawRoundedRect(shape, radius, radius);
+    }
+    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, chosen ? palette.ink : palette.accent);
+    p.setPen(content);
+    p.setFont(labelFont());
+    p.drawText(shape, Qt::AlignCenter, text());
+  }
+
+private:
+  QFont labelFont() const {
+    QFont font(sansFamily());
+    setLogicalPixelSize(font, _m.labelSize);
+    font.setWeight(QFont::DemiBold);
+    return font;
+  }
+  OptionChipMetrics _m;
+  QColor _fill;
+};
+
+class NewBoardDialog final : public DialogSurface {
+public:
+  explicit NewBoardDialog(const AppPalette& palette) {
+    setObjectName(QStringLiteral("new-board-dialog"));
+    auto* column = new QVBoxLayout(this);
+    const int edge = shadowMargin() + kMetrics.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    column->setSpacing(0);
+
+    auto* title = new PlainLabel(QStringLiteral("Nieuw bord"), TextStyle::headlineMedium, Tone::ink, this);
+    title->setObjectName(QStringLiteral("new-board-title"));
+    column->addWidget(title);
+    column->addSpacing(kMetrics.titleGap);
+
+    name = new TextField(QString(), TextField::Mode::text, this);
+    name->setObjectName(QStringLiteral("new-board-name"));
+    name->setHint(QStringLiteral("Naam"));
+    name->setFixedWidth(kMetrics.contentWidth);
+    column->addWidget(name);
+    column->addSpacing(kMetrics.sectionGap);
+
+    auto* colors = new QHBoxLayout;
+    colors->setSpacing(kMetrics.dotSpacing);
+    for (int i = 0; i < palette.boardColors.size(); ++i) {
+      auto* dot = new ColorDot(palette.boardColors[i], this);
+      dot->setObjectName(QStringLiteral("board-color-%1").arg(i));
+      dot->setAccessibleName(QStringLiteral("Kleur %1").arg(i + 1));
+      colors->addWidget(dot);
+      _dots.append(dot);
+      QObject::connect(dot, &QAbstractButton::clicked, this, [this, i] { chooseColor(i); });
+    }
+    colors->addStretch(1);
+    column->addLayout(colors);
+    column->addSpacing(kMetrics.sectionGap);
+
+    column->addWidget(new PlainLabel(QStringLiteral("Sjabloon"), TextStyle::title, Tone::ink, this));
+    column->addSpacing(kMetrics.headingGap);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(kMetrics.chipSpacing);
+    for (int i = 0; i < boardTemplates().size(); ++i) {
+      auto* chip = new TemplateChip(boardTemplates()[i].name(), this);
+      chip->setObjectName(QStringLiteral("template-chip-%1").arg(i));
+      chips->addWidget(chip);
+      _chips.append(chip);
+      QObject::connect(chip, &QAbstractButton::clicked, this, [this, i] { chooseTemplate(i); });
+    }
+    chips->addStretch(1);
+    column->addLayout(chips);
+    column->addSpacing(kMetrics.actionsGap);
+
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    cancel = new Button(ButtonKind::text, QStringLiteral("Annuleren"), this);
+    cancel->setObjectName(QStringLiteral("new-board-cancel"));
+    create = new Button(ButtonKind::filled, QStringLiteral("Aanmaken"), this);
+    create->setObjectName(QStringLiteral("new-board-create"));
+    actions->addWidget(cancel);
+    actions->addWidget(create);
+    column->addLayout(actions);
+
+    chooseColor(0);
+    chooseTemplate(0);
+  }
+
+  NewBoardChoice choice() const {
+    return {name->text().trimmed(), _dots[_color]->color(), boardTemplates()[_template]};
+  }
+
+  TextField* name;
+  Button* cancel;
+  Button* create;
+
+private:
+  void chooseColor(int index) {
+    _color = index;
+    for (int i = 0; i < _dots.size(); ++i) _dots[i]->setChecked(i == index);
+    for (TemplateChip* chip : _chips) chip->setFill(_dots[index]->color());
+  }
+  void chooseTemplate(int index) {
+    _template = index;
+    for (int i = 0; i < _chips.size(); ++i) _chips[i]->setChecked(i == index);
+  }
+
+  QList<ColorDot*> _dots;
+  QList<TemplateChip*> _chips;
+  int _color = 0;
+  int _template = 0;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette) {
+  auto* dialog = new NewBoardDialog(palette);
+  auto* route = new PopupRoute(dialog);
+  route->setAutofocus(dialog->name->lineEdit());
+  // The choice is taken before the pop, while the dialog still exists.
+  auto chosen = std::make_shared<std::optional<NewBoardChoice>>();
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {
+    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
+  });
+  QObject::connect(dialog->create, &QAbstractButton::clicked, route, [route, dialog, chosen] {
+    Navigator* nav = route->navigator();
+    if (!nav || !nav->isTop(route)) return;
+    *chosen = dialog->choice();
+    nav->pop(true);
+  });
+  const QVariant result = co_await navigator.push(route);
+  if (!result.toBool()) co_return std::nullopt;
+  co_return *chosen;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,52 @@
+#include "app/screens/placeholder/placeholder_page.h"
+
+#include "app/navigator.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+struct Metrics {
+  int margin = 20;
+  int gap = 8;
+};
+constexpr Metrics kMetrics;
+}  // namespace
+
+PlaceholderPage::PlaceholderPage(const QString& title, const QString& key, QWidget* parent)
+    : QWidget(parent), _title(title) {
+  setObjectName(key);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kMetrics.margin, kMetrics.margin, kMetrics.margin, kMetrics.margin);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(kMetrics.gap);
+  _back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
+  _back->setObjectName(QStringLiteral("page-back"));
+  row->addWidget(_back);
+  auto* heading = new PlainLabel(title, TextStyle::displayMedium, Tone::ink, this);
+  heading->setObjectName(QStringLiteral("page-title"));
+  row->addWidget(heading, 1);
+  column->addLayout(row);
+  column->addStretch(1);
+  connect(_back, &QAbstractButton::clicked, this, [this] {
+    Route* route = Route::of(this);
+    if (Navigator* navigator = route ? route->navigator() : nullptr; navigator && navigator->isTop(route)) {
+      navigator->pop();
+    }
+  });
+}
+
+void PlaceholderPage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), AppPalette::of(this).background);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,223 @@
+#include "tests/screens/boards/boards_fixture.h"
+
+#include "app/screens/placeholder/placeholder_page.h"
+#include "app/state/inbox_provider.h"
+#include "app/widgets/button.h"
+
+#include <QLineEdit>
+
+#include <chrono>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::boardJson;
+using test::inboxJson;
+
+using BoardsHome = test::BoardsScreenTest;
+
+TEST_F(BoardsHome, WithoutBoardsTheGridHoldsTheInboxAndTheTwoNewTiles) {
+  open();
+  test::waitUntil([&] { return key(QStringLiteral("boards-grid"))->isVisible(); });
+  EXPECT_EQ(tileKeys(), (QStringList{"inbox-tile", "new-board-tile", "join-board-tile"}));
+  EXPECT_EQ(key<QAbstractButton>(QStringLiteral("new-board-tile"))->text(), QStringLiteral("Nieuw bord"));
+  EXPECT_EQ(key<QAbstractButton>(QStringLiteral("join-board-tile"))->text(), QStringLiteral("Deelnemen met code"));
+}
+
+TEST_F(BoardsHome, BoardsStandBetweenTheInboxAndTheNewTilesInTheServersOrderWithTheirMarks) {
+  answer("GET", "/api/boards",
+         "[" + boardJson("b1", "Werk", "#e0643c") + "," + boardJson("b2", "Thuis", "#5F7EA6", "editor", 2) + "," +
+             boardJson("b3", "Club", "#6e8b6b", "viewer", 5) + "]");
+  open();
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b3")); });
+  EXPECT_EQ(tileKeys(), (QStringList{"inbox-tile", "board-tile-b1", "board-tile-b2", "board-tile-b3", "new-board-tile",
+                                     "join-board-tile"}));
+
+  struct Case {
+    const char* board;
+    bool shared;
+    const char* count;
+    bool readOnly;
+  };
+  for (const Case& c : {Case{"b1", false, "", false}, Case{"b2", true, "2", false}, Case{"b3", true, "5", true}}) {
+    SCOPED_TRACE(c.board);
+    auto* tile = key(QStringLiteral("board-tile-") + c.board);
+    EXPECT_EQ(test::byKey(tile, QStringLiteral("shared-mark"))->isVisibleTo(tile), c.shared);
+    EXPECT_EQ(test::byKey(tile, QStringLiteral("shared-mark"))->accessibleName(), QStringLiteral("Gedeeld bord"));
+    if (c.shared) EXPECT_EQ(test::byKey(tile, QStringLiteral("member-count"))->accessibleName(), c.count);
+    EXPECT_EQ(test::byKey(tile, QStringLiteral("read-only-mark"))->isVisibleTo(tile), c.readOnly);
+    EXPECT_EQ(test::byKey(tile, QStringLiteral("read-only-mark"))->accessibleName(), QStringLiteral("Alleen lezen"));
+  }
+  EXPECT_EQ(key(QStringLiteral("board-tile-b2"))->accessibleName(), QStringLiteral("Thuis"));
+}
+
+TEST_F(BoardsHome, TheInboxCaptionCountsTheWaitingCardsAndReadsLeegUntilALoadSucceeds) {
+  answer("GET", "/api/inbox", R"({"error":"kapot"})", 500);
+  open();
+  auto* caption = key<QLabel>(QStringLiteral("inbox-caption"));
+  test::waitUntil([&] { return !requestsOf("GET", "/api/inbox").empty(); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(caption->text(), QStringLiteral("Leeg"));
+
+  for (const auto& [count, text] :
+       {std::pair{7, "7 wachten op je"}, std::pair{1, "1 wacht op je"}, std::pair{0, "Leeg"}}) {
+    answer("GET", "/api/inbox", inboxJson(count));
+    container.invalidate(inboxProvider);
+    test::waitUntil([&, text = text] { return caption->text() == QString::fromUtf8(text); });
+  }
+}
+
+TEST_F(BoardsHome, AFailedFirstLoadShowsItsTextAndTheRefreshBringsTheGridBack) {
+  answer("GET", "/api/boards", "geen toegang", 500);
+  open();
+  auto* error = key<QLabel>(QStringLiteral("boards-error"));
+  test::waitUntil([&] { return error->isVisible(); });
+  EXPECT_EQ(error->text(), QStringLiteral("Kon borden niet laden: ApiException(500): geen toegang"));
+
+  answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
+  timers.advance(30s);
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b1")); });
+  EXPECT_TRUE(key(QStringLiteral("boards-grid"))->isVisible());
+  EXPECT_FALSE(error->isVisible());
+}
+
+TEST_F(BoardsHome, TheHeaderPutsTheTitleAboveTheControlsBelow560Pixels) {
+  open();
+  // The header stands inside a 20-pixel margin on both sides.
+  for (const auto& [headerWidth, oneRow] : {std::pair{559, false}, std::pair{560, true}, std::pair{900, true}}) {
+    SCOPED_TRACE(headerWidth);
+    frame->resize(headerWidth + 40, 680);
+    QCoreApplication::processEvents();
+    auto* header = key(QStringLiteral("boards-header"));
+    ASSERT_EQ(header->width(), headerWidth);
+    const QRect title = key(QStringLiteral("boards-title"))->geometry();
+    QList<QRect> controls;
+    for (const char* name :
+         {"search-button", "calendar-button", "today-button", "theme-button", "settings-button", "sign-out-button"}) {
+      controls.append(key(QString::fromUtf8(name))->geometry());
+    }
+    for (int i = 1; i < controls.size(); ++i) EXPECT_LT(controls[i - 1].right(), controls[i].left());
+    if (oneRow) {
+      EXPECT_LT(title.right(), controls.first().left());
+      EXPECT_EQ(controls.last().right(), headerWidth - 1);
+      EXPECT_LT(controls.first().top(), title.bottom());
+    } else {
+      EXPECT_EQ(title.width(), headerWidth);
+      EXPECT_EQ(controls.first().top(), title.bottom() + 1 + 4);
+      // Spread over the whole width: as much room before the first as after the last.
+      EXPECT_NEAR(controls.first().left(), headerWidth - 1 - controls.last().right(), 1);
+    }
+  }
+}
+
+TEST_F(BoardsHome, EachControlOpensItsPage) {
+  answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
+  open();
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b1")); });
+  struct Case {
+    const char* control;
+    const char* page;
+    const char* title;
+  };
+  for (const Case& c :
+       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"board-tile-b1", "board-page", "Werk"},
+        Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
+        Case{"today-button", "today-page", "Vandaag"}, Case{"settings-button", "settings-page", "Instellingen"}}) {
+    SCOPED_TRACE(c.control);
+    click(QString::fromUtf8(c.control));
+    auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
+    EXPECT_TRUE(frame->navigator().isTop(Route::of(page)));
+    EXPECT_EQ(page->title(), QString::fromUtf8(c.title));
+    QTest::mouseClick(test::byKey<QAbstractButton>(page, QStringLiteral("page-back")), Qt::LeftButton);
+    EXPECT_EQ(frame->navigator().routes().size(), 1);
+    test::flushDeletes();
+  }
+  EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
+}
+
+TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndNobodyTypes) {
+  open();
+  test::waitUntil([&] { return key(QStringLiteral("boards-grid"))->isVisible(); });
+  const auto boardsFetches = [&] { return requestsOf("GET", "/api/boards").size(); };
+  const auto inboxFetches = [&] { return requestsOf("GET", "/api/inbox").size(); };
+  ASSERT_EQ(boardsFetches(), 1u);
+  ASSERT_EQ(inboxFetches(), 1u);
+
+  // Each run brings something new, so the test sees when it has ended.
+  answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
+  answer("GET", "/api/inbox", inboxJson(3));
+  timers.advance(29s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boardsFetches(), 1u);
+  timers.advance(1s);
+  test::waitUntil([&] {
+    return test::hasKey(frame.get(), QStringLiteral("board-tile-b1")) &&
+           key<QLabel>(QStringLiteral("inbox-caption"))->text() == QStringLiteral("3 wachten op je");
+  });
+  EXPECT_EQ(boardsFetches(), 2u);
+  EXPECT_EQ(inboxFetches(), 2u);
+
+  // Covered by a page, then by a dialog: nothing.
+  click(QStringLiteral("calendar-button"));
+  timers.advance(60s);
+  click(QStringLiteral("page-back"));
+  click(QStringLiteral("new-board-tile"));
+  timers.advance(60s);
+  QTest::keyClick(key(QStringLiteral("new-board-name"))->findChild<QLineEdit*>(), Qt::Key_Escape);
+  ASSERT_EQ(frame->navigator().routes().size(), 1);
+
+  // Typing in a field outside the routes: nothing either.
+  auto* banners = new QWidget;
+  auto* field = new QLineEdit(banners);
+  frame->setBanners(banners);
+  banners->show();
+  field->setFocus();
+  test::waitUntil([&] { return field->hasFocus(); });
+  timers.advance(60s);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boardsFetches(), 2u);
+  EXPECT_EQ(inboxFetches(), 2u);
+
+  field->clearFocus();
+  answer("GET", "/api/boards", "[" + boardJson("b2", "Thuis", "#e0643c") + "]");
+  timers.advance(30s);
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b2")); });
+  EXPECT_EQ(boardsFetches(), 3u);
+  test::waitUntil([&] { return inboxFetches() == 3u; });
+}
+
+TEST_F(BoardsHome, TheThemeMenuStoresTheChosenModeAndTheButtonShowsIt) {
+  open(ThemeMode::dark);
+  auto* button = key<Button>(QStringLiteral("theme-button"));
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Thema"));
+  const auto dark = button->glyph();
+  struct Case {
+    const char* item;
+    const char* stored;
+  };
+  for (const Case& c : {Case{"theme-system", "system"}, Case{"theme-light", "light"}, Case{"theme-dark", "dark"}}) {
+    SCOPED_TRACE(c.item);
+    click(QStringLiteral("theme-button"));
+    QStringList items;
+    for (auto* item : key(QStringLiteral("theme-menu"))->findChildren<QAbstractButton*>()) items.append(item->text());
+    EXPECT_EQ(items, (QStringList{"Licht", "Donker", "Systeem"}));
+    click(QString::fromUtf8(c.item));
+    EXPECT_EQ(prefs->getString(QStringLiteral("theme_mode")), QString::fromUtf8(c.stored));
+    EXPECT_EQ(frame->navigator().routes().size(), 1);
+    test::flushDeletes();
+  }
+  EXPECT_EQ(button->glyph(), dark);
+
+  click(QStringLiteral("theme-button"));
+  click(QStringLiteral("theme-system"));
+  EXPECT_EQ(button->glyph(), Icon::desktop);
+  EXPECT_NE(button->glyph(), dark);
+  // Dismissing the menu changes nothing.
+  click(QStringLiteral("theme-button"));
+  QTest::keyClick(frame->navigator().top(), Qt::Key_Escape);
+  EXPECT_EQ(prefs->getString(QStringLiteral("theme_mode")), QStringLiteral("system"));
+}
+
+}  // namespace
+}  // namespace quorvel
