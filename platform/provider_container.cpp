@@ -13,6 +13,11 @@ void ElementBase::removeSubscriber() {
   if (subscribers == 0 && autoDispose && container) container->scheduleDisposeCheck(shared_from_this());
 }
 
+void ElementBase::endRound() {
+  if (!std::exchange(discardAfterRound, false) || !container) return;
+  container->invalidateElement(shared_from_this());
+}
+
 }  // namespace detail
 
 ProviderContainer::ProviderContainer() : _scope(std::make_shared<int>(0)), _turns(std::make_unique<QObject>()) {}
@@ -47,6 +52,10 @@ void ProviderContainer::invalidate(const detail::FamilyBase& family) {
 }
 
 void ProviderContainer::invalidateElement(const std::shared_ptr<detail::ElementBase>& element) {
+  if (element->notifying) {
+    element->discardAfterRound = true;
+    return;
+  }
   if (element->subscribers == 0) {
     remove(element);
     return;

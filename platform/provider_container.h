@@ -150,16 +150,6 @@ private:
   std::shared_ptr<N> _notifier;
 };
 
-// Keeps a subscription for as long as a QObject lives.
-class SubscriptionKeeper final : public QObject {
-public:
-  SubscriptionKeeper(QObject* owner, Subscription subscription)
-      : QObject(owner), _subscription(std::move(subscription)) {}
-
-private:
-  Subscription _subscription;
-};
-
 }  // namespace detail
 
 class ProviderContainer {
@@ -216,13 +206,6 @@ public:
     return subscribe<N>(handle, std::move(onValue), nullptr, fire);
   }
 
-  // Listens for as long as `owner` lives and returns the present value.
-  template <typename N, typename F>
-  typename N::Value watch(const ProviderHandle<N>& handle, QObject* owner, F&& onChange) {
-    new detail::SubscriptionKeeper(owner, listen(handle, std::forward<F>(onChange)));
-    return read(handle);
-  }
-
   // The next settled value of an asynchronous holder: at once when it holds data or a failure,
   // else when its load ends. A failure is raised as itself. The wait keeps the holder observed.
   template <typename N>
@@ -231,7 +214,8 @@ public:
 
   // Discards a holder. An observed one ends its build now and builds anew at the next event loop
   // turn (or at the next read), keeping its listeners; an unobserved one is dropped, and the next
-  // read makes a new one. Holders rebuild in the order in which they were invalidated.
+  // read makes a new one. Holders rebuild in the order in which they were invalidated. A discard
+  // while the holder's listeners are being told takes effect when they all have been.
   template <typename N>
   void invalidate(const ProviderHandle<N>& handle) {
     if (auto found = find(elementId(handle))) invalidateElement(found);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -72,6 +73,8 @@ public:
 
   void addSubscriber() { ++subscribers; }
   void removeSubscriber();
+  // Carries out a discard that came while the listeners were being told.
+  void endRound();
 
   ProviderContainer* container = nullptr;  // none once unmounted
   ElementId id;
@@ -79,6 +82,8 @@ public:
   bool autoDispose = false;
   bool dirty = false;  // invalidated while observed; rebuilt at the next turn or the next read
   int subscribers = 0;
+  bool notifying = false;           // its listeners are being told of a change
+  bool discardAfterRound = false;  // discarded meanwhile
 };
 
 template <typename V>
@@ -95,18 +100,26 @@ public:
   std::optional<V> value;
   std::vector<std::shared_ptr<Listener<V>>> listeners;
 
-  // Replaces the value whole and tells every listener. A listener that replaces the value again
-  // starts a newer round, which tells everyone; the older round then stops.
+  // Replaces the value whole and tells every listener. A value set by a listener waits until the
+  // present change has reached every listener, so each hears every change once and in order; a
+  // listener that subscribes meanwhile hears only the changes made after it came.
   void setValue(V next) {
     std::optional<V> previous = std::exchange(value, std::move(next));
-    const std::uint64_t round = ++_round;
-    const V current = *value;
-    const auto snapshot = listeners;
-    for (const auto& listener : snapshot) {
-      if (!listener->active) continue;
-      deliver(*listener, previous ? &*previous : nullptr, current);
-      if (_round != round) break;
+    _queue.push_back({std::move(previous), *value, listeners});
+    if (notifying) return;
+    // A listener may discard this holder; it stays until the round ends.
+    const std::shared_ptr<ElementBase> keep = shared_from_this();
+    notifying = true;
+    while (!_queue.empty()) {
+      const Change change = std::move(_queue.front());
+      _queue.pop_front();
+      for (const auto& listener : change.listeners) {
+        if (!listener->active) continue;
+        deliver(*listener, change.previous ? &*change.previous : nullptr, change.next);
+      }
     }
+    notifying = false;
+    endRound();
   }
 
   static void deliver(const Listener<V>& listener, const V* previous, const V& next) {
@@ -133,7 +146,12 @@ protected:
   }
 
 private:
-  std::uint64_t _round = 0;
+  struct Change {
+    std::optional<V> previous;
+    V next;
+    std::vector<std::shared_ptr<Listener<V>>> listeners;  // those present when it was set
+  };
+  std::deque<Change> _queue;
 };
 
 }  // namespace detail

@@ -1,15 +1,18 @@
 #include "app/models/focus_session.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace quorvel {
 
 namespace {
 
-// Milliseconds since the epoch as a local timestamp; none outside the range of timestamps
-// (100 million days either side of the epoch).
+// 100 million days in milliseconds: the range of timestamps either side of the epoch, and far
+// beyond any duration a session can have run.
+constexpr std::int64_t limit = 8'640'000'000'000'000;
+
+// Milliseconds since the epoch as a local timestamp; none outside the range of timestamps.
 std::optional<QDateTime> timestamp(const nlohmann::json& value) {
-  constexpr std::int64_t limit = 8'640'000'000'000'000;
   if (value.is_number_unsigned()) {
     if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(limit)) return std::nullopt;
   } else if (!value.is_number_integer()) {
@@ -30,7 +33,8 @@ std::chrono::milliseconds FocusSession::elapsed(const QDateTime& now) const {
   qint64 ms = accumulatedMs();
   if (isRunning()) {
     const qint64 stretch = runningSince()->msecsTo(now);
-    if (stretch > 0) ms += stretch;
+    // A sum past the largest count stays at it.
+    if (stretch > 0 && __builtin_add_overflow(ms, stretch, &ms)) ms = std::numeric_limits<qint64>::max();
   }
   return std::chrono::milliseconds(ms);
 }
@@ -63,7 +67,7 @@ std::optional<FocusSession> FocusSession::fromJson(const nlohmann::json& json) {
   if (cardId == json.end() || !cardId->is_string()) return std::nullopt;
   if (startedAt == json.end() || !startedAt->is_number_integer()) return std::nullopt;
   if (accumulated == json.end() || !accumulated->is_number_integer()) return std::nullopt;
-  if (accumulated->is_number_unsigned() ? accumulated->get<std::uint64_t>() > INT64_MAX
+  if (accumulated->is_number_unsigned() ? accumulated->get<std::uint64_t>() > static_cast<std::uint64_t>(limit)
                                          : accumulated->get<std::int64_t>() < 0) {
     return std::nullopt;
   }

@@ -30,15 +30,15 @@ public:
   const std::optional<QDateTime>& runningSince() const { return _fields.runningSince; }
   bool isRunning() const { return _fields.runningSince.has_value(); }
 
-  // A clock that went back adds nothing.
+  // A clock that went back adds nothing; a sum beyond the largest count stays at it.
   std::chrono::milliseconds elapsed(const QDateTime& now) const;
   FocusSession pause(const QDateTime& now) const;
   FocusSession resume(const QDateTime& now) const;
 
   // The stored form: "cardId", "startedAt", "accumulatedMs", "runningSince" (null while paused).
   nlohmann::ordered_json toJson() const;
-  // None unless the value is an object of that form with "accumulatedMs" of at least 0 and
-  // timestamps within range.
+  // None unless the value is an object of that form with timestamps within range and an
+  // "accumulatedMs" from 0 up to the span of that range.
   static std::optional<FocusSession> fromJson(const nlohmann::json& json);
 
   friend bool operator==(const FocusSession& a, const FocusSession& b) {

@@ -224,12 +224,14 @@ QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title,
   }
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   const QuorvelCard created = co_await repository->createCard(listId, title, position, details);
-  if (!mounted()) co_return;
-  // The card exists on the server from here on, so it is shown whatever its checklist does.
-  if (const std::optional<BoardWorkspace> now = currentValue()) {
-    setData(now->copyWith({.cards = now->cards() + QList<QuorvelCard>{created}}));
+  // The card exists on the server from here on, so it is shown whatever its checklist does, and
+  // its checklist is made also when the holder was discarded meanwhile.
+  if (mounted()) {
+    if (const std::optional<BoardWorkspace> now = currentValue()) {
+      setData(now->copyWith({.cards = now->cards() + QList<QuorvelCard>{created}}));
+    }
+    if (options.plan && plansADate(*options.plan)) _refreshDeadlineViews();
   }
-  if (options.plan && plansADate(*options.plan)) _refreshDeadlineViews();
   int made = 0;
   std::exception_ptr failure;
   for (const QString& text : options.checklist) {
@@ -238,11 +240,10 @@ QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title,
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!mounted()) co_return;
     if (failure) break;
     ++made;
   }
-  if (made > 0) {
+  if (made > 0 && mounted()) {
     _replaceCard(created.id(), [made](const QuorvelCard& card) { return card.copyWith({.checklistTotal = made}); });
   }
   if (failure) std::rethrow_exception(failure);
@@ -305,7 +306,10 @@ void BoardWorkspaceNotifier::_pushUndo(QString label, bool announce,
   UndoEntry entry(
       std::move(label),
       [container, boardId = _boardId, undo = std::move(undo)]() -> QCoro::Task<void> {
-        const std::shared_ptr<BoardWorkspaceNotifier> holder = container->notifier(boardWorkspaceProvider(boardId));
+        // A holder discarded since then loads first; a failed load fails the undo.
+        const auto handle = boardWorkspaceProvider(boardId);
+        co_await container->future(handle);
+        const std::shared_ptr<BoardWorkspaceNotifier> holder = container->notifier(handle);
         co_await undo(*holder);
       },
       announce);
@@ -345,7 +349,6 @@ QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
   QList<ChecklistItem> ticked;
   if (card.checklistDone() > 0) {
     const QList<ChecklistItem> items = co_await repository->fetchChecklistItems(card.id());
-    if (!mounted()) co_return;
     for (const ChecklistItem& item : items) {
       if (item.done()) ticked.append(item);
     }
@@ -396,10 +399,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::_restoreRollForward(QuorvelCard former
   update.startAt = Maybe<QDateTime>(former.startAt());
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(repository->updateCard(cardId, update));
-  for (const ChecklistItem& item : ticked) {
-    if (!mounted()) co_return;
-    co_await _write(repository->updateChecklistItem(item.id(), true));
-  }
+  for (const ChecklistItem& item : ticked) co_await _write(repository->updateChecklistItem(item.id(), true));
   if (!mounted()) co_return;
   ref().invalidate(checklistItemsProvider(cardId));
   _refreshDeadlineViews();
@@ -407,6 +407,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::_restoreRollForward(QuorvelCard former
 
 QCoro::Task<void> BoardWorkspaceNotifier::archiveCard(QString cardId) {
   const auto self = keepAlive();
+  if (!currentValue()) co_return;
   co_await _setCardArchived(cardId, true);
   if (!mounted()) co_return;
   _pushUndo(QStringLiteral("Kaart gearchiveerd"), true,
@@ -423,6 +424,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::_setCardArchived(QString cardId, bool 
 
 QCoro::Task<void> BoardWorkspaceNotifier::archiveList(QString listId) {
   const auto self = keepAlive();
+  if (!currentValue()) co_return;
   co_await _setListArchived(listId, true);
   if (!mounted()) co_return;
   _pushUndo(QStringLiteral("Lijst gearchiveerd"), true,

@@ -33,7 +33,8 @@ struct AddCardOptions {
 // (the value changes first, then the server is asked); creations add what the server returned.
 // Every operation starts from the current workspace: none while the first load runs (nothing
 // happens, nothing is sent), and a failed load's failure is raised. A holder discarded while an
-// operation waits takes no writes any more; that operation then stops at the server's answer.
+// operation waits takes no writes any more; the operation still sends the rest of its requests,
+// in order, raises their failure, and then stops.
 class BoardWorkspaceNotifier : public AsyncNotifier<BoardWorkspace> {
 public:
   explicit BoardWorkspaceNotifier(QString boardId) : _boardId(std::move(boardId)) {}
@@ -96,7 +97,8 @@ private:
   // the server's board even when its signature did not change, so a refused edit does not stay.
   QCoro::Task<void> _write(QCoro::Task<void> request);
   QCoro::Task<CardChange> _write(QCoro::Task<CardChange> request);
-  // Pushes an undo entry whose action runs on this board's holder as it is when undone.
+  // Pushes an undo entry whose action runs on this board's holder as it is when undone, once that
+  // holder has loaded; a failed load fails the undo.
   void _pushUndo(QString label, bool announce, std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> undo);
 
   QString _boardId;

@@ -354,14 +354,104 @@ TEST_F(ProviderContainerTest, FactoriesAreReplacedBeforeFirstUseOnly) {
   EXPECT_EQ(other.read(greetingProvider), QStringLiteral("hallo 0"));
 }
 
-TEST_F(ProviderContainerTest, AWatchEndsWithItsOwner) {
-  std::vector<int> seen;
-  auto* owner = new QObject;
-  EXPECT_EQ(container->watch(counterProvider, owner, [&](int next) { seen.push_back(next); }), 0);
+// A subscription kept in a child object would end after the owner's own members, so a change
+// during the owner's teardown would reach a half-destroyed owner; the container offers no such
+// helper, and a member subscription ends before the children go.
+template <typename C>
+constexpr bool offersOwnedWatch = requires(C& c, QObject* owner, void (*onChange)(int)) {
+  c.watch(counterProvider, owner, onChange);
+};
+static_assert(!offersOwnedWatch<ProviderContainer>);
+
+// Increments the counter when it is destroyed.
+class Bumper : public QObject {
+public:
+  Bumper(QObject* parent, ProviderContainer& container) : QObject(parent), _container(container) {}
+  ~Bumper() override { _container.notifier(counterProvider)->increment(); }
+
+private:
+  ProviderContainer& _container;
+};
+
+class Screen : public QObject {
+public:
+  explicit Screen(ProviderContainer& container)
+      : _seen(std::make_unique<std::vector<int>>()),
+        _counter(container.listen(counterProvider, [this](int next) { _seen->push_back(next); })) {
+    new Bumper(this, container);
+  }
+  const std::vector<int>& seen() const { return *_seen; }
+
+private:
+  std::unique_ptr<std::vector<int>> _seen;
+  Subscription _counter;  // after what it touches, so it ends first
+};
+
+TEST_F(ProviderContainerTest, AMemberSubscriptionEndsBeforeItsOwnersChildren) {
+  auto screen = std::make_unique<Screen>(*container);
   container->notifier(counterProvider)->increment();
-  delete owner;
+  EXPECT_EQ(screen->seen(), std::vector<int>{1});
+  screen.reset();  // its child changes the counter while the screen is torn down
+  EXPECT_EQ(container->read(counterProvider), 2);
+}
+
+// Awaits the loader's next value, then discards it, all inside the notification of that value.
+QCoro::Task<void> awaitThenDiscard(ProviderContainer* container, std::vector<QString>* seen) {
+  const int value = co_await container->future(loaderProvider);
+  container->invalidate(loaderProvider);
+  seen->push_back(QStringLiteral("%1 %2").arg(value).arg(container->contains(loaderProvider)));
+}
+
+// A discard that comes while the holder tells its listeners waits for the end of that round, so
+// the holder is not freed under its own notification.
+TEST_F(ProviderContainerTest, ADiscardDuringANotificationTakesEffectAfterIt) {
+  std::vector<QString> seen;
+  auto waiting = awaitThenDiscard(container.get(), &seen);
+  log().gates[0].setValue(7);
+  EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("7 1")});
+  EXPECT_FALSE(container->contains(loaderProvider));
+  EXPECT_EQ(log().events.back(), QStringLiteral("dispose loader"));
+  test::await(std::move(waiting));
+
+  // A one-shot listener that ends itself and discards its holder.
+  Subscription once;
+  once = container->listen(counterProvider, [&](int next) {
+    once.close();
+    container->invalidate(counterProvider);
+    seen.push_back(QStringLiteral("%1 %2").arg(next).arg(container->contains(counterProvider)));
+  });
   container->notifier(counterProvider)->increment();
-  EXPECT_EQ(seen, std::vector<int>{1});
+  EXPECT_EQ(seen.back(), QStringLiteral("1 1"));
+  EXPECT_FALSE(container->contains(counterProvider));
+  EXPECT_EQ(log().events.back(), QStringLiteral("dispose counter"));
+  EXPECT_EQ(container->read(counterProvider), 0);
+}
+
+// A listener that sets the holder again delays that change until everyone heard the first, so a
+// later listener's selector sees 10 to 30 and then nothing more.
+TEST_F(ProviderContainerTest, EveryListenerHearsEveryChangeInOrder) {
+  const auto state = container->notifier(pairProvider);
+  state->set({10, 0});
+  std::vector<QString> first;
+  std::vector<QString> whole;
+  std::vector<QString> leads;
+  auto text = [](const Pair* p) { return p ? QStringLiteral("%1/%2").arg(p->a).arg(p->b) : QStringLiteral("-"); };
+  Subscription marking = container->listen(pairProvider, [&](const Pair* previous, const Pair& next) {
+    first.push_back(text(previous) + ">" + text(&next));
+    if (next.b == 0) state->set({next.a, 1});
+  });
+  Subscription all = container->listen(pairProvider, [&](const Pair* previous, const Pair& next) {
+    whole.push_back(text(previous) + ">" + text(&next));
+  });
+  Subscription lead = container->listen(pairProvider, &Pair::a, [&](const int* previous, const int& next) {
+    leads.push_back(QStringLiteral("%1>%2").arg(previous ? *previous : -1).arg(next));
+  });
+  state->set({30, 0});
+  const std::vector<QString> changes{QStringLiteral("10/0>30/0"), QStringLiteral("30/0>30/1")};
+  EXPECT_EQ(first, changes);
+  EXPECT_EQ(whole, changes);
+  EXPECT_EQ(leads, std::vector<QString>{QStringLiteral("10>30")});
+  EXPECT_EQ(container->read(pairProvider), (Pair{30, 1}));
 }
 
 TEST_F(ProviderContainerTest, AValueSetDuringTheBuildFollowsTheFirstValue) {

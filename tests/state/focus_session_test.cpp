@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace std::chrono_literals;
 
 namespace quorvel {
@@ -30,6 +32,16 @@ TEST(FocusSession, CountsRunningTimeOnly) {
   EXPECT_EQ(resumed.resume(t0.addSecs(105)), resumed);
   EXPECT_EQ(resumed.elapsed(t0.addSecs(50)), 90'400ms);  // a clock that went back adds nothing
   EXPECT_EQ(resumed.startedAt(), t0);
+}
+
+// A session made in memory with a count near the limit: adding the running stretch stays at the
+// largest count instead of overflowing.
+TEST(FocusSession, RunningTimeNeverOverflows) {
+  constexpr qint64 largest = std::numeric_limits<qint64>::max();
+  const FocusSession running({QStringLiteral("c1"), t0, largest - 1000, t0});
+  EXPECT_EQ(running.elapsed(t0.addSecs(3600)), std::chrono::milliseconds(largest));
+  EXPECT_EQ(running.elapsed(t0.addMSecs(400)), std::chrono::milliseconds(largest - 600));
+  EXPECT_EQ(running.pause(t0.addSecs(3600)).accumulatedMs(), largest);
 }
 
 TEST(FocusSession, StoresItsFieldsInOrder) {
@@ -67,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"cardAsNumber", R"({"cardId":3,"startedAt":1,"accumulatedMs":0})", false},
         StoredCase{"startAsReal", R"({"cardId":"c","startedAt":1.0,"accumulatedMs":0})", false},
         StoredCase{"timeAsReal", R"({"cardId":"c","startedAt":1,"accumulatedMs":2.0})", false},
+        StoredCase{"longestTime", R"({"cardId":"c","startedAt":1,"accumulatedMs":8640000000000000})", true},
+        StoredCase{"timeBeyondAnyDuration",
+                   R"({"cardId":"c","startedAt":1,"accumulatedMs":8640000000000001,"runningSince":5})", false},
+        StoredCase{"timeNearTheLimit",
+                   R"({"cardId":"c","startedAt":1,"accumulatedMs":9223372036854775000,"runningSince":5})", false},
         StoredCase{"startOutOfRange", R"({"cardId":"c","startedAt":9000000000000000000,"accumulatedMs":0})", false},
         StoredCase{"list", R"([{"cardId":"c","startedAt":1,"accumulatedMs":0}])", false},
         StoredCase{"text", R"("c")", false}),

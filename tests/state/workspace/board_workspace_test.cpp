@@ -78,6 +78,8 @@ TEST_F(WorkspaceTest, OperationsDuringTheFirstLoadDoNothing) {
   await(board()->moveCard("A", "l1", 0));
   await(board()->addCard("l1", "Nieuw"));
   await(board()->toggleCompleted("A"));
+  await(board()->archiveCard("A"));
+  await(board()->archiveList("l1"));
   await(board()->silentRefresh());
   board()->bumpChecklistCounts("A", 3, 1);
   gate->release();
@@ -203,6 +205,32 @@ TEST_F(WorkspaceTest, AnUndoEntryRunsOnTheHolderOfItsMoment) {
   undoLast();
   EXPECT_EQ(card("A").position(), 1.0);
   EXPECT_EQ(writes().back(), R"(PATCH /api/cards/A {"position":1.0,"listId":"l1"})");
+}
+
+// Another board moved a card into this one, so its holder went: the undo waits for the board to
+// load again and then puts the card back, or fails with the load.
+TEST_F(WorkspaceTest, AnUndoOnADiscardedBoardWaitsForItsLoad) {
+  loaded();
+  for (const bool loads : {true, false}) {
+    SCOPED_TRACE(loads);
+    await(board()->archiveCard("A"));
+    container->invalidate(boardWorkspaceProvider("b1"));
+    if (loads) {
+      serveBoard(boardJson({listJson("l1", 1)}, {cardJson("A", "l1", 1.0, R"(,"archived":true)")}));
+    } else {
+      serve("GET", "/api/boards/b1/full", ScriptedReply::json(500, R"({"error":"stuk"})"));
+    }
+    server.clearRequests();
+    if (loads) {
+      undoLast();
+      EXPECT_FALSE(card("A").archived());
+      EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/boards/b1/full", "PATCH /api/cards/A"}));
+    } else {
+      EXPECT_THROW(undoLast(), ApiException);
+      EXPECT_EQ(requestLines(), std::vector<std::string>{"GET /api/boards/b1/full"});
+    }
+    EXPECT_TRUE(undoEntries().isEmpty());
+  }
 }
 
 TEST_F(WorkspaceTest, AContainerEndingMidRequestEndsTheOperationQuietly) {

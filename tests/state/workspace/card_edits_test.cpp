@@ -357,18 +357,92 @@ TEST_F(CardEditsTest, ARefusedEditIsUndoneByTheNextRefresh) {
   EXPECT_FALSE(card("A").archived());
 }
 
-TEST_F(CardEditsTest, ACompletionWhoseHolderIsDiscardedSendsNothingMore) {
-  auto gate = hold("GET", "/api/cards/R/checklist-items", 200, ticked);
-  auto completion = board()->toggleCompleted("R");
+// The holder is discarded (a sign-in change, a card moved in from another board) while one
+// request of an action waits: the action's later requests still go out in order and a failure
+// still raises, while the new holder keeps what it loaded.
+class DiscardedMidActionTest;
+struct DiscardCase {
+  const char* name;
+  std::function<void(DiscardedMidActionTest&)> arrange;
+  std::string heldMethod;
+  std::string heldPath;
+  std::string heldReply;
+  std::function<QCoro::Task<void>(DiscardedMidActionTest&)> act;
+  std::vector<std::string> sent;
+  bool raises;
+};
+void PrintTo(const DiscardCase& c, std::ostream* out) { *out << c.name; }
+
+class DiscardedMidActionTest : public CardEditsTest, public ::testing::WithParamInterface<DiscardCase> {
+public:
+  using CardEditsTest::board;
+  using CardEditsTest::container;
+  using CardEditsTest::once;
+  using CardEditsTest::rollsForwardTo;
+  using CardEditsTest::serve;
+};
+
+TEST_P(DiscardedMidActionTest, SendsEveryRequestOfTheAction) {
+  const DiscardCase& c = GetParam();
+  c.arrange(*this);
+  server.clearRequests();
+  auto gate = hold(c.heldMethod, c.heldPath, 200, c.heldReply);
+  auto action = c.act(*this);
   reached(gate);
   container->invalidate(boardWorkspaceProvider);
   const BoardWorkspace fresh = loaded();
+  const qsizetype entries = undoEntries().size();
   gate->release();
-  await(std::move(completion));
-  EXPECT_TRUE(writes().empty());
+  if (c.raises) {
+    EXPECT_THROW(await(std::move(action)), ApiException);
+  } else {
+    EXPECT_NO_THROW(await(std::move(action)));
+  }
+  EXPECT_EQ(writes(), c.sent);
   EXPECT_TRUE(workspace() == fresh);
-  EXPECT_TRUE(undoEntries().isEmpty());
+  EXPECT_EQ(undoEntries().size(), entries);
 }
+
+const std::string checklistItem = R"({"id":"i","card_id":"N","text":"punt","done":false,"position":0})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, DiscardedMidActionTest,
+    ::testing::Values(
+        DiscardCase{"aNewCardsChecklist",
+                    [](DiscardedMidActionTest& t) {
+                      t.once("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, checklistItem));
+                      t.once("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, checklistItem));
+                      t.serve("POST", "/api/cards/N/checklist-items", ScriptedReply::json(500, "{}"));
+                    },
+                    "POST", "/api/lists/l1/cards", cardJson("N", "l1", 4.0),
+                    [](DiscardedMidActionTest& t) {
+                      return t.board()->addCard("l1", "Nieuw", {.checklist = {"een", "twee", "drie"}});
+                    },
+                    {R"(POST /api/lists/l1/cards {"title":"Nieuw","position":4.0})",
+                     R"(POST /api/cards/N/checklist-items {"text":"een","position":0.0})",
+                     R"(POST /api/cards/N/checklist-items {"text":"twee","position":1.0})",
+                     R"(POST /api/cards/N/checklist-items {"text":"drie","position":2.0})"},
+                    true},
+        DiscardCase{"theReticksOfAnUndoneRollForward",
+                    [](DiscardedMidActionTest& t) {
+                      t.serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, ticked));
+                      t.rollsForwardTo(R"(,"due_date":"2026-03-12T08:00:00Z")");
+                      await(t.board()->toggleCompleted("R"));
+                    },
+                    "PATCH", "/api/checklist-items/i1", "",
+                    [](DiscardedMidActionTest& t) -> QCoro::Task<void> {
+                      co_await t.container->notifier(undoProvider)->undoLast();
+                    },
+                    {R"(PATCH /api/cards/R {"startAt":"2026-03-11T08:00:00.000Z",)"
+                     R"("dueDate":"2026-03-11T08:00:00.000Z","completed":false})",
+                     R"(PATCH /api/checklist-items/i1 {"done":true})", R"(PATCH /api/checklist-items/i3 {"done":true})",
+                     R"(PATCH /api/checklist-items/i4 {"done":true})"},
+                    false},
+        DiscardCase{"theCompletionOfARepeatingCard", [](DiscardedMidActionTest&) {}, "GET",
+                    "/api/cards/R/checklist-items", ticked,
+                    [](DiscardedMidActionTest& t) { return t.board()->toggleCompleted("R"); },
+                    {R"(PATCH /api/cards/R {"completed":true})"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel::test
