@@ -84,10 +84,10 @@ LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(pa
   auto* column = new QWidget;
   column->setMaximumWidth(m.columnWidth);
   column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  centre->addStretch(0);
-  centre->addWidget(column, 1);
-  centre->addStretch(0);
-  centre->setAlignment(column, Qt::AlignHCenter);
+  // The column takes the width up to its limit; what is left goes to both sides alike.
+  centre->addStretch(1);
+  centre->addWidget(column, 1000);
+  centre->addStretch(1);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

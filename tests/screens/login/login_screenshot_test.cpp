@@ -26,6 +26,7 @@ TEST_F(LoginScreenshots, BothModesWithAnErrorInLightAndDark) {
     type("login-server", server.baseUrl());
     pressEnter("login-password");
     test::waitUntil([&] { return !errorLine().isEmpty() && !button("login-submit")->isBusy(); });
+    QCoreApplication::processEvents();
     QImage picture = window.grab().toImage();
     ASSERT_TRUE(picture.save(test::screenshotDir() + QStringLiteral("/login-signin-%1.png").arg(name)));
     EXPECT_EQ(picture.pixelColor(4, 4), theme.palette().background);
@@ -36,6 +37,7 @@ TEST_F(LoginScreenshots, BothModesWithAnErrorInLightAndDark) {
     type("login-password", QStringLiteral("kort"));
     pressEnter("login-password");
     ASSERT_EQ(errorLine(), QStringLiteral("Kies een wachtwoord van minstens 10 tekens."));
+    QCoreApplication::processEvents();
     picture = window.grab().toImage();
     ASSERT_TRUE(picture.save(test::screenshotDir() + QStringLiteral("/login-register-%1.png").arg(name)));
 
