@@ -1,4 +1,6 @@
 #include "app/auth_gate.h"
+#include "app/navigator.h"
+#include "app/root_frame.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
 #include "tests/screens/login/login_fixture.h"
@@ -119,6 +121,17 @@ TEST_F(AuthGateTest, ARefusedRenewalShowsTheLoginScreenWithTheNoticeUntilTheNext
   test::flushDeletes();
   EXPECT_EQ(gate->page()->objectName(), QStringLiteral("boards-screen"));
   EXPECT_EQ(state().message, std::nullopt);
+}
+
+TEST_F(AuthGateTest, AsTheRootsFirstPageTheLoginScreenOpensWithTheEmailFieldFocused) {
+  RootFrame frame;
+  frame.resize(720, 820);
+  detach(frame.navigator().pushPage(new AuthGate(*container)));
+  test::showActive(&frame);
+  test::waitUntil([&] { return state().status == AuthStatus::signedOut; });
+  test::waitUntil([&] { return test::hasKey(&frame, QStringLiteral("login-email")); });
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(test::byKey<TextField>(&frame, QStringLiteral("login-email"))->lineEdit()->hasFocus());
 }
 
 }  // namespace
