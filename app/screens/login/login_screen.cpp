@@ -139,6 +139,8 @@ LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(pa
   _password = new TextField(QStringLiteral("Wachtwoord"), TextField::Mode::password);
   _password->setObjectName(QStringLiteral("login-password"));
   form->addWidget(_password);
+  // Its trailing button now, so that Tab reaches it right after the password.
+  setPasswordShown(false);
 
   _server = new TextField(QStringLiteral("Server"));
   _server->setObjectName(QStringLiteral("login-server"));
@@ -184,7 +186,6 @@ LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(pa
   connect(_serverToggle, &QAbstractButton::clicked, this, [this] { setServerShown(!_serverShown); });
 
   setRegisterMode(false);
-  setPasswordShown(false);
   setServerShown(false);
   showError(std::nullopt);
   _noticeSubscription = _state.listen(

@@ -1,5 +1,6 @@
 #include "tests/screens/login/login_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -236,6 +238,16 @@ TEST_F(LoginScreenTest, TheKeyboardWalksTheFormAndThePasswordCanBeShown) {
   EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Normal);
   EXPECT_EQ(password->trailingButton()->toolTip(), QStringLiteral("Verberg wachtwoord"));
   EXPECT_TRUE(password->lineEdit()->hasFocus());
+
+  // Tab walks the form top to bottom, then the two buttons under it.
+  click("login-mode-switch");
+  email->setFocus();
+  const std::vector<QWidget*> order = {password->lineEdit(), password->trailingButton(), button("login-submit"),
+                                       button("login-mode-switch"), button("login-server-toggle")};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
 }
 
 }  // namespace
