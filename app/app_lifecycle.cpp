@@ -1,5 +1,7 @@
 #include "app/app_lifecycle.h"
 
+#include "app/services/local_time.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 
@@ -66,7 +68,13 @@ void WindowLifecycle::update() {
 }
 
 WindowLifecycle& appLifecycle() {
-  static auto* lifecycle = new WindowLifecycle(QCoreApplication::instance());
+  static auto* lifecycle = [] {
+    auto* made = new WindowLifecycle(QCoreApplication::instance());
+    // The desktop's zone may have changed while the app was away; connected first, so every
+    // refresh that runs on return already sees the new zone.
+    QObject::connect(made, &AppLifecycle::resumed, made, [] { refreshSystemZone(); });
+    return made;
+  }();
   return *lifecycle;
 }
 

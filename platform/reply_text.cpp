@@ -14,6 +14,14 @@ QByteArray unquoted(QByteArray value) {
   return value;
 }
 
+// "application/json", "application/problem+json" and the like: JSON is UTF-8 unless told otherwise.
+bool isJson(const QByteArray& mimeType) {
+  const qsizetype slash = mimeType.indexOf('/');
+  if (slash <= 0) return false;
+  const QByteArray subtype = mimeType.mid(slash + 1);
+  return subtype == "json" || subtype.endsWith("+json");
+}
+
 }  // namespace
 
 QString decodeReplyText(const QByteArray& contentType, const QByteArray& body) {
@@ -27,7 +35,7 @@ QString decodeReplyText(const QByteArray& contentType, const QByteArray& body) {
       charset = unquoted(parameter.mid(equals + 1));
   }
   if (charset.isEmpty()) {
-    if (mimeType == "application/json") return QString::fromUtf8(body);
+    if (isJson(mimeType)) return QString::fromUtf8(body);
     return QString::fromLatin1(body);
   }
   QStringDecoder decoder(charset.constData());

@@ -2,6 +2,7 @@
 
 #include "app/auth/auth_exception.h"
 #include "app/auth/server_request_url.h"
+#include "app/models/json_reply.h"
 #include "platform/http_reply.h"
 #include "platform/network_exception.h"
 #include "platform/reply_deadline.h"
@@ -37,8 +38,7 @@ QString credentialsFailure(int status) {
 }
 
 AuthTokens tokensOf(const HttpReply& reply) {
-  const nlohmann::json object = nlohmann::json::parse(reply.text.toStdString());
-  return AuthTokens::fromJson(object);
+  return AuthTokens::fromJson(parseJsonReply(reply.text));
 }
 
 struct DeleteLater {
@@ -65,7 +65,8 @@ QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann:
   }
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  // Followed, a redirect would turn the POST into a GET; its status is an unexpected answer instead.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   std::unique_ptr<QNetworkReply, DeleteLater> reply(
       _httpClient->post(request, QByteArray::fromStdString(body.dump())));
   co_await finishWithin(reply.get(), _replyLimit);

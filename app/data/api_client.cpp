@@ -2,12 +2,17 @@
 
 #include "app/auth/server_request_url.h"
 #include "app/data/api_exception.h"
+#include "app/models/json_read_error.h"
+#include "app/models/json_reply.h"
 #include "platform/http_reply.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <algorithm>
+#include <cstring>
 
 namespace quorvel {
 
@@ -34,44 +39,71 @@ private:
   bool _writes;
 };
 
+// A request body that can be read once only: Qt then cannot send a write again by itself after
+// the connection closed without an answer, when the server may already have applied it.
+class OneShotUpload : public QIODevice {
+public:
+  explicit OneShotUpload(QByteArray data) : _data(std::move(data)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  bool reset() override { return false; }
+  qint64 bytesAvailable() const override { return _data.size() - _read + QIODevice::bytesAvailable(); }
+
+protected:
+  qint64 readData(char* out, qint64 max) override {
+    const qint64 n = std::min(max, qint64(_data.size()) - _read);
+    std::memcpy(out, _data.constData() + _read, std::size_t(n));
+    _read += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+  QByteArray _data;
+  qint64 _read = 0;
+};
+
 }  // namespace
 
 ApiClient::ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized,
-                     SessionOf sessionOf)
+                     SessionOf sessionOf, std::chrono::milliseconds silenceLimit)
     : _baseUrl(std::move(baseUrl)),
       _accessTokenOf(std::move(accessTokenOf)),
       _onUnauthorized(std::move(onUnauthorized)),
       _sessionOf(std::move(sessionOf)),
-      _httpClient(std::make_unique<QNetworkAccessManager>()) {}
+      _silenceLimit(silenceLimit),
+      _httpClient(std::make_unique<QNetworkAccessManager>()),
+      _writeClient(std::make_unique<QNetworkAccessManager>()) {}
 
 ApiClient::~ApiClient() = default;
 
 QCoro::Task<ApiClient::Json> ApiClient::get(QString path) {
-  co_return co_await _send("GET", std::move(path), std::nullopt);
+  co_return co_await _send("GET", std::move(path), std::nullopt, ReplyUse::read);
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::del(QString path) {
-  co_return co_await _send("DELETE", std::move(path), std::nullopt);
+QCoro::Task<ApiClient::Json> ApiClient::del(QString path, ReplyUse use) {
+  co_return co_await _send("DELETE", std::move(path), std::nullopt, use);
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::put(QString path) {
-  co_return co_await _send("PUT", std::move(path), std::nullopt);
+QCoro::Task<ApiClient::Json> ApiClient::put(QString path, ReplyUse use) {
+  co_return co_await _send("PUT", std::move(path), std::nullopt, use);
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::post(QString path, Body body) {
-  co_return co_await _send("POST", std::move(path), std::move(body));
+QCoro::Task<ApiClient::Json> ApiClient::post(QString path, Body body, ReplyUse use) {
+  co_return co_await _send("POST", std::move(path), std::move(body), use);
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::patch(QString path, Body body) {
-  co_return co_await _send("PATCH", std::move(path), std::move(body));
+QCoro::Task<ApiClient::Json> ApiClient::patch(QString path, Body body, ReplyUse use) {
+  co_return co_await _send("PATCH", std::move(path), std::move(body), use);
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::_send(QByteArray method, QString path, std::optional<Body> body) {
+QCoro::Task<ApiClient::Json> ApiClient::_send(QByteArray method, QString path, std::optional<Body> body,
+                                              ReplyUse use) {
   const WriteInFlight counted(_pendingWrites, method != "GET");
-  co_return co_await _sendOnce(std::move(method), std::move(path), std::move(body));
+  co_return co_await _sendOnce(std::move(method), std::move(path), std::move(body), use);
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString path, std::optional<Body> body) {
+QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString path, std::optional<Body> body,
+                                                  ReplyUse use) {
   const quint64 session = _sessionOf();
   HttpReply reply = co_await _request(method, path, body);
   // A 401 that outlived its session renews nothing and is not sent with the next one's token.
@@ -79,26 +111,50 @@ QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString pat
     const bool renewed = co_await _onUnauthorized();
     if (renewed && _sessionOf() == session) reply = co_await _request(method, path, body);
   }
-  if (reply.status >= 400) throw ApiException(reply.status, reply.text);
-  if (reply.text.isEmpty()) co_return std::nullopt;
-  co_return nlohmann::json::parse(reply.text.toStdString());
+  // A redirect reaches here only for a write, which it did not carry out.
+  if (reply.status >= 400 || (reply.status >= 300 && method != "GET")) throw ApiException(reply.status, reply.text);
+  if (use == ReplyUse::ignore || reply.text.isEmpty()) co_return std::nullopt;
+  if (use == ReplyUse::read) co_return parseJsonReply(reply.text);
+  try {
+    co_return parseJsonReply(reply.text);
+  } catch (const JsonReadError&) {
+    co_return std::nullopt;
+  }
 }
 
 QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std::optional<Body> body) {
   QNetworkRequest request(serverRequestUrl(_baseUrl(), path));
-  // The bearer token never leaves the server's origin.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  // The bearer token never leaves the server's origin. A followed redirect becomes a GET without
+  // the body, so a write is never followed.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, method == "GET"
+                                                                       ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                       : QNetworkRequest::ManualRedirectPolicy);
+  // An inactivity limit: a stalled write would otherwise count as in flight for the rest of the run.
+  request.setTransferTimeout(int(_silenceLimit.count()));
   if (const std::optional<QString> token = _accessTokenOf())
     request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
   std::unique_ptr<QNetworkReply, DeleteLater> reply;
-  if (body) {
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    reply.reset(_httpClient->sendCustomRequest(request, method, QByteArray::fromStdString(body->dump())));
-  } else if (method == "GET" || method == "DELETE") {
+  if (method == "GET") {
     reply.reset(_httpClient->sendCustomRequest(request, method));
   } else {
-    // An empty body with its length, which servers wait for after a PUT.
-    reply.reset(_httpClient->sendCustomRequest(request, method, QByteArray()));
+    // A write never waits in a pool of idle connections, where the server may close its
+    // connection just as the write goes out: it gets a connection of its own, closed after it.
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (body) {
+      const QByteArray json = QByteArray::fromStdString(body->dump());
+      request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+      request.setHeader(QNetworkRequest::ContentLengthHeader, json.size());
+      request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+      auto* upload = new OneShotUpload(json);
+      reply.reset(_writeClient->sendCustomRequest(request, method, upload));
+      upload->setParent(reply.get());
+    } else if (method == "DELETE") {
+      reply.reset(_writeClient->sendCustomRequest(request, method));
+    } else {
+      // An empty body with its length, which servers wait for after a PUT.
+      reply.reset(_writeClient->sendCustomRequest(request, method, QByteArray()));
+    }
   }
   co_await reply.get();
   co_return HttpReply::read(*reply);

@@ -7,7 +7,7 @@
 
 namespace quorvel {
 
-// A server call answered with a status of 400 or above.
+// A server call answered with a status of 400 or above, or a write answered with a redirect.
 class ApiException : public std::exception {
 public:
   ApiException(int statusCode, QString body);

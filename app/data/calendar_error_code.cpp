@@ -1,20 +1,33 @@
 #include "app/data/calendar_error_code.h"
 
 #include "app/data/api_exception.h"
-
-#include <nlohmann/json.hpp>
+#include "app/models/json_read_error.h"
+#include "app/models/json_reply.h"
 
 namespace quorvel {
+
+namespace {
+
+std::optional<QString> codeIn(const QString& body) {
+  nlohmann::json reply;
+  try {
+    reply = parseJsonReply(body);
+  } catch (const JsonReadError&) {
+    return std::nullopt;
+  }
+  if (!reply.is_object()) return std::nullopt;
+  const auto code = reply.find("error");
+  if (code == reply.end() || !code->is_string()) return std::nullopt;
+  return QString::fromStdString(code->get<std::string>());
+}
+
+}  // namespace
 
 std::optional<QString> calendarErrorCode(const std::exception_ptr& error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const ApiException& failure) {
-    const nlohmann::json body = nlohmann::json::parse(failure.body.toStdString(), nullptr, false);
-    if (!body.is_object()) return std::nullopt;  // also what a parse failure gives
-    const auto code = body.find("error");
-    if (code == body.end() || !code->is_string()) return std::nullopt;
-    return QString::fromStdString(code->get<std::string>());
+    return codeIn(failure.body);
   } catch (...) {
   }
   return std::nullopt;

@@ -56,14 +56,8 @@ T requiredObject(const Reply& reply, const char* key) {
   return std::move(*value);
 }
 
-// For operations that do not read their reply: any answer below 400 is success, also one that is
-// no JSON, since the server has done what was asked.
-QCoro::Task<void> unread(QCoro::Task<Reply> request) {
-  try {
-    co_await std::move(request);
-  } catch (const nlohmann::json::parse_error&) {
-  }
-}
+// Operations that do not read their reply: any answer below 400 is success, whatever its text.
+constexpr ApiClient::ReplyUse unread = ApiClient::ReplyUse::ignore;
 
 QString dateWindowQuery(const QDateTime& from, const QDateTime& to) {
   return queryString({{QStringLiteral("from"), instantText(from)}, {QStringLiteral("to"), instantText(to)}});
@@ -155,11 +149,11 @@ QCoro::Task<void> QuorvelRepository::updateList(QString listId, ListUpdate updat
   Body body = Body::object();
   if (update.position) body["position"] = *update.position;
   if (update.archived) body["archived"] = *update.archived;
-  co_await unread(_api.patch(path, std::move(body)));
+  co_await _api.patch(path, std::move(body), unread);
 }
 
 QCoro::Task<void> QuorvelRepository::deleteList(QString listId) {
-  co_await unread(_api.del(QStringLiteral("/api/lists/") + pathSegment(listId)));
+  co_await _api.del(QStringLiteral("/api/lists/") + pathSegment(listId), unread);
 }
 
 QCoro::Task<QuorvelCard> QuorvelRepository::createCard(QString listId, QString title, double position,
@@ -181,13 +175,8 @@ QCoro::Task<QuorvelCard> QuorvelRepository::createCard(QString listId, QString t
 
 QCoro::Task<CardChange> QuorvelRepository::updateCard(QString cardId, CardUpdate update) {
   const QString path = cardPath(cardId);
-  Reply reply;
-  try {
-    reply = co_await _api.patch(path, updateCardBody(update));
-  } catch (const nlohmann::json::parse_error&) {
-    // A success reply that is no JSON: the change was applied all the same.
-    co_return CardChange();
-  }
+  // The server applied the change whatever it sends back, so its text never fails the call.
+  const Reply reply = co_await _api.patch(path, updateCardBody(update), ApiClient::ReplyUse::readIfValid);
   co_return CardChange::fromReply(reply);
 }
 
@@ -195,11 +184,11 @@ QCoro::Task<void> QuorvelRepository::moveCardToList(QString cardId, QString list
   const QString path = cardPath(cardId) + QStringLiteral("/move");
   Body body = Body::object();
   body["listId"] = jsonText(listId);
-  co_await unread(_api.post(path, std::move(body)));
+  co_await _api.post(path, std::move(body), unread);
 }
 
 QCoro::Task<void> QuorvelRepository::deleteCard(QString cardId) {
-  co_await unread(_api.del(cardPath(cardId)));
+  co_await _api.del(cardPath(cardId), unread);
 }
 
 QCoro::Task<QList<ChecklistItem>> QuorvelRepository::fetchChecklistItems(QString cardId) {
@@ -220,11 +209,11 @@ QCoro::Task<void> QuorvelRepository::updateChecklistItem(QString itemId, bool do
   const QString path = QStringLiteral("/api/checklist-items/") + pathSegment(itemId);
   Body body = Body::object();
   body["done"] = done;
-  co_await unread(_api.patch(path, std::move(body)));
+  co_await _api.patch(path, std::move(body), unread);
 }
 
 QCoro::Task<void> QuorvelRepository::deleteChecklistItem(QString itemId) {
-  co_await unread(_api.del(QStringLiteral("/api/checklist-items/") + pathSegment(itemId)));
+  co_await _api.del(QStringLiteral("/api/checklist-items/") + pathSegment(itemId), unread);
 }
 
 QCoro::Task<QuorvelLabel> QuorvelRepository::createLabel(QString boardId, QString name, QString color) {
@@ -237,11 +226,11 @@ QCoro::Task<QuorvelLabel> QuorvelRepository::createLabel(QString boardId, QStrin
 }
 
 QCoro::Task<void> QuorvelRepository::attachLabel(QString cardId, QString labelId) {
-  co_await unread(_api.put(cardPath(cardId) + QStringLiteral("/labels/") + pathSegment(labelId)));
+  co_await _api.put(cardPath(cardId) + QStringLiteral("/labels/") + pathSegment(labelId), unread);
 }
 
 QCoro::Task<void> QuorvelRepository::detachLabel(QString cardId, QString labelId) {
-  co_await unread(_api.del(cardPath(cardId) + QStringLiteral("/labels/") + pathSegment(labelId)));
+  co_await _api.del(cardPath(cardId) + QStringLiteral("/labels/") + pathSegment(labelId), unread);
 }
 
 // Inbox and the cards with dates across all boards.
@@ -307,7 +296,7 @@ QCoro::Task<CalendarSource> QuorvelRepository::refreshCalendar(QString calendarI
 }
 
 QCoro::Task<void> QuorvelRepository::deleteCalendar(QString calendarId) {
-  co_await unread(_api.del(QStringLiteral("/api/calendars/") + pathSegment(calendarId)));
+  co_await _api.del(QStringLiteral("/api/calendars/") + pathSegment(calendarId), unread);
 }
 
 QCoro::Task<QList<CalEvent>> QuorvelRepository::fetchEvents(QDateTime from, QDateTime to) {
@@ -340,7 +329,7 @@ QCoro::Task<QString> QuorvelRepository::createFeedUrl() {
 }
 
 QCoro::Task<void> QuorvelRepository::deleteFeedUrl() {
-  co_await unread(_api.del(QStringLiteral("/api/preferences/feed")));
+  co_await _api.del(QStringLiteral("/api/preferences/feed"), unread);
 }
 
 // Card templates.
@@ -370,7 +359,7 @@ QCoro::Task<CardTemplate> QuorvelRepository::createTemplate(QString name, QStrin
 }
 
 QCoro::Task<void> QuorvelRepository::deleteTemplate(QString templateId) {
-  co_await unread(_api.del(QStringLiteral("/api/templates/") + pathSegment(templateId)));
+  co_await _api.del(QStringLiteral("/api/templates/") + pathSegment(templateId), unread);
 }
 
 // Members and invitations of shared boards.
@@ -384,11 +373,11 @@ QCoro::Task<void> QuorvelRepository::changeMemberRole(QString boardId, QString u
   const QString path = boardPath(boardId) + QStringLiteral("/members/") + pathSegment(userId);
   Body body = Body::object();
   body["role"] = jsonText(boardRoleName(role));
-  co_await unread(_api.patch(path, std::move(body)));
+  co_await _api.patch(path, std::move(body), unread);
 }
 
 QCoro::Task<void> QuorvelRepository::removeMember(QString boardId, QString userId) {
-  co_await unread(_api.del(boardPath(boardId) + QStringLiteral("/members/") + pathSegment(userId)));
+  co_await _api.del(boardPath(boardId) + QStringLiteral("/members/") + pathSegment(userId), unread);
 }
 
 QCoro::Task<QList<BoardInvite>> QuorvelRepository::fetchInvites(QString boardId) {
@@ -408,7 +397,7 @@ QCoro::Task<NewInvite> QuorvelRepository::createInvite(QString boardId, BoardRol
 }
 
 QCoro::Task<void> QuorvelRepository::revokeInvite(QString boardId, QString inviteId) {
-  co_await unread(_api.del(boardPath(boardId) + QStringLiteral("/invites/") + pathSegment(inviteId)));
+  co_await _api.del(boardPath(boardId) + QStringLiteral("/invites/") + pathSegment(inviteId), unread);
 }
 
 QCoro::Task<Board> QuorvelRepository::redeemInvite(QString code) {

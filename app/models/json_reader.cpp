@@ -115,13 +115,15 @@ bool JsonReader::booleanOr(const char* key, bool fallback) const {
 std::optional<QDateTime> JsonReader::parseTimestamp(const QString& text) {
   QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
   if (!parsed.isValid()) {
-    // A local wall time that the clock skips when it springs forward still names a moment:
-    // count on from the start of that day, as the clock does.
+    // A local wall time that the clock skips when it springs forward still names a moment: read
+    // with the offset in force before the gap, it lies as far after the gap as it lies into it.
+    // A day before the wall time is before the gap and, in every zone, after the change before.
     const QDateTime wall = QDateTime::fromString(text + QLatin1Char('Z'), Qt::ISODateWithMs);
     if (!wall.isValid()) return std::nullopt;
-    const QDateTime dayStart = wall.date().startOfDay(Qt::LocalTime);
-    return dayStart.addMSecs(wall.time().msecsSinceStartOfDay() -
-                             dayStart.time().msecsSinceStartOfDay());
+    const qint64 asIfUtc = wall.toMSecsSinceEpoch();
+    const int offsetBefore =
+        QDateTime::fromMSecsSinceEpoch(asIfUtc - qint64(24) * 3600 * 1000, Qt::LocalTime).offsetFromUtc();
+    return QDateTime::fromMSecsSinceEpoch(asIfUtc - qint64(offsetBefore) * 1000, Qt::LocalTime);
   }
   // An offset names an instant like "Z" does; hold it in UTC.
   if (parsed.timeSpec() != Qt::LocalTime) parsed = parsed.toUTC();

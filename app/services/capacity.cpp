@@ -32,24 +32,33 @@ int DayLoad::level() const {
   return 4;
 }
 
-DayLoad loadForDay(const std::vector<UpcomingCard>& cards, const QDateTime& day, const Availability& availability,
-                   const std::vector<MinuteInterval>& busy, const QDateTime& now) {
-  const auto window = dayWindow(day);
-  const QDateTime start = window.first.toUTC();  // see splitAgenda
-  const QDateTime end = window.second.toUTC();
+namespace {
+
+const UpcomingCard& cardAt(const UpcomingCard& card) { return card; }
+const UpcomingCard& cardAt(const UpcomingCard* card) { return *card; }
+
+template <typename Cards>
+DayLoad computeLoad(const Cards& cards, const QDateTime& day, const Availability& availability,
+                    const std::vector<MinuteInterval>& busy, const QDateTime& now) {
+  const auto [start, end] = dayBoundsMsecs(day.date());
   const bool today = day.date() == now.date();
 
   DayLoad load;
-  for (const UpcomingCard& card : cards) {
+  for (const auto& entry : cards) {
+    const UpcomingCard& card = cardAt(entry);
     if (isDone(card)) continue;
     const auto& startAt = startOf(card);
-    if (startAt && *startAt >= start) {
-      if (*startAt < end) load.plannedMinutes += durationOf(card);
-      continue;  // planned on a later day counts nowhere
+    if (startAt) {
+      const qint64 at = instantMsecs(*startAt);
+      if (at >= start) {
+        if (at < end) load.plannedMinutes += durationOf(card);
+        continue;  // planned on a later day counts nowhere
+      }
     }
     const auto& due = dueOf(card);
     if (!due) continue;
-    if ((*due >= start && *due < end) || (today && *due < start)) load.dueMinutes += durationOf(card);
+    const qint64 at = instantMsecs(*due);
+    if ((at >= start && at < end) || (today && at < start)) load.dueMinutes += durationOf(card);
   }
 
   const auto tasks = availability.forDay(day);
@@ -73,6 +82,19 @@ DayLoad loadForDay(const std::vector<UpcomingCard>& cards, const QDateTime& day,
   }
   load.availableMinutes = span - boundTo(taken, 0, span);
   return load;
+}
+
+}  // namespace
+
+DayLoad loadForDay(const std::vector<UpcomingCard>& cards, const QDateTime& day, const Availability& availability,
+                   const std::vector<MinuteInterval>& busy, const QDateTime& now) {
+  return computeLoad(cards, day, availability, busy, now);
+}
+
+DayLoad loadForGroupedDay(const std::vector<const UpcomingCard*>& cards, const QDateTime& day,
+                          const Availability& availability, const std::vector<MinuteInterval>& busy,
+                          const QDateTime& now) {
+  return computeLoad(cards, day, availability, busy, now);
 }
 
 }  // namespace quorvel

@@ -28,5 +28,9 @@ struct DayLoad {
 // `busy` holds the day's merged event intervals (busyIntervals).
 DayLoad loadForDay(const std::vector<UpcomingCard>& cards, const QDateTime& day, const Availability& availability,
                    const std::vector<MinuteInterval>& busy, const QDateTime& now);
+// The same for cards grouped elsewhere (the month grid's days), without copying them.
+DayLoad loadForGroupedDay(const std::vector<const UpcomingCard*>& cards, const QDateTime& day,
+                          const Availability& availability, const std::vector<MinuteInterval>& busy,
+                          const QDateTime& now);
 
 }  // namespace quorvel

@@ -15,12 +15,11 @@ std::pair<QDateTime, QDateTime> dayWindow(const QDateTime& day) {
 }
 
 int minuteOfDay(const QDateTime& t, const QDateTime& day) {
-  const QDateTime local = toLocal(t);
-  const QDate date = local.date();
+  const LocalWall wall = localWall(t);
   const QDate target = day.date();
-  if (date < target) return 0;
-  if (date > target) return 1440;
-  return wallMinute(local);
+  if (wall.date < target) return 0;
+  if (wall.date > target) return 1440;
+  return wall.minute;
 }
 
 bool hasTimeOfDay(const QDateTime& t) { return localMinute(t) != 0; }

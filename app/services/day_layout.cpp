@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 #include "app/services/record_facts.h"
 
@@ -14,7 +15,7 @@ template <typename Key>
 void sortByInstant(std::vector<UpcomingCard>& cards, Key key) {
   std::vector<std::pair<qint64, size_t>> order;
   order.reserve(cards.size());
-  for (size_t i = 0; i < cards.size(); ++i) order.emplace_back(key(cards[i]).toMSecsSinceEpoch(), i);
+  for (size_t i = 0; i < cards.size(); ++i) order.emplace_back(instantMsecs(key(cards[i])), i);
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<UpcomingCard> sorted;
   sorted.reserve(cards.size());
@@ -25,32 +26,36 @@ void sortByInstant(std::vector<UpcomingCard>& cards, Key key) {
 }  // namespace
 
 EventDays::EventDays(const std::vector<CalEvent>& events) : _events(events) {
-  // Events are held in local time, so they are placed against the day by wall clock (local_time.h).
   _entries.reserve(events.size());
+  _timedByStart.reserve(events.size());
   for (const CalEvent& e : events) {
     if (isAllDay(e)) {
-      _entries.push_back({startOf(e).date().toJulianDay(), endOf(e).date().toJulianDay(), 0, 0, false, true});
+      _entries.push_back({0, 0, startOf(e).date().toJulianDay(), endOf(e).date().toJulianDay(), 0, 0, true});
       continue;
     }
-    const QDateTime start = toLocal(startOf(e));
-    const QDateTime end = toLocal(endOf(e));
-    _entries.push_back({start.date().toJulianDay(), end.date().toJulianDay(), wallMinute(start), wallMinute(end),
-                        end.time().msecsSinceStartOfDay() == 0, false});
+    const LocalWall start = localWall(startOf(e));
+    const LocalWall end = localWall(endOf(e));
+    _entries.push_back({instantMsecs(startOf(e)), instantMsecs(endOf(e)), start.date.toJulianDay(),
+                        end.date.toJulianDay(), start.minute, end.minute, false});
+    _timedByStart.push_back(_entries.size() - 1);
+    _longest = std::max(_longest, _entries.back().endMsecs - _entries.back().startMsecs);
   }
+  std::stable_sort(_timedByStart.begin(), _timedByStart.end(),
+                   [&](size_t a, size_t b) { return _entries[a].startMsecs < _entries[b].startMsecs; });
 }
 
-std::vector<CalEvent> EventDays::timedOn(const QDateTime& day) const {
-  std::vector<CalEvent> result;
-  forTimedOn(day, [&](const CalEvent& e, int, int) { result.push_back(e); });
+std::vector<const CalEvent*> EventDays::timedOn(const QDateTime& day) const {
+  std::vector<const CalEvent*> result;
+  forTimedOn(day, [&](const CalEvent& e, int, int) { result.push_back(&e); });
   return result;
 }
 
-std::vector<CalEvent> EventDays::allDayOn(const QDateTime& day) const {
+std::vector<const CalEvent*> EventDays::allDayOn(const QDateTime& day) const {
   const qint64 date = day.date().toJulianDay();
-  std::vector<CalEvent> result;
+  std::vector<const CalEvent*> result;
   for (size_t i = 0; i < _entries.size(); ++i) {
     const Entry& e = _entries[i];
-    if (e.allDay && e.startDay <= date && date < e.endDay) result.push_back(_events[i]);
+    if (e.allDay && e.startDay <= date && date < e.endDay) result.push_back(&_events[i]);
   }
   return result;
 }
@@ -62,6 +67,7 @@ std::vector<MinuteInterval> EventDays::busyIntervals(const QDateTime& day) const
   });
   sortByStart(pairs);
   std::vector<MinuteInterval> merged;
+  merged.reserve(pairs.size());
   for (const auto& pair : pairs) {
     if (!merged.empty() && pair.first <= merged.back().second) {
       merged.back().second = std::max(merged.back().second, pair.second);
@@ -72,12 +78,23 @@ std::vector<MinuteInterval> EventDays::busyIntervals(const QDateTime& day) const
   return merged;
 }
 
+namespace {
+
+std::vector<CalEvent> copies(const std::vector<const CalEvent*>& events) {
+  std::vector<CalEvent> result;
+  result.reserve(events.size());
+  for (const CalEvent* e : events) result.push_back(*e);
+  return result;
+}
+
+}  // namespace
+
 std::vector<CalEvent> timedOn(const std::vector<CalEvent>& events, const QDateTime& day) {
-  return EventDays(events).timedOn(day);
+  return copies(EventDays(events).timedOn(day));
 }
 
 std::vector<CalEvent> allDayOn(const std::vector<CalEvent>& events, const QDateTime& day) {
-  return EventDays(events).allDayOn(day);
+  return copies(EventDays(events).allDayOn(day));
 }
 
 std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, const QDateTime& day) {
@@ -86,22 +103,29 @@ std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, c
 
 DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events,
                     const QDateTime& day) {
+  return layoutDay(cards, EventDays(events), day);
+}
+
+DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const EventDays& events, const QDateTime& day) {
   struct Item {
     int start;
     int end;
     const UpcomingCard* card;
     const CalEvent* event;
+    int column = 0;
   };
   std::vector<Item> items;
   items.reserve(cards.size());
+  size_t cardItems = 0;
   for (const UpcomingCard& card : cards) {
     const auto& startAt = startOf(card);
     if (!startAt) continue;
     const int start = minuteOfDay(*startAt, day);
     const int end = std::min(std::max(start + durationOf(card), start + 1), 1440);
     items.push_back({start, end, &card, nullptr});
+    ++cardItems;
   }
-  EventDays(events).forTimedOn(day, [&](const CalEvent& e, int start, int end) {
+  events.forTimedOn(day, [&](const CalEvent& e, int start, int end) {
     if (end <= start) end = std::min(start + 15, 1440);
     items.push_back({start, end, nullptr, &e});
   });
@@ -110,53 +134,67 @@ DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<Ca
   });
 
   DayLayout layout;
-  std::vector<std::pair<const Item*, int>> group;  // item and its column
+  layout.blocks.reserve(cardItems);
+  layout.events.reserve(items.size() - cardItems);
+  // The group is items[groupBegin, i). Its columns in use, as heaps: (end, column) by earliest end,
+  // and the columns free again by lowest index, so each item takes the leftmost free column
+  // without scanning them all.
+  size_t groupBegin = 0;
   int groupEnd = -1;
-  std::vector<int> columnEnds;
-  const auto closeGroup = [&] {
-    int highest = -1;
-    for (const auto& member : group) highest = std::max(highest, member.second);
-    for (const auto& [item, column] : group) {
-      if (item->card) {
-        layout.blocks.push_back({*item->card, item->start, item->end, column, highest + 1});
+  int columnCount = 0;
+  std::vector<std::pair<int, int>> taken;
+  std::vector<int> freed;
+  const auto closeGroup = [&](size_t groupEndIndex) {
+    for (size_t k = groupBegin; k < groupEndIndex; ++k) {
+      const Item& item = items[k];
+      if (item.card) {
+        layout.blocks.push_back({item.card, item.start, item.end, item.column, columnCount});
       } else {
-        layout.events.push_back({*item->event, item->start, item->end, column, highest + 1});
+        layout.events.push_back({item.event, item.start, item.end, item.column, columnCount});
       }
     }
-    group.clear();
+    groupBegin = groupEndIndex;
     groupEnd = -1;
+    columnCount = 0;
+    taken.clear();
+    freed.clear();
   };
-  for (const Item& item : items) {
-    if (!group.empty() && item.start >= groupEnd) {
-      closeGroup();
-      columnEnds.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    Item& item = items[i];
+    if (i > groupBegin && item.start >= groupEnd) closeGroup(i);
+    while (!taken.empty() && taken.front().first <= item.start) {
+      freed.push_back(taken.front().second);
+      std::push_heap(freed.begin(), freed.end(), std::greater<>());
+      std::pop_heap(taken.begin(), taken.end(), std::greater<>());
+      taken.pop_back();
     }
-    const auto free = std::find_if(columnEnds.begin(), columnEnds.end(), [&](int end) { return end <= item.start; });
-    int column;
-    if (free != columnEnds.end()) {
-      column = int(free - columnEnds.begin());
-      *free = item.end;
+    if (!freed.empty()) {
+      std::pop_heap(freed.begin(), freed.end(), std::greater<>());
+      item.column = freed.back();
+      freed.pop_back();
     } else {
-      column = int(columnEnds.size());
-      columnEnds.push_back(item.end);
+      item.column = columnCount++;
     }
-    group.emplace_back(&item, column);
+    taken.emplace_back(item.end, item.column);
+    std::push_heap(taken.begin(), taken.end(), std::greater<>());
     groupEnd = std::max(groupEnd, item.end);
   }
-  closeGroup();
+  closeGroup(items.size());
   return layout;
 }
 
 DayAgenda splitAgenda(const std::vector<UpcomingCard>& cards, const QDateTime& day, const QDateTime& now) {
-  const auto window = dayWindow(day);
-  // Card timestamps come as UTC; bounds in UTC keep each comparison free of zone look-ups.
-  const QDateTime start = window.first.toUTC();
-  const QDateTime end = window.second.toUTC();
+  const std::pair<qint64, qint64> bounds = dayBoundsMsecs(day.date());
+  const qint64 start = bounds.first;
+  const qint64 end = bounds.second;
   const bool upToToday = day.date() <= now.date();
-  const auto onDay = [&](const QDateTime& t) { return t >= start && t < end; };
+  const auto onDay = [&](const QDateTime& t) {
+    const qint64 at = instantMsecs(t);
+    return at >= start && at < end;
+  };
   const auto countsAsDue = [&](const UpcomingCard& card) {
     const auto& due = dueOf(card);
-    return due && (onDay(*due) || (upToToday && *due < start));
+    return due && (onDay(*due) || (upToToday && instantMsecs(*due) < start));
   };
 
   DayAgenda agenda;
@@ -204,7 +242,7 @@ std::optional<int> firstFreeMinute(const std::vector<PlacedBlock>& blocks, const
   std::vector<MinuteInterval> busy;
   busy.reserve(blocks.size() + extraBusy.size());
   for (const PlacedBlock& block : blocks) {
-    if (!isDone(block.card)) busy.emplace_back(block.start, block.end);
+    if (!isDone(*block.card)) busy.emplace_back(block.start, block.end);
   }
   busy.insert(busy.end(), extraBusy.begin(), extraBusy.end());
   sortByStart(busy);

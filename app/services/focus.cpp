@@ -25,7 +25,7 @@ int deadlinePoints(const UpcomingCard& card, std::optional<int> distance, const 
   if (!distance) return 0;
   const int d = *distance;
   if (d < 0) return 60 + 2 * std::min(-d, 10);
-  if (d == 0) return hasTimeOfDay(*dueOf(card)) && *dueOf(card) > now ? 56 : 50;
+  if (d == 0) return hasTimeOfDay(*dueOf(card)) && instantMsecs(*dueOf(card)) > instantMsecs(now) ? 56 : 50;
   if (d == 1) return 25;
   if (d <= 3) return 12;
   if (d <= 7) return 5;
@@ -77,28 +77,32 @@ std::vector<FocusPick> pickFocus(const std::vector<UpcomingCard>& cards, const Q
     int score;
     std::optional<qint64> due;
   };
-  std::vector<Entry> entries;
+  const auto before = [](const Entry& a, const Entry& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (a.due.has_value() != b.due.has_value()) return a.due.has_value();
+    if (a.due && *a.due != *b.due) return *a.due < *b.due;
+    return titleOf(*a.card) < titleOf(*b.card);
+  };
+  // The first three of a stable sort, in one pass: a card goes before the first one it beats, so
+  // of equals the earlier stays ahead.
+  std::vector<Entry> best;
+  best.reserve(4);
   for (const UpcomingCard& card : cards) {
     if (isDone(card)) continue;
     const std::optional<int> distance = dayDistance(card, now);
     const bool near = distance && *distance < 4;
     if (!near && !plannedToday(card, now) && priorityOf(card).value_or(0) < 2) continue;
     std::optional<qint64> due;
-    if (dueOf(card)) due = dueOf(card)->toMSecsSinceEpoch();
-    entries.push_back({&card, focusScore(card, now, energy, freeMinutes), due});
+    if (dueOf(card)) due = instantMsecs(*dueOf(card));
+    const Entry entry{&card, focusScore(card, now, energy, freeMinutes), due};
+    const auto at = std::find_if(best.begin(), best.end(), [&](const Entry& e) { return before(entry, e); });
+    if (at == best.end() && best.size() == 3) continue;
+    best.insert(at, entry);
+    if (best.size() > 3) best.pop_back();
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.score != b.score) return a.score > b.score;
-    if (a.due.has_value() != b.due.has_value()) return a.due.has_value();
-    if (a.due && *a.due != *b.due) return *a.due < *b.due;
-    return titleOf(*a.card) < titleOf(*b.card);
-  });
   // Reasons only for what is shown: they are the costly part.
   std::vector<FocusPick> picks;
-  for (size_t i = 0; i < entries.size() && i < 3; ++i) {
-    const UpcomingCard& card = *entries[i].card;
-    picks.push_back({card, entries[i].score, focusReason(card, now)});
-  }
+  for (const Entry& entry : best) picks.push_back({*entry.card, entry.score, focusReason(*entry.card, now)});
   return picks;
 }
 

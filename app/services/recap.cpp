@@ -12,8 +12,12 @@ QString tasksDone(int count) {
 
 int focusMinutes(const WeekReview& review) { return int(std::lround(review.spentSeconds() / 60.0)); }
 
+// In integers: a share of exactly one half (345 of 600 minutes is 57.5 %) must round up, which the
+// nearest double below it does not.
 int plannedPercent(const WeekReview& review) {
-  return int(std::lround(double(review.plannedDoneMinutes) / review.plannedMinutes * 100.0));
+  const qint64 a = qint64(review.plannedDoneMinutes) * 100;
+  const qint64 b = review.plannedMinutes;
+  return int(a >= 0 ? (2 * a + b) / (2 * b) : -((-2 * a + b) / (2 * b)));
 }
 
 // The best day, when the week has one worth a slide of its own.

@@ -12,7 +12,8 @@
 namespace quorvel {
 
 std::vector<UpcomingCard> weekCandidates(const std::vector<UpcomingCard>& cards, const QDateTime& now) {
-  const QDateTime limit = localMidnight(now.date().addDays(7)).toUTC();
+  const qint64 limit = localInstantMsecs(now.date().addDays(7), 0);
+  const qint64 nowMsecs = instantMsecs(now);
   struct Entry {
     const UpcomingCard* card;
     qint64 due;
@@ -22,8 +23,10 @@ std::vector<UpcomingCard> weekCandidates(const std::vector<UpcomingCard>& cards,
   for (const UpcomingCard& card : cards) {
     const auto& startAt = startOf(card);
     const auto& due = dueOf(card);
-    if (isDone(card) || (startAt && *startAt >= now) || !due || *due >= limit) continue;
-    entries.push_back({&card, due->toMSecsSinceEpoch(), priorityOf(card).value_or(0)});
+    if (isDone(card) || (startAt && instantMsecs(*startAt) >= nowMsecs) || !due) continue;
+    const qint64 dueMsecs = instantMsecs(*due);
+    if (dueMsecs >= limit) continue;
+    entries.push_back({&card, dueMsecs, priorityOf(card).value_or(0)});
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.due != b.due) return a.due < b.due;
@@ -90,10 +93,9 @@ WeekProposal planWeek(const Availability& availability, const std::vector<Upcomi
       if (s + d > day.limit) continue;
       proposal.moves.push_back({card, day.midnight, s, d});
       // The placed copy starts at atMinute(day, s), read back as the day plan reads a start.
-      const QDateTime copyStart = atMinute(day.midnight, s);
-      if (!isDone(card) && localDate(copyStart) == day.midnight.date()) {
-        const int copyMinute = minuteOfDay(copyStart, day.midnight);
-        insertByStart(day.busy, {copyMinute, copyMinute + d});
+      const LocalWall copyStart = localWallAt(localInstantMsecs(day.midnight.date(), s));
+      if (!isDone(card) && copyStart.date == day.midnight.date()) {
+        insertByStart(day.busy, {copyStart.minute, copyStart.minute + d});
       }
       placed = true;
     }

@@ -2,10 +2,13 @@
 #include "app/data/api_client.h"
 #include "app/data/api_exception.h"
 #include "app/data/calendar_error_code.h"
+#include "app/models/json_read_error.h"
+#include "app/models/json_reply.h"
 #include "platform/network_exception.h"
 #include "platform/shared_result.h"
 #include "tests/auth/failures.h"
 #include "tests/support/await.h"
+#include "tests/support/closing_server.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
@@ -101,9 +104,39 @@ TEST_F(ApiClientTest, GivesNoneForAnEmptyReplyAndFailsFrom400Up) {
   EXPECT_EQ(boom.toString(), "ApiException(500): kapot");
   EXPECT_STREQ(boom.what(), "ApiException(500): kapot");
   EXPECT_EQ(apiFailure(client.get("/gone")).body, R"({"error":"not_found"})");
-  // Not an ApiException: the JSON reader's failure passes.
-  EXPECT_THROW(test::await(client.get("/broken")), nlohmann::json::parse_error);
+  // Not an ApiException: the reading failure passes.
+  EXPECT_THROW(test::await(client.get("/broken")), JsonReadError);
   EXPECT_EQ(renewals, 0);
+}
+
+std::string nested(int levels) {
+  return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']');
+}
+
+TEST_F(ApiClientTest, EveryReplyThatDoesNotReadFailsAsAReadingError) {
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"no JSON", "{nope"},
+      {"a number beyond a double", "7e888"},
+      {"such a number inside", R"({"id":"c1","position":1e400})"},
+      {"too deep", std::string(R"({"x":)") + nested(kMaxReplyDepth) + "}"},
+      {"deep enough to overflow the stack", nested(150000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.setFallback([&](const auto&) { return ScriptedReply::json(200, c.body); });
+    EXPECT_THROW(test::await(client.get("/a")), JsonReadError);
+    EXPECT_THROW(test::await(client.post("/a", {})), JsonReadError);
+    // A write whose reply is not read succeeds on any answer, and one read leniently gives none.
+    EXPECT_EQ(test::await(client.del("/a", ApiClient::ReplyUse::ignore)), std::nullopt);
+    EXPECT_EQ(test::await(client.patch("/a", {}, ApiClient::ReplyUse::readIfValid)), std::nullopt);
+  }
+  server.setFallback([&](const auto&) { return ScriptedReply::json(200, nested(kMaxReplyDepth)); });
+  EXPECT_TRUE(test::await(client.get("/a")).has_value());
+  EXPECT_TRUE(test::await(client.put("/a", ApiClient::ReplyUse::readIfValid)).has_value());
+  EXPECT_EQ(client.pendingWrites(), 0);
 }
 
 TEST_F(ApiClientTest, PassesTransportAndAddressFailures) {
@@ -138,6 +171,11 @@ TEST_F(ApiClientTest, DecodesTheReplyByItsCharset) {
       {"text/html; charset=\"utf-8\"", "caf\xC3\xA9", "café"},
       {"text/plain; charset=windows-1252", "\x80", "€"},
       {"text/plain; charset=no-such-set", "caf\xE9", "café"},
+      {"application/problem+json", "\"caf\xC3\xA9\"", "\"café\""},
+      {"application/vnd.quorvel.error+JSON ; v=1", "\"caf\xC3\xA9\"", "\"café\""},
+      {"text/json", "\"caf\xC3\xA9\"", "\"café\""},
+      {"application/jsonx", "caf\xC3\xA9", "caf\u00C3\u00A9"},
+      {"application/problem+json; charset=iso-8859-1", "\"caf\xE9\"", "\"café\""},
   };
   for (const Case& c : cases) {
     server.setFallback([&](const auto&) {
@@ -258,11 +296,15 @@ TEST_F(ApiClientTest, AWriteStaysCountedWhileItWaitsForTheRenewalAndItsRetry) {
   EXPECT_EQ(client.pendingWrites(), 0);
 }
 
-TEST_F(ApiClientTest, FollowsRedirectsOnlyWithinTheServersOrigin) {
+ScriptedReply redirect(int status, const std::string& target) {
+  ScriptedReply reply = ScriptedReply::json(status, R"({"moved":true})");
+  reply.headers = {{"Location", target}};
+  return reply;
+}
+
+TEST_F(ApiClientTest, FollowsRedirectsOfReadsOnlyWithinTheServersOrigin) {
   TestServer elsewhere;
-  ScriptedReply here = ScriptedReply::json(302, "");
-  here.headers = {{"Location", "/new"}};
-  server.on("GET", "/old", here);
+  server.on("GET", "/old", redirect(302, "/new"));
   server.on("GET", "/new", ScriptedReply::json(200, R"({"moved":true})"));
   EXPECT_EQ(test::await(client.get("/old")), nlohmann::json::parse(R"({"moved":true})"));
   ASSERT_EQ(server.requestCount(), 2u);
@@ -270,22 +312,89 @@ TEST_F(ApiClientTest, FollowsRedirectsOnlyWithinTheServersOrigin) {
 
   for (const std::string& target : {elsewhere.baseUrl().toStdString() + "/steal",
                                     "http://localhost:" + std::to_string(server.port()) + "/new"}) {
-    ScriptedReply away = ScriptedReply::json(307, "");
-    away.headers = {{"Location", target}};
-    server.on("POST", "/away", away);
-    EXPECT_THROW(test::await(client.post("/away", {{"secret", "x"}})), NetworkException) << target;
+    server.on("GET", "/away", redirect(307, target));
+    EXPECT_THROW(test::await(client.get("/away")), NetworkException) << target;
   }
   EXPECT_EQ(elsewhere.requestCount(), 0u);
   EXPECT_EQ(server.requestCount(), 4u);  // the other host name was not visited either
 }
 
+TEST_F(ApiClientTest, AWriteAnsweredWithARedirectFailsWithItsStatus) {
+  // Followed, the write would become a GET of the new address and its answer taken as the outcome.
+  server.on("GET", "/new", ScriptedReply::json(200, R"({"id":"c1"})"));
+  const std::function<QCoro::Task<ApiClient::Json>()> writes[] = {
+      [&] { return client.post("/old", {{"title", "x"}}); },
+      [&] { return client.patch("/old", {{"title", "x"}}); },
+      [&] { return client.put("/old"); },
+      [&] { return client.del("/old", ApiClient::ReplyUse::ignore); },
+  };
+  for (const int status : {301, 302, 303, 307, 308}) {
+    server.setFallback([&](const auto&) { return redirect(status, "/new"); });
+    for (const auto& write : writes) {
+      server.clearRequests();
+      const ApiException failure = apiFailure(write());
+      EXPECT_EQ(failure.statusCode, status);
+      EXPECT_EQ(failure.body, R"({"moved":true})");
+      ASSERT_EQ(server.requestCount(), 1u) << status;
+      EXPECT_NE(server.requests()[0].method, "GET");
+    }
+  }
+  EXPECT_EQ(client.pendingWrites(), 0);
+  EXPECT_EQ(renewals, 0);
+}
+
+TEST(ApiClientSilence, ACallWhoseConnectionStaysSilentFailsAsANetworkFailure) {
+  // Accepts the connection and never answers.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  const QString address = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+  ApiClient client([&] { return address; }, [] { return std::optional<QString>(); },
+                   []() -> QCoro::Task<bool> { co_return false; }, [] { return quint64(1); },
+                   std::chrono::milliseconds(300));
+  auto write = client.patch("/api/cards/c1", {{"title", "x"}});
+  EXPECT_EQ(client.pendingWrites(), 1);
+  EXPECT_THROW(test::await(std::move(write)), NetworkException);
+  EXPECT_EQ(client.pendingWrites(), 0);
+  EXPECT_THROW(test::await(client.get("/api/boards")), NetworkException);
+}
+
+ApiClient clientOf(const test::ClosingServer& server) {
+  return ApiClient([address = server.baseUrl()] { return address; }, [] { return std::optional<QString>("t"); },
+                   []() -> QCoro::Task<bool> { co_return false; });
+}
+
+TEST(ApiClientConnections, AWriteSentJustAsTheServerClosesAnIdleConnectionArrivesOnce) {
+  test::ClosingServer server(test::ClosingServer::Closes::idleAsTheNextRequestArrives);
+  ApiClient client = clientOf(server);
+  EXPECT_TRUE(test::await(client.get("/a")).has_value());  // leaves its connection idle
+  EXPECT_TRUE(test::await(client.post("/b", {{"title", "x"}})).has_value());
+  EXPECT_TRUE(test::await(client.patch("/c", {{"title", "y"}})).has_value());
+  EXPECT_TRUE(test::await(client.del("/d")).has_value());
+  // A read goes out again on a new connection.
+  EXPECT_TRUE(test::await(client.get("/e")).has_value());
+  EXPECT_EQ(server.requests(), (std::vector<std::string>{"GET /a", "POST /b", "PATCH /c", "DELETE /d", "GET /e"}));
+}
+
+TEST(ApiClientConnections, AWriteTheServerMayHaveAppliedIsNeverSentAgain) {
+  // The server reads the write and closes the connection without an answer.
+  test::ClosingServer server(test::ClosingServer::Closes::afterReadingAWrite);
+  ApiClient client = clientOf(server);
+  EXPECT_THROW(test::await(client.post("/b", {{"title", "x"}})), NetworkException);
+  EXPECT_THROW(test::await(client.patch("/c", {{"title", "y"}})), NetworkException);
+  EXPECT_EQ(client.pendingWrites(), 0);
+  EXPECT_TRUE(test::await(client.get("/a")).has_value());
+  EXPECT_EQ(server.requests(), (std::vector<std::string>{"POST /b", "PATCH /c", "GET /a"}));
+}
+
 TEST(CalendarErrorCode, ReadsTheTextUnderErrorOfAnApiFailure) {
   auto of = [](const QString& body) { return calendarErrorCode(std::make_exception_ptr(ApiException(409, body))); };
   EXPECT_EQ(of(R"({"error":"calendar_unreachable","x":1})"), "calendar_unreachable");
-  for (const char* none : {R"(["error"])", R"({"message":"x"})", R"({"error":7})", R"({"error":null})", "plain text", ""})
+  for (const char* none : {R"(["error"])", R"({"message":"x"})", R"({"error":7})", R"({"error":null})",
+                           "plain text", "", R"({"error":"x","n":1e400})"})
     EXPECT_EQ(of(none), std::nullopt) << none;
   EXPECT_EQ(calendarErrorCode(std::make_exception_ptr(std::runtime_error(R"({"error":"x"})"))), std::nullopt);
   EXPECT_EQ(calendarErrorCode(nullptr), std::nullopt);
+  EXPECT_EQ(of(QString::fromStdString(R"({"error":"x","n":)" + nested(150000) + "}")), std::nullopt);
 }
 
 }  // namespace

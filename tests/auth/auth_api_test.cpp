@@ -120,10 +120,53 @@ TEST_F(AuthApiTest, ReadsTheTokenReplyStrictly) {
     body = wrong;
     EXPECT_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")), JsonReadError) << body;
   }
-  for (const char* broken : {"not json", ""}) {
+  for (const char* broken : {"not json", "", R"({"accessToken":"a","refreshToken":"r","n":7e888})"}) {
     body = broken;
-    EXPECT_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")), nlohmann::json::exception) << body;
+    EXPECT_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")), JsonReadError) << body;
+    EXPECT_THROW(test::await(api.refresh(server.baseUrl(), "r")), JsonReadError) << body;
   }
+}
+
+TEST_F(AuthApiTest, AMalformedTokenReplyIsReportedWithoutItsText) {
+  // The failure reaches every data call waiting on the renewal; it must not carry the tokens.
+  std::string body;
+  server.setFallback([&](const auto&) { return ScriptedReply::json(200, body); });
+  for (const char* broken : {R"({"accessToken":"a-SECRET","refreshToken":"r-SECRET)",
+                             R"({"accessToken":"a-SECRET","refreshToken":r-SECRET})",
+                             R"({"refreshToken":"r-SECRET","accessToken":"a-SECRET"},)",
+                             R"({"refreshToken":"r-SECRET","accessToken":1e999})",
+                             R"({"refreshToken":"r-SECRET","accessToken":[[[[[[[[[[)"}) {
+    body = broken;
+    for (auto call : {+[](AuthApi& api, const QString& url) -> QCoro::Task<void> { co_await api.refresh(url, "r"); },
+                      +[](AuthApi& api, const QString& url) -> QCoro::Task<void> {
+                        co_await api.login(url, "a@b.c", "p");
+                      }}) {
+      try {
+        test::await(call(api, server.baseUrl()));
+        ADD_FAILURE() << "read " << body;
+      } catch (const JsonReadError& error) {
+        EXPECT_EQ(std::string(error.what()).find("SECRET"), std::string::npos) << error.what();
+      }
+    }
+  }
+}
+
+TEST_F(AuthApiTest, ARedirectOfASignInCallIsAnUnexpectedAnswer) {
+  // Followed, the POST would become a GET of the new address, whose answer was then read.
+  server.on("GET", "/elsewhere", ScriptedReply::json(200, kTokens));
+  for (const int status : {301, 302, 303, 307, 308}) {
+    server.setFallback([status](const auto&) {
+      ScriptedReply reply = ScriptedReply::json(status, "");
+      reply.headers = {{"Location", "/elsewhere"}};
+      return reply;
+    });
+    const QString message = QStringLiteral("De server gaf een onverwachte fout (%1).").arg(status);
+    EXPECT_EQ(authFailure(api.login(server.baseUrl(), "a@b.c", "p")), message);
+    EXPECT_EQ(authFailure(api.registerAccount(server.baseUrl(), "a@b.c", "p", std::nullopt)), message);
+    EXPECT_EQ(authFailure(api.refresh(server.baseUrl(), "r")), message);
+    test::await(api.logout(server.baseUrl(), "r"));
+  }
+  for (const auto& request : server.requests()) EXPECT_EQ(request.method, "POST") << request.path;
 }
 
 TEST_F(AuthApiTest, RefusesAnAddressItCannotUseAndSendsNothing) {
@@ -154,7 +197,8 @@ TEST_F(AuthApiTest, NeverFollowsARedirectToAnotherOrigin) {
   moved.headers = {{"Location", elsewhere.baseUrl().toStdString() + "/api/auth/login"}};
   server.on("POST", "/api/auth/login", moved);
   elsewhere.on("POST", "/api/auth/login", ScriptedReply::json(200, kTokens));
-  EXPECT_EQ(authFailure(api.login(server.baseUrl(), "a@b.c", "password-1")), kUnreachable);
+  EXPECT_EQ(authFailure(api.login(server.baseUrl(), "a@b.c", "password-1")),
+            "De server gaf een onverwachte fout (307).");
   EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 

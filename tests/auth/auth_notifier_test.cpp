@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include "tests/auth/session_fixture.h"
 
@@ -158,6 +159,20 @@ TEST_F(AuthNotifierTest, ARenewalWhileTheServerIsDownKeepsTheSession) {
   EXPECT_EQ(storedToken(), "r-2");
 }
 
+TEST_F(AuthNotifierTest, ARenewalAnsweredWithARedirectKeepsTheSession) {
+  signIn();
+  server.on("GET", "/api/boards", ScriptedReply::json(401, "first"));
+  ScriptedReply moved = ScriptedReply::json(301, "");
+  moved.headers = {{"Location", "/signed-out"}};
+  server.on("POST", "/api/auth/refresh", moved);
+  server.on("GET", "/signed-out", ScriptedReply::json(401, ""));
+  EXPECT_EQ(apiFailure(api().get("/api/boards")).body, "first");
+  EXPECT_EQ(state().status, AuthStatus::signedIn);
+  EXPECT_EQ(state().message, std::nullopt);
+  EXPECT_EQ(storedToken(), "r-1");
+  EXPECT_EQ(requestsTo("/signed-out"), 0u);
+}
+
 TEST_F(AuthNotifierTest, AMalformedRenewalReplyReachesTheCall) {
   signIn();
   server.on("GET", "/api/boards", ScriptedReply::json(401, ""));
@@ -269,7 +284,12 @@ TEST_F(AuthNotifierTest, ARenewalThatEndsAfterSignOutIsNotKept) {
   EXPECT_EQ(storedToken(), std::nullopt);
   EXPECT_EQ(state(), (AuthState{AuthStatus::signedOut, server.baseUrl(), "ann@example.org", std::nullopt}));
   // The tokens that came too late are signed out at the server as well.
-  waitUntil([&] { return server.requests().back().body == R"({"refreshToken":"r-2"})"; });
+  waitUntil([&] {
+    const auto requests = server.requests();
+    return std::any_of(requests.begin(), requests.end(), [](const test::RecordedRequest& request) {
+      return request.path == "/api/auth/logout" && request.body == R"({"refreshToken":"r-2"})";
+    });
+  });
   EXPECT_EQ(requestsTo("/api/boards"), 1u);
 }
 

@@ -124,6 +124,14 @@ TEST_F(BoardDetailTest, AnyUnreadablePartFailsTheWholeBoard) {
   EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
 }
 
+TEST_F(BoardDetailTest, AValueNestedTooDeepFailsTheReplyEvenUnderAnUnknownKey) {
+  // Written again for the signature, such a value would overflow the stack.
+  std::string reply = fullBoard().dump();
+  reply.insert(reply.size() - 1, R"(,"extra":)" + std::string(150000, '[') + std::string(150000, ']'));
+  answerAll(200, reply);
+  EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
+}
+
 TEST_F(BoardDetailTest, TheSignatureFollowsEveryValueOfTheReply) {
   const std::uint64_t first = fetch(fullBoard()).signature();
   EXPECT_EQ(fetch(fullBoard()).signature(), first);

@@ -1,5 +1,8 @@
+#include "tests/data/peer_backed.h"
 #include "tests/data/repository_fixture.h"
 #include "tests/support/await.h"
+
+#include "app/models/json_read_error.h"
 
 #include <QTimeZone>
 
@@ -19,6 +22,16 @@ constexpr const char* dayQuery = "from=2026-03-10T23%3A00%3A00.000Z&to=2026-03-1
 
 RepeatRule everyOtherWeek() {
   return RepeatRule({.unit = RepeatUnit::week, .every = 2, .weekdays = {5, 1}, .mode = RepeatBasis::fixed});
+}
+
+// A new object's identity: what the scripted reply says, or, from the peer, a new identifier.
+void expectMade(const QString& actual, const char* scripted) {
+  if (againstPeer) {
+    EXPECT_FALSE(actual.isEmpty());
+    EXPECT_NE(actual, scripted);
+  } else {
+    EXPECT_EQ(actual, scripted);
+  }
 }
 
 struct WireCase {
@@ -46,7 +59,7 @@ const std::vector<WireCase>& wireCases() {
       {"createBoard",
        [](R& r) -> QCoro::Task<void> {
          const auto board = co_await r.createBoard("Werk", "#aabbcc");
-         EXPECT_EQ(board.id(), "b1");
+         expectMade(board.id(), "b1");
        },
        "POST", "/api/boards", "", R"({"name":"Werk","color":"#aabbcc"})", boardJson},
       {"fetchBoardDetail",
@@ -60,7 +73,7 @@ const std::vector<WireCase>& wireCases() {
       {"createList",
        [](R& r) -> QCoro::Task<void> {
          const auto list = co_await r.createList("b1", "Te doen", 2);
-         EXPECT_EQ(list.id(), "l1");
+         expectMade(list.id(), "l1");
        },
        "POST", "/api/boards/b1/lists", "", R"({"name":"Te doen","position":2.0})", listJson},
       {"updateList with only archived",
@@ -82,7 +95,7 @@ const std::vector<WireCase>& wireCases() {
                                                   .durationMinutes = 45,
                                                   .priority = 3,
                                                   .repeatRule = everyOtherWeek()});
-         EXPECT_EQ(card.id(), "c1");
+         expectMade(card.id(), "c1");
        },
        "POST", "/api/lists/l1/cards", "",
        R"({"title":"Tandarts","position":2.0,"description":"Om 9 uur","energy":2,)"
@@ -111,7 +124,7 @@ const std::vector<WireCase>& wireCases() {
       {"createChecklistItem",
        [](R& r) -> QCoro::Task<void> {
          const auto item = co_await r.createChecklistItem("c1", "Bellen", 1);
-         EXPECT_EQ(item.id(), "i1");
+         expectMade(item.id(), "i1");
        },
        "POST", "/api/cards/c1/checklist-items", "", R"({"text":"Bellen","position":1.0})", checklistItemJson},
       {"updateChecklistItem", [](R& r) -> QCoro::Task<void> { co_await r.updateChecklistItem("i1", true); },
@@ -121,7 +134,7 @@ const std::vector<WireCase>& wireCases() {
       {"createLabel",
        [](R& r) -> QCoro::Task<void> {
          const auto label = co_await r.createLabel("b1", "urgent", "#ff0000");
-         EXPECT_EQ(label.id(), "lab1");
+         expectMade(label.id(), "lab1");
        },
        "POST", "/api/boards/b1/labels", "", R"({"name":"urgent","color":"#ff0000"})", labelJson},
       {"attachLabel", [](R& r) -> QCoro::Task<void> { co_await r.attachLabel("c1", "lab1"); },
@@ -207,7 +220,7 @@ const std::vector<WireCase>& wireCases() {
       {"createFeedUrl",
        [](R& r) -> QCoro::Task<void> {
          const auto url = co_await r.createFeedUrl();
-         EXPECT_EQ(url, "https://quorvel.example/feed/y.ics");
+         expectMade(url, "https://quorvel.example/feed/y.ics");
        },
        "POST", "/api/preferences/feed", "", "{}", R"({"url":"https://quorvel.example/feed/y.ics"})"},
       {"deleteFeedUrl", [](R& r) -> QCoro::Task<void> { co_await r.deleteFeedUrl(); },
@@ -254,7 +267,7 @@ const std::vector<WireCase>& wireCases() {
       {"createInvite",
        [](R& r) -> QCoro::Task<void> {
          const auto invite = co_await r.createInvite("b1", BoardRole::viewer, 7, 1);
-         EXPECT_EQ(invite.code(), "ABC-123");
+         expectMade(invite.code(), "ABC-123");
        },
        "POST", "/api/boards/b1/invites", "", R"({"role":"viewer","expiresInDays":7,"maxUses":1})", newInviteJson},
       {"revokeInvite", [](R& r) -> QCoro::Task<void> { co_await r.revokeInvite("b1", "inv1"); },
@@ -288,11 +301,12 @@ const std::vector<WireCase>& wireCases() {
   return cases;
 }
 
-TEST_F(RepositoryTest, EveryOperationSendsItsRequestAndReadsItsReply) {
+void expectEveryOperationSendsItsRequestAndReadsItsReply(TestServer& server, QuorvelRepository& repository,
+                                                         const std::function<void(const WireCase&)>& answer) {
   for (const WireCase& c : wireCases()) {
     SCOPED_TRACE(c.name);
+    answer(c);
     server.clearRequests();
-    answerAll(200, c.reply);
     EXPECT_NO_THROW(await(c.call(repository)));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -311,14 +325,40 @@ TEST_F(RepositoryTest, EveryOperationSendsItsRequestAndReadsItsReply) {
   }
 }
 
+TEST_F(RepositoryTest, EveryOperationSendsItsRequestAndReadsItsReply) {
+  expectEveryOperationSendsItsRequestAndReadsItsReply(server, repository,
+                                                      [this](const WireCase& c) { answerAll(200, c.reply); });
+}
+
+// The same table, answered by the stand-in server from a fresh copy of its fixture for each case.
+TEST_F(PeerBackedRepositoryTest, EveryOperationSendsItsRequestAndReadsItsReply) {
+  expectEveryOperationSendsItsRequestAndReadsItsReply(server, repository,
+                                                      [this](const WireCase&) { resetPeer(); });
+}
+
 TEST_F(RepositoryTest, OperationsThatReadNoReplyAcceptAnyAnswerBelow400) {
   for (const WireCase& c : wireCases()) {
     if (!c.reply.empty()) continue;
     SCOPED_TRACE(c.name);
     for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
-             {200, R"({"ok":true})"}, {204, ""}, {200, "OK"}, {201, "[1,2"}}) {
+             {200, R"({"ok":true})"}, {204, ""}, {200, "OK"}, {201, "[1,2"}, {200, "7e888"},
+             {200, std::string(150000, '[')}}) {
       answerAll(status, body);
       EXPECT_NO_THROW(await(c.call(repository))) << status << " " << body;
+    }
+  }
+}
+
+TEST_F(RepositoryTest, EveryOperationThatReadsItsReplyFailsAsAReadingErrorOnTextThatDoesNotRead) {
+  const std::string unreadable[] = {"{nope", "1e400", R"({"id":"c1","position":7e888})",
+                                    std::string(150000, '[') + std::string(150000, ']')};
+  for (const WireCase& c : wireCases()) {
+    // updateCard never fails on its reply.
+    if (c.reply.empty() || std::string(c.name) == "updateCard") continue;
+    SCOPED_TRACE(c.name);
+    for (const std::string& body : unreadable) {
+      answerAll(200, body);
+      EXPECT_THROW(await(c.call(repository)), JsonReadError) << body.substr(0, 40);
     }
   }
 }

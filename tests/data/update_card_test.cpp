@@ -96,6 +96,8 @@ TEST_F(RepositoryTest, UpdateCardReadsTheCardAndWhetherItRecurred) {
       // The server applied the change; a card it sends that does not read is no failure.
       {"a card without title", 200, R"({"id":"c1","list_id":"l1","position":1,"completed":false})", false, false},
       {"a reply that is no JSON", 200, "OK", false, false},
+      {"a number beyond a double", 200, card + R"(,"priority":7e888})", false, false},
+      {"too deep", 200, std::string(150000, '[') + std::string(150000, ']'), false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

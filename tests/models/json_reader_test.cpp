@@ -3,6 +3,9 @@
 
 #include <QTimeZone>
 
+#include <ctime>
+#include <optional>
+
 namespace quorvel {
 namespace {
 
@@ -10,7 +13,35 @@ using test::expectReadError;
 using test::Json;
 using test::parse;
 
+// Runs a scope under another local zone; the zone the test command gives comes back after it.
+class LocalZone {
+public:
+  explicit LocalZone(const char* zone) : _had(qEnvironmentVariableIsSet("TZ")), _before(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~LocalZone() {
+    if (_had) qputenv("TZ", _before);
+    else qunsetenv("TZ");
+    tzset();
+  }
+  LocalZone(const LocalZone&) = delete;
+  LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+  bool _had;
+  QByteArray _before;
+};
+
+// The zone of the test command, and one whose clock springs forward at midnight.
+const char* const kZones[] = {nullptr, "America/Havana"};
+
 TEST(JsonReaderTimestamps, ZonedTextIsHeldInUtcAndPlainTextInLocalTime) {
+  for (const char* zone : kZones) {
+    SCOPED_TRACE(zone ? zone : "the test command's zone");
+    std::optional<LocalZone> local;
+    if (zone) local.emplace(zone);
+
   const struct {
     const char* text;
     Qt::TimeSpec spec;
@@ -33,6 +64,32 @@ TEST(JsonReaderTimestamps, ZonedTextIsHeldInUtcAndPlainTextInLocalTime) {
     EXPECT_EQ(parsed->date(), c.expected.date());
     EXPECT_EQ(parsed->time(), c.expected.time());
     EXPECT_EQ(*parsed, c.expected);
+  }
+  }
+}
+
+TEST(JsonReaderTimestamps, AWallTimeTheClockSkipsIsAsFarAfterTheGapAsItIsIntoIt) {
+  const struct {
+    const char* zone;
+    const char* text;
+    QDateTime expected;
+  } cases[] = {
+      {"Europe/Amsterdam", "2025-03-30T02:30:00", QDateTime(QDate(2025, 3, 30), QTime(1, 30), Qt::UTC)},
+      {"Europe/Amsterdam", "2025-03-30T02:00:00.250", QDateTime(QDate(2025, 3, 30), QTime(1, 0, 0, 250), Qt::UTC)},
+      // Forward at midnight: 00:00 becomes 01:00.
+      {"America/Havana", "2025-03-09T00:30:00", QDateTime(QDate(2025, 3, 9), QTime(5, 30), Qt::UTC)},
+      {"America/Havana", "2025-03-09T00:00:00", QDateTime(QDate(2025, 3, 9), QTime(5, 0), Qt::UTC)},
+      {"America/Havana", "2025-03-09", QDateTime(QDate(2025, 3, 9), QTime(5, 0), Qt::UTC)},
+      {"America/Santiago", "2025-09-07T00:59:59", QDateTime(QDate(2025, 9, 7), QTime(4, 59, 59), Qt::UTC)},
+      {"Asia/Beirut", "2025-03-30T00:30:00", QDateTime(QDate(2025, 3, 29), QTime(22, 30), Qt::UTC)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.text);
+    const LocalZone local(c.zone);
+    const std::optional<QDateTime> parsed = JsonReader::parseTimestamp(QString::fromLatin1(c.text));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(parsed->toUTC(), c.expected);
   }
 }
 

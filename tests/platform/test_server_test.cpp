@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpSocket>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace quorvel::test {
 namespace {
@@ -43,6 +47,20 @@ TEST(TestServer, RecordsTheRequestAndAnswersFromTheScript) {
   EXPECT_EQ(requests[0].query, "from=2026-01-01T00%3A00%3A00.000Z&to=x");
   EXPECT_EQ(requests[0].header("authorization"), "Bearer abc");
   EXPECT_EQ(requests[0].body, R"({"position":1.5,"listId":"l"})");
+}
+
+TEST(TestServer, WaitsForTheRequestOfASlowClient) {
+  TestServer server;
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
+  ASSERT_TRUE(client.waitForConnected());
+  // A busy client sends its request a while after connecting; however long, it is answered.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  client.write("GET /a HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  QByteArray answer;
+  while (!answer.contains("\r\n\r\n") && client.waitForReadyRead()) answer += client.readAll();
+  EXPECT_TRUE(answer.startsWith("HTTP/1.1 404")) << answer.toStdString();
+  EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST(TestServer, RepeatsTheLastReplyAndAnswers404WhenUnscripted) {

@@ -1,6 +1,7 @@
 #include "app/services/date_utils.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include "tests/services/clock_zone.h"
 
@@ -57,6 +58,45 @@ TEST(LocalTime, SkippedWallMinutes) {
             amsterdamClock() ? std::optional(std::pair{120, 180}) : std::nullopt);
   EXPECT_EQ(skippedWallMinutes(kFallBack), std::nullopt);
   EXPECT_EQ(skippedWallMinutes(QDate(2026, 6, 2)), std::nullopt);
+}
+
+TEST(LocalTime, CachedZoneAgreesWithTheLibrary) {
+  // Every 7 minutes through 2026, both ways: the wall clock of an instant, and the instant of a
+  // local value, in the repeated hours too.
+  const qint64 from = utc(2026, 1, 1).toMSecsSinceEpoch();
+  const qint64 to = utc(2027, 1, 1).toMSecsSinceEpoch();
+  for (qint64 at = from; at < to; at += 7 * 60'000) {
+    const QDateTime library = QDateTime::fromMSecsSinceEpoch(at, Qt::LocalTime);
+    const LocalWall wall = localWallAt(at);
+    ASSERT_EQ(wall.date, library.date()) << at;
+    ASSERT_EQ(wall.minute, wallMinute(library)) << at;
+    ASSERT_EQ(instantMsecs(library), at) << at;
+  }
+}
+
+TEST(LocalTime, RefreshFollowsAZoneChange) {
+  const QByteArray was = qgetenv("TZ");
+  const auto useZone = [](const char* zone) {
+    qputenv("TZ", zone);
+    tzset();
+    refreshSystemZone();
+  };
+  const qint64 july = utc(2026, 7, 1, 12).toMSecsSinceEpoch();
+  useZone("America/Havana");
+  EXPECT_EQ(localWallAt(july).minute, 8 * 60);
+  useZone("Asia/Tokyo");
+  EXPECT_EQ(localWallAt(july).minute, 21 * 60);
+  // A rule text instead of a zone name: whatever reads it, the answer is the C library's.
+  useZone("XST-5XDT,M4.1.0,M9.1.0");
+  EXPECT_EQ(localWallAt(july).minute, wallMinute(QDateTime::fromMSecsSinceEpoch(july, Qt::LocalTime)));
+  EXPECT_EQ(localWallAt(july).minute, 18 * 60);
+  if (was.isNull()) {
+    qunsetenv("TZ");
+  } else {
+    qputenv("TZ", was);
+  }
+  tzset();
+  refreshSystemZone();
 }
 
 TEST(DateUtils, DayWindowFollowsTheCalendar) {

@@ -19,10 +19,17 @@ using test::makeEvent;
 using test::utc;
 
 const QDateTime kDay = local(2026, 6, 2);
+const std::vector<CalEvent> kNoEvents;
 
 std::vector<QString> titles(const std::vector<CalEvent>& events) {
   std::vector<QString> out;
   for (const CalEvent& e : events) out.push_back(e.title());
+  return out;
+}
+
+std::vector<QString> titles(const std::vector<const CalEvent*>& events) {
+  std::vector<QString> out;
+  for (const CalEvent* e : events) out.push_back(e->title());
   return out;
 }
 
@@ -118,7 +125,8 @@ std::vector<MinuteInterval> referenceBusy(const std::vector<CalEvent>& events, c
 TEST(DayLayout, EventDaysMatchInstantsAroundTheClockChanges) {
   std::mt19937 random(2026);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  for (const QDate centre : {kSpringForward, kFallBack}) {
+  // Amsterdam's changes, then Havana's and Santiago's at midnight.
+  for (const QDate centre : {kSpringForward, kFallBack, QDate(2026, 3, 8), QDate(2026, 11, 1), QDate(2026, 9, 6)}) {
     std::vector<CalEvent> events;
     for (int i = 0; i < 400; ++i) {
       // Instants on a 5-minute grid, read in local time as the repository does.
@@ -144,8 +152,8 @@ struct Placed {
 
 std::vector<Placed> placed(const DayLayout& layout) {
   std::vector<Placed> out;
-  for (const auto& b : layout.blocks) out.push_back({b.card.card().id(), b.start, b.end, b.column, b.columns});
-  for (const auto& e : layout.events) out.push_back({e.event.title(), e.start, e.end, e.column, e.columns});
+  for (const auto& b : layout.blocks) out.push_back({b.card->card().id(), b.start, b.end, b.column, b.columns});
+  for (const auto& e : layout.events) out.push_back({e.event->title(), e.start, e.end, e.column, e.columns});
   return out;
 }
 
@@ -210,8 +218,52 @@ TEST(DayLayout, LayoutOnTheClockChangeDays) {
   const QDateTime second = utc(2026, 10, 25, amsterdamClock() ? 1 : 2, 15);
   const std::vector<UpcomingCard> twice{makeCard({.id = "first", .start = atMinute(autumn, 135), .minutes = 30}),
                                         makeCard({.id = "second", .start = second, .minutes = 30})};
-  EXPECT_EQ(placed(layoutDay(twice, {}, autumn)),
+  EXPECT_EQ(placed(layoutDay(twice, kNoEvents, autumn)),
             (std::vector<Placed>{{"first", 135, 165, 0, 2}, {"second", 135, 165, 1, 2}}));
+}
+
+TEST(DayLayout, DaysWhoseClockChangesAtMidnight) {
+  // Havana skips midnight on 8 March 2026 (00:00 -05 becomes 01:00 -04) and repeats it on
+  // 1 November (01:00 -04 becomes 00:00 -05); Santiago skips it on 6 September (-04 to -03).
+  struct Case {
+    const char* zone;
+    const char* name;
+    QDateTime start;  // instants of the event, read in local time as the repository does
+    QDateTime end;
+    QDate date;
+    QDateTime dayStart;
+    std::vector<Placed> onDay;
+    std::vector<Placed> onDayBefore;
+  };
+  const QDate repeated(2026, 11, 1);
+  const QDate havanaSkip(2026, 3, 8);
+  const QDate santiagoSkip(2026, 9, 6);
+  const Case cases[] = {
+      {"America/Havana", "first midnight to the second", utc(2026, 11, 1, 4), utc(2026, 11, 1, 5), repeated,
+       utc(2026, 11, 1, 4), {{"e", 0, 15, 0, 1}}, {}},
+      {"America/Havana", "from the second midnight", utc(2026, 11, 1, 5), utc(2026, 11, 1, 6), repeated,
+       utc(2026, 11, 1, 4), {{"e", 0, 60, 0, 1}}, {}},
+      {"America/Havana", "up to the first midnight", utc(2026, 11, 1, 3), utc(2026, 11, 1, 4), repeated,
+       utc(2026, 11, 1, 4), {}, {{"e", 1380, 1440, 0, 1}}},
+      {"America/Havana", "up to the skipped midnight", utc(2026, 3, 8, 4), utc(2026, 3, 8, 5), havanaSkip,
+       utc(2026, 3, 8, 5), {}, {{"e", 1380, 1440, 0, 1}}},
+      {"America/Havana", "from the skipped midnight", utc(2026, 3, 8, 5), utc(2026, 3, 8, 6), havanaSkip,
+       utc(2026, 3, 8, 5), {{"e", 60, 120, 0, 1}}, {}},
+      {"America/Santiago", "up to the skipped midnight", utc(2026, 9, 6, 3), utc(2026, 9, 6, 4), santiagoSkip,
+       utc(2026, 9, 6, 4), {}, {{"e", 1380, 1440, 0, 1}}},
+  };
+  const std::vector<UpcomingCard> noCards;
+  int ran = 0;
+  for (const Case& c : cases) {
+    if (qEnvironmentVariable("TZ") != QLatin1String(c.zone)) continue;
+    ++ran;
+    const std::vector<CalEvent> events{makeEvent(c.start.toLocalTime(), c.end.toLocalTime(), false, "e")};
+    const QDateTime day = localMidnight(c.date);
+    EXPECT_EQ(dayWindow(day).first, c.dayStart) << c.name;
+    EXPECT_EQ(placed(layoutDay(noCards, events, day)), c.onDay) << c.name;
+    EXPECT_EQ(placed(layoutDay(noCards, events, localMidnight(c.date.addDays(-1)))), c.onDayBefore) << c.name;
+  }
+  if (ran == 0) GTEST_SKIP() << "no cases for this zone";
 }
 
 TEST(DayLayout, LayoutKeepsGroupOrder) {
@@ -221,10 +273,10 @@ TEST(DayLayout, LayoutKeepsGroupOrder) {
   const std::vector<CalEvent> events{makeEvent(local(2026, 6, 2, 8), local(2026, 6, 2, 9), false, "e")};
   const DayLayout layout = layoutDay(cards, events, kDay);
   ASSERT_EQ(layout.blocks.size(), 2u);
-  EXPECT_EQ(layout.blocks[0].card.card().id(), "early");
+  EXPECT_EQ(layout.blocks[0].card->card().id(), "early");
   EXPECT_EQ(layout.blocks[0].column, 1);
   EXPECT_EQ(layout.events[0].column, 0);
-  EXPECT_EQ(layout.blocks[1].card.card().id(), "late");
+  EXPECT_EQ(layout.blocks[1].card->card().id(), "late");
 }
 
 TEST(DayLayout, SplitAgenda) {
@@ -282,8 +334,10 @@ TEST(DayLayout, SplitAgendaOnTheClockChangeDays) {
 
 TEST(DayLayout, FirstFreeMinute) {
   const AvailabilityWindow nineToFive{540, 1020};
-  const auto block = [](int start, int end, bool done = false) {
-    return PlacedBlock{makeCard({.done = done}), start, end, 0, 1};
+  static const UpcomingCard open = makeCard({});
+  static const UpcomingCard done = makeCard({.done = true});
+  const auto block = [](int start, int end, bool completed = false) {
+    return PlacedBlock{completed ? &done : &open, start, end, 0, 1};
   };
   struct Case {
     const char* name;

@@ -184,5 +184,26 @@ TEST(Recap, SmallWeeks) {
   EXPECT_EQ(buildRecap(focus89)[1].value, 1);
 }
 
+TEST(Recap, PlannedShareRoundsExactHalvesUp) {
+  struct Case {
+    int done;
+    int planned;
+    int want;
+  };
+  // 345 of 600 is exactly 57.5 %, which a division in doubles rounds down.
+  const Case cases[] = {{345, 600, 58}, {1, 200, 1}, {3, 8, 38}, {1, 3, 33}, {2, 3, 67}, {0, 30, 0}, {30, 30, 100}};
+  for (const Case& c : cases) {
+    WeekReview r;
+    r.week = local(2026, 6, 1);
+    r.plannedMinutes = c.planned;
+    r.plannedDoneMinutes = c.done;
+    const auto slides = buildRecap(r);
+    ASSERT_EQ(slides.size(), 3u);
+    EXPECT_EQ(slides[1].value, c.want) << c.done << " of " << c.planned;
+    EXPECT_TRUE(recapText(r).endsWith(QStringLiteral("• %1% van mijn planning gedaan").arg(c.want)))
+        << c.done << " of " << c.planned;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -48,8 +48,11 @@ bool ReplyGate::reached() const {
 }
 
 TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
-  // No idle keep-alive: stop() then never waits on a client's open connection.
-  _server->set_keep_alive_timeout(0);
+  // One request per connection, answered with "Connection: close", so stop() finds no idle
+  // connection to wait on. The keep-alive time-out is also how long a new connection may take to
+  // send its request: at 0 the server gives it about 10 ms and then closes it unread, which a busy
+  // client misses.
+  _server->set_keep_alive_timeout(5);
   _server->set_keep_alive_max_count(1);
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
     RecordedRequest recorded;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+namespace quorvel {
+
+// Deep enough for any reply the server sends; deeper values would overflow the stack when a
+// reply is copied or written again.
+inline constexpr int kMaxReplyDepth = 256;
+
+// Parses the text of a server reply. Text that is no JSON, a number beyond a double and values
+// nested deeper than kMaxReplyDepth fail with JsonReadError, whose message never quotes the text:
+// a token reply holds secrets.
+nlohmann::json parseJsonReply(const QString& text);
+
+}  // namespace quorvel

@@ -1,0 +1,13 @@
+// A list of a board. Only a reading error may fail it.
+
+#include "tests/fuzz/fuzz_support.h"
+
+#include "app/models/board_list.h"
+
+using namespace quorvel;
+using namespace quorvel::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  readReply(data, size, [](const nlohmann::json& reply) { BoardList::fromJson(reply); });
+  return 0;
+}

@@ -1,0 +1,13 @@
+// A saved card template. Only a reading error may fail it.
+
+#include "tests/fuzz/fuzz_support.h"
+
+#include "app/models/card_template.h"
+
+using namespace quorvel;
+using namespace quorvel::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  readReply(data, size, [](const nlohmann::json& reply) { CardTemplate::fromJson(reply); });
+  return 0;
+}

@@ -1,0 +1,13 @@
+// What a week held, for the review and the recap. Only a reading error may fail it.
+
+#include "tests/fuzz/fuzz_support.h"
+
+#include "app/models/review_data.h"
+
+using namespace quorvel;
+using namespace quorvel::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  readReply(data, size, [](const nlohmann::json& reply) { ReviewData::fromJson(reply); });
+  return 0;
+}

@@ -1,0 +1,13 @@
+// A completed card of the review. Only a reading error may fail it.
+
+#include "tests/fuzz/fuzz_support.h"
+
+#include "app/models/review_done.h"
+
+using namespace quorvel;
+using namespace quorvel::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  readReply(data, size, [](const nlohmann::json& reply) { ReviewDone::fromJson(reply); });
+  return 0;
+}
