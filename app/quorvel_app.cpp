@@ -1,50 +1,34 @@
 #include "app/quorvel_app.h"
 
+#include "app/auth_gate.h"
 #include "app/navigator.h"
 #include "app/root_frame.h"
+#include "app/screens/boards/boards_screen.h"
+#include "app/theme/theme_manager.h"
 #include "platform/detach.h"
+#include "platform/gui/system_appearance.h"
 #include "platform/provider_container.h"
-
-#include <QPainter>
 
 namespace quorvel {
 
-namespace {
-
-// Stands in for the first screen until the gate is built.
-class Placeholder final : public QWidget {
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0xF6, 0xF3, 0xEE));
-    p.setPen(QColor(0x1F, 0x1B, 0x16));
-    QFont title(QStringLiteral("InriaSerif"));
-    title.setPixelSize(72);
-    p.setFont(title);
-    const QRect upper(0, 0, width(), height() / 2 + 20);
-    p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("Quorvel"));
-    QFont body(QStringLiteral("Figtree"));
-    body.setPixelSize(18);
-    p.setFont(body);
-    p.setPen(QColor(0x6B, 0x63, 0x5A));
-    p.drawText(QRect(0, height() / 2 + 36, width(), 40), Qt::AlignHCenter | Qt::AlignTop,
-               QStringLiteral("Plannen, borden en focus"));
-  }
-};
-
-}  // namespace
-
-QuorvelApp::QuorvelApp(QWidget* parent)
-    : QWidget(parent), _scope(std::make_unique<ProviderContainer>()), _frame(new RootFrame(this)) {
+QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_unique<ProviderContainer>()) {
   setObjectName(QStringLiteral("quorvel-app"));
   setWindowTitle(QStringLiteral("Quorvel"));
-  detach(_frame->navigator().pushPage(new Placeholder), "the first page");
+  // Before any widget, so the first frame already has the chosen theme's colours.
+  _theme = new ThemeManager(new PortalAppearance(this), this);
+  _theme->follow(*_scope);
+  _frame = new RootFrame(this);
+  auto home = [this]() -> QWidget* {
+    return new BoardsScreen(
+        {.state = *_scope, .navigator = _frame->navigator(), .messages = _frame->messages(), .theme = *_theme});
+  };
+  detach(_frame->navigator().pushPage(new AuthGate(*_scope, home)), "the first page");
 }
 
 QuorvelApp::~QuorvelApp() {
-  // The screens hold subscriptions into the scope: they go before it.
+  // The screens and the theme hold subscriptions into the scope: they go before it.
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+  delete _theme;
 }
 
 void QuorvelApp::resizeEvent(QResizeEvent*) { _frame->setGeometry(rect()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -8,9 +10,10 @@ namespace quorvel {
 
 class ProviderContainer;
 class RootFrame;
+class ThemeManager;
 
 // The root view of the application, inside the one state scope of the run.
-class QuorvelApp : public QWidget {
+class QUORVEL_EXPORT QuorvelApp : public QWidget {
   Q_OBJECT
 public:
   explicit QuorvelApp(QWidget* parent = nullptr);
@@ -22,6 +25,7 @@ protected:
 
 private:
   std::unique_ptr<ProviderContainer> _scope;
+  ThemeManager* _theme;
   RootFrame* _frame;
 };
 

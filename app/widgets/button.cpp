@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "app/theme/app_palette.h"
@@ -86,6 +87,43 @@ void Button::setBusy(bool busy) {
   update();
 }
 
+void Button::setMaxLines(int lines) {
+  _maxLines = std::max(1, lines);
+  QSizePolicy policy = sizePolicy();
+  policy.setHeightForWidth(_maxLines > 1);
+  // A fixed height would hold the button to one line.
+  policy.setVerticalPolicy(_maxLines > 1 ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+  setSizePolicy(policy);
+  updateGeometry();
+  update();
+}
+
+int Button::labelLines(double width) const {
+  if (_maxLines == 1 || _icon || text().isEmpty()) return 1;
+  const QFontMetricsF metrics(labelFont());
+  const double room = std::max(1.0, width - 2 * _m.paddingX);
+  const QRectF needed = metrics.boundingRect(QRectF(0, 0, room, 1e6), Qt::TextWordWrap, text());
+  const int lines = int(std::lround(std::max(metrics.height(), needed.height()) / metrics.lineSpacing()));
+  return std::clamp(lines, 1, _maxLines);
+}
+
+int Button::heightForWidth(int width) const {
+  const QFontMetricsF metrics(labelFont());
+  const double content = metrics.height() + (labelLines(width) - 1) * metrics.lineSpacing();
+  return int(std::ceil(2 * _m.paddingY + std::max(content, _icon ? _m.iconSize : 0.0)));
+}
+
+QSize Button::minimumSizeHint() const {
+  if (_maxLines == 1 || _icon) return sizeHint();
+  // Narrow enough for the longest word on a line of its own.
+  const QFontMetricsF metrics(labelFont());
+  double widest = 0;
+  for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    widest = std::max(widest, metrics.horizontalAdvance(word));
+  const double width = 2 * _m.paddingX + widest;
+  return {int(std::ceil(width)), sizeHint().height()};
+}
+
 QFont Button::labelFont() const {
   QFont font(sansFamily());
   setLogicalPixelSize(font, _m.labelSize);
@@ -154,7 +192,13 @@ void Button::paintEvent(QPaintEvent*) {
     paintIcon(p, QRectF(x, (height() - _m.iconSize) / 2, _m.iconSize, _m.iconSize), *_icon, _face, content);
     x += iconWidth;
   }
-  if (!text().isEmpty()) {
+  if (!text().isEmpty() && labelLines(width()) > 1) {
+    p.setFont(labelFont());
+    p.setPen(content);
+    const QRectF area(_m.paddingX, _m.paddingY, width() - 2 * _m.paddingX, height() - 2 * _m.paddingY);
+    p.setClipRect(area.adjusted(0, 0, 1, 1));
+    p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text());
+  } else if (!text().isEmpty()) {
     p.setFont(labelFont());
     p.setPen(content);
     p.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());

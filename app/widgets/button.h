@@ -44,9 +44,15 @@ public:
   // Busy: disabled, with a spinner in place of the label (filled buttons).
   void setBusy(bool busy);
   bool isBusy() const { return _busy; }
+  // A label without an icon that is longer than the width wraps at word breaks onto up to `lines`
+  // lines, centred.
+  void setMaxLines(int lines);
+  int maxLines() const { return _maxLines; }
 
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return _maxLines > 1; }
+  int heightForWidth(int width) const override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -60,6 +66,8 @@ private:
   void init();
   QFont labelFont() const;
   QColor contentColor(const AppPalette& palette) const;
+  // The label's lines at a given width of the whole button, at most _maxLines.
+  int labelLines(double width) const;
 
   ButtonKind _kind;
   ButtonMetrics _m;
@@ -67,6 +75,7 @@ private:
   IconFace _face = IconFace::regular;
   Tone _tone;
   bool _busy = false;
+  int _maxLines = 1;
   bool _keyboardFocus = false;
   QuorvelSpinner* _spinner = nullptr;
 };

@@ -1,0 +1,292 @@
+#include "app/screens/login/login_screen.h"
+
+#include "app/auth/auth_exception.h"
+#include "app/auth/auth_providers.h"
+#include "app/theme/app_palette.h"
+#include "app/widgets/button.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/text_field.h"
+#include "platform/detach.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct LoginMetrics {
+  int columnWidth = 420;
+  int pageMargin = 24;
+  int subtitleGap = 6;
+  int sectionGap = 24;
+  double panelRadius = 20;
+  int panelPadding = 20;
+  int fieldGap = 14;
+  double noticeRadius = 14;
+  int noticePaddingX = 16;
+  int noticePaddingY = 12;
+  int nameLimit = 60;
+  int registerPasswordLength = 10;
+};
+
+const QString kServerHint = QStringLiteral("https://planner.example.org");
+const QString kFailed = QStringLiteral("Dat is niet gelukt.");
+
+// A rounded box filled with one palette colour.
+class Box final : public QWidget {
+public:
+  Box(QColor AppPalette::*fill, double radius) : _fill(fill), _radius(radius) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppPalette::of(this).*_fill);
+    p.drawRoundedRect(QRectF(rect()), _radius, _radius);
+  }
+
+private:
+  QColor AppPalette::*_fill;
+  double _radius;
+};
+
+}  // namespace
+
+LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
+  setObjectName(QStringLiteral("login-screen"));
+  const LoginMetrics m;
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+
+  auto* content = new QWidget;
+  content->setAutoFillBackground(false);
+  scroll->setWidget(content);
+  auto* rows = new QVBoxLayout(content);
+  rows->setContentsMargins(m.pageMargin, m.pageMargin, m.pageMargin, m.pageMargin);
+  auto* centre = new QHBoxLayout;
+  rows->addStretch(1);
+  rows->addLayout(centre);
+  rows->addStretch(1);
+
+  auto* column = new QWidget;
+  column->setMaximumWidth(m.columnWidth);
+  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // The column takes the width up to its limit; what is left goes to both sides alike.
+  centre->addStretch(1);
+  centre->addWidget(column, 1000);
+  centre->addStretch(1);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* title = new PlainLabel(QStringLiteral("Quorvel"), TextStyle::displayLarge);
+  title->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(title);
+  layout->addSpacing(m.subtitleGap);
+  _subtitle = new PlainLabel({}, TextStyle::bodyLarge, Tone::muted);
+  _subtitle->setObjectName(QStringLiteral("login-subtitle"));
+  _subtitle->setAlignment(Qt::AlignHCenter);
+  _subtitle->setWordWrap(true);
+  layout->addWidget(_subtitle);
+  layout->addSpacing(m.sectionGap);
+
+  _noticeBox = new Box(&AppPalette::accentSoft, m.noticeRadius);
+  _noticeBox->setObjectName(QStringLiteral("login-notice"));
+  auto* noticeLayout = new QVBoxLayout(_noticeBox);
+  noticeLayout->setContentsMargins(m.noticePaddingX, m.noticePaddingY, m.noticePaddingX, m.noticePaddingY);
+  _notice = new PlainLabel({}, TextStyle::body, Tone::ink);
+  _notice->setObjectName(QStringLiteral("login-notice-text"));
+  _notice->setWordWrap(true);
+  noticeLayout->addWidget(_notice);
+  layout->addWidget(_noticeBox);
+  auto* noticeGap = new QWidget;
+  noticeGap->setFixedHeight(m.fieldGap);
+  layout->addWidget(noticeGap);
+
+  auto* panel = new Box(&AppPalette::surface, m.panelRadius);
+  panel->setObjectName(QStringLiteral("login-panel"));
+  auto* form = new QVBoxLayout(panel);
+  form->setContentsMargins(m.panelPadding, m.panelPadding, m.panelPadding, m.panelPadding);
+  form->setSpacing(m.fieldGap);
+  layout->addWidget(panel);
+
+  const AuthState session = _state.read(authProvider);
+  _email = new TextField(QStringLiteral("E-mailadres"));
+  _email->setObjectName(QStringLiteral("login-email"));
+  _email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+  _email->setText(session.email.value_or(QString()));
+  form->addWidget(_email);
+
+  _name = new TextField(QStringLiteral("Naam (optioneel)"));
+  _name->setObjectName(QStringLiteral("login-name"));
+  _name->setHelper(QStringLiteral("Zo zien anderen je op gedeelde borden"));
+  _name->lineEdit()->setMaxLength(m.nameLimit);
+  form->addWidget(_name);
+
+  _password = new TextField(QStringLiteral("Wachtwoord"), TextField::Mode::password);
+  _password->setObjectName(QStringLiteral("login-password"));
+  form->addWidget(_password);
+  // Its trailing button now, so that Tab reaches it right after the password.
+  setPasswordShown(false);
+
+  _server = new TextField(QStringLiteral("Server"));
+  _server->setObjectName(QStringLiteral("login-server"));
+  _server->lineEdit()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
+  _server->setHint(kServerHint);
+  _server->setText(session.serverUrl);
+  form->addWidget(_server);
+
+  _error = new PlainLabel({}, TextStyle::body, Tone::danger);
+  _error->setObjectName(QStringLiteral("login-error"));
+  _error->setWordWrap(true);
+  form->addWidget(_error);
+
+  _submit = new Button(ButtonKind::filled, {});
+  _submit->setObjectName(QStringLiteral("login-submit"));
+  _submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  form->addWidget(_submit);
+
+  layout->addSpacing(m.fieldGap / 2);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(m.fieldGap);
+  _modeSwitch = new Button(ButtonKind::text, {});
+  _modeSwitch->setObjectName(QStringLiteral("login-mode-switch"));
+  _modeSwitch->setTone(Tone::accent);
+  _modeSwitch->setMaxLines(2);
+  _serverToggle = new Button(ButtonKind::text, {});
+  _serverToggle->setObjectName(QStringLiteral("login-server-toggle"));
+  _serverToggle->setTone(Tone::muted);
+  row->addWidget(_modeSwitch, 1, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addWidget(_serverToggle, 0, Qt::AlignRight | Qt::AlignVCenter);
+  layout->addLayout(row);
+
+  connect(_email, &TextField::submitted, this, [this] { (_registering ? _name : _password)->lineEdit()->setFocus(); });
+  connect(_name, &TextField::submitted, this, [this] { _password->lineEdit()->setFocus(); });
+  connect(_password, &TextField::submitted, this, &LoginScreen::submit);
+  connect(_server, &TextField::submitted, this, &LoginScreen::submit);
+  connect(_password, &TextField::trailingClicked, this, [this] { setPasswordShown(!_passwordShown); });
+  connect(_submit, &QAbstractButton::clicked, this, &LoginScreen::submit);
+  connect(_modeSwitch, &QAbstractButton::clicked, this, [this] {
+    setRegisterMode(!_registering);
+    showError(std::nullopt);
+  });
+  connect(_serverToggle, &QAbstractButton::clicked, this, [this] { setServerShown(!_serverShown); });
+
+  setRegisterMode(false);
+  setServerShown(false);
+  showError(std::nullopt);
+  _noticeSubscription = _state.listen(
+      authProvider, &AuthState::message,
+      [this, noticeGap](const std::optional<QString>& notice) {
+        renderNotice(notice);
+        noticeGap->setVisible(notice.has_value());
+      },
+      Fire::immediately);
+}
+
+void LoginScreen::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), AppPalette::of(this).background); }
+
+void LoginScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (_focusedOnce) return;
+  _focusedOnce = true;
+  _email->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginScreen::submit() {
+  if (_busy) return;
+  const QString email = _email->text().trimmed();
+  if (!email.contains(QLatin1Char('@'))) {
+    showError(QStringLiteral("Vul een geldig e-mailadres in."));
+    return;
+  }
+  const QString password = _password->text();
+  if (_registering && password.size() < LoginMetrics{}.registerPasswordLength) {
+    showError(QStringLiteral("Kies een wachtwoord van minstens 10 tekens."));
+    return;
+  }
+  if (password.isEmpty()) {
+    showError(QStringLiteral("Vul je wachtwoord in."));
+    return;
+  }
+  setBusy(true);
+  showError(std::nullopt);
+  detach(authenticate(_registering, _name->text(), email, password, _server->text()), "signing in");
+}
+
+QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QString email, QString password,
+                                            QString server) {
+  QPointer<LoginScreen> self(this);
+  const auto session = _state.notifier(authProvider);
+  std::optional<QString> failure;
+  try {
+    co_await session->authenticate(registering, registering ? std::optional(name) : std::nullopt, email, password,
+                                   server);
+  } catch (const AuthException& refused) {
+    failure = refused.message;
+  } catch (...) {
+    // Not written anywhere: the text of a failed reply may quote the tokens it carried.
+    failure = kFailed;
+  }
+  if (!self) co_return;
+  setBusy(false);
+  if (failure) showError(failure);
+}
+
+void LoginScreen::setRegisterMode(bool registering) {
+  _registering = registering;
+  _subtitle->setText(registering ? QStringLiteral("Maak een account om te beginnen.")
+                                 : QStringLiteral("Log in om je borden te zien."));
+  _name->setVisible(registering);
+  _password->setHelper(registering ? QStringLiteral("Minstens 10 tekens") : QString());
+  _submit->setText(registering ? QStringLiteral("Account maken") : QStringLiteral("Inloggen"));
+  _modeSwitch->setText(registering ? QStringLiteral("Heb je al een account? Inloggen")
+                                   : QStringLiteral("Nog geen account? Maak er een"));
+  _modeSwitch->updateGeometry();
+  _submit->updateGeometry();
+}
+
+void LoginScreen::setBusy(bool busy) {
+  _busy = busy;
+  _submit->setBusy(busy);
+  _modeSwitch->setEnabled(!busy);
+}
+
+void LoginScreen::showError(std::optional<QString> error) {
+  _error->setText(error.value_or(QString()));
+  _error->setVisible(error.has_value());
+}
+
+void LoginScreen::setPasswordShown(bool shown) {
+  _passwordShown = shown;
+  _password->setPasswordHidden(!shown);
+  _password->setTrailing(shown ? Icon::eyeSlash : Icon::eye,
+                         shown ? QStringLiteral("Verberg wachtwoord") : QStringLiteral("Toon wachtwoord"));
+}
+
+void LoginScreen::setServerShown(bool shown) {
+  _serverShown = shown;
+  _server->setVisible(shown);
+  _serverToggle->setText(shown ? QStringLiteral("Server verbergen") : QStringLiteral("Server"));
+  _serverToggle->updateGeometry();
+}
+
+void LoginScreen::renderNotice(const std::optional<QString>& notice) {
+  _notice->setText(notice.value_or(QString()));
+  _noticeBox->setVisible(notice.has_value());
+}
+
+}  // namespace quorvel

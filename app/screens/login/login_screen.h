@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/export.h"
+#include "platform/provider_container.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+namespace quorvel {
+
+class Button;
+class PlainLabel;
+class TextField;
+
+// Signing in or creating an account on a server of the user's choice. It never navigates: a
+// successful sign-in changes the session, and the gate replaces this screen.
+class QUORVEL_EXPORT LoginScreen : public QWidget {
+  Q_OBJECT
+public:
+  explicit LoginScreen(ProviderContainer& state, QWidget* parent = nullptr);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void submit();
+  QCoro::Task<void> authenticate(bool registering, QString name, QString email, QString password, QString server);
+  void setRegisterMode(bool registering);
+  void setBusy(bool busy);
+  void showError(std::optional<QString> error);
+  void setPasswordShown(bool shown);
+  void setServerShown(bool shown);
+  void renderNotice(const std::optional<QString>& notice);
+
+  ProviderContainer& _state;
+  bool _registering = false;
+  bool _busy = false;
+  bool _passwordShown = false;
+  bool _serverShown = false;
+  bool _focusedOnce = false;
+
+  PlainLabel* _subtitle;
+  QWidget* _noticeBox;
+  PlainLabel* _notice;
+  TextField* _email;
+  TextField* _name;
+  TextField* _password;
+  TextField* _server;
+  PlainLabel* _error;
+  Button* _submit;
+  Button* _modeSwitch;
+  Button* _serverToggle;
+  Subscription _noticeSubscription;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,254 @@
+#include "tests/screens/login/login_fixture.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using test::LoginFixture;
+using test::ScriptedReply;
+using test::tokenReply;
+
+class LoginScreenTest : public LoginFixture {
+protected:
+  // The sign-in routes answer with tokens until a case sets another answer.
+  void SetUp() override {
+    answer("/api/auth/login", tokenReply("a-1", "r-1"));
+    answer("/api/auth/register", tokenReply("a-1", "r-1", 201));
+    server.setFallback([this](const test::RecordedRequest& request) {
+      std::lock_guard lock(_mutex);
+      const auto found = _answers.find(request.path);
+      return found == _answers.end() ? ScriptedReply::json(404, "{}") : found->second;
+    });
+  }
+  void answer(const std::string& path, ScriptedReply reply) {
+    std::lock_guard lock(_mutex);
+    _answers[path] = std::move(reply);
+  }
+  // Fills the form on a fresh screen, in sign-in or register mode, aimed at the test server.
+  void fill(bool registering, const QString& email, const QString& password) {
+    openLogin();
+    if (registering) click("login-mode-switch");
+    type("login-email", email);
+    type("login-password", password);
+    type("login-server", server.baseUrl());
+  }
+
+private:
+  std::mutex _mutex;
+  std::map<std::string, ScriptedReply> _answers;
+};
+
+TEST_F(LoginScreenTest, TheFormChecksWhatWasTypedBeforeAnythingIsSent) {
+  struct Case {
+    bool registering;
+    QString email;
+    QString password;
+    std::optional<QString> refusal;  // none: sent
+  };
+  const QString tooShort = QStringLiteral("Kies een wachtwoord van minstens 10 tekens.");
+  const Case cases[] = {
+      {false, QStringLiteral("  ann@example.org \t"), QStringLiteral("x"), std::nullopt},
+      {false, QStringLiteral("ann.example.org"), QStringLiteral("password-1"),
+       QStringLiteral("Vul een geldig e-mailadres in.")},
+      {true, QStringLiteral("   "), QStringLiteral("password-1"), QStringLiteral("Vul een geldig e-mailadres in.")},
+      {true, QStringLiteral("ann@example.org"), QStringLiteral("123456789"), tooShort},
+      {true, QStringLiteral("ann@example.org"), QStringLiteral("1234567890"), std::nullopt},
+      {true, QStringLiteral("ann@example.org"), QStringLiteral("          "), std::nullopt},
+      // Counted in UTF-16 units: five faces are ten.
+      {true, QStringLiteral("ann@example.org"), QString::fromUtf8("😀😀😀😀😀"), std::nullopt},
+      {false, QStringLiteral("ann@example.org"), QString(), QStringLiteral("Vul je wachtwoord in.")},
+      {true, QStringLiteral("ann@example.org"), QString(), tooShort},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.email.toStdString() + " / " + c.password.toStdString() + (c.registering ? " (register)" : ""));
+    restart();
+    server.clearRequests();
+    fill(c.registering, c.email, c.password);
+    pressEnter("login-password");
+    if (c.refusal) {
+      QCoreApplication::processEvents();
+      EXPECT_EQ(errorLine(), *c.refusal);
+      EXPECT_EQ(server.requestCount(), 0u);
+      EXPECT_FALSE(button("login-submit")->isBusy());
+      continue;
+    }
+    test::waitUntil([&] { return state().status == AuthStatus::signedIn; });
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests().front().path, c.registering ? "/api/auth/register" : "/api/auth/login");
+    EXPECT_EQ(lastBody()["email"], "ann@example.org");
+    EXPECT_EQ(QString::fromStdString(lastBody()["password"].get<std::string>()), c.password);
+    EXPECT_EQ(errorLine(), QString());
+  }
+}
+
+TEST_F(LoginScreenTest, WhileBusyASecondEnterSendsNothingAndOnlyTheSubmitAndModeSwitchAreDisabled) {
+  auto held = std::make_shared<test::ReplyGate>();
+  auto reply = tokenReply("a-1", "r-1");
+  reply.gate = held;
+  server.on("POST", "/api/auth/login", reply);
+  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-1"));
+  pressEnter("login-password");
+  test::waitUntil([&] { return held->reached(); });
+
+  EXPECT_TRUE(button("login-submit")->isBusy());
+  EXPECT_FALSE(button("login-mode-switch")->isEnabled());
+  EXPECT_TRUE(button("login-server-toggle")->isEnabled());
+  EXPECT_TRUE(field("login-password")->isEnabled());
+  pressEnter("login-password");
+  pressEnter("login-server");
+  click("login-submit");
+  // An edit made meanwhile does not change the request already sent.
+  type("login-email", QStringLiteral("other@example.org"));
+  QCoreApplication::processEvents();
+
+  held->release();
+  test::waitUntil([&] { return state().status == AuthStatus::signedIn; });
+  EXPECT_EQ(requestsTo("/api/auth/login"), 1u);
+  EXPECT_EQ(lastBody()["email"], "ann@example.org");
+  EXPECT_EQ(state().email, QStringLiteral("ann@example.org"));
+}
+
+TEST_F(LoginScreenTest, StartsFromTheStoredAddressesAndSendsTheServerFieldAlsoWhileHidden) {
+  restart();
+  storeSession(server.baseUrl(), QStringLiteral("bo@example.org"), std::nullopt);
+  openLogin();
+  EXPECT_EQ(field("login-email")->text(), QStringLiteral("bo@example.org"));
+  EXPECT_FALSE(field("login-server")->isVisibleTo(screen));
+  EXPECT_EQ(button("login-server-toggle")->text(), QStringLiteral("Server"));
+
+  click("login-server-toggle");
+  EXPECT_TRUE(field("login-server")->isVisibleTo(screen));
+  EXPECT_EQ(field("login-server")->text(), server.baseUrl());
+  EXPECT_EQ(button("login-server-toggle")->text(), QStringLiteral("Server verbergen"));
+  click("login-server-toggle");
+  EXPECT_FALSE(field("login-server")->isVisibleTo(screen));
+
+  type("login-password", QStringLiteral("password-1"));
+  pressEnter("login-password");
+  test::waitUntil([&] { return state().status == AuthStatus::signedIn; });
+  EXPECT_EQ(requestsTo("/api/auth/login"), 1u);
+  EXPECT_EQ(lastBody()["email"], "bo@example.org");
+  EXPECT_EQ(state().serverUrl, server.baseUrl());
+}
+
+TEST_F(LoginScreenTest, TheModeSwitchKeepsEveryFieldAndClearsTheError) {
+  openLogin();
+  EXPECT_EQ(label("login-subtitle")->text(), QStringLiteral("Log in om je borden te zien."));
+  EXPECT_EQ(button("login-submit")->text(), QStringLiteral("Inloggen"));
+  EXPECT_EQ(button("login-mode-switch")->text(), QStringLiteral("Nog geen account? Maak er een"));
+  EXPECT_FALSE(field("login-name")->isVisibleTo(screen));
+
+  click("login-mode-switch");
+  EXPECT_EQ(label("login-subtitle")->text(), QStringLiteral("Maak een account om te beginnen."));
+  EXPECT_EQ(button("login-submit")->text(), QStringLiteral("Account maken"));
+  EXPECT_EQ(button("login-mode-switch")->text(), QStringLiteral("Heb je al een account? Inloggen"));
+  ASSERT_TRUE(field("login-name")->isVisibleTo(screen));
+  type("login-name", QStringLiteral("Ann de Vries"));
+  type("login-email", QStringLiteral("ann@example.org"));
+  type("login-password", QStringLiteral("short"));
+  pressEnter("login-password");
+  EXPECT_EQ(errorLine(), QStringLiteral("Kies een wachtwoord van minstens 10 tekens."));
+
+  click("login-mode-switch");
+  EXPECT_EQ(errorLine(), QString());
+  EXPECT_FALSE(field("login-name")->isVisibleTo(screen));
+  click("login-mode-switch");
+  EXPECT_EQ(field("login-name")->text(), QStringLiteral("Ann de Vries"));
+  EXPECT_EQ(field("login-email")->text(), QStringLiteral("ann@example.org"));
+  EXPECT_EQ(field("login-password")->text(), QStringLiteral("short"));
+
+  type("login-password", QStringLiteral("password-10"));
+  type("login-server", server.baseUrl());
+  pressEnter("login-password");
+  test::waitUntil([&] { return state().status == AuthStatus::signedIn; });
+  EXPECT_EQ(lastBody()["displayName"], "Ann de Vries");
+}
+
+TEST_F(LoginScreenTest, EverySignInFailureShowsItsMessageUnchangedAndKeepsTheTexts) {
+  struct Case {
+    const char* path;
+    int status;
+    QString server;  // empty: the test server
+    QString message;
+  };
+  const Case cases[] = {
+      {"/api/auth/login", 401, {}, QStringLiteral("Onjuist e-mailadres of wachtwoord.")},
+      {"/api/auth/register", 409, {}, QStringLiteral("Er bestaat al een account met dit e-mailadres.")},
+      {"/api/auth/login", 429, {}, QStringLiteral("Te veel pogingen. Probeer het over een kwartier opnieuw.")},
+      {"/api/auth/login", 500, {}, QStringLiteral("De server gaf een onverwachte fout (500).")},
+      {"/api/auth/login", 0, QStringLiteral("   "), QStringLiteral("Vul het adres van je server in.")},
+      {"/api/auth/login", 0, QStringLiteral("http://127.0.0.1:1"),
+       QStringLiteral("Kan de server niet bereiken. Controleer het adres en je verbinding.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    restart();
+    if (c.status) answer(c.path, ScriptedReply::json(c.status, R"({"error":"nee"})"));
+    const bool registering = std::string(c.path) == "/api/auth/register";
+    fill(registering, QStringLiteral("ann@example.org"), QStringLiteral("password-10"));
+    if (!c.server.isEmpty()) type("login-server", c.server);
+    pressEnter("login-password");
+    test::waitUntil([&] { return !button("login-submit")->isBusy(); });
+    EXPECT_EQ(errorLine(), c.message);
+    EXPECT_EQ(state().status, AuthStatus::signedOut);
+    EXPECT_EQ(field("login-email")->text(), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(field("login-password")->text(), QStringLiteral("password-10"));
+    EXPECT_TRUE(button("login-mode-switch")->isEnabled());
+  }
+}
+
+TEST_F(LoginScreenTest, AnUnreadableTokenReplyShowsThatItFailed) {
+  answer("/api/auth/login", ScriptedReply::json(200, R"({"accessToken":"a-1"})"));
+  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-1"));
+  click("login-submit");
+  test::waitUntil([&] { return !button("login-submit")->isBusy(); });
+  EXPECT_EQ(errorLine(), QStringLiteral("Dat is niet gelukt."));
+  EXPECT_EQ(state().status, AuthStatus::signedOut);
+}
+
+TEST_F(LoginScreenTest, TheKeyboardWalksTheFormAndThePasswordCanBeShown) {
+  openLogin();
+  QLineEdit* email = field("login-email")->lineEdit();
+  EXPECT_TRUE(email->hasFocus());
+  pressEnter("login-email");
+  EXPECT_TRUE(field("login-password")->lineEdit()->hasFocus());
+  click("login-mode-switch");
+  email->setFocus();
+  pressEnter("login-email");
+  EXPECT_TRUE(field("login-name")->lineEdit()->hasFocus());
+  pressEnter("login-name");
+  EXPECT_TRUE(field("login-password")->lineEdit()->hasFocus());
+  EXPECT_EQ(field("login-name")->lineEdit()->maxLength(), 60);
+
+  TextField* password = field("login-password");
+  EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Password);
+  ASSERT_NE(password->trailingButton(), nullptr);
+  EXPECT_EQ(password->trailingButton()->toolTip(), QStringLiteral("Toon wachtwoord"));
+  QTest::mouseClick(password->trailingButton(), Qt::LeftButton);
+  EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Normal);
+  EXPECT_EQ(password->trailingButton()->toolTip(), QStringLiteral("Verberg wachtwoord"));
+  EXPECT_TRUE(password->lineEdit()->hasFocus());
+
+  // Tab walks the form top to bottom, then the two buttons under it.
+  click("login-mode-switch");
+  email->setFocus();
+  const std::vector<QWidget*> order = {password->lineEdit(), password->trailingButton(), button("login-submit"),
+                                       button("login-mode-switch"), button("login-server-toggle")};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
