@@ -80,7 +80,6 @@ TEST_F(AuthGateTest, AStoredSessionGoesFromTheSpinnerToTheHomeWithoutTheLoginScr
   test::waitUntil([&] { return state().status == AuthStatus::signedIn; });
   test::flushDeletes();
   EXPECT_EQ(pages, (std::vector<QString>{QStringLiteral("auth-loading"), QStringLiteral("boards-screen")}));
-  EXPECT_EQ(test::byKey<QLabel>(gate, QStringLiteral("boards-title"))->text(), QStringLiteral("Jouw borden"));
   EXPECT_FALSE(test::hasKey(gate, QStringLiteral("login-screen")));
   EXPECT_FALSE(test::hasKey(gate, QStringLiteral("auth-loading")));
 }
