@@ -2,10 +2,10 @@
 // input (reading every record once), so the ratio shows what the computation itself costs.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <time.h>
 
 #include "app/services/auto_plan.h"
 #include "app/services/capacity.h"
@@ -421,7 +421,8 @@ void BM_PlanIntoFreeTime(benchmark::State& state) {
   const DayPlanInput& in = dayPlanInput();
   const QDateTime other = localMidnight(kNow.date().addDays(1));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(planIntoFreeTime(other, AvailabilityWindow{0, 1440}, in.planned, in.candidates, in.busy, kNow));
+    benchmark::DoNotOptimize(
+        planIntoFreeTime(other, AvailabilityWindow{0, 1440}, in.planned, in.candidates, in.busy, kNow));
   }
 }
 void BM_PlanIntoFreeTime_PlainPass(benchmark::State& state) {

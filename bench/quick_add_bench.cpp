@@ -14,8 +14,8 @@ const QDateTime kNow(QDate(2026, 3, 11), QTime(10, 15), Qt::LocalTime);
 // Ordinary lines that use every rule, repeated and cut to `length` characters at a word boundary.
 QString lineOf(int length) {
   static const QStringList pieces = {
-      QStringLiteral("vrijdag 14:00 kapper 1 uur"), QStringLiteral("elke maandag 9u stand-up met het team"),
-      QStringLiteral("boodschappen om 9 uur"),      QStringLiteral("verslag schrijven 1,5u !!"),
+      QStringLiteral("vrijdag 14:00 kapper 1 uur"),   QStringLiteral("elke maandag 9u stand-up met het team"),
+      QStringLiteral("boodschappen om 9 uur"),        QStringLiteral("verslag schrijven 1,5u !!"),
       QStringLiteral("op vr rapport 12-5 inleveren"), QStringLiteral("volgende week vrijdag sprint review"),
       QStringLiteral("12 mei 2027 lezen kwartier")};
   QString line;

@@ -26,8 +26,7 @@ std::unique_ptr<Engine> Engine::create(const EngineProject& project, QString* er
   return std::unique_ptr<Engine>(new Engine(project, entry));
 }
 
-Engine::Engine(EngineProject project, AppEntryPoint entry)
-    : _project(std::move(project)), _entry(entry) {}
+Engine::Engine(EngineProject project, AppEntryPoint entry) : _project(std::move(project)), _entry(entry) {}
 
 Engine::~Engine() = default;
 
@@ -57,8 +56,6 @@ void Engine::reloadSystemFonts() {
   QApplication::setFont(QApplication::font());
 }
 
-double Engine::dpiOf(const QScreen* screen) {
-  return screen ? screen->logicalDotsPerInch() : 96.0;
-}
+double Engine::dpiOf(const QScreen* screen) { return screen ? screen->logicalDotsPerInch() : 96.0; }
 
 }  // namespace quorvel

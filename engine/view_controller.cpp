@@ -6,8 +6,7 @@
 
 namespace quorvel {
 
-std::unique_ptr<ViewController> ViewController::create(std::unique_ptr<Engine> engine, int width,
-                                                       int height) {
+std::unique_ptr<ViewController> ViewController::create(std::unique_ptr<Engine> engine, int width, int height) {
   if (!engine || width <= 0 || height <= 0) return nullptr;
   return std::unique_ptr<ViewController>(new ViewController(std::move(engine), width, height));
 }
@@ -63,8 +62,7 @@ void ViewController::scheduleFrame() {
 }
 
 bool ViewController::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _view && event->type() == QEvent::Paint && _frameScheduled &&
-      _view->window()->isVisible()) {
+  if (watched == _view && event->type() == QEvent::Paint && _frameScheduled && _view->window()->isVisible()) {
     QTimer::singleShot(0, this, &ViewController::frameDrawn);
   }
   return false;

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   window.setGeometry(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
 
   QString why;
-  auto controller = quorvel::ViewController::create(quorvel::Engine::create(project, &why),
-                                                    kWindowWidth, kWindowHeight);
+  auto controller =
+      quorvel::ViewController::create(quorvel::Engine::create(project, &why), kWindowWidth, kWindowHeight);
   if (!controller) {
     if (!why.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(why));
     return failToCreateView();

@@ -13,7 +13,7 @@ const QString kNoKeyring = QStringLiteral("no secure store on this desktop");
 
 // Answers at the next turn of the event loop, as the desktop's store does.
 QCoro::Task<void> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
-}
+}  // namespace
 
 QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key) {
   co_await nextTurn();

@@ -30,8 +30,7 @@ bool NativeCall::await_suspend(std::coroutine_handle<> waiter) {
 
 NativeReply NativeCall::await_resume() { return std::move(*_state->reply); }
 
-QCoro::Task<NativeReply> callNative(const QString& serviceName, const QString& method,
-                                    QVariantMap arguments) {
+QCoro::Task<NativeReply> callNative(const QString& serviceName, const QString& method, QVariantMap arguments) {
   NativeService* service = g_host ? g_host->service(serviceName) : nullptr;
   co_return co_await NativeCall(service, method, std::move(arguments));
 }

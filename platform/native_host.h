@@ -34,7 +34,6 @@ private:
   std::shared_ptr<State> _state = std::make_shared<State>();
 };
 
-QCoro::Task<NativeReply> callNative(const QString& serviceName, const QString& method,
-                                    QVariantMap arguments = {});
+QCoro::Task<NativeReply> callNative(const QString& serviceName, const QString& method, QVariantMap arguments = {});
 
 }  // namespace quorvel

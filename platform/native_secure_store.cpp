@@ -19,8 +19,8 @@ QCoro::Task<std::optional<QString>> NativeSecureStore::read(QString key) {
 }
 
 QCoro::Task<void> NativeSecureStore::write(QString key, QString value) {
-  const NativeReply reply = co_await call(
-      QStringLiteral("write"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
+  const NativeReply reply =
+      co_await call(QStringLiteral("write"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
   if (!reply.ok) throw SecureStoreException(reply.error);
 }
 

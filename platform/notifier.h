@@ -93,12 +93,12 @@ public:
     auto listener = std::make_shared<detail::Listener<V>>();
     listener->onChange = std::forward<F>(onChange);
     _element->listeners.push_back(listener);
-    ref().onDispose([element = std::weak_ptr(std::static_pointer_cast<detail::Element<V>>(
-                         _element->shared_from_this())),
-                     listener] {
-      listener->active = false;
-      if (auto alive = element.lock()) alive->removeListener(listener);
-    });
+    ref().onDispose(
+        [element = std::weak_ptr(std::static_pointer_cast<detail::Element<V>>(_element->shared_from_this())),
+         listener] {
+          listener->active = false;
+          if (auto alive = element.lock()) alive->removeListener(listener);
+        });
   }
 
 private:

@@ -6,8 +6,9 @@ namespace quorvel {
 
 const Provider<QString> preferenceFilePathProvider([](Ref&) { return SettingsPreferenceStore::defaultFilePath(); });
 
-const Provider<std::shared_ptr<PreferenceStore>> preferenceStoreProvider([](Ref& ref) -> std::shared_ptr<PreferenceStore> {
-  return std::make_shared<SettingsPreferenceStore>(ref.read(preferenceFilePathProvider));
-});
+const Provider<std::shared_ptr<PreferenceStore>> preferenceStoreProvider(
+    [](Ref& ref) -> std::shared_ptr<PreferenceStore> {
+      return std::make_shared<SettingsPreferenceStore>(ref.read(preferenceFilePathProvider));
+    });
 
 }  // namespace quorvel

@@ -94,8 +94,8 @@ template <typename N>
 class NotifierProvider : private detail::Definition<N>, public ProviderHandle<N> {
 public:
   using Factory = std::function<std::shared_ptr<N>()>;
-  explicit NotifierProvider(Factory factory = [] { return std::make_shared<N>(); },
-                            Lifetime lifetime = Lifetime::keep)
+  explicit NotifierProvider(
+      Factory factory = [] { return std::make_shared<N>(); }, Lifetime lifetime = Lifetime::keep)
       : detail::Definition<N>(lifetime), ProviderHandle<N>(this, nullptr), _factory(std::move(factory)) {}
 
 private:
@@ -109,8 +109,8 @@ template <typename N, typename K>
 class NotifierProviderFamily : public detail::FamilyBase, private detail::Definition<N> {
 public:
   using Factory = std::function<std::shared_ptr<N>(const K&)>;
-  explicit NotifierProviderFamily(Factory factory = [](const K& key) { return std::make_shared<N>(key); },
-                                  Lifetime lifetime = Lifetime::keep)
+  explicit NotifierProviderFamily(
+      Factory factory = [](const K& key) { return std::make_shared<N>(key); }, Lifetime lifetime = Lifetime::keep)
       : detail::Definition<N>(lifetime), _factory(std::move(factory)) {}
 
   ProviderHandle<N> operator()(K key) const {
@@ -161,10 +161,10 @@ public:
 
 private:
   std::shared_ptr<Build> make(const void* factory, const KeyBase* key) const override {
-    return std::make_shared<Build>([function = chosen(factory, _factory),
-                                    key = static_cast<const KeyOf<K>*>(key)->value](Ref& ref) {
-      return function(ref, key);
-    });
+    return std::make_shared<Build>(
+        [function = chosen(factory, _factory), key = static_cast<const KeyOf<K>*>(key)->value](Ref& ref) {
+          return function(ref, key);
+        });
   }
   Factory _factory;
 };

@@ -126,9 +126,7 @@ private:
   }
 
   // Waits for the build and applies its outcome only while it is still the present build.
-  static QCoro::Task<void> runBuild(std::shared_ptr<N> notifier)
-    requires isAsync<N>
-  {
+  static QCoro::Task<void> runBuild(std::shared_ptr<N> notifier) requires isAsync<N> {
     using T = typename N::Data;
     std::optional<T> result;
     std::exception_ptr failure;
@@ -189,7 +187,8 @@ public:
   // As listen, through `selector` (a function or a member pointer of the value): called only when
   // the selected part changes by ==.
   template <typename N, typename Sel, typename F>
-  [[nodiscard]] Subscription listen(const ProviderHandle<N>& handle, Sel&& selector, F&& onChange, Fire fire = Fire::onChange) {
+  [[nodiscard]] Subscription listen(const ProviderHandle<N>& handle, Sel&& selector, F&& onChange,
+                                    Fire fire = Fire::onChange) {
     using V = typename N::Value;
     using S = std::decay_t<std::invoke_result_t<Sel, const V&>>;
     auto call = adapt<S>(std::forward<F>(onChange));
@@ -209,8 +208,7 @@ public:
   // The next settled value of an asynchronous holder: at once when it holds data or a failure,
   // else when its load ends. A failure is raised as itself. The wait keeps the holder observed.
   template <typename N>
-    requires detail::isAsync<N>
-  QCoro::Task<typename N::Data> future(ProviderHandle<N> handle);
+  requires detail::isAsync<N> QCoro::Task<typename N::Data> future(ProviderHandle<N> handle);
 
   // Discards a holder. An observed one ends its build now and builds anew at the next event loop
   // turn (or at the next read), keeping its listeners; an unobserved one is dropped, and the next
@@ -320,8 +318,7 @@ std::shared_ptr<detail::NotifierElement<N>> ProviderContainer::element(const Pro
 
 template <typename N>
 Subscription ProviderContainer::subscribe(
-    const ProviderHandle<N>& handle,
-    std::function<void(const typename N::Value*, const typename N::Value&)> onChange,
+    const ProviderHandle<N>& handle, std::function<void(const typename N::Value*, const typename N::Value&)> onChange,
     std::function<void()> onGone, Fire fire) {
   using V = typename N::Value;
   auto target = element(handle);
@@ -345,8 +342,7 @@ Subscription ProviderContainer::subscribe(
 }
 
 template <typename N>
-  requires detail::isAsync<N>
-QCoro::Task<typename N::Data> ProviderContainer::future(ProviderHandle<N> handle) {
+requires detail::isAsync<N> QCoro::Task<typename N::Data> ProviderContainer::future(ProviderHandle<N> handle) {
   using T = typename N::Data;
   SharedResult<T> result;
   Subscription subscription = subscribe<N>(

@@ -35,9 +35,7 @@ class KeyOf final : public KeyBase {
 public:
   explicit KeyOf(K key) : value(std::move(key)) {}
   std::size_t hash() const override { return keyHash(value); }
-  bool equals(const KeyBase& other) const override {
-    return keysEqual(value, static_cast<const KeyOf&>(other).value);
-  }
+  bool equals(const KeyBase& other) const override { return keysEqual(value, static_cast<const KeyOf&>(other).value); }
   const K value;
 };
 
@@ -55,8 +53,7 @@ struct ElementId {
 struct ElementIdHash {
   std::size_t operator()(const ElementId& id) const {
     const std::size_t origin = std::hash<const void*>()(id.origin);
-    return id.key ? origin ^ (id.key->hash() + 0x9e3779b97f4a7c15ULL + (origin << 6) + (origin >> 2))
-                  : origin;
+    return id.key ? origin ^ (id.key->hash() + 0x9e3779b97f4a7c15ULL + (origin << 6) + (origin >> 2)) : origin;
   }
 };
 
@@ -82,7 +79,7 @@ public:
   bool autoDispose = false;
   bool dirty = false;  // invalidated while observed; rebuilt at the next turn or the next read
   int subscribers = 0;
-  bool notifying = false;           // its listeners are being told of a change
+  bool notifying = false;          // its listeners are being told of a change
   bool discardAfterRound = false;  // discarded meanwhile
 };
 

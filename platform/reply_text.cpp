@@ -9,8 +9,7 @@ namespace {
 
 QByteArray unquoted(QByteArray value) {
   value = value.trimmed();
-  if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-    value = value.mid(1, value.size() - 2);
+  if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
   return value;
 }
 

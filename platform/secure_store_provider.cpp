@@ -4,7 +4,8 @@
 
 namespace quorvel {
 
-const Provider<std::shared_ptr<SecureStore>> secureStoreProvider(
-    [](Ref&) -> std::shared_ptr<SecureStore> { return std::make_shared<NativeSecureStore>(); });
+const Provider<std::shared_ptr<SecureStore>> secureStoreProvider([](Ref&) -> std::shared_ptr<SecureStore> {
+  return std::make_shared<NativeSecureStore>();
+});
 
 }  // namespace quorvel

@@ -24,8 +24,8 @@ QString SettingsPreferenceStore::defaultFilePath() {
 
 void SettingsPreferenceStore::check(const char* action) {
   if (_settings.status() != QSettings::NoError) {
-    throw PreferenceError(QStringLiteral("cannot %1 the preference file %2")
-                              .arg(QLatin1String(action), _settings.fileName()));
+    throw PreferenceError(
+        QStringLiteral("cannot %1 the preference file %2").arg(QLatin1String(action), _settings.fileName()));
   }
 }
 

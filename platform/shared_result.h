@@ -31,16 +31,12 @@ public:
   SharedResult() : _state(std::make_shared<State>()) {}
 
   // A result that is settled already.
-  static SharedResult completed()
-    requires std::is_void_v<T>
-  {
+  static SharedResult completed() requires std::is_void_v<T> {
     SharedResult result;
     result.setValue();
     return result;
   }
-  static SharedResult completed(Stored value)
-    requires(!std::is_void_v<T>)
-  {
+  static SharedResult completed(Stored value) requires(!std::is_void_v<T>) {
     SharedResult result;
     result.setValue(std::move(value));
     return result;
@@ -55,16 +51,8 @@ public:
 
   bool isSettled() const { return _state->settled(); }
 
-  void setValue()
-    requires std::is_void_v<T>
-  {
-    settle(std::monostate{}, nullptr);
-  }
-  void setValue(Stored value)
-    requires(!std::is_void_v<T>)
-  {
-    settle(std::move(value), nullptr);
-  }
+  void setValue() requires std::is_void_v<T> { settle(std::monostate{}, nullptr); }
+  void setValue(Stored value) requires(!std::is_void_v<T>) { settle(std::move(value), nullptr); }
   void setFailure(std::exception_ptr failure) { settle(std::nullopt, std::move(failure)); }
 
   // A task that completes with the result; for callers that want a Task.

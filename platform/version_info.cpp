@@ -10,8 +10,6 @@ AppVersionInfo parseProductVersion(const QString& productVersion) {
   return {productVersion.left(plus), productVersion.mid(plus + 1)};
 }
 
-AppVersionInfo readAppVersionInfo() {
-  return parseProductVersion(QCoreApplication::applicationVersion());
-}
+AppVersionInfo readAppVersionInfo() { return parseProductVersion(QCoreApplication::applicationVersion()); }
 
 }  // namespace quorvel

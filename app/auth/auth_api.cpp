@@ -15,15 +15,12 @@ namespace quorvel {
 
 namespace {
 
-QString unexpected(int status) {
-  return QStringLiteral("De server gaf een onverwachte fout (%1).").arg(status);
-}
+QString unexpected(int status) { return QStringLiteral("De server gaf een onverwachte fout (%1).").arg(status); }
 
 QString credentialsFailure(int status) {
   switch (status) {
     case 400:
-      return QStringLiteral(
-          "Controleer je gegevens: een geldig e-mailadres en een wachtwoord van minstens 10 tekens.");
+      return QStringLiteral("Controleer je gegevens: een geldig e-mailadres en een wachtwoord van minstens 10 tekens.");
     case 401:
       return QStringLiteral("Onjuist e-mailadres of wachtwoord.");
     case 403:
@@ -37,9 +34,7 @@ QString credentialsFailure(int status) {
   }
 }
 
-AuthTokens tokensOf(const HttpReply& reply) {
-  return AuthTokens::fromJson(parseJsonReply(reply.text));
-}
+AuthTokens tokensOf(const HttpReply& reply) { return AuthTokens::fromJson(parseJsonReply(reply.text)); }
 
 struct DeleteLater {
   void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
@@ -67,8 +62,7 @@ QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann:
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   // Followed, a redirect would turn the POST into a GET; its status is an unexpected answer instead.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  std::unique_ptr<QNetworkReply, DeleteLater> reply(
-      _httpClient->post(request, QByteArray::fromStdString(body.dump())));
+  std::unique_ptr<QNetworkReply, DeleteLater> reply(_httpClient->post(request, QByteArray::fromStdString(body.dump())));
   co_await finishWithin(reply.get(), _replyLimit);
   try {
     co_return HttpReply::read(*reply);
@@ -77,8 +71,8 @@ QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann:
   }
 }
 
-QCoro::Task<AuthTokens> AuthApi::_credentials(QString serverUrl, QString kind, QString email,
-                                              QString password, std::optional<QString> displayName) {
+QCoro::Task<AuthTokens> AuthApi::_credentials(QString serverUrl, QString kind, QString email, QString password,
+                                              std::optional<QString> displayName) {
   nlohmann::ordered_json body;
   body["email"] = email.toStdString();
   body["password"] = password.toStdString();
@@ -92,8 +86,8 @@ QCoro::Task<AuthTokens> AuthApi::_credentials(QString serverUrl, QString kind, Q
 }
 
 QCoro::Task<AuthTokens> AuthApi::login(QString serverUrl, QString email, QString password) {
-  co_return co_await _credentials(std::move(serverUrl), QStringLiteral("login"), std::move(email),
-                                  std::move(password), std::nullopt);
+  co_return co_await _credentials(std::move(serverUrl), QStringLiteral("login"), std::move(email), std::move(password),
+                                  std::nullopt);
 }
 
 QCoro::Task<AuthTokens> AuthApi::registerAccount(QString serverUrl, QString email, QString password,

@@ -22,8 +22,8 @@ public:
   AuthState build() override;
 
   // Fails with AuthException, or with the preference store's failure after the tokens were taken.
-  QCoro::Task<void> authenticate(bool registering, std::optional<QString> displayName, QString email,
-                                 QString password, QString typedAddress);
+  QCoro::Task<void> authenticate(bool registering, std::optional<QString> displayName, QString email, QString password,
+                                 QString typedAddress);
   // True when new tokens are in place.
   QCoro::Task<bool> refreshTokens();
   // Never fails.

@@ -64,8 +64,8 @@ private:
 
 }  // namespace
 
-ApiClient::ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized,
-                     SessionOf sessionOf, std::chrono::milliseconds silenceLimit)
+ApiClient::ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized, SessionOf sessionOf,
+                     std::chrono::milliseconds silenceLimit)
     : _baseUrl(std::move(baseUrl)),
       _accessTokenOf(std::move(accessTokenOf)),
       _onUnauthorized(std::move(onUnauthorized)),
@@ -96,8 +96,7 @@ QCoro::Task<ApiClient::Json> ApiClient::patch(QString path, Body body, ReplyUse 
   co_return co_await _send("PATCH", std::move(path), std::move(body), use);
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::_send(QByteArray method, QString path, std::optional<Body> body,
-                                              ReplyUse use) {
+QCoro::Task<ApiClient::Json> ApiClient::_send(QByteArray method, QString path, std::optional<Body> body, ReplyUse use) {
   const WriteInFlight counted(_pendingWrites, method != "GET");
   co_return co_await _sendOnce(std::move(method), std::move(path), std::move(body), use);
 }
@@ -127,8 +126,8 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
   // The bearer token never leaves the server's origin. A followed redirect becomes a GET without
   // the body, so a write is never followed.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, method == "GET"
-                                                                       ? QNetworkRequest::SameOriginRedirectPolicy
-                                                                       : QNetworkRequest::ManualRedirectPolicy);
+                                                                     ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                     : QNetworkRequest::ManualRedirectPolicy);
   // An inactivity limit: a stalled write would otherwise count as in flight for the rest of the run.
   request.setTransferTimeout(int(_silenceLimit.count()));
   if (const std::optional<QString> token = _accessTokenOf())

@@ -38,9 +38,10 @@ public:
   using SessionOf = std::function<quint64()>;
 
   // A data call whose connection stays silent for silenceLimit fails with NetworkException.
-  ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized,
-            SessionOf sessionOf = [] { return quint64(1); },
-            std::chrono::milliseconds silenceLimit = std::chrono::seconds(30));
+  ApiClient(
+      BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized,
+      SessionOf sessionOf = [] { return quint64(1); },
+      std::chrono::milliseconds silenceLimit = std::chrono::seconds(30));
   ~ApiClient();
 
   // Redirects within the server's origin are followed for reads only; a write answered with

@@ -4,8 +4,7 @@
 
 namespace quorvel {
 
-CardChange::CardChange(std::optional<QuorvelCard> card, bool recurred)
-    : _card(std::move(card)), _recurred(recurred) {}
+CardChange::CardChange(std::optional<QuorvelCard> card, bool recurred) : _card(std::move(card)), _recurred(recurred) {}
 
 CardChange CardChange::fromReply(const std::optional<nlohmann::json>& reply) {
   if (!reply || !reply->is_object()) return {};

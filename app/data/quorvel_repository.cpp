@@ -15,13 +15,9 @@ namespace {
 using Body = ApiClient::Body;
 using Reply = ApiClient::Json;
 
-std::string jsonText(const QString& value) {
-  return value.toStdString();
-}
+std::string jsonText(const QString& value) { return value.toStdString(); }
 
-std::string instant(const QDateTime& value) {
-  return instantText(value).toStdString();
-}
+std::string instant(const QDateTime& value) { return instantText(value).toStdString(); }
 
 const nlohmann::json& objectOf(const Reply& reply) {
   if (!reply || !reply->is_object()) throw JsonReadError(QString(), QStringLiteral("expected an object"));
@@ -63,13 +59,9 @@ QString dateWindowQuery(const QDateTime& from, const QDateTime& to) {
   return queryString({{QStringLiteral("from"), instantText(from)}, {QStringLiteral("to"), instantText(to)}});
 }
 
-QString boardPath(const QString& boardId) {
-  return QStringLiteral("/api/boards/") + pathSegment(boardId);
-}
+QString boardPath(const QString& boardId) { return QStringLiteral("/api/boards/") + pathSegment(boardId); }
 
-QString cardPath(const QString& cardId) {
-  return QStringLiteral("/api/cards/") + pathSegment(cardId);
-}
+QString cardPath(const QString& cardId) { return QStringLiteral("/api/cards/") + pathSegment(cardId); }
 
 Body updateCardBody(const CardUpdate& u) {
   Body body = Body::object();
@@ -94,20 +86,28 @@ Body updateCardBody(const CardUpdate& u) {
     body["repeatRule"] = rule ? rule->toJson() : Body();
   }
   // A given value wins over its clear flag.
-  if (u.remindMinutesBefore) body["remindMinutesBefore"] = *u.remindMinutesBefore;
-  else if (u.clearRemind) body["remindMinutesBefore"] = nullptr;
+  if (u.remindMinutesBefore)
+    body["remindMinutesBefore"] = *u.remindMinutesBefore;
+  else if (u.clearRemind)
+    body["remindMinutesBefore"] = nullptr;
   if (u.title) body["title"] = jsonText(*u.title);
   if (u.description) body["description"] = jsonText(*u.description);
   if (u.position) body["position"] = *u.position;
   if (u.listId) body["listId"] = jsonText(*u.listId);
-  if (u.dueDate) body["dueDate"] = instant(*u.dueDate);
-  else if (u.clearDueDate) body["dueDate"] = nullptr;
+  if (u.dueDate)
+    body["dueDate"] = instant(*u.dueDate);
+  else if (u.clearDueDate)
+    body["dueDate"] = nullptr;
   if (u.completed) body["completed"] = *u.completed;
   if (u.archived) body["archived"] = *u.archived;
-  if (u.coverColor) body["coverColor"] = jsonText(*u.coverColor);
-  else if (u.clearCoverColor) body["coverColor"] = nullptr;
-  if (u.coverImageUrl) body["coverImageUrl"] = jsonText(*u.coverImageUrl);
-  else if (u.clearCoverImageUrl) body["coverImageUrl"] = nullptr;
+  if (u.coverColor)
+    body["coverColor"] = jsonText(*u.coverColor);
+  else if (u.clearCoverColor)
+    body["coverColor"] = nullptr;
+  if (u.coverImageUrl)
+    body["coverImageUrl"] = jsonText(*u.coverImageUrl);
+  else if (u.clearCoverImageUrl)
+    body["coverImageUrl"] = nullptr;
   return body;
 }
 
@@ -187,9 +187,7 @@ QCoro::Task<void> QuorvelRepository::moveCardToList(QString cardId, QString list
   co_await _api.post(path, std::move(body), unread);
 }
 
-QCoro::Task<void> QuorvelRepository::deleteCard(QString cardId) {
-  co_await _api.del(cardPath(cardId), unread);
-}
+QCoro::Task<void> QuorvelRepository::deleteCard(QString cardId) { co_await _api.del(cardPath(cardId), unread); }
 
 QCoro::Task<QList<ChecklistItem>> QuorvelRepository::fetchChecklistItems(QString cardId) {
   const Reply reply = co_await _api.get(cardPath(cardId) + QStringLiteral("/checklist-items"));

@@ -100,8 +100,7 @@ public:
   // DELETE /api/lists/{listId}
   QCoro::Task<void> deleteList(QString listId);
   // POST /api/lists/{listId}/cards
-  QCoro::Task<QuorvelCard> createCard(QString listId, QString title, double position,
-                                      NewCardDetails details = {});
+  QCoro::Task<QuorvelCard> createCard(QString listId, QString title, double position, NewCardDetails details = {});
   // PATCH /api/cards/{cardId}: fifteen keys in a fixed order, each only when asked for
   QCoro::Task<CardChange> updateCard(QString cardId, CardUpdate update);
   // POST /api/cards/{cardId}/move

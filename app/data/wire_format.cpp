@@ -33,8 +33,6 @@ QString queryString(const std::vector<std::pair<QString, QString>>& parameters) 
   return QLatin1Char('?') + pairs.join(QLatin1Char('&'));
 }
 
-QString instantText(const QDateTime& instant) {
-  return instant.toUTC().toString(Qt::ISODateWithMs);
-}
+QString instantText(const QDateTime& instant) { return instant.toUTC().toString(Qt::ISODateWithMs); }
 
 }  // namespace quorvel

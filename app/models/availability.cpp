@@ -23,8 +23,7 @@ Availability Availability::fromJson(const nlohmann::json& json) {
     if (it == json.end()) {
       days.insert(weekday, defaultWindow);
     } else if (it->is_array()) {
-      if (it->size() < 2)
-        throw JsonReadError(QString::fromStdString(key), QStringLiteral("expected two minutes"));
+      if (it->size() < 2) throw JsonReadError(QString::fromStdString(key), QStringLiteral("expected two minutes"));
       const int start = JsonReader::integerOf((*it)[0], key.c_str());
       const int end = JsonReader::integerOf((*it)[1], key.c_str());
       days.insert(weekday, AvailabilityWindow{start, end});
@@ -39,8 +38,7 @@ nlohmann::ordered_json Availability::toJson() const {
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   for (int weekday = 1; weekday <= 7; ++weekday) {
     const std::optional<AvailabilityWindow> window = forWeekday(weekday);
-    json[std::to_string(weekday)] =
-        window ? nlohmann::ordered_json::array({window->start, window->end}) : nullptr;
+    json[std::to_string(weekday)] = window ? nlohmann::ordered_json::array({window->start, window->end}) : nullptr;
   }
   return json;
 }
@@ -76,9 +74,12 @@ size_t qHash(const Availability& availability, size_t seed) {
 }
 
 const Availability& defaultAvailability() {
-  static const Availability value(Availability::Days{{1, defaultWindow}, {2, defaultWindow},
-                                                     {3, defaultWindow}, {4, defaultWindow},
-                                                     {5, defaultWindow}, {6, defaultWindow},
+  static const Availability value(Availability::Days{{1, defaultWindow},
+                                                     {2, defaultWindow},
+                                                     {3, defaultWindow},
+                                                     {4, defaultWindow},
+                                                     {5, defaultWindow},
+                                                     {6, defaultWindow},
                                                      {7, defaultWindow}});
   return value;
 }

@@ -26,8 +26,7 @@ BoardMember BoardMember::fromJson(const nlohmann::json& json) {
 QString BoardMember::initials() const {
   static const QRegularExpression separators(QStringLiteral("[\\s._-]+"),
                                              QRegularExpression::UseUnicodePropertiesOption);
-  const QStringList parts =
-      displayName().trimmed().split(separators, Qt::SkipEmptyParts);
+  const QStringList parts = displayName().trimmed().split(separators, Qt::SkipEmptyParts);
   if (parts.isEmpty()) return QStringLiteral("?");
   // Whole code points, so a name that starts outside the BMP is not cut in half.
   const auto first = [](const QString& part) {

@@ -18,9 +18,12 @@ BoardRole readBoardRole(const JsonReader& reader) {
 
 QString boardRoleName(BoardRole role) {
   switch (role) {
-    case BoardRole::editor: return QStringLiteral("editor");
-    case BoardRole::viewer: return QStringLiteral("viewer");
-    case BoardRole::owner: break;
+    case BoardRole::editor:
+      return QStringLiteral("editor");
+    case BoardRole::viewer:
+      return QStringLiteral("viewer");
+    case BoardRole::owner:
+      break;
   }
   return QStringLiteral("owner");
 }

@@ -8,13 +8,12 @@ const QList<BoardTemplate>& boardTemplates() {
   static const QList<BoardTemplate> templates{
       BoardTemplate({.name = QStringLiteral("Leeg bord"), .listNames = {}}),
       BoardTemplate({.name = QStringLiteral("Weekplanning"),
-                     .listNames = {QStringLiteral("Maandag"), QStringLiteral("Dinsdag"),
-                                   QStringLiteral("Woensdag"), QStringLiteral("Donderdag"),
-                                   QStringLiteral("Vrijdag"), QStringLiteral("Zaterdag"),
+                     .listNames = {QStringLiteral("Maandag"), QStringLiteral("Dinsdag"), QStringLiteral("Woensdag"),
+                                   QStringLiteral("Donderdag"), QStringLiteral("Vrijdag"), QStringLiteral("Zaterdag"),
                                    QStringLiteral("Zondag")}}),
       BoardTemplate({.name = QStringLiteral("Project"),
-                     .listNames = {QStringLiteral("Backlog"), QStringLiteral("In uitvoering"),
-                                   QStringLiteral("Review"), QStringLiteral("Klaar")}}),
+                     .listNames = {QStringLiteral("Backlog"), QStringLiteral("In uitvoering"), QStringLiteral("Review"),
+                                   QStringLiteral("Klaar")}}),
   };
   return templates;
 }

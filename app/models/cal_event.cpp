@@ -29,11 +29,10 @@ std::optional<QDateTime> localMidnight(const QString& text) {
 
 QDateTime eventTime(const JsonReader& reader, const char* key, bool allDay) {
   const QString text = reader.text(key);
-  const std::optional<QDateTime> time =
-      allDay ? localMidnight(text) : JsonReader::parseTimestamp(text);
+  const std::optional<QDateTime> time = allDay ? localMidnight(text) : JsonReader::parseTimestamp(text);
   if (!time)
-    throw JsonReadError(QString::fromLatin1(key), allDay ? QStringLiteral("expected a date")
-                                                         : QStringLiteral("expected an ISO 8601 date"));
+    throw JsonReadError(QString::fromLatin1(key),
+                        allDay ? QStringLiteral("expected a date") : QStringLiteral("expected an ISO 8601 date"));
   return allDay ? *time : time->toLocalTime();
 }
 

@@ -20,8 +20,7 @@ QString calendarErrorText(const QString& code) {
     if (code == QLatin1String(entry.code)) return QString::fromUtf8(entry.text);
   const QLatin1String http("http-");
   if (code.startsWith(http))
-    return QStringLiteral("De agenda gaf fout ") + code.mid(http.size()) +
-           QStringLiteral(". Is de link nog goed?");
+    return QStringLiteral("De agenda gaf fout ") + code.mid(http.size()) + QStringLiteral(". Is de link nog goed?");
   return QStringLiteral("Het koppelen is niet gelukt.");
 }
 

@@ -68,7 +68,7 @@ std::optional<FocusSession> FocusSession::fromJson(const nlohmann::json& json) {
   if (startedAt == json.end() || !startedAt->is_number_integer()) return std::nullopt;
   if (accumulated == json.end() || !accumulated->is_number_integer()) return std::nullopt;
   if (accumulated->is_number_unsigned() ? accumulated->get<std::uint64_t>() > static_cast<std::uint64_t>(limit)
-                                         : accumulated->get<std::int64_t>() < 0) {
+                                        : accumulated->get<std::int64_t>() < 0) {
     return std::nullopt;
   }
   if (running != json.end() && !running->is_null() && !running->is_number_integer()) return std::nullopt;
@@ -80,8 +80,8 @@ std::optional<FocusSession> FocusSession::fromJson(const nlohmann::json& json) {
     since = timestamp(*running);
     if (!since) return std::nullopt;
   }
-  return FocusSession({QString::fromStdString(cardId->get<std::string>()), *started,
-                       accumulated->get<std::int64_t>(), since});
+  return FocusSession(
+      {QString::fromStdString(cardId->get<std::string>()), *started, accumulated->get<std::int64_t>(), since});
 }
 
 }  // namespace quorvel

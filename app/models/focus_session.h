@@ -15,8 +15,8 @@ class FocusSession {
 public:
   struct Fields {
     QString cardId;
-    QDateTime startedAt;      // local
-    qint64 accumulatedMs = 0;  // running time before the current stretch, at least 0
+    QDateTime startedAt;                    // local
+    qint64 accumulatedMs = 0;               // running time before the current stretch, at least 0
     std::optional<QDateTime> runningSince;  // local; none while paused
   };
 

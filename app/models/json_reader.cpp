@@ -31,9 +31,7 @@ JsonReadError JsonReader::inElement(const JsonReadError& error, const char* key,
 
 namespace {
 
-QString textOf(const nlohmann::json& value) {
-  return QString::fromStdString(value.get_ref<const std::string&>());
-}
+QString textOf(const nlohmann::json& value) { return QString::fromStdString(value.get_ref<const std::string&>()); }
 
 }  // namespace
 
@@ -66,23 +64,18 @@ int JsonReader::integerOf(const Json& value, const char* key) {
   }
   if (!value.is_number_integer()) fail(key, "expected an integer");
   const auto n = value.get<std::int64_t>();
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-    fail(key, "out of range");
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) fail(key, "out of range");
   return int(n);
 }
 
-int JsonReader::integer(const char* key) const {
-  return integerOf(present(key), key);
-}
+int JsonReader::integer(const char* key) const { return integerOf(present(key), key); }
 
 std::optional<int> JsonReader::optionalInteger(const char* key) const {
   if (!find(key)) return std::nullopt;
   return integer(key);
 }
 
-int JsonReader::integerOr(const char* key, int fallback) const {
-  return optionalInteger(key).value_or(fallback);
-}
+int JsonReader::integerOr(const char* key, int fallback) const { return optionalInteger(key).value_or(fallback); }
 
 int JsonReader::truncated(const char* key) const {
   const Json& value = present(key);
@@ -90,8 +83,7 @@ int JsonReader::truncated(const char* key) const {
   if (!value.is_number()) fail(key, "expected a number");
   const double n = value.get<double>();
   // Converting a double outside the int range is undefined, so refuse it first.
-  if (!(n > double(std::numeric_limits<int>::min()) - 1.0 &&
-        n < double(std::numeric_limits<int>::max()) + 1.0))
+  if (!(n > double(std::numeric_limits<int>::min()) - 1.0 && n < double(std::numeric_limits<int>::max()) + 1.0))
     fail(key, "out of range");
   return int(n);
 }
@@ -153,8 +145,7 @@ QStringList JsonReader::textList(const char* key, bool required) const {
   if (!values) return result;
   for (qsizetype i = 0; i < qsizetype(values->size()); ++i) {
     const Json& value = (*values)[size_t(i)];
-    if (!value.is_string())
-      throw inElement(JsonReadError(QString(), QStringLiteral("expected text")), key, i);
+    if (!value.is_string()) throw inElement(JsonReadError(QString(), QStringLiteral("expected text")), key, i);
     result.append(textOf(value));
   }
   return result;

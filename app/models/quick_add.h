@@ -14,12 +14,12 @@ namespace quorvel {
 class QuickAdd {
 public:
   struct Fields {
-    QString title;                    // the words no rule took, as typed
-    std::optional<QDateTime> date;    // local midnight of the day the card is for
-    std::optional<int> minute;        // time of day, 0..1439
-    std::optional<int> minutes;       // planned duration, 5..1440
+    QString title;                  // the words no rule took, as typed
+    std::optional<QDateTime> date;  // local midnight of the day the card is for
+    std::optional<int> minute;      // time of day, 0..1439
+    std::optional<int> minutes;     // planned duration, 5..1440
     std::optional<RepeatRule> repeat;
-    std::optional<int> priority;      // 3 or none
+    std::optional<int> priority;  // 3 or none
   };
 
   QuickAdd() = default;

@@ -60,10 +60,8 @@ QuorvelCard QuorvelCard::copyWith(const Changes& changes) const {
       .completed = changes.completed.value_or(old.completed),
       .archived = changes.archived.value_or(old.archived),
       .coverColor = cleared(changes.clearCoverColor, changes.coverColor, old.coverColor),
-      .coverImageUrl =
-          cleared(changes.clearCoverImageUrl, changes.coverImageUrl, old.coverImageUrl),
-      .remindMinutesBefore =
-          cleared(changes.clearRemind, changes.remindMinutesBefore, old.remindMinutesBefore),
+      .coverImageUrl = cleared(changes.clearCoverImageUrl, changes.coverImageUrl, old.coverImageUrl),
+      .remindMinutesBefore = cleared(changes.clearRemind, changes.remindMinutesBefore, old.remindMinutesBefore),
       .labelIds = changes.labelIds.value_or(old.labelIds),
       .checklistTotal = changes.checklistTotal.value_or(old.checklistTotal),
       .checklistDone = changes.checklistDone.value_or(old.checklistDone),

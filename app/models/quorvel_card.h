@@ -46,7 +46,7 @@ public:
     std::optional<QString> description;  // none keeps: a copy cannot clear the description
     std::optional<double> position;
     std::optional<QDateTime> dueDate;
-    bool clearDueDate = false;           // also clears the repeat rule
+    bool clearDueDate = false;  // also clears the repeat rule
     std::optional<bool> completed;
     std::optional<bool> archived;
     std::optional<QString> coverColor;

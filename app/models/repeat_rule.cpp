@@ -10,16 +10,18 @@ namespace quorvel {
 
 QString repeatUnitName(RepeatUnit unit) {
   switch (unit) {
-    case RepeatUnit::week: return QStringLiteral("week");
-    case RepeatUnit::month: return QStringLiteral("month");
-    case RepeatUnit::day: break;
+    case RepeatUnit::week:
+      return QStringLiteral("week");
+    case RepeatUnit::month:
+      return QStringLiteral("month");
+    case RepeatUnit::day:
+      break;
   }
   return QStringLiteral("day");
 }
 
 QString repeatBasisName(RepeatBasis mode) {
-  return mode == RepeatBasis::afterCompletion ? QStringLiteral("after_completion")
-                                              : QStringLiteral("fixed");
+  return mode == RepeatBasis::afterCompletion ? QStringLiteral("after_completion") : QStringLiteral("fixed");
 }
 
 RepeatRule::RepeatRule(Fields fields) : _fields(std::move(fields)) {}
@@ -28,10 +30,14 @@ RepeatRule RepeatRule::fromJson(const nlohmann::json& json) {
   const JsonReader reader(json);
   const QString unitName = reader.text("unit");
   RepeatUnit unit;
-  if (unitName == QLatin1String("day")) unit = RepeatUnit::day;
-  else if (unitName == QLatin1String("week")) unit = RepeatUnit::week;
-  else if (unitName == QLatin1String("month")) unit = RepeatUnit::month;
-  else throw JsonReadError(QStringLiteral("unit"), QStringLiteral("unknown unit"));
+  if (unitName == QLatin1String("day"))
+    unit = RepeatUnit::day;
+  else if (unitName == QLatin1String("week"))
+    unit = RepeatUnit::week;
+  else if (unitName == QLatin1String("month"))
+    unit = RepeatUnit::month;
+  else
+    throw JsonReadError(QStringLiteral("unit"), QStringLiteral("unknown unit"));
 
   const int every = reader.integer("every");
   const QList<int> weekdays = _sorted(reader.integerList("weekdays", false));
@@ -85,15 +91,18 @@ QString RepeatRule::describe() const {
   const bool one = every() == 1;
   QString unitWord;
   switch (unit()) {
-    case RepeatUnit::day: unitWord = one ? QStringLiteral("dag") : QStringLiteral("dagen"); break;
-    case RepeatUnit::week: unitWord = one ? QStringLiteral("week") : QStringLiteral("weken"); break;
+    case RepeatUnit::day:
+      unitWord = one ? QStringLiteral("dag") : QStringLiteral("dagen");
+      break;
+    case RepeatUnit::week:
+      unitWord = one ? QStringLiteral("week") : QStringLiteral("weken");
+      break;
     case RepeatUnit::month:
       unitWord = one ? QStringLiteral("maand") : QStringLiteral("maanden");
       break;
   }
 
-  if (mode() == RepeatBasis::afterCompletion)
-    return QStringLiteral("%1 %2 na afronden").arg(every()).arg(unitWord);
+  if (mode() == RepeatBasis::afterCompletion) return QStringLiteral("%1 %2 na afronden").arg(every()).arg(unitWord);
 
   if (unit() == RepeatUnit::week) {
     // Distinct days in order; numbers that name no weekday are left out.
@@ -124,8 +133,7 @@ size_t qHash(const RepeatRule& rule, size_t seed) {
   std::sort(days.begin(), days.end());
   QStringList texts;
   for (int day : days) texts.append(QString::number(day));
-  return qHashMulti(seed, int(rule.unit()), rule.every(), int(rule.mode()),
-                    texts.join(QLatin1Char(',')));
+  return qHashMulti(seed, int(rule.unit()), rule.every(), int(rule.mode()), texts.join(QLatin1Char(',')));
 }
 
 }  // namespace quorvel

@@ -23,10 +23,10 @@ class RepeatRule {
 public:
   struct Fields {
     RepeatUnit unit = RepeatUnit::day;
-    int every = 1;                 // units between occurrences
-    QList<int> weekdays;           // 1 = Monday to 7 = Sunday; only meaningful for weeks
+    int every = 1;        // units between occurrences
+    QList<int> weekdays;  // 1 = Monday to 7 = Sunday; only meaningful for weeks
     RepeatBasis mode = RepeatBasis::fixed;
-    std::optional<QString> tz;     // the server's time zone text, carried through unread
+    std::optional<QString> tz;  // the server's time zone text, carried through unread
   };
 
   struct Changes {

@@ -43,7 +43,8 @@ QString clockText(int minute) {
 QString formatDutch(const QDateTime& t, const QString& pattern) {
   static const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
   QString qtPattern = pattern;
-  qtPattern.replace(QStringLiteral("EEEE"), QStringLiteral("dddd")).replace(QStringLiteral("EEE"), QStringLiteral("ddd"));
+  qtPattern.replace(QStringLiteral("EEEE"), QStringLiteral("dddd"))
+      .replace(QStringLiteral("EEE"), QStringLiteral("ddd"));
   return dutch.toString(t, qtPattern);
 }
 

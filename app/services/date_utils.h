@@ -30,9 +30,7 @@ bool hasTimeOfDay(const QDateTime& t);
 int snapMinutes(int minutes);
 
 // Rounded up to the next multiple of 15; an exact multiple stays.
-inline int ceilToQuarter(int minute) {
-  return minute >= 0 ? (minute + 14) / 15 * 15 : -(-minute / 15 * 15);
-}
+inline int ceilToQuarter(int minute) { return minute >= 0 ? (minute + 14) / 15 * 15 : -(-minute / 15 * 15); }
 
 // "45 min", "2 u", "1 u 35".
 QString formatPlanned(int minutes);

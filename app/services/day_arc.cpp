@@ -7,9 +7,7 @@
 
 namespace quorvel {
 
-QString ArcGap::toString() const {
-  return QStringLiteral("ArcGap(%1, %2)").arg(start).arg(end);
-}
+QString ArcGap::toString() const { return QStringLiteral("ArcGap(%1, %2)").arg(start).arg(end); }
 
 size_t qHash(const ArcGap& gap, size_t seed) { return qHashMulti(seed, gap.start, gap.end); }
 

@@ -101,8 +101,7 @@ std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, c
   return EventDays(events).busyIntervals(day);
 }
 
-DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events,
-                    const QDateTime& day) {
+DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events, const QDateTime& day) {
   return layoutDay(cards, EventDays(events), day);
 }
 
@@ -129,9 +128,8 @@ DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const EventDays& eve
     if (end <= start) end = std::min(start + 15, 1440);
     items.push_back({start, end, nullptr, &e});
   });
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return a.start != b.start ? a.start < b.start : a.end > b.end;
-  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.start != b.start ? a.start < b.start : a.end > b.end; });
 
   DayLayout layout;
   layout.blocks.reserve(cardItems);

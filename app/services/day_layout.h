@@ -48,7 +48,7 @@ struct DayAgenda {
 // The events of many days at once (the month grid asks 42): each event's local dates and clock
 // times are read once, and every day's answer is the same as the functions below give.
 class EventDays {
- public:
+public:
   explicit EventDays(const std::vector<CalEvent>& events);
   EventDays(std::vector<CalEvent>&&) = delete;  // it refers to the events, so they must outlive it
 
@@ -60,7 +60,7 @@ class EventDays {
   template <typename Visit>
   void forTimedOn(const QDateTime& day, Visit visit) const;
 
- private:
+private:
   struct Entry {
     qint64 startMsecs;  // instants: whether the event lies on a day
     qint64 endMsecs;
@@ -87,8 +87,7 @@ std::vector<CalEvent> allDayOn(const std::vector<CalEvent>& events, const QDateT
 std::vector<MinuteInterval> busyIntervals(const std::vector<CalEvent>& events, const QDateTime& day);
 
 // Cards with a start on the day and the day's timed events side by side where they overlap.
-DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events,
-                    const QDateTime& day);
+DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const std::vector<CalEvent>& events, const QDateTime& day);
 // The same with the events of many days read once (the week's columns).
 DayLayout layoutDay(const std::vector<UpcomingCard>& cards, const EventDays& events, const QDateTime& day);
 // The layout refers to its cards and events.

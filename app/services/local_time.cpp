@@ -14,13 +14,11 @@ constexpr qint64 kEpochJulianDay = 2'440'588;  // 1 January 1970
 qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // What Qt's local time (the C library) says; the slow path.
-int libraryOffsetSecsAt(qint64 msecs) {
-  return QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
-}
+int libraryOffsetSecsAt(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc(); }
 
 // The system zone's offsets between its transitions, looked up by binary search.
 class ZoneTable {
- public:
+public:
   ZoneTable() { load(); }
 
   void load() {
@@ -70,7 +68,7 @@ class ZoneTable {
     return _daylight[index(msecs)];
   }
 
- private:
+private:
   size_t index(qint64 msecs) const { return size_t(std::upper_bound(_at.begin(), _at.end(), msecs) - _at.begin()); }
 
   // Qt's zone data and the C library may read a zone differently (a TZ rule text, an empty TZ):
@@ -93,8 +91,8 @@ class ZoneTable {
     return true;
   }
 
-  std::vector<qint64> _at;     // transition instants, ascending
-  std::vector<int> _offsets;   // _offsets[i] holds before _at[i]; the last one after every transition
+  std::vector<qint64> _at;    // transition instants, ascending
+  std::vector<int> _offsets;  // _offsets[i] holds before _at[i]; the last one after every transition
   std::vector<bool> _daylight;
   qint64 _from = 0;  // the span the table covers; the library answers outside it
   qint64 _until = 0;
@@ -119,8 +117,8 @@ qint64 instantOfWall(qint64 wall, std::optional<bool> daylight) {
   if (before == after) return first;  // no clock change near
   const qint64 second = wall - after * qint64(1000);
   const bool firstHolds = wallOf(first) == wall;
-  if (firstHolds && first != second && daylight && wallOf(second) == wall &&
-      zone().daylightAt(first) != *daylight && zone().daylightAt(second) == *daylight) {
+  if (firstHolds && first != second && daylight && wallOf(second) == wall && zone().daylightAt(first) != *daylight &&
+      zone().daylightAt(second) == *daylight) {
     return second;
   }
   if (firstHolds || wallOf(second) != wall) return first;

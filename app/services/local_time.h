@@ -58,9 +58,7 @@ inline std::pair<qint64, qint64> dayBoundsMsecs(QDate date) {
 }
 
 // The timestamp converted to local time. Cheap for a value that already is local.
-inline QDateTime toLocal(const QDateTime& t) {
-  return t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime();
-}
+inline QDateTime toLocal(const QDateTime& t) { return t.timeSpec() == Qt::LocalTime ? t : t.toLocalTime(); }
 
 // Calendar date of the timestamp in local time.
 inline QDate localDate(const QDateTime& t) { return localWall(t).date; }

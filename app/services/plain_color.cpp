@@ -7,9 +7,7 @@ namespace quorvel {
 
 namespace {
 
-int blendChannel(int from, int to, double t) {
-  return std::clamp(int(std::lround(from + (to - from) * t)), 0, 255);
-}
+int blendChannel(int from, int to, double t) { return std::clamp(int(std::lround(from + (to - from) * t)), 0, 255); }
 
 }  // namespace
 

@@ -24,8 +24,7 @@ const QRegularExpression& _bareHour() {
   return re;
 }
 const QRegularExpression& _durationToken() {
-  static const QRegularExpression re(
-      QStringLiteral("^(\\d+(?:[.,]\\d+)?)(uur|u|h|min|minuten|minuut|m)$"));
+  static const QRegularExpression re(QStringLiteral("^(\\d+(?:[.,]\\d+)?)(uur|u|h|min|minuten|minuut|m)$"));
   return re;
 }
 const QRegularExpression& _number() {
@@ -33,8 +32,7 @@ const QRegularExpression& _number() {
   return re;
 }
 const QRegularExpression& _dayMonth() {
-  static const QRegularExpression re(
-      QStringLiteral("^(\\d{1,2})[-/](\\d{1,2})(?:[-/](\\d{2,4}))?$"));
+  static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[-/](\\d{1,2})(?:[-/](\\d{2,4}))?$"));
   return re;
 }
 const QRegularExpression& _hoursLong() {
@@ -47,18 +45,17 @@ struct Entry {
   int value;
 };
 
-const Entry kFullWeekdays[] = {{u"maandag", 1}, {u"dinsdag", 2}, {u"woensdag", 3}, {u"donderdag", 4},
+const Entry kFullWeekdays[] = {{u"maandag", 1}, {u"dinsdag", 2},  {u"woensdag", 3}, {u"donderdag", 4},
                                {u"vrijdag", 5}, {u"zaterdag", 6}, {u"zondag", 7}};
 
-const Entry kWeekdayAbbreviations[] = {{u"ma", 1}, {u"di", 2},   {u"wo", 3},  {u"woe", 3}, {u"do", 4}, {u"don", 4},
-                                       {u"vr", 5}, {u"vrij", 5}, {u"za", 6},  {u"zat", 6}, {u"zo", 7}, {u"zon", 7}};
+const Entry kWeekdayAbbreviations[] = {{u"ma", 1}, {u"di", 2},   {u"wo", 3}, {u"woe", 3}, {u"do", 4}, {u"don", 4},
+                                       {u"vr", 5}, {u"vrij", 5}, {u"za", 6}, {u"zat", 6}, {u"zo", 7}, {u"zon", 7}};
 
-const Entry kMonths[] = {{u"jan", 1},      {u"januari", 1}, {u"feb", 2},        {u"februari", 2},
-                         {u"mrt", 3},      {u"maart", 3},   {u"apr", 4},        {u"april", 4},
-                         {u"mei", 5},      {u"jun", 6},     {u"juni", 6},       {u"jul", 7},
-                         {u"juli", 7},     {u"aug", 8},     {u"augustus", 8},   {u"sep", 9},
-                         {u"sept", 9},     {u"september", 9}, {u"okt", 10},     {u"oktober", 10},
-                         {u"nov", 11},     {u"november", 11}, {u"dec", 12},     {u"december", 12}};
+const Entry kMonths[] = {{u"jan", 1},   {u"januari", 1},   {u"feb", 2},       {u"februari", 2}, {u"mrt", 3},
+                         {u"maart", 3}, {u"apr", 4},       {u"april", 4},     {u"mei", 5},      {u"jun", 6},
+                         {u"juni", 6},  {u"jul", 7},       {u"juli", 7},      {u"aug", 8},      {u"augustus", 8},
+                         {u"sep", 9},   {u"sept", 9},      {u"september", 9}, {u"okt", 10},     {u"oktober", 10},
+                         {u"nov", 11},  {u"november", 11}, {u"dec", 12},      {u"december", 12}};
 
 // The tables are a few dozen short words: a scan that first compares lengths beats hashing.
 template <size_t N>
@@ -71,8 +68,7 @@ int lookup(const Entry (&table)[N], const QString& word) {
 }
 
 bool _isUnit(const QString& word) {
-  return word == u"uur" || word == u"u" || word == u"h" || word == u"min" || word == u"minuten" ||
-         word == u"minuut";
+  return word == u"uur" || word == u"u" || word == u"h" || word == u"min" || word == u"minuten" || word == u"minuut";
 }
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -179,9 +175,7 @@ std::vector<Word> splitWords(const QString& line) {
 class Parser {
 public:
   Parser(const QString& line, const QDateTime& now)
-      : _words(splitWords(line)),
-        _today(localDate(now)),
-        _nowMinute(localMinute(now)) {}
+      : _words(splitWords(line)), _today(localDate(now)), _nowMinute(localMinute(now)) {}
 
   QuickAdd run(const QString& line) {
     repeatPass();
@@ -236,7 +230,7 @@ private:
         const int every = next.toInt();
         const QString& unit = at(i + 2);
         if (every >= 1 && (unit == u"dagen" || unit == u"weken" || unit == u"maanden")) {
-          const RepeatUnit u = unit == u"dagen" ? RepeatUnit::day
+          const RepeatUnit u = unit == u"dagen"   ? RepeatUnit::day
                                : unit == u"weken" ? RepeatUnit::week
                                                   : RepeatUnit::month;
           rule = fixedRule(u, every);
@@ -329,8 +323,7 @@ private:
       } else if (const int full = lookup(kFullWeekdays, word), abbr = lookup(kWeekdayAbbreviations, word);
                  full || abbr) {
         const bool prevVolgende = at(i - 1) == u"volgende" || at(i - 1) == u"komende";
-        const bool prevVolgendeWeek =
-            at(i - 1) == u"week" && (at(i - 2) == u"volgende" || at(i - 2) == u"komende");
+        const bool prevVolgendeWeek = at(i - 1) == u"week" && (at(i - 2) == u"volgende" || at(i - 2) == u"komende");
         const bool prevOp = at(i - 1) == u"op";
         if (full || prevOp || prevVolgende || prevVolgendeWeek || _minute) {
           const int n = full ? full : abbr;
@@ -367,8 +360,7 @@ private:
     if (_date) return;
     const bool past = _minute && _nowMinute >= *_minute;
     if (_repeat) {
-      _date = _repeatWeekday ? _today.addDays(daysUntilWeekday(_today, _repeatWeekday))
-                             : _today.addDays(past ? 1 : 0);
+      _date = _repeatWeekday ? _today.addDays(daysUntilWeekday(_today, _repeatWeekday)) : _today.addDays(past ? 1 : 0);
     } else if (_minute) {
       _date = _today.addDays(past ? 1 : 0);
     }

@@ -6,9 +6,7 @@ namespace quorvel {
 
 namespace {
 
-QString tasksDone(int count) {
-  return count == 1 ? QStringLiteral("taak afgerond") : QStringLiteral("taken afgerond");
-}
+QString tasksDone(int count) { return count == 1 ? QStringLiteral("taak afgerond") : QStringLiteral("taken afgerond"); }
 
 int focusMinutes(const WeekReview& review) { return int(std::lround(review.spentSeconds() / 60.0)); }
 
@@ -64,36 +62,65 @@ QString dayName(const QDateTime& monday, int index) {
 std::vector<RecapSlide> buildRecap(const WeekReview& review) {
   std::vector<RecapSlide> slides;
   const int total = review.completedTotal();
-  slides.push_back({RecapKind::intro, weekHeadline(review), std::nullopt, QString(), weekRangeText(review.week),
-                    std::nullopt, std::nullopt, {}});
+  slides.push_back({RecapKind::intro,
+                    weekHeadline(review),
+                    std::nullopt,
+                    QString(),
+                    weekRangeText(review.week),
+                    std::nullopt,
+                    std::nullopt,
+                    {}});
   if (total > 0) {
-    slides.push_back({RecapKind::done, QStringLiteral("Afgerond"), total, QString(), tasksDone(total),
-                      review.doneByDay, bestDay(review), {}});
+    slides.push_back({RecapKind::done,
+                      QStringLiteral("Afgerond"),
+                      total,
+                      QString(),
+                      tasksDone(total),
+                      review.doneByDay,
+                      bestDay(review),
+                      {}});
   }
   if (const auto best = notableBestDay(review)) {
     const int count = review.doneByDay[size_t(*best)];
-    slides.push_back({RecapKind::bestDay, capitalised(dayName(review.week, *best)) + QStringLiteral(" was je dag"),
-                      count, QString(), tasksDone(count), std::nullopt, std::nullopt, {}});
+    slides.push_back({RecapKind::bestDay,
+                      capitalised(dayName(review.week, *best)) + QStringLiteral(" was je dag"),
+                      count,
+                      QString(),
+                      tasksDone(count),
+                      std::nullopt,
+                      std::nullopt,
+                      {}});
   }
   if (review.spentSeconds() > 0) {
     int days = 0;
     for (int seconds : review.focusSecondsByDay) days += seconds > 0 ? 1 : 0;
-    const QString caption =
-        days == 1 ? QStringLiteral("op 1 dag") : QStringLiteral("verdeeld over %1 dagen").arg(days);
-    slides.push_back({RecapKind::focus, QStringLiteral("In focus"), focusMinutes(review), QStringLiteral(" min"),
-                      caption, std::nullopt, std::nullopt, {}});
+    const QString caption = days == 1 ? QStringLiteral("op 1 dag") : QStringLiteral("verdeeld over %1 dagen").arg(days);
+    slides.push_back({RecapKind::focus,
+                      QStringLiteral("In focus"),
+                      focusMinutes(review),
+                      QStringLiteral(" min"),
+                      caption,
+                      std::nullopt,
+                      std::nullopt,
+                      {}});
   }
   if (review.plannedMinutes > 0) {
-    slides.push_back({RecapKind::planned, QStringLiteral("Je planning"), plannedPercent(review), QStringLiteral("%"),
+    slides.push_back({RecapKind::planned,
+                      QStringLiteral("Je planning"),
+                      plannedPercent(review),
+                      QStringLiteral("%"),
                       formatPlanned(review.plannedDoneMinutes) + QStringLiteral(" van ") +
                           formatPlanned(review.plannedMinutes) + QStringLiteral(" gedaan"),
-                      std::nullopt, std::nullopt, {}});
+                      std::nullopt,
+                      std::nullopt,
+                      {}});
   }
   if (!review.postponed.empty()) {
     std::vector<QString> lines;
     for (qsizetype i = 0; i < review.postponed.size() && i < 3; ++i) {
       const ReviewPostponed& card = review.postponed[i];
-      lines.push_back(card.title() + QStringLiteral(" · ") + QString::number(card.postponedCount()) + QStringLiteral("×"));
+      lines.push_back(card.title() + QStringLiteral(" · ") + QString::number(card.postponedCount()) +
+                      QStringLiteral("×"));
     }
     slides.push_back({RecapKind::postponed, QStringLiteral("Blijft liggen"), std::nullopt, QString(),
                       QStringLiteral("Steeds weer uitgesteld"), std::nullopt, std::nullopt, lines});
@@ -106,8 +133,14 @@ std::vector<RecapSlide> buildRecap(const WeekReview& review) {
   } else {
     outro = QStringLiteral("Goed bezig.");
   }
-  slides.push_back({RecapKind::outro, QStringLiteral("Tot volgende week"), std::nullopt, QString(), outro,
-                    std::nullopt, std::nullopt, {}});
+  slides.push_back({RecapKind::outro,
+                    QStringLiteral("Tot volgende week"),
+                    std::nullopt,
+                    QString(),
+                    outro,
+                    std::nullopt,
+                    std::nullopt,
+                    {}});
   return slides;
 }
 
@@ -117,7 +150,9 @@ QString recapText(const WeekReview& review) {
   lines << QStringLiteral("Mijn week (") + weekRangeText(review.week) + QStringLiteral("): ") +
                weekHeadline(review).toLower();
   if (total > 0) {
-    lines << QStringLiteral("• %1 %2 afgerond").arg(total).arg(total == 1 ? QStringLiteral("taak") : QStringLiteral("taken"));
+    lines << QStringLiteral("• %1 %2 afgerond")
+                 .arg(total)
+                 .arg(total == 1 ? QStringLiteral("taak") : QStringLiteral("taken"));
   }
   if (const auto best = notableBestDay(review)) {
     lines << QStringLiteral("• Beste dag: ") + dayName(review.week, *best) +

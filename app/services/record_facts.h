@@ -21,7 +21,6 @@ inline const std::optional<int>& energyOf(const UpcomingCard& u) { return u.card
 inline const QString& titleOf(const UpcomingCard& u) { return u.card().title(); }
 inline const QString& idOf(const UpcomingCard& u) { return u.card().id(); }
 
-
 inline const QDateTime& startOf(const CalEvent& e) { return e.start(); }
 inline const QDateTime& endOf(const CalEvent& e) { return e.end(); }
 inline bool isAllDay(const CalEvent& e) { return e.allDay(); }

@@ -7,13 +7,12 @@
 namespace quorvel {
 
 std::size_t qHash(const SearchQuery& query, std::size_t seed) {
-  return qHashMulti(seed, query.text, query.label.has_value(), query.label.value_or(QString()),
-                    query.hasDue, query.openOnly);
+  return qHashMulti(seed, query.text, query.label.has_value(), query.label.value_or(QString()), query.hasDue,
+                    query.openOnly);
 }
 
 SearchQuery parseSearchInput(const QString& input, bool hasDue, bool openOnly) {
-  static const QRegularExpression whiteSpace(QStringLiteral("\\s+"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
+  static const QRegularExpression whiteSpace(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
   SearchQuery query;
   query.hasDue = hasDue;
   query.openOnly = openOnly;

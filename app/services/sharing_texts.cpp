@@ -13,8 +13,10 @@ QString shareErrorMessage(const std::exception_ptr& failure) {
     if (failure) std::rethrow_exception(failure);
   } catch (const ApiException& error) {
     switch (error.statusCode) {
-      case 404: return QStringLiteral("Dit bord, deze persoon of deze code bestaat niet (meer).");
-      case 403: return QStringLiteral("Alleen een eigenaar van dit bord mag dit.");
+      case 404:
+        return QStringLiteral("Dit bord, deze persoon of deze code bestaat niet (meer).");
+      case 403:
+        return QStringLiteral("Alleen een eigenaar van dit bord mag dit.");
       case 409: {
         const QString body = error.body.toLower();
         if (body.contains(QLatin1String("at least one owner")))
@@ -24,7 +26,8 @@ QString shareErrorMessage(const std::exception_ptr& failure) {
           return QStringLiteral("Er staan al te veel uitnodigingen open. Trek er eerst een in.");
         return QStringLiteral("Dat kan nu niet.");
       }
-      case 429: return QStringLiteral("Te veel pogingen. Probeer het over een kwartier opnieuw.");
+      case 429:
+        return QStringLiteral("Te veel pogingen. Probeer het over een kwartier opnieuw.");
       default:
         return QStringLiteral("De server gaf een onverwachte fout (") + QString::number(error.statusCode) +
                QStringLiteral(").");

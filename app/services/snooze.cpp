@@ -18,9 +18,15 @@ QDateTime snoozeDay(Snooze choice, const QDateTime& now) {
   const QDate today = localDate(now);
   int days = 1;
   switch (choice) {
-    case Snooze::tomorrow: days = 1; break;
-    case Snooze::weekend: days = daysToNext(today.dayOfWeek(), 6); break;
-    case Snooze::nextWeek: days = daysToNext(today.dayOfWeek(), 1); break;
+    case Snooze::tomorrow:
+      days = 1;
+      break;
+    case Snooze::weekend:
+      days = daysToNext(today.dayOfWeek(), 6);
+      break;
+    case Snooze::nextWeek:
+      days = daysToNext(today.dayOfWeek(), 1);
+      break;
   }
   return localMidnight(today.addDays(days));
 }

@@ -14,11 +14,16 @@ constexpr double decisionDistance = 110.0;
 
 QString phrase(SortAction action) {
   switch (action) {
-    case SortAction::today: return QStringLiteral("naar vandaag");
-    case SortAction::tomorrow: return QStringLiteral("naar morgen");
-    case SortAction::later: return QStringLiteral("naar volgende week");
-    case SortAction::board: return QStringLiteral("naar een bord");
-    case SortAction::drop: return QStringLiteral("weggegooid");
+    case SortAction::today:
+      return QStringLiteral("naar vandaag");
+    case SortAction::tomorrow:
+      return QStringLiteral("naar morgen");
+    case SortAction::later:
+      return QStringLiteral("naar volgende week");
+    case SortAction::board:
+      return QStringLiteral("naar een bord");
+    case SortAction::drop:
+      return QStringLiteral("weggegooid");
   }
   return {};
 }
@@ -56,8 +61,8 @@ std::optional<SortAction> swipeDecision(QPointF offset) {
 
 QString sortSummary(const std::map<SortAction, int>& counts) {
   QStringList parts;
-  for (const SortAction action : {SortAction::today, SortAction::tomorrow, SortAction::later,
-                                  SortAction::board, SortAction::drop}) {
+  for (const SortAction action :
+       {SortAction::today, SortAction::tomorrow, SortAction::later, SortAction::board, SortAction::drop}) {
     const auto found = counts.find(action);
     const int count = found == counts.end() ? 0 : found->second;
     if (count > 0) parts << QString::number(count) + QLatin1Char(' ') + phrase(action);

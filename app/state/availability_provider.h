@@ -19,7 +19,7 @@ public:
 
 private:
   bool _loading = false;
-  int _saves = 0;  // successful saves
+  int _saves = 0;                       // successful saves
   std::optional<Availability> _loaded;  // the last availability that did not come from a running save
 };
 

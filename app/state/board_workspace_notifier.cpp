@@ -271,8 +271,8 @@ void BoardWorkspaceNotifier::bumpChecklistCounts(const QString& cardId, int tota
   const std::optional<BoardWorkspace> workspace = currentValueOrNone();
   if (!workspace) return;
   setData(workspace->copyWith({.cards = withCard(workspace->cards(), cardId, [&](const QuorvelCard& card) {
-    return card.copyWith({.checklistTotal = total, .checklistDone = done});
-  })}));
+                                 return card.copyWith({.checklistTotal = total, .checklistDone = done});
+                               })}));
 }
 
 void BoardWorkspaceNotifier::_refreshDeadlineViews() {
@@ -379,9 +379,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
     const QString day = formatDutch(next.dueDate()->toLocalTime(), QStringLiteral("EEE d MMM"));
     label += QStringLiteral(", volgende keer ") + day;
   }
-  _pushUndo(label, true, [card, ticked](BoardWorkspaceNotifier& holder) {
-    return holder._restoreRollForward(card, ticked);
-  });
+  _pushUndo(label, true,
+            [card, ticked](BoardWorkspaceNotifier& holder) { return holder._restoreRollForward(card, ticked); });
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_restoreRollForward(QuorvelCard former, QList<ChecklistItem> ticked) {
@@ -474,8 +473,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::moveToList(QString cardId, QString lis
   if (sameBoard) {
     const double position = lastPosition ? *lastPosition + 1.0 : 0.0;
     setData(workspace->copyWith({.cards = withCard(workspace->cards(), cardId, [&](const QuorvelCard& card) {
-      return card.copyWith({.listId = listId, .position = position});
-    })}));
+                                   return card.copyWith({.listId = listId, .position = position});
+                                 })}));
   } else {
     QList<QuorvelCard> cards = workspace->cards();
     cards.removeIf([&](const QuorvelCard& card) { return card.id() == cardId; });

@@ -23,10 +23,10 @@ class ApiClient;
 
 // addCard's optional values.
 struct AddCardOptions {
-  QStringList checklist;               // one item per text, in this order
+  QStringList checklist;  // one item per text, in this order
   std::optional<QString> description;
-  std::optional<int> energy;           // 1 to 3
-  std::optional<QuickAdd> plan;        // its dates, duration, priority and repeat rule; not its title
+  std::optional<int> energy;     // 1 to 3
+  std::optional<QuickAdd> plan;  // its dates, duration, priority and repeat rule; not its title
 };
 
 // The open board: every change of its lists and cards goes through here. Edits are optimistic

@@ -12,8 +12,12 @@ const NotifierProvider<BoardsNotifier> boardsProvider;
 QString BoardsNotifier::signature(const QList<Board>& boards) {
   QStringList entries;
   for (const Board& board : boards) {
-    entries << QStringList{board.id(), board.name(), board.color(), boardRoleName(board.role()),
-                           QString::number(board.memberCount()), QString::number(board.position(), 'g', 17)}
+    entries << QStringList{board.id(),
+                           board.name(),
+                           board.color(),
+                           boardRoleName(board.role()),
+                           QString::number(board.memberCount()),
+                           QString::number(board.position(), 'g', 17)}
                    .join(QLatin1Char('|'));
   }
   return entries.join(QLatin1Char(';'));

@@ -43,8 +43,7 @@ CardUpdate CardDetails::update() const {
 }
 
 bool CardDetails::touchesDates() const {
-  return title || dueDate || clearDueDate || remindMinutesBefore || clearRemind || durationMinutes || startAt ||
-         repeat;
+  return title || dueDate || clearDueDate || remindMinutesBefore || clearRemind || durationMinutes || startAt || repeat;
 }
 
 }  // namespace quorvel

@@ -12,8 +12,7 @@ void UrlLauncherService::call(const QString& method, const QVariantMap& argument
   }
   const QUrl url(arguments.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
   // Only web links leave the program; anything else would start a local handler.
-  const bool web = url.isValid() && (url.scheme() == QLatin1String("https") ||
-                                     url.scheme() == QLatin1String("http"));
+  const bool web = url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
   reply(NativeReply::success(web && QDesktopServices::openUrl(url)));
 }
 

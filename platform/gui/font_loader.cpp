@@ -9,8 +9,7 @@ namespace quorvel {
 QStringList loadBundledFonts(const QString& assetsPath) {
   QStringList families;
   const QDir fonts(QDir(assetsPath).filePath(QStringLiteral("fonts")));
-  const auto files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files,
-                                     QDir::Name);
+  const auto files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
   for (const QString& file : files) {
     const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
     if (id < 0) continue;

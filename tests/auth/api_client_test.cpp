@@ -1,5 +1,5 @@
-#include "app/auth/server_request_url.h"
 #include "app/data/api_client.h"
+#include "app/auth/server_request_url.h"
 #include "app/data/api_exception.h"
 #include "app/data/calendar_error_code.h"
 #include "app/models/json_read_error.h"
@@ -22,9 +22,9 @@
 namespace quorvel {
 namespace {
 
+using test::apiFailure;
 using test::ScriptedReply;
 using test::TestServer;
-using test::apiFailure;
 using test::waitUntil;
 
 ScriptedReply held(int status, std::string body, std::shared_ptr<test::ReplyGate> gate) {
@@ -32,7 +32,6 @@ ScriptedReply held(int status, std::string body, std::shared_ptr<test::ReplyGate
   reply.gate = std::move(gate);
   return reply;
 }
-
 
 // A client on the test server whose token, renewal and session the test controls.
 class ApiClientTest : public ::testing::Test {
@@ -109,9 +108,7 @@ TEST_F(ApiClientTest, GivesNoneForAnEmptyReplyAndFailsFrom400Up) {
   EXPECT_EQ(renewals, 0);
 }
 
-std::string nested(int levels) {
-  return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']');
-}
+std::string nested(int levels) { return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']'); }
 
 TEST_F(ApiClientTest, EveryReplyThatDoesNotReadFailsAsAReadingError) {
   const struct {
@@ -148,7 +145,8 @@ TEST_F(ApiClientTest, PassesTransportAndAddressFailures) {
   EXPECT_THROW(test::await(client.post("/a", {})), NetworkException);
   EXPECT_EQ(client.pendingWrites(), 0);
   const QString port = QString::number(server.port());
-  for (const QString& wrong : {QString("http://127.0.0.1:port"), "file://127.0.0.1:" + port, "ftp://127.0.0.1:" + port}) {
+  for (const QString& wrong :
+       {QString("http://127.0.0.1:port"), "file://127.0.0.1:" + port, "ftp://127.0.0.1:" + port}) {
     baseUrl = wrong;
     EXPECT_THROW(test::await(client.get("/a")), ServerAddressException) << wrong.toStdString();
   }
@@ -310,8 +308,8 @@ TEST_F(ApiClientTest, FollowsRedirectsOfReadsOnlyWithinTheServersOrigin) {
   ASSERT_EQ(server.requestCount(), 2u);
   EXPECT_EQ(server.requests()[1].header("Authorization"), "Bearer t-1");
 
-  for (const std::string& target : {elsewhere.baseUrl().toStdString() + "/steal",
-                                    "http://localhost:" + std::to_string(server.port()) + "/new"}) {
+  for (const std::string& target :
+       {elsewhere.baseUrl().toStdString() + "/steal", "http://localhost:" + std::to_string(server.port()) + "/new"}) {
     server.on("GET", "/away", redirect(307, target));
     EXPECT_THROW(test::await(client.get("/away")), NetworkException) << target;
   }
@@ -323,8 +321,12 @@ TEST_F(ApiClientTest, AWriteAnsweredWithARedirectFailsWithItsStatus) {
   // Followed, the write would become a GET of the new address and its answer taken as the outcome.
   server.on("GET", "/new", ScriptedReply::json(200, R"({"id":"c1"})"));
   const std::function<QCoro::Task<ApiClient::Json>()> writes[] = {
-      [&] { return client.post("/old", {{"title", "x"}}); },
-      [&] { return client.patch("/old", {{"title", "x"}}); },
+      [&] {
+        return client.post("/old", {{"title", "x"}});
+      },
+      [&] {
+        return client.patch("/old", {{"title", "x"}});
+      },
       [&] { return client.put("/old"); },
       [&] { return client.del("/old", ApiClient::ReplyUse::ignore); },
   };
@@ -389,8 +391,8 @@ TEST(ApiClientConnections, AWriteTheServerMayHaveAppliedIsNeverSentAgain) {
 TEST(CalendarErrorCode, ReadsTheTextUnderErrorOfAnApiFailure) {
   auto of = [](const QString& body) { return calendarErrorCode(std::make_exception_ptr(ApiException(409, body))); };
   EXPECT_EQ(of(R"({"error":"calendar_unreachable","x":1})"), "calendar_unreachable");
-  for (const char* none : {R"(["error"])", R"({"message":"x"})", R"({"error":7})", R"({"error":null})",
-                           "plain text", "", R"({"error":"x","n":1e400})"})
+  for (const char* none : {R"(["error"])", R"({"message":"x"})", R"({"error":7})", R"({"error":null})", "plain text",
+                           "", R"({"error":"x","n":1e400})"})
     EXPECT_EQ(of(none), std::nullopt) << none;
   EXPECT_EQ(calendarErrorCode(std::make_exception_ptr(std::runtime_error(R"({"error":"x"})"))), std::nullopt);
   EXPECT_EQ(calendarErrorCode(nullptr), std::nullopt);

@@ -19,14 +19,13 @@ namespace quorvel {
 namespace {
 
 using namespace std::chrono_literals;
+using test::authFailure;
 using test::ScriptedReply;
 using test::TestServer;
-using test::authFailure;
 
 const char kTokens[] = R"({"accessToken":"a-1","refreshToken":"r-1","email":"ann@example.org","extra":1})";
 const QString kUnreachable = "Kan de server niet bereiken. Controleer het adres en je verbinding.";
 const QString kBadAddress = "Dat serveradres klopt niet.";
-
 
 class AuthApiTest : public ::testing::Test {
 protected:
@@ -92,8 +91,7 @@ TEST_F(AuthApiTest, MapsEveryFailedStatusToItsMessage) {
   for (const Case& c : cases) {
     server.setFallback([&](const auto&) { return ScriptedReply::json(c.status, R"({"error":"x"})"); });
     EXPECT_EQ(authFailure(api.login(server.baseUrl(), "a@b.c", "p")), c.message) << c.status;
-    EXPECT_EQ(authFailure(api.registerAccount(server.baseUrl(), "a@b.c", "p", std::nullopt)), c.message)
-        << c.status;
+    EXPECT_EQ(authFailure(api.registerAccount(server.baseUrl(), "a@b.c", "p", std::nullopt)), c.message) << c.status;
   }
 }
 
@@ -115,8 +113,8 @@ TEST_F(AuthApiTest, ReadsTheTokenReplyStrictly) {
   EXPECT_EQ(test::await(api.login(server.baseUrl(), "a@b.c", "p")).email(), std::nullopt);
 
   // Not an AuthException: the reader's own failure passes.
-  for (const char* wrong : {R"({"accessToken":"a"})", R"({"accessToken":"a","refreshToken":7})", "[]",
-                            R"("tokens")", R"({"accessToken":"a","refreshToken":"r","email":3})"}) {
+  for (const char* wrong : {R"({"accessToken":"a"})", R"({"accessToken":"a","refreshToken":7})", "[]", R"("tokens")",
+                            R"({"accessToken":"a","refreshToken":"r","email":3})"}) {
     body = wrong;
     EXPECT_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")), JsonReadError) << body;
   }
@@ -137,10 +135,9 @@ TEST_F(AuthApiTest, AMalformedTokenReplyIsReportedWithoutItsText) {
                              R"({"refreshToken":"r-SECRET","accessToken":1e999})",
                              R"({"refreshToken":"r-SECRET","accessToken":[[[[[[[[[[)"}) {
     body = broken;
-    for (auto call : {+[](AuthApi& api, const QString& url) -> QCoro::Task<void> { co_await api.refresh(url, "r"); },
-                      +[](AuthApi& api, const QString& url) -> QCoro::Task<void> {
-                        co_await api.login(url, "a@b.c", "p");
-                      }}) {
+    for (auto call :
+         {+[](AuthApi&api, const QString&url) -> QCoro::Task<void> { co_await api.refresh(url, "r"); },
+          +[](AuthApi&api, const QString&url) -> QCoro::Task<void> { co_await api.login(url, "a@b.c", "p"); }}) {
       try {
         test::await(call(api, server.baseUrl()));
         ADD_FAILURE() << "read " << body;
@@ -171,8 +168,8 @@ TEST_F(AuthApiTest, ARedirectOfASignInCallIsAnUnexpectedAnswer) {
 
 TEST_F(AuthApiTest, RefusesAnAddressItCannotUseAndSendsNothing) {
   const QString port = QString::number(server.port());
-  for (const QString& address : {QString("https://exa mple.org"), QString("http://127.0.0.1:port"), QString("file:///tmp"),
-                                 "ftp://127.0.0.1:" + port, "data://127.0.0.1:" + port}) {
+  for (const QString& address : {QString("https://exa mple.org"), QString("http://127.0.0.1:port"),
+                                 QString("file:///tmp"), "ftp://127.0.0.1:" + port, "data://127.0.0.1:" + port}) {
     EXPECT_EQ(authFailure(api.login(address, "a@b.c", "p")), kBadAddress) << address.toStdString();
     EXPECT_EQ(authFailure(api.refresh(address, "r")), kBadAddress);
     test::await(api.logout(address, "r"));  // never fails

@@ -16,18 +16,16 @@
 namespace quorvel {
 namespace {
 
+using test::apiFailure;
+using test::authFailure;
 using test::ScriptedReply;
 using test::tokenReply;
 using test::waitUntil;
-using test::apiFailure;
-using test::authFailure;
 
 const QString kExpired = "Je sessie is verlopen. Log opnieuw in.";
 
-
-
-std::shared_ptr<test::ReplyGate> holdNext(test::TestServer& server, const std::string& method,
-                                          const std::string& path, ScriptedReply reply) {
+std::shared_ptr<test::ReplyGate> holdNext(test::TestServer& server, const std::string& method, const std::string& path,
+                                          ScriptedReply reply) {
   reply.gate = std::make_shared<test::ReplyGate>();
   server.on(method, path, reply);
   return reply.gate;
@@ -45,8 +43,8 @@ TEST_F(AuthNotifierTest, RestoresFromEachStoredShape) {
   secure->put("auth_refresh_token", "r-0");
   start();
   std::vector<AuthStatus> seen;
-  auto listening = container->listen(authProvider, [&](const AuthState& next) { seen.push_back(next.status); },
-                                     Fire::immediately);
+  auto listening = container->listen(
+      authProvider, [&](const AuthState& next) { seen.push_back(next.status); }, Fire::immediately);
   EXPECT_EQ(state(), (AuthState{AuthStatus::loading, defaultServerUrl(), std::nullopt, std::nullopt}));
   EXPECT_EQ(restored(), (AuthState{AuthStatus::signedIn, "https://plan.example", "ann@example.org", std::nullopt}));
   EXPECT_EQ(seen, (std::vector{AuthStatus::loading, AuthStatus::signedIn}));
@@ -62,7 +60,8 @@ TEST_F(AuthNotifierTest, AnUnreadablePreferenceFileStartsSignedOut) {
   auto broken = std::make_shared<MemoryPreferenceStore>();
   broken->failReads = true;
   container = std::make_unique<ProviderContainer>();
-  container->overrideWith(preferenceStoreProvider, [broken](Ref&) -> std::shared_ptr<PreferenceStore> { return broken; });
+  container->overrideWith(preferenceStoreProvider,
+                          [broken](Ref&) -> std::shared_ptr<PreferenceStore> { return broken; });
   container->overrideWith(secureStoreProvider, [s = secure](Ref&) -> std::shared_ptr<SecureStore> { return s; });
   EXPECT_EQ(restored(), (AuthState{AuthStatus::signedOut, defaultServerUrl(), std::nullopt, std::nullopt}));
 }
@@ -189,8 +188,7 @@ TEST_F(AuthNotifierTest, SignsInWithTheNormalisedAddressAndStoresTheSession) {
   test::await(auth()->authenticate(true, QString(" Ann "), "  ANN@example.org ", " pass word ", typed));
   EXPECT_EQ(state(), (AuthState{AuthStatus::signedIn, server.baseUrl(), "ann@example.org", std::nullopt}));
   ASSERT_EQ(server.requestCount(), 1u);
-  EXPECT_EQ(server.requests()[0].body,
-            R"({"email":"ANN@example.org","password":" pass word ","displayName":"Ann"})");
+  EXPECT_EQ(server.requests()[0].body, R"({"email":"ANN@example.org","password":" pass word ","displayName":"Ann"})");
   EXPECT_EQ(auth()->accessToken(), "a-1");
   EXPECT_EQ(preferences().getString("auth_server_url"), server.baseUrl());
   EXPECT_EQ(preferences().getString("auth_email"), "ann@example.org");

@@ -47,8 +47,7 @@ TEST(ServerRequestUrl, AcceptsOnlyParseableWebAddresses) {
   EXPECT_EQ(serverRequestUrl("HTTPS://plan.example", "/a").scheme(), "https");
   for (const char* wrong : {"file:///etc", "ftp://plan.example", "data://x", "https://plan.example:port",
                             "https://exa mple.org", "https://[::1", "plan.example"})
-    EXPECT_THROW(serverRequestUrl(QString::fromUtf8(wrong), "/api/auth/login"), ServerAddressException)
-        << wrong;
+    EXPECT_THROW(serverRequestUrl(QString::fromUtf8(wrong), "/api/auth/login"), ServerAddressException) << wrong;
 }
 
 TEST(DefaultServerUrl, IsAnHttpsAddressWithoutTrailingSlash) {

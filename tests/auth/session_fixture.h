@@ -48,7 +48,8 @@ protected:
     container.reset();
     container = std::make_unique<ProviderContainer>();
     container->overrideWith(preferenceFilePathProvider, [path = preferencePath()](Ref&) { return path; });
-    container->overrideWith(secureStoreProvider, [store = secure](Ref&) -> std::shared_ptr<SecureStore> { return store; });
+    container->overrideWith(secureStoreProvider,
+                            [store = secure](Ref&) -> std::shared_ptr<SecureStore> { return store; });
   }
 
   QString preferencePath() const { return folder.filePath(QStringLiteral("Sorvane.ini")); }

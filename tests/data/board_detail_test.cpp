@@ -84,8 +84,10 @@ TEST_F(BoardDetailTest, TheRoleComesFromTheReplyNotFromTheBoard) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     nlohmann::json reply = fullBoard();
-    if (c.role) reply["role"] = *c.role;
-    else reply.erase("role");
+    if (c.role)
+      reply["role"] = *c.role;
+    else
+      reply.erase("role");
     const BoardDetail detail = fetch(reply);
     EXPECT_EQ(detail.board().role(), c.expected);
     EXPECT_EQ(detail.board().memberCount(), 3);

@@ -122,7 +122,7 @@ inline nlohmann::json wirePeerState() {
 }
 
 class PeerBackedRepositoryTest : public RepositoryTest {
- protected:
+protected:
   PeerBackedRepositoryTest() {
     againstPeer = true;
     peer.start();

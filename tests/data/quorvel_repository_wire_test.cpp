@@ -77,13 +77,13 @@ const std::vector<WireCase>& wireCases() {
        },
        "POST", "/api/boards/b1/lists", "", R"({"name":"Te doen","position":2.0})", listJson},
       {"updateList with only archived",
-       [](R& r) -> QCoro::Task<void> { co_await r.updateList("l1", {.archived = true}); },
-       "PATCH", "/api/lists/l1", "", R"({"archived":true})", ""},
+       [](R& r) -> QCoro::Task<void> { co_await r.updateList("l1", {.archived = true}); }, "PATCH", "/api/lists/l1", "",
+       R"({"archived":true})", ""},
       {"updateList with both",
-       [](R& r) -> QCoro::Task<void> { co_await r.updateList("l1", {.position = 1.5, .archived = false}); },
-       "PATCH", "/api/lists/l1", "", R"({"position":1.5,"archived":false})", ""},
-      {"deleteList", [](R& r) -> QCoro::Task<void> { co_await r.deleteList("l1"); },
-       "DELETE", "/api/lists/l1", "", std::nullopt, ""},
+       [](R& r) -> QCoro::Task<void> { co_await r.updateList("l1", {.position = 1.5, .archived = false}); }, "PATCH",
+       "/api/lists/l1", "", R"({"position":1.5,"archived":false})", ""},
+      {"deleteList", [](R& r) -> QCoro::Task<void> { co_await r.deleteList("l1"); }, "DELETE", "/api/lists/l1", "",
+       std::nullopt, ""},
       {"createCard with everything",
        [](R& r) -> QCoro::Task<void> {
          const QDateTime start = QDateTime(QDate(2026, 3, 13), QTime(9, 30, 0, 250), Qt::UTC);
@@ -103,18 +103,18 @@ const std::vector<WireCase>& wireCases() {
        R"("priority":3,"repeatRule":{"unit":"week","every":2,"weekdays":[1,5],"mode":"fixed"}})",
        cardJson},
       {"createCard with an empty description",
-       [](R& r) -> QCoro::Task<void> { co_await r.createCard("l1", "Los", 0.5, {.description = ""}); },
-       "POST", "/api/lists/l1/cards", "", R"({"title":"Los","position":0.5})", cardJson},
+       [](R& r) -> QCoro::Task<void> { co_await r.createCard("l1", "Los", 0.5, {.description = ""}); }, "POST",
+       "/api/lists/l1/cards", "", R"({"title":"Los","position":0.5})", cardJson},
       {"updateCard",
        [](R& r) -> QCoro::Task<void> {
          const auto change = co_await r.updateCard("c1", {.position = 2, .listId = "l2"});
          EXPECT_TRUE(change.card());
        },
        "PATCH", "/api/cards/c1", "", R"({"position":2.0,"listId":"l2"})", cardJson},
-      {"moveCardToList", [](R& r) -> QCoro::Task<void> { co_await r.moveCardToList("c1", "l2"); },
-       "POST", "/api/cards/c1/move", "", R"({"listId":"l2"})", ""},
-      {"deleteCard", [](R& r) -> QCoro::Task<void> { co_await r.deleteCard("c1"); },
-       "DELETE", "/api/cards/c1", "", std::nullopt, ""},
+      {"moveCardToList", [](R& r) -> QCoro::Task<void> { co_await r.moveCardToList("c1", "l2"); }, "POST",
+       "/api/cards/c1/move", "", R"({"listId":"l2"})", ""},
+      {"deleteCard", [](R& r) -> QCoro::Task<void> { co_await r.deleteCard("c1"); }, "DELETE", "/api/cards/c1", "",
+       std::nullopt, ""},
       {"fetchChecklistItems",
        [](R& r) -> QCoro::Task<void> {
          const auto items = co_await r.fetchChecklistItems("c1");
@@ -127,20 +127,20 @@ const std::vector<WireCase>& wireCases() {
          expectMade(item.id(), "i1");
        },
        "POST", "/api/cards/c1/checklist-items", "", R"({"text":"Bellen","position":1.0})", checklistItemJson},
-      {"updateChecklistItem", [](R& r) -> QCoro::Task<void> { co_await r.updateChecklistItem("i1", true); },
-       "PATCH", "/api/checklist-items/i1", "", R"({"done":true})", ""},
-      {"deleteChecklistItem", [](R& r) -> QCoro::Task<void> { co_await r.deleteChecklistItem("i1"); },
-       "DELETE", "/api/checklist-items/i1", "", std::nullopt, ""},
+      {"updateChecklistItem", [](R& r) -> QCoro::Task<void> { co_await r.updateChecklistItem("i1", true); }, "PATCH",
+       "/api/checklist-items/i1", "", R"({"done":true})", ""},
+      {"deleteChecklistItem", [](R& r) -> QCoro::Task<void> { co_await r.deleteChecklistItem("i1"); }, "DELETE",
+       "/api/checklist-items/i1", "", std::nullopt, ""},
       {"createLabel",
        [](R& r) -> QCoro::Task<void> {
          const auto label = co_await r.createLabel("b1", "urgent", "#ff0000");
          expectMade(label.id(), "lab1");
        },
        "POST", "/api/boards/b1/labels", "", R"({"name":"urgent","color":"#ff0000"})", labelJson},
-      {"attachLabel", [](R& r) -> QCoro::Task<void> { co_await r.attachLabel("c1", "lab1"); },
-       "PUT", "/api/cards/c1/labels/lab1", "", std::nullopt, ""},
-      {"detachLabel", [](R& r) -> QCoro::Task<void> { co_await r.detachLabel("c1", "lab1"); },
-       "DELETE", "/api/cards/c1/labels/lab1", "", std::nullopt, ""},
+      {"attachLabel", [](R& r) -> QCoro::Task<void> { co_await r.attachLabel("c1", "lab1"); }, "PUT",
+       "/api/cards/c1/labels/lab1", "", std::nullopt, ""},
+      {"detachLabel", [](R& r) -> QCoro::Task<void> { co_await r.detachLabel("c1", "lab1"); }, "DELETE",
+       "/api/cards/c1/labels/lab1", "", std::nullopt, ""},
 
       {"fetchInbox",
        [](R& r) -> QCoro::Task<void> {
@@ -180,15 +180,14 @@ const std::vector<WireCase>& wireCases() {
          EXPECT_EQ(calendars.value(0).id(), "cal1");
        },
        "GET", "/api/calendars", "", std::nullopt, listOf(calendarJson)},
-      {"addCalendar",
-       [](R& r) -> QCoro::Task<void> { co_await r.addCalendar("webcal://agenda.example/werk.ics"); },
+      {"addCalendar", [](R& r) -> QCoro::Task<void> { co_await r.addCalendar("webcal://agenda.example/werk.ics"); },
        "POST", "/api/calendars", "", R"({"url":"webcal://agenda.example/werk.ics"})", calendarJson},
-      {"updateCalendar", [](R& r) -> QCoro::Task<void> { co_await r.updateCalendar("cal1", false); },
-       "PATCH", "/api/calendars/cal1", "", R"({"enabled":false})", calendarJson},
-      {"refreshCalendar", [](R& r) -> QCoro::Task<void> { co_await r.refreshCalendar("cal1"); },
-       "POST", "/api/calendars/cal1/refresh", "", "{}", calendarJson},
-      {"deleteCalendar", [](R& r) -> QCoro::Task<void> { co_await r.deleteCalendar("cal1"); },
-       "DELETE", "/api/calendars/cal1", "", std::nullopt, ""},
+      {"updateCalendar", [](R& r) -> QCoro::Task<void> { co_await r.updateCalendar("cal1", false); }, "PATCH",
+       "/api/calendars/cal1", "", R"({"enabled":false})", calendarJson},
+      {"refreshCalendar", [](R& r) -> QCoro::Task<void> { co_await r.refreshCalendar("cal1"); }, "POST",
+       "/api/calendars/cal1/refresh", "", "{}", calendarJson},
+      {"deleteCalendar", [](R& r) -> QCoro::Task<void> { co_await r.deleteCalendar("cal1"); }, "DELETE",
+       "/api/calendars/cal1", "", std::nullopt, ""},
       {"fetchEvents",
        [](R& r) -> QCoro::Task<void> {
          const auto events = co_await r.fetchEvents(dayStart(), dayEnd());
@@ -223,8 +222,8 @@ const std::vector<WireCase>& wireCases() {
          expectMade(url, "https://quorvel.example/feed/y.ics");
        },
        "POST", "/api/preferences/feed", "", "{}", R"({"url":"https://quorvel.example/feed/y.ics"})"},
-      {"deleteFeedUrl", [](R& r) -> QCoro::Task<void> { co_await r.deleteFeedUrl(); },
-       "DELETE", "/api/preferences/feed", "", std::nullopt, ""},
+      {"deleteFeedUrl", [](R& r) -> QCoro::Task<void> { co_await r.deleteFeedUrl(); }, "DELETE",
+       "/api/preferences/feed", "", std::nullopt, ""},
       {"fetchTemplates",
        [](R& r) -> QCoro::Task<void> {
          const auto templates = co_await r.fetchTemplates();
@@ -240,13 +239,11 @@ const std::vector<WireCase>& wireCases() {
        R"("checklist":["Een","Twee"]})",
        templateJson},
       {"createTemplate with an empty description and no duration",
-       [](R& r) -> QCoro::Task<void> {
-         co_await r.createTemplate("Standaard", "Taak", "", std::nullopt, 3, 2, {});
-       },
+       [](R& r) -> QCoro::Task<void> { co_await r.createTemplate("Standaard", "Taak", "", std::nullopt, 3, 2, {}); },
        "POST", "/api/templates", "", R"({"name":"Standaard","title":"Taak","priority":3,"energy":2,"checklist":[]})",
        templateJson},
-      {"deleteTemplate", [](R& r) -> QCoro::Task<void> { co_await r.deleteTemplate("t1"); },
-       "DELETE", "/api/templates/t1", "", std::nullopt, ""},
+      {"deleteTemplate", [](R& r) -> QCoro::Task<void> { co_await r.deleteTemplate("t1"); }, "DELETE",
+       "/api/templates/t1", "", std::nullopt, ""},
       {"fetchMembers",
        [](R& r) -> QCoro::Task<void> {
          const auto members = co_await r.fetchMembers("b1");
@@ -254,47 +251,53 @@ const std::vector<WireCase>& wireCases() {
        },
        "GET", "/api/boards/b1/members", "", std::nullopt, listOf(memberJson)},
       {"changeMemberRole",
-       [](R& r) -> QCoro::Task<void> { co_await r.changeMemberRole("b1", "u1", BoardRole::editor); },
-       "PATCH", "/api/boards/b1/members/u1", "", R"({"role":"editor"})", ""},
-      {"removeMember", [](R& r) -> QCoro::Task<void> { co_await r.removeMember("b1", "u1"); },
-       "DELETE", "/api/boards/b1/members/u1", "", std::nullopt, ""},
+       [](R& r) -> QCoro::Task<void> { co_await r.changeMemberRole("b1", "u1", BoardRole::editor); }, "PATCH",
+       "/api/boards/b1/members/u1", "", R"({"role":"editor"})", ""},
+      {"removeMember", [](R& r) -> QCoro::Task<void> { co_await r.removeMember("b1", "u1"); }, "DELETE",
+       "/api/boards/b1/members/u1", "", std::nullopt, ""},
       {"fetchInvites",
-       [](R& r) -> QCoro::Task<void> {
-         const auto invites = co_await r.fetchInvites("b1");
-         EXPECT_EQ(invites.value(0).maxUses(), 1);
-       },
+       [](R& r) -> QCoro::
+                    Task<void> {
+                      const auto invites = co_await r.fetchInvites("b1");
+                      EXPECT_EQ(invites.value(0).maxUses(), 1);
+                    },
        "GET", "/api/boards/b1/invites", "", std::nullopt, listOf(inviteJson)},
       {"createInvite",
-       [](R& r) -> QCoro::Task<void> {
-         const auto invite = co_await r.createInvite("b1", BoardRole::viewer, 7, 1);
-         expectMade(invite.code(), "ABC-123");
-       },
+       [](R& r) -> QCoro::
+                    Task<void> {
+                      const auto invite = co_await r.createInvite("b1", BoardRole::viewer, 7, 1);
+                      expectMade(invite.code(), "ABC-123");
+                    },
        "POST", "/api/boards/b1/invites", "", R"({"role":"viewer","expiresInDays":7,"maxUses":1})", newInviteJson},
-      {"revokeInvite", [](R& r) -> QCoro::Task<void> { co_await r.revokeInvite("b1", "inv1"); },
-       "DELETE", "/api/boards/b1/invites/inv1", "", std::nullopt, ""},
+      {"revokeInvite", [](R& r) -> QCoro::Task<void> { co_await r.revokeInvite("b1", "inv1"); }, "DELETE",
+       "/api/boards/b1/invites/inv1", "", std::nullopt, ""},
       {"redeemInvite",
-       [](R& r) -> QCoro::Task<void> {
-         const auto board = co_await r.redeemInvite("ABC-123");
-         EXPECT_EQ(board.id(), "b1");
-       },
+       [](R& r) -> QCoro::
+                    Task<void> {
+                      const auto board = co_await r.redeemInvite("ABC-123");
+                      EXPECT_EQ(board.id(), "b1");
+                    },
        "POST", "/api/invites/redeem", "", R"({"code":"ABC-123"})", boardJson},
       {"fetchReview",
-       [](R& r) -> QCoro::Task<void> {
-         const auto review = co_await r.fetchReview(dayStart(), dayEnd());
-         EXPECT_TRUE(review.completed().isEmpty());
-       },
+       [](R& r) -> QCoro::
+                    Task<void> {
+                      const auto review = co_await r.fetchReview(dayStart(), dayEnd());
+                      EXPECT_TRUE(review.completed().isEmpty());
+                    },
        "GET", "/api/review", dayQuery, std::nullopt, reviewJson},
       {"fetchSpentSeconds",
-       [](R& r) -> QCoro::Task<void> {
-         const int seconds = co_await r.fetchSpentSeconds("c1");
-         EXPECT_EQ(seconds, 1500);
-       },
+       [](R& r) -> QCoro::
+                    Task<void> {
+                      const int seconds = co_await r.fetchSpentSeconds("c1");
+                      EXPECT_EQ(seconds, 1500);
+                    },
        "GET", "/api/cards/c1/sessions", "", std::nullopt, R"({"total_seconds":1500})"},
       {"addSession",
-       [](R& r) -> QCoro::Task<void> {
-         const int total = co_await r.addSession("c1", amsterdam(2026, 3, 11, 9, 15), 1500);
-         EXPECT_EQ(total, 3000);
-       },
+       [](R& r) -> QCoro::
+                    Task<void> {
+                      const int total = co_await r.addSession("c1", amsterdam(2026, 3, 11, 9, 15), 1500);
+                      EXPECT_EQ(total, 3000);
+                    },
        "POST", "/api/cards/c1/sessions", "", R"({"startedAt":"2026-03-11T08:15:00.000Z","seconds":1500})",
        R"({"total_seconds":3000})"},
   };
@@ -332,17 +335,19 @@ TEST_F(RepositoryTest, EveryOperationSendsItsRequestAndReadsItsReply) {
 
 // The same table, answered by the stand-in server from a fresh copy of its fixture for each case.
 TEST_F(PeerBackedRepositoryTest, EveryOperationSendsItsRequestAndReadsItsReply) {
-  expectEveryOperationSendsItsRequestAndReadsItsReply(server, repository,
-                                                      [this](const WireCase&) { resetPeer(); });
+  expectEveryOperationSendsItsRequestAndReadsItsReply(server, repository, [this](const WireCase&) { resetPeer(); });
 }
 
 TEST_F(RepositoryTest, OperationsThatReadNoReplyAcceptAnyAnswerBelow400) {
   for (const WireCase& c : wireCases()) {
     if (!c.reply.empty()) continue;
     SCOPED_TRACE(c.name);
-    for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{
-             {200, R"({"ok":true})"}, {204, ""}, {200, "OK"}, {201, "[1,2"}, {200, "7e888"},
-             {200, std::string(150000, '[')}}) {
+    for (const auto& [status, body] : std::vector<std::pair<int, std::string>>{{200, R"({"ok":true})"},
+                                                                               {204, ""},
+                                                                               {200, "OK"},
+                                                                               {201, "[1,2"},
+                                                                               {200, "7e888"},
+                                                                               {200, std::string(150000, '[')}}) {
       answerAll(status, body);
       EXPECT_NO_THROW(await(c.call(repository))) << status << " " << body;
     }

@@ -29,11 +29,13 @@ protected:
 };
 
 // Reply objects that every record reads.
-inline constexpr const char* cardJson = R"({"id":"c1","list_id":"l1","title":"Tandarts","position":1.5,"completed":false})";
+inline constexpr const char* cardJson =
+    R"({"id":"c1","list_id":"l1","title":"Tandarts","position":1.5,"completed":false})";
 inline constexpr const char* boardJson = R"({"id":"b1","name":"Werk","color":"#aabbcc","position":0})";
 inline constexpr const char* listJson = R"({"id":"l1","board_id":"b1","name":"Te doen","position":0})";
 inline constexpr const char* labelJson = R"({"id":"lab1","board_id":"b1","name":"urgent","color":"#ff0000"})";
-inline constexpr const char* checklistItemJson = R"({"id":"i1","card_id":"c1","text":"Bellen","done":false,"position":0})";
+inline constexpr const char* checklistItemJson =
+    R"({"id":"i1","card_id":"c1","text":"Bellen","done":false,"position":0})";
 inline constexpr const char* upcomingJson =
     R"({"id":"c1","list_id":"l1","title":"Tandarts","position":1.5,"completed":false,)"
     R"("list_name":"Te doen","board_id":"b1","board_name":"Werk","board_color":"#aabbcc"})";
@@ -53,8 +55,6 @@ inline constexpr const char* newInviteJson =
     R"("code":"ABC-123","link":"https://quorvel.example/app?join=ABC-123"})";
 inline constexpr const char* reviewJson = R"({"completed":[],"planned":[],"sessions":[],"postponed":[]})";
 
-inline std::string listOf(const char* element) {
-  return std::string("[") + element + "]";
-}
+inline std::string listOf(const char* element) { return std::string("[") + element + "]"; }
 
 }  // namespace quorvel::test

@@ -6,9 +6,7 @@
 namespace quorvel::test {
 namespace {
 
-QDateTime utc(int d, int h, int min = 0) {
-  return QDateTime(QDate(2026, 3, d), QTime(h, min), Qt::UTC);
-}
+QDateTime utc(int d, int h, int min = 0) { return QDateTime(QDate(2026, 3, d), QTime(h, min), Qt::UTC); }
 
 TEST_F(RepositoryTest, UpdateCardSendsItsKeysInOrderWithNullsOnlyForClearing) {
   const RepeatRule daily({.unit = RepeatUnit::day, .every = 1});
@@ -30,10 +28,12 @@ TEST_F(RepositoryTest, UpdateCardSendsItsKeysInOrderWithNullsOnlyForClearing) {
         .energy = Maybe<int>(std::nullopt),
         .repeat = Maybe<RepeatRule>(std::nullopt)},
        R"({"durationMinutes":null,"priority":null,"energy":null,"repeatRule":null})"},
-      {"a repeat rule", {.repeat = Maybe<RepeatRule>(daily)},
+      {"a repeat rule",
+       {.repeat = Maybe<RepeatRule>(daily)},
        R"({"repeatRule":{"unit":"day","every":1,"mode":"fixed"}})"},
       {"only the clear flag", {.clearDueDate = true}, R"({"dueDate":null})"},
-      {"a value wins over its clear flag", {.dueDate = utc(13, 9), .clearDueDate = true},
+      {"a value wins over its clear flag",
+       {.dueDate = utc(13, 9), .clearDueDate = true},
        R"({"dueDate":"2026-03-13T09:00:00.000Z"})"},
       {"the other clear flags",
        {.clearRemind = true, .clearCoverColor = true, .clearCoverImageUrl = true},

@@ -21,7 +21,7 @@
 namespace quorvel::test {
 
 class BundleRun {
- public:
+public:
   static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
   // Starts Xvfb, writes the server address into the program's preferences and starts the program.
@@ -105,7 +105,7 @@ class BundleRun {
   QProcess xvfb, app;
   QString display;
 
- private:
+private:
   // A window covers a good part of the screen; a stray pixel or two is no window.
   static bool drawn(const QImage& image) {
     const QRgb background = image.pixel(0, 0);

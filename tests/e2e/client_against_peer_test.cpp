@@ -144,7 +144,7 @@ TEST_F(PeerTest, ABoardOutlivesARestartOfThePeer) {
 }
 
 class SharedBoardTest : public PeerTest {
- protected:
+protected:
   SharedBoardTest() {
     owner.signUp(annEmail, password, url());
     guest.signUp(bobEmail, password, url());

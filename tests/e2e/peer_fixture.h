@@ -28,7 +28,7 @@ namespace quorvel::test {
 
 // One installation of the program: its own preference file and secure store.
 class Device {
- public:
+public:
   Device() {
     container->overrideWith(preferenceFilePathProvider,
                             [path = folder.filePath(QStringLiteral("Sorvane.ini"))](Ref&) { return path; });
@@ -60,7 +60,7 @@ class Device {
 
 // The peer in a thread of the test, on a clock of the test's.
 class PeerTest : public ::testing::Test {
- protected:
+protected:
   PeerTest() { startPeer(); }
   ~PeerTest() override { peer->stop(); }
 
@@ -94,7 +94,7 @@ class PeerTest : public ::testing::Test {
 
 // The built quorvel_peer program on a free port; stopped with SIGTERM like a Ctrl+C.
 class PeerProgram {
- public:
+public:
   explicit PeerProgram(QStringList arguments) {
     process.setProgram(QStringLiteral(QUORVEL_PEER_PROGRAM));
     process.setArguments(arguments);
@@ -129,7 +129,7 @@ class PeerProgram {
   QProcess process;
   QString address, email, password;
 
- private:
+private:
   static bool wantsSeed(const QStringList& arguments) { return arguments.contains(QStringLiteral("--seed")); }
 };
 

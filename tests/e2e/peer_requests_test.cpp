@@ -19,7 +19,7 @@ namespace {
 using nlohmann::json;
 
 class PeerHttpTest : public PeerTest {
- protected:
+protected:
   PeerHttpTest() {
     const json tokens =
         post("/api/auth/register", R"({"email":"ann@quorvel.test","password":"lang-genoeg-1"})", "").second;

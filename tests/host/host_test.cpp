@@ -26,8 +26,8 @@ HostRun runHost(const QString& program, const QStringList& arguments, const QStr
   process.setProcessEnvironment(env);
   process.start();
   EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput(), process.readAllStandardError()};
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+          process.readAllStandardError()};
 }
 
 const QString kFakeHost = QStringLiteral(FAKE_BUNDLE_DIR "/sorvane");

@@ -47,8 +47,9 @@ protected:
 };
 
 TEST_F(SessionOnTheKeyring, SignsInAndIsRestoredOnTheNextStart) {
-  server.on("POST", "/api/auth/login",
-            ScriptedReply::json(200, R"({"accessToken":"a-1","refreshToken":"r-keyring-1","email":"ann@example.org"})"));
+  server.on(
+      "POST", "/api/auth/login",
+      ScriptedReply::json(200, R"({"accessToken":"a-1","refreshToken":"r-keyring-1","email":"ann@example.org"})"));
   server.on("POST", "/api/auth/logout", ScriptedReply::json(204, ""));
   start();
   EXPECT_EQ(restored().status, AuthStatus::signedOut);

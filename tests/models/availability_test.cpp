@@ -13,25 +13,21 @@ using test::parse;
 const AvailabilityWindow nineToNine{540, 1260};
 
 TEST(AvailabilityReading, ListsAreWindowsOtherValuesDaysOffMissingDaysTheDefault) {
-  const Availability read =
-      Availability::fromJson(parse(R"({"1": [480, 1020], "2": null, "3": "vrij", "8": [0, 1]})"));
+  const Availability read = Availability::fromJson(parse(R"({"1": [480, 1020], "2": null, "3": "vrij", "8": [0, 1]})"));
   EXPECT_EQ(read.forWeekday(1), (AvailabilityWindow{480, 1020}));
   EXPECT_EQ(read.forWeekday(2), std::nullopt);
   EXPECT_EQ(read.forWeekday(3), std::nullopt);
   for (int day = 4; day <= 7; ++day) EXPECT_EQ(read.forWeekday(day), nineToNine) << day;
   EXPECT_EQ(read.days().size(), 7);
-  EXPECT_EQ(read.toJson().dump(),
-            R"({"1":[480,1020],"2":null,"3":null,"4":[540,1260],"5":[540,1260],)"
-            R"("6":[540,1260],"7":[540,1260]})");
-  EXPECT_EQ(Availability::fromJson(parse(R"({"5": [0, 1440, 99]})")).forWeekday(5),
-            (AvailabilityWindow{0, 1440}));
+  EXPECT_EQ(read.toJson().dump(), R"({"1":[480,1020],"2":null,"3":null,"4":[540,1260],"5":[540,1260],)"
+                                  R"("6":[540,1260],"7":[540,1260]})");
+  EXPECT_EQ(Availability::fromJson(parse(R"({"5": [0, 1440, 99]})")).forWeekday(5), (AvailabilityWindow{0, 1440}));
   EXPECT_EQ(Availability::fromJson(parse("{}")), defaultAvailability());
 }
 
 TEST(AvailabilityReading, AWindowNeedsTwoIntegers) {
-  for (const char* text : {R"({"1": [480]})", R"({"1": []})", R"({"1": [480.5, 1020]})",
-                           R"({"1": [480, "1020"]})", R"({"1": [null, 1020]})",
-                           R"({"1": [480, 5000000000]})"}) {
+  for (const char* text : {R"({"1": [480]})", R"({"1": []})", R"({"1": [480.5, 1020]})", R"({"1": [480, "1020"]})",
+                           R"({"1": [null, 1020]})", R"({"1": [480, 5000000000]})"}) {
     SCOPED_TRACE(text);
     expectReadError([&] { Availability::fromJson(parse(text)); }, "1");
   }
@@ -44,10 +40,8 @@ TEST(AvailabilityLookup, WeekdaysOutsideTheWeekGiveNone) {
   EXPECT_EQ(a.forWeekday(8), std::nullopt);
   EXPECT_EQ(a.forWeekday(-1), std::nullopt);
   // 2025-06-08 is a Sunday; a day is taken as the timestamp is held.
-  EXPECT_EQ(a.forDay(QDateTime(QDate(2025, 6, 8), QTime(23, 0), Qt::LocalTime)),
-            (AvailabilityWindow{600, 720}));
-  EXPECT_EQ(a.forDay(QDateTime(QDate(2025, 6, 8), QTime(23, 30), Qt::UTC)),
-            (AvailabilityWindow{600, 720}));
+  EXPECT_EQ(a.forDay(QDateTime(QDate(2025, 6, 8), QTime(23, 0), Qt::LocalTime)), (AvailabilityWindow{600, 720}));
+  EXPECT_EQ(a.forDay(QDateTime(QDate(2025, 6, 8), QTime(23, 30), Qt::UTC)), (AvailabilityWindow{600, 720}));
   EXPECT_EQ(a.forDay(QDateTime(QDate(2025, 6, 9), QTime(0, 0), Qt::LocalTime)), nineToNine);
 }
 
@@ -84,12 +78,10 @@ TEST(AvailabilityEquality, SameSevenWindowsAreEqualAndHashAlike) {
 }
 
 TEST(AvailabilityWriting, RoundTrips) {
-  const Availability a =
-      defaultAvailability().withDay(1, AvailabilityWindow{0, 1440}).withDay(6, std::nullopt);
+  const Availability a = defaultAvailability().withDay(1, AvailabilityWindow{0, 1440}).withDay(6, std::nullopt);
   EXPECT_EQ(Availability::fromJson(Json::parse(a.toJson().dump())), a);
   // A value built without all days still writes seven keys.
-  EXPECT_EQ(Availability().toJson().dump(),
-            R"({"1":null,"2":null,"3":null,"4":null,"5":null,"6":null,"7":null})");
+  EXPECT_EQ(Availability().toJson().dump(), R"({"1":null,"2":null,"3":null,"4":null,"5":null,"6":null,"7":null})");
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ TEST(BoardRoleRule, OnlyExactEditorAndViewerAreNotOwner) {
     Json role;
     BoardRole expected;
   } cases[] = {
-      {"editor", BoardRole::editor}, {"viewer", BoardRole::viewer}, {"owner", BoardRole::owner},
-      {"Editor", BoardRole::owner},  {"VIEWER", BoardRole::owner},  {" viewer", BoardRole::owner},
-      {nullptr, BoardRole::owner},   {"<missing>", BoardRole::owner}, {2, BoardRole::owner},
-      {Json::array({"viewer"}), BoardRole::owner},
+      {"editor", BoardRole::editor}, {"viewer", BoardRole::viewer},
+      {"owner", BoardRole::owner},   {"Editor", BoardRole::owner},
+      {"VIEWER", BoardRole::owner},  {" viewer", BoardRole::owner},
+      {nullptr, BoardRole::owner},   {"<missing>", BoardRole::owner},
+      {2, BoardRole::owner},         {Json::array({"viewer"}), BoardRole::owner},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.role.dump());
@@ -93,8 +94,7 @@ TEST(BoardListRecord, ReadsAndCopies) {
 }
 
 TEST(ChecklistItemRecord, ReadsAndCopiesTheDoneFlag) {
-  const Json json =
-      parse(R"({"id": "i1", "card_id": "c1", "text": "Bellen", "done": false, "position": 0})");
+  const Json json = parse(R"({"id": "i1", "card_id": "c1", "text": "Bellen", "done": false, "position": 0})");
   const ChecklistItem item = ChecklistItem::fromJson(json);
   EXPECT_EQ(item.cardId(), "c1");
   EXPECT_EQ(item.text(), "Bellen");
@@ -137,11 +137,9 @@ TEST(BoardTemplates, TheThreeStartingShapesInOrder) {
   EXPECT_TRUE(templates[0].listNames().isEmpty());
   EXPECT_EQ(templates[1].name(), "Weekplanning");
   EXPECT_EQ(templates[1].listNames(),
-            (QStringList{"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag", "Zaterdag",
-                         "Zondag"}));
+            (QStringList{"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag", "Zaterdag", "Zondag"}));
   EXPECT_EQ(templates[2].name(), "Project");
-  EXPECT_EQ(templates[2].listNames(),
-            (QStringList{"Backlog", "In uitvoering", "Review", "Klaar"}));
+  EXPECT_EQ(templates[2].listNames(), (QStringList{"Backlog", "In uitvoering", "Review", "Klaar"}));
 }
 
 }  // namespace

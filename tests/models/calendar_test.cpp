@@ -61,8 +61,7 @@ TEST(CalEventReading, TimedEventsAreHeldInLocalTime) {
   EXPECT_EQ(read.end().timeSpec(), Qt::LocalTime);
   EXPECT_EQ(read.start(), QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC));
   EXPECT_EQ(read.end(), QDateTime(QDate(2025, 6, 2), QTime(9, 30), Qt::UTC));
-  EXPECT_EQ(read.start().time(),
-            QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC).toLocalTime().time());
+  EXPECT_EQ(read.start().time(), QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC).toLocalTime().time());
 
   const CalEvent plain = CalEvent::fromJson(with(timed, "start", "2025-06-02T08:00:00"));
   EXPECT_EQ(plain.start().time(), QTime(8, 0));
@@ -93,16 +92,17 @@ TEST(CalEventReading, AllDayDatesGiveLocalMidnightOnAnyMachine) {
     const char* text;
     bool fails;
   } dates[] = {
-      {"2025-6-2", false},          {"2025-06-02-01", false},  {"+2025-06-02", false},
-      {"2025-06-02T10:00:00", true}, {"2025-06", true},        {"2025/06/02", true},
-      {"2025-06-xx", true},         {"2025--06-02", true},     {"2025-13-01", true},
-      {"2025-02-30", true},         {" 2025-06-02", true},     {"", true},
+      {"2025-6-2", false},  {"2025-06-02-01", false}, {"+2025-06-02", false}, {"2025-06-02T10:00:00", true},
+      {"2025-06", true},    {"2025/06/02", true},     {"2025-06-xx", true},   {"2025--06-02", true},
+      {"2025-13-01", true}, {"2025-02-30", true},     {" 2025-06-02", true},  {"", true},
   };
   for (const auto& c : dates) {
     SCOPED_TRACE(c.text);
     const Json event = with(json, "start", c.text);
-    if (c.fails) expectReadError([&] { CalEvent::fromJson(event); }, "start");
-    else EXPECT_EQ(CalEvent::fromJson(event).start().time(), QTime(0, 0));
+    if (c.fails)
+      expectReadError([&] { CalEvent::fromJson(event); }, "start");
+    else
+      EXPECT_EQ(CalEvent::fromJson(event).start().time(), QTime(0, 0));
   }
 }
 
@@ -121,8 +121,7 @@ TEST(CalEventReading, RequiredKeysAndKinds) {
                  },
                  [](const Json& j) { CalEvent::fromJson(j); });
   // A timed "end" that is a bare date stays readable; an all-day "end" must be one.
-  expectReadError(
-      [] { CalEvent::fromJson(with(with(timed, "all_day", true), "start", "2025-06-02")); }, "end");
+  expectReadError([] { CalEvent::fromJson(with(with(timed, "all_day", true), "start", "2025-06-02")); }, "end");
 }
 
 TEST(CalendarErrorText, DutchSentencesPerCode) {

@@ -15,14 +15,14 @@ namespace quorvel::test {
 
 using Json = nlohmann::json;
 
-inline Json parse(const char* text) {
-  return Json::parse(text);
-}
+inline Json parse(const char* text) { return Json::parse(text); }
 
 // base with key set to value; a value of "<missing>" removes the key.
 inline Json with(Json base, const std::string& key, Json value) {
-  if (value.is_string() && value == "<missing>") base.erase(key);
-  else base[key] = std::move(value);
+  if (value.is_string() && value == "<missing>")
+    base.erase(key);
+  else
+    base[key] = std::move(value);
   return base;
 }
 
@@ -44,7 +44,7 @@ inline void expectReadError(const std::function<void()>& read, const QString& ke
 // One key of a reply and what a value under it should do.
 struct KeyCase {
   std::string key;
-  Json value;        // "<missing>" removes the key
+  Json value;  // "<missing>" removes the key
   bool fails;
 };
 
@@ -54,8 +54,10 @@ void expectKeyCases(const Json& base, const std::vector<KeyCase>& cases, Read re
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.key + " = " + c.value.dump());
     const Json json = with(base, c.key, c.value);
-    if (c.fails) expectReadError([&] { read(json); }, QString::fromStdString(c.key));
-    else EXPECT_NO_THROW(read(json));
+    if (c.fails)
+      expectReadError([&] { read(json); }, QString::fromStdString(c.key));
+    else
+      EXPECT_NO_THROW(read(json));
   }
 }
 

@@ -21,8 +21,10 @@ public:
     tzset();
   }
   ~LocalZone() {
-    if (_had) qputenv("TZ", _before);
-    else qunsetenv("TZ");
+    if (_had)
+      qputenv("TZ", _before);
+    else
+      qunsetenv("TZ");
     tzset();
   }
   LocalZone(const LocalZone&) = delete;
@@ -42,29 +44,27 @@ TEST(JsonReaderTimestamps, ZonedTextIsHeldInUtcAndPlainTextInLocalTime) {
     std::optional<LocalZone> local;
     if (zone) local.emplace(zone);
 
-  const struct {
-    const char* text;
-    Qt::TimeSpec spec;
-    QDateTime expected;  // as held
-  } cases[] = {
-      {"2025-06-02T08:00:00Z", Qt::UTC, QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC)},
-      {"2025-06-02T08:00:00.123Z", Qt::UTC,
-       QDateTime(QDate(2025, 6, 2), QTime(8, 0, 0, 123), Qt::UTC)},
-      {"2025-06-02T10:00:00+02:00", Qt::UTC, QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC)},
-      {"2025-06-01T23:30:00-05:00", Qt::UTC, QDateTime(QDate(2025, 6, 2), QTime(4, 30), Qt::UTC)},
-      {"2025-06-02T08:00:00", Qt::LocalTime,
-       QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::LocalTime)},
-      {"2025-06-02", Qt::LocalTime, QDateTime(QDate(2025, 6, 2), QTime(0, 0), Qt::LocalTime)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::optional<QDateTime> parsed = JsonReader::parseTimestamp(QString::fromLatin1(c.text));
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->timeSpec(), c.spec);
-    EXPECT_EQ(parsed->date(), c.expected.date());
-    EXPECT_EQ(parsed->time(), c.expected.time());
-    EXPECT_EQ(*parsed, c.expected);
-  }
+    const struct {
+      const char* text;
+      Qt::TimeSpec spec;
+      QDateTime expected;  // as held
+    } cases[] = {
+        {"2025-06-02T08:00:00Z", Qt::UTC, QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC)},
+        {"2025-06-02T08:00:00.123Z", Qt::UTC, QDateTime(QDate(2025, 6, 2), QTime(8, 0, 0, 123), Qt::UTC)},
+        {"2025-06-02T10:00:00+02:00", Qt::UTC, QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC)},
+        {"2025-06-01T23:30:00-05:00", Qt::UTC, QDateTime(QDate(2025, 6, 2), QTime(4, 30), Qt::UTC)},
+        {"2025-06-02T08:00:00", Qt::LocalTime, QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::LocalTime)},
+        {"2025-06-02", Qt::LocalTime, QDateTime(QDate(2025, 6, 2), QTime(0, 0), Qt::LocalTime)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text);
+      const std::optional<QDateTime> parsed = JsonReader::parseTimestamp(QString::fromLatin1(c.text));
+      ASSERT_TRUE(parsed);
+      EXPECT_EQ(parsed->timeSpec(), c.spec);
+      EXPECT_EQ(parsed->date(), c.expected.date());
+      EXPECT_EQ(parsed->time(), c.expected.time());
+      EXPECT_EQ(*parsed, c.expected);
+    }
   }
 }
 
@@ -104,9 +104,8 @@ TEST(JsonReaderTimestamps, AWallTimeTheClockSkipsIsStillRead) {
 }
 
 TEST(JsonReaderTimestamps, TextThatIsNoDateIsRefused) {
-  for (const char* text : {"morgen", "", "2025-13-01T00:00:00Z", "2025-02-30", "08:00",
-                           " 2025-06-02T08:00:00Z", "2025-06-02T08:00:00+02:00Z",
-                           "2025-06-02T25:00:00"}) {
+  for (const char* text : {"morgen", "", "2025-13-01T00:00:00Z", "2025-02-30", "08:00", " 2025-06-02T08:00:00Z",
+                           "2025-06-02T08:00:00+02:00Z", "2025-06-02T25:00:00"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(JsonReader::parseTimestamp(QString::fromLatin1(text)));
   }

@@ -127,7 +127,9 @@ TEST(QuorvelCardReading, KeysOfTheWrongKindFailTheWholeCard) {
 
 TEST(QuorvelCardReading, AFaultInTheRepeatRuleNamesItsPath) {
   expectReadError(
-      [] { QuorvelCard::fromJson(with(minimalCard, "repeat_rule", {{"unit", "year"}, {"every", 1}})); },
+      [] {
+        QuorvelCard::fromJson(with(minimalCard, "repeat_rule", {{"unit", "year"}, {"every", 1}}));
+      },
       "repeat_rule.unit");
 }
 
@@ -259,8 +261,7 @@ TEST(QuorvelCardCopy, ClearFlagsWinOverGivenValues) {
   const QuorvelCard cover = card.copyWith({.coverColor = "#000000", .clearCoverColor = true});
   EXPECT_FALSE(cover.coverColor());
   EXPECT_EQ(cover.coverImageUrl(), "https://img/x.png");
-  const QuorvelCard image =
-      card.copyWith({.coverImageUrl = "https://img/y.png", .clearCoverImageUrl = true});
+  const QuorvelCard image = card.copyWith({.coverImageUrl = "https://img/y.png", .clearCoverImageUrl = true});
   EXPECT_FALSE(image.coverImageUrl());
   EXPECT_EQ(image.coverColor(), "#aabbcc");
   const QuorvelCard remind = card.copyWith({.remindMinutesBefore = 5, .clearRemind = true});
@@ -272,8 +273,7 @@ TEST(QuorvelCardCopy, ClearingTheDueDateAlsoDropsTheRepeatRule) {
   const QuorvelCard plain = plannedCard().copyWith({.clearDueDate = true});
   EXPECT_FALSE(plain.dueDate());
   EXPECT_FALSE(plain.repeatRule());
-  const QuorvelCard given =
-      plannedCard().copyWith({.clearDueDate = true, .repeat = Maybe<RepeatRule>(daily)});
+  const QuorvelCard given = plannedCard().copyWith({.clearDueDate = true, .repeat = Maybe<RepeatRule>(daily)});
   EXPECT_FALSE(given.dueDate());
   EXPECT_FALSE(given.repeatRule());
 }
@@ -311,8 +311,13 @@ TEST(QuorvelCardCopy, AMaybeSetsItsFieldAlsoToNone) {
 TEST(QuorvelCardCopy, NoCopyChangesIdOrCompletionTime) {
   const QuorvelCard card = plannedCard();
   const QuorvelCard copy = card.copyWith({
-      .listId = "l9", .title = "x", .clearDueDate = true, .completed = false,
-      .clearCoverColor = true, .clearCoverImageUrl = true, .clearRemind = true,
+      .listId = "l9",
+      .title = "x",
+      .clearDueDate = true,
+      .completed = false,
+      .clearCoverColor = true,
+      .clearCoverImageUrl = true,
+      .clearRemind = true,
   });
   EXPECT_EQ(copy.id(), "c1");
   EXPECT_EQ(copy.completedAt(), utc(2025, 5, 1, 9, 0));

@@ -14,8 +14,7 @@ using test::with;
 
 const Json weekly = parse(R"({"unit": "week", "every": 1, "weekdays": [5, 1, 3]})");
 
-RepeatRule rule(RepeatUnit unit, int every, QList<int> weekdays = {},
-                RepeatBasis mode = RepeatBasis::fixed) {
+RepeatRule rule(RepeatUnit unit, int every, QList<int> weekdays = {}, RepeatBasis mode = RepeatBasis::fixed) {
   return RepeatRule({.unit = unit, .every = every, .weekdays = weekdays, .mode = mode});
 }
 
@@ -26,15 +25,17 @@ TEST(RepeatRuleReading, WeekdaysAreSortedAndModeIsLenient) {
   EXPECT_EQ(read.weekdays(), (QList<int>{1, 3, 5}));
   EXPECT_EQ(read.mode(), RepeatBasis::fixed);
   EXPECT_EQ(read.tz(), "Europe/Amsterdam");
-  EXPECT_EQ(RepeatRule::fromJson(with(weekly, "weekdays", {2, 2, 1})).weekdays(),
-            (QList<int>{1, 2, 2}));
+  EXPECT_EQ(RepeatRule::fromJson(with(weekly, "weekdays", {2, 2, 1})).weekdays(), (QList<int>{1, 2, 2}));
 
   const struct {
     Json mode;
     RepeatBasis expected;
-  } modes[] = {{"after_completion", RepeatBasis::afterCompletion}, {"fixed", RepeatBasis::fixed},
-               {"After_Completion", RepeatBasis::fixed}, {"weekly", RepeatBasis::fixed},
-               {nullptr, RepeatBasis::fixed}, {"<missing>", RepeatBasis::fixed},
+  } modes[] = {{"after_completion", RepeatBasis::afterCompletion},
+               {"fixed", RepeatBasis::fixed},
+               {"After_Completion", RepeatBasis::fixed},
+               {"weekly", RepeatBasis::fixed},
+               {nullptr, RepeatBasis::fixed},
+               {"<missing>", RepeatBasis::fixed},
                {1, RepeatBasis::fixed}};
   for (const auto& c : modes) {
     SCOPED_TRACE(c.mode.dump());
@@ -65,10 +66,12 @@ TEST(RepeatRuleReading, UnitEveryWeekdaysAndTzAreStrict) {
 TEST(RepeatRuleWriting, KeysInOrderAndOptionalKeysLeftOut) {
   const RepeatRule read = RepeatRule::fromJson(weekly);
   EXPECT_EQ(read.toJson().dump(), R"({"unit":"week","every":1,"weekdays":[1,3,5],"mode":"fixed"})");
-  const RepeatRule built({.unit = RepeatUnit::month, .every = 2, .weekdays = {},
-                          .mode = RepeatBasis::afterCompletion, .tz = "Europe/Amsterdam"});
-  EXPECT_EQ(built.toJson().dump(),
-            R"({"unit":"month","every":2,"mode":"after_completion","tz":"Europe/Amsterdam"})");
+  const RepeatRule built({.unit = RepeatUnit::month,
+                          .every = 2,
+                          .weekdays = {},
+                          .mode = RepeatBasis::afterCompletion,
+                          .tz = "Europe/Amsterdam"});
+  EXPECT_EQ(built.toJson().dump(), R"({"unit":"month","every":2,"mode":"after_completion","tz":"Europe/Amsterdam"})");
   const RepeatRule unsorted = rule(RepeatUnit::week, 1, {7, 2});
   EXPECT_EQ(unsorted.toJson().dump(), R"({"unit":"week","every":1,"weekdays":[2,7],"mode":"fixed"})");
   EXPECT_EQ(unsorted.weekdays(), (QList<int>{7, 2})) << "writing leaves the rule as built";
@@ -90,13 +93,16 @@ TEST(RepeatRuleEquality, ComparesByValueWithoutTz) {
 }
 
 TEST(RepeatRuleCopy, AbsentKeepsAndTzIsKept) {
-  const RepeatRule base({.unit = RepeatUnit::week, .every = 2, .weekdays = {1},
-                         .mode = RepeatBasis::afterCompletion, .tz = "Europe/Amsterdam"});
+  const RepeatRule base({.unit = RepeatUnit::week,
+                         .every = 2,
+                         .weekdays = {1},
+                         .mode = RepeatBasis::afterCompletion,
+                         .tz = "Europe/Amsterdam"});
   const RepeatRule same = base.copyWith({});
   EXPECT_EQ(same, base);
   EXPECT_EQ(same.tz(), "Europe/Amsterdam");
-  const RepeatRule changed = base.copyWith({.unit = RepeatUnit::day, .every = 3,
-                                            .weekdays = QList<int>{}, .mode = RepeatBasis::fixed});
+  const RepeatRule changed =
+      base.copyWith({.unit = RepeatUnit::day, .every = 3, .weekdays = QList<int>{}, .mode = RepeatBasis::fixed});
   EXPECT_EQ(changed.unit(), RepeatUnit::day);
   EXPECT_EQ(changed.every(), 3);
   EXPECT_TRUE(changed.weekdays().isEmpty());

@@ -26,8 +26,7 @@ const Json review = parse(R"({
 TEST(ReviewDataReading, FourListsInReplyOrder) {
   const ReviewData read = ReviewData::fromJson(review);
   ASSERT_EQ(read.completed().size(), 2);
-  EXPECT_EQ(read.completed()[0].completedAt(),
-            QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC));
+  EXPECT_EQ(read.completed()[0].completedAt(), QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC));
   EXPECT_EQ(read.completed()[0].completedAt().timeSpec(), Qt::UTC);
   EXPECT_EQ(read.completed()[1].completedAt().date(), QDate(2025, 6, 3));
 
@@ -83,11 +82,9 @@ TEST(ReviewDataReading, EntryKeysAreCheckedAlsoWhenNotHeld) {
             "board_name");
   entryCase("planned", R"({"id": "c1", "title": "A", "start_at": "nooit"})", "start_at");
   entryCase("planned", R"({"id": "c1", "start_at": "2025-06-02T08:00:00Z"})", "title");
-  entryCase("planned",
-            R"({"id": "c1", "title": "A", "start_at": "2025-06-02T08:00:00Z", "completed": 1})",
+  entryCase("planned", R"({"id": "c1", "title": "A", "start_at": "2025-06-02T08:00:00Z", "completed": 1})",
             "completed");
-  entryCase("sessions", R"({"title": "A", "started_at": "2025-06-02T08:00:00Z", "seconds": 5})",
-            "card_id");
+  entryCase("sessions", R"({"title": "A", "started_at": "2025-06-02T08:00:00Z", "seconds": 5})", "card_id");
   entryCase("sessions",
             R"({"card_id": "c", "title": "A", "started_at": "2025-06-02T08:00:00Z",
                 "seconds": 5.5})",

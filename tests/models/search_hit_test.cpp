@@ -1,5 +1,5 @@
-#include "app/models/card_template.h"
 #include "app/models/search_hit.h"
+#include "app/models/card_template.h"
 #include "tests/models/json_cases.h"
 
 namespace quorvel {
@@ -32,14 +32,10 @@ TEST(SearchHitReading, CardContextAndLabelsFromOneObject) {
 }
 
 TEST(SearchHitReading, ABadLabelFailsTheHit) {
+  expectReadError([] { SearchHit::fromJson(with(hit, "label_list", parse(R"([{"name": "Zorg"}])"))); },
+                  "label_list.0.color");
   expectReadError(
-      [] { SearchHit::fromJson(with(hit, "label_list", parse(R"([{"name": "Zorg"}])"))); },
-      "label_list.0.color");
-  expectReadError(
-      [] {
-        SearchHit::fromJson(
-            with(hit, "label_list", parse(R"([{"name": "a", "color": "#000000"}, "Werk"])")));
-      },
+      [] { SearchHit::fromJson(with(hit, "label_list", parse(R"([{"name": "a", "color": "#000000"}, "Werk"])"))); },
       "label_list.1");
   expectKeyCases(hit,
                  {
@@ -66,8 +62,8 @@ TEST(CardTemplateReading, ReadsAllFields) {
   EXPECT_EQ(read.energy(), 1);
   EXPECT_EQ(read.checklist(), (QStringList{"Melk", "Brood"}));
 
-  const CardTemplate bare = CardTemplate::fromJson(
-      parse(R"({"id": "t2", "name": "Leeg", "title": "Iets", "checklist": null})"));
+  const CardTemplate bare =
+      CardTemplate::fromJson(parse(R"({"id": "t2", "name": "Leeg", "title": "Iets", "checklist": null})"));
   EXPECT_TRUE(bare.checklist().isEmpty());
   EXPECT_FALSE(bare.description());
   EXPECT_FALSE(bare.durationMinutes());
@@ -84,8 +80,7 @@ TEST(CardTemplateReading, KindsOfTheKeys) {
                      {"checklist", "Melk", true},
                  },
                  [](const Json& j) { CardTemplate::fromJson(j); });
-  expectReadError([] { CardTemplate::fromJson(with(cardTemplate, "checklist", {"Melk", 3})); },
-                  "checklist.1");
+  expectReadError([] { CardTemplate::fromJson(with(cardTemplate, "checklist", {"Melk", 3})); }, "checklist.1");
 }
 
 }  // namespace

@@ -46,8 +46,7 @@ TEST(BoardMemberReading, OnlyJsonTrueIsYou) {
   const struct {
     Json value;
     bool expected;
-  } cases[] = {{true, true}, {false, false}, {"true", false}, {1, false},
-               {nullptr, false}, {"<missing>", false}};
+  } cases[] = {{true, true}, {false, false}, {"true", false}, {1, false}, {nullptr, false}, {"<missing>", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value.dump());
     EXPECT_EQ(BoardMember::fromJson(with(member, "is_you", c.value)).isYou(), c.expected);
@@ -97,8 +96,7 @@ TEST(BoardInviteReading, TheExpiryIsHeldInLocalTime) {
   EXPECT_EQ(read.role(), BoardRole::viewer);
   EXPECT_EQ(read.expiresAt().timeSpec(), Qt::LocalTime);
   EXPECT_EQ(read.expiresAt().toUTC(), QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC));
-  EXPECT_EQ(read.expiresAt().time(),
-            QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC).toLocalTime().time());
+  EXPECT_EQ(read.expiresAt().time(), QDateTime(QDate(2025, 6, 2), QTime(8, 0), Qt::UTC).toLocalTime().time());
   EXPECT_EQ(read.maxUses(), 5);
   EXPECT_EQ(read.uses(), 1);
   expectKeyCases(invite,

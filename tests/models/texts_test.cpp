@@ -11,9 +11,9 @@ TEST(FormatDuration, MinutesHalvesAndHours) {
     int minutes;
     const char* text;
   } cases[] = {
-      {0, "0 min"},   {1, "1 min"},    {45, "45 min"},  {59, "59 min"}, {-5, "-5 min"},
-      {-90, "-90 min"}, {60, "1 u"},   {90, "1,5 u"},   {75, "1 u 15"}, {125, "2 u 5"},
-      {150, "2,5 u"}, {119, "1 u 59"}, {1440, "24 u"},  {1470, "24,5 u"}, {61, "1 u 1"},
+      {0, "0 min"},     {1, "1 min"},    {45, "45 min"}, {59, "59 min"},   {-5, "-5 min"},
+      {-90, "-90 min"}, {60, "1 u"},     {90, "1,5 u"},  {75, "1 u 15"},   {125, "2 u 5"},
+      {150, "2,5 u"},   {119, "1 u 59"}, {1440, "24 u"}, {1470, "24,5 u"}, {61, "1 u 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minutes);
@@ -25,8 +25,7 @@ TEST(LevelLabels, PriorityAndEnergyShareTheWords) {
   const struct {
     std::optional<int> level;
     const char* text;
-  } cases[] = {{1, "Laag"}, {2, "Normaal"}, {3, "Hoog"}, {0, ""}, {4, ""}, {-1, ""},
-               {std::nullopt, ""}};
+  } cases[] = {{1, "Laag"}, {2, "Normaal"}, {3, "Hoog"}, {0, ""}, {4, ""}, {-1, ""}, {std::nullopt, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level.value_or(-99));
     EXPECT_EQ(priorityLabel(c.level), QString::fromUtf8(c.text));

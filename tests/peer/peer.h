@@ -30,7 +30,7 @@ struct DemoAccount {
 };
 
 class Peer {
- public:
+public:
   explicit Peer(PeerOptions options = {});
   ~Peer();
   Peer(const Peer&) = delete;
@@ -64,7 +64,7 @@ class Peer {
 
   struct Impl;
 
- private:
+private:
   std::unique_ptr<Impl> _impl;
 };
 

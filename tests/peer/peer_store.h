@@ -25,7 +25,7 @@ struct ChecklistCounts {
 };
 
 class Store {
- public:
+public:
   Store();
 
   json& data() { return _data; }
@@ -86,7 +86,7 @@ class Store {
   // Sorted by position, then by creation.
   std::vector<std::string> sortedIds(const json& collection, const std::function<bool(const json&)>& keep) const;
 
- private:
+private:
   json _data;
 };
 

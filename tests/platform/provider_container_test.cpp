@@ -1,5 +1,5 @@
-#include "platform/date_window.h"
 #include "platform/provider_container.h"
+#include "platform/date_window.h"
 #include "tests/support/await.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +72,9 @@ const ProviderFamily<int, QString> lengthFamily([](Ref&, const QString& key) {
 });
 const ProviderFamily<qint64, QDateTime> dayFamily([](Ref&, const QDateTime& key) { return key.toMSecsSinceEpoch(); });
 const ProviderFamily<int, int> doubleFamily([](Ref&, const int& key) { return key * 2; });
-const ProviderFamily<QString, DateWindow> windowFamily(
-    [](Ref&, const DateWindow& key) { return key.from.toString(Qt::ISODate); });
+const ProviderFamily<QString, DateWindow> windowFamily([](Ref&, const DateWindow& key) {
+  return key.from.toString(Qt::ISODate);
+});
 
 struct Pair {
   int a = 0;
@@ -96,7 +97,9 @@ public:
 };
 const NotifierProvider<EagerLoader> eagerProvider;
 
-const Provider<QString> greetingProvider([](Ref& ref) { return QStringLiteral("hallo %1").arg(ref.read(counterProvider)); });
+const Provider<QString> greetingProvider([](Ref& ref) {
+  return QStringLiteral("hallo %1").arg(ref.read(counterProvider));
+});
 
 // Listens to the counter for as long as it lives.
 const Provider<int> echoListenerProvider([](Ref& ref) {
@@ -259,7 +262,8 @@ TEST_F(ProviderContainerTest, TheImmediateFirstCallHasNoPreviousValue) {
   Subscription a = container->listen(
       pairProvider, [](const Pair& pair) { return pair.b; },
       [&](const int* previous, const int& next) {
-        calls.push_back(QStringLiteral("%1>%2").arg(previous ? QString::number(*previous) : QStringLiteral("-")).arg(next));
+        calls.push_back(
+            QStringLiteral("%1>%2").arg(previous ? QString::number(*previous) : QStringLiteral("-")).arg(next));
       },
       Fire::immediately);
   container->notifier(pairProvider)->set({7, 9});
@@ -303,7 +307,8 @@ TEST_F(ProviderContainerTest, AFamilyIsDiscardedWhole) {
   EXPECT_EQ(container->read(lengthFamily(QStringLiteral("ab"))), 2);
   EXPECT_EQ(container->read(lengthFamily(QStringLiteral("abc"))), 3);
   std::vector<int> seen;
-  Subscription watched = container->listen(lengthFamily(QStringLiteral("abcd")), [&](int next) { seen.push_back(next); });
+  Subscription watched =
+      container->listen(lengthFamily(QStringLiteral("abcd")), [&](int next) { seen.push_back(next); });
   container->read(counterProvider);
   EXPECT_EQ(log().builds, 3);
 

@@ -1,5 +1,5 @@
-#include "tests/support/await.h"
 #include "tests/support/test_server.h"
+#include "tests/support/await.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>

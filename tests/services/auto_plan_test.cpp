@@ -78,7 +78,8 @@ TEST(AutoPlan, PlanIntoFreeTime) {
        kNineToFive,
        {},
        {makeCard({.id = "x"}), makeCard({.id = "midnight", .due = local(2026, 6, 2)}),
-        makeCard({.id = "tomorrow", .due = local(2026, 6, 3, 9)}), makeCard({.id = "today", .due = local(2026, 6, 2, 16)})},
+        makeCard({.id = "tomorrow", .due = local(2026, 6, 3, 9)}),
+        makeCard({.id = "today", .due = local(2026, 6, 2, 16)})},
        {},
        other,
        {"today@540", "x@570", "midnight@600", "tomorrow@630"}},
@@ -151,8 +152,8 @@ TEST(AutoPlan, ShortDayReadsTheWallClock) {
   // A card planned at 02:30 on the short day sits at 03:30 there; the skipped hour is busy.
   const QDateTime day = localMidnight(kSpringForward);
   const std::vector<UpcomingCard> planned{makeCard({.id = "p", .start = atMinute(day, 150), .minutes = 60})};
-  const PlanProposal p = planIntoFreeTime(day, AvailabilityWindow{150, 600}, planned, {makeCard({.id = "a"})}, {},
-                                          local(2026, 3, 28));
+  const PlanProposal p =
+      planIntoFreeTime(day, AvailabilityWindow{150, 600}, planned, {makeCard({.id = "a"})}, {}, local(2026, 3, 28));
   EXPECT_EQ(summary(p), (std::vector<QString>{amsterdamClock() ? "a@180" : "a@210"}));
 }
 
@@ -165,11 +166,20 @@ TEST(AutoPlan, PostponeToTomorrow) {
     std::optional<QDateTime> due;
   };
   const Case cases[] = {
-      {"overdue, planned next week", {.start = local(2026, 6, 9, 10), .due = local(2026, 6, 1, 16, 30)}, std::nullopt, local(2026, 6, 3, 16, 30)},
+      {"overdue, planned next week",
+       {.start = local(2026, 6, 9, 10), .due = local(2026, 6, 1, 16, 30)},
+       std::nullopt,
+       local(2026, 6, 3, 16, 30)},
       {"no dates", {}, std::nullopt, local(2026, 6, 3)},
       {"planned today, seconds dropped", {.start = local(2026, 6, 2, 10, 0, 45)}, local(2026, 6, 3, 10), std::nullopt},
-      {"both today", {.start = local(2026, 6, 2, 9, 15), .due = local(2026, 6, 2)}, local(2026, 6, 3, 9, 15), local(2026, 6, 3)},
-      {"due tomorrow stays", {.start = local(2026, 5, 20, 8), .due = local(2026, 6, 3, 12)}, local(2026, 6, 3, 8), std::nullopt},
+      {"both today",
+       {.start = local(2026, 6, 2, 9, 15), .due = local(2026, 6, 2)},
+       local(2026, 6, 3, 9, 15),
+       local(2026, 6, 3)},
+      {"due tomorrow stays",
+       {.start = local(2026, 5, 20, 8), .due = local(2026, 6, 3, 12)},
+       local(2026, 6, 3, 8),
+       std::nullopt},
   };
   for (const Case& c : cases) {
     const Postponement p = postponeToTomorrow(makeCard(c.card).card(), now);
@@ -180,15 +190,18 @@ TEST(AutoPlan, PostponeToTomorrow) {
 
 TEST(AutoPlan, PostponeReadsLocalTimeAndKeepsTheWallClock) {
   // 14:30 UTC is 16:30 in Amsterdam in summer.
-  const Postponement summer = postponeToTomorrow(makeCard({.due = utc(2026, 6, 2, 14, 30)}).card(), local(2026, 6, 2, 20));
+  const Postponement summer =
+      postponeToTomorrow(makeCard({.due = utc(2026, 6, 2, 14, 30)}).card(), local(2026, 6, 2, 20));
   EXPECT_EQ(summer.dueDate, amsterdamClock() ? local(2026, 6, 3, 16, 30) : local(2026, 6, 3, 14, 30));
   // Into the short day: 02:30 does not exist there and becomes 03:30.
-  const Postponement spring = postponeToTomorrow(makeCard({.start = local(2026, 3, 28, 2, 30)}).card(), local(2026, 3, 28, 22));
+  const Postponement spring =
+      postponeToTomorrow(makeCard({.start = local(2026, 3, 28, 2, 30)}).card(), local(2026, 3, 28, 22));
   ASSERT_TRUE(spring.startAt);
   EXPECT_EQ(spring.startAt->date(), kSpringForward);
   EXPECT_EQ(spring.startAt->time(), amsterdamClock() ? QTime(3, 30) : QTime(2, 30));
   // Out of the long day: a deadline at 23:00 stays at 23:00 the next day.
-  const Postponement autumn = postponeToTomorrow(makeCard({.due = local(2026, 10, 25, 23)}).card(), local(2026, 10, 25, 23, 30));
+  const Postponement autumn =
+      postponeToTomorrow(makeCard({.due = local(2026, 10, 25, 23)}).card(), local(2026, 10, 25, 23, 30));
   EXPECT_EQ(autumn.dueDate, local(2026, 10, 26, 23));
 }
 

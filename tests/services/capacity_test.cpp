@@ -29,7 +29,11 @@ TEST(Capacity, WhatCountsOnADay) {
     int due;
   };
   const Case cases[] = {
-      {"planned and due today", {.start = local(2026, 6, 2, 10), .due = local(2026, 6, 2), .minutes = 45}, today, 45, 0},
+      {"planned and due today",
+       {.start = local(2026, 6, 2, 10), .due = local(2026, 6, 2), .minutes = 45},
+       today,
+       45,
+       0},
       {"planned tomorrow, due today", {.start = local(2026, 6, 3, 10), .due = local(2026, 6, 2)}, today, 0, 0},
       {"planned yesterday, due today", {.start = local(2026, 6, 1, 10), .due = local(2026, 6, 2, 17)}, today, 0, 30},
       {"overdue, today", {.due = local(2026, 5, 30), .minutes = 20}, today, 0, 20},
@@ -66,8 +70,22 @@ TEST(Capacity, AvailableTime) {
       {"today before the window", day, local(2026, 6, 2, 7), kNineToFive, {}, 480, false, false},
       {"today at the window's end", day, local(2026, 6, 2, 17), kNineToFive, {}, 0, false, true},
       {"day off", day, local(2026, 6, 2, 13), everyDay(std::nullopt), {{720, 840}}, 0, true, false},
-      {"short day to midnight", localMidnight(kSpringForward), local(2026, 3, 29, 20), everyDay(AvailabilityWindow{540, 1440}), {}, 240, false, false},
-      {"long day from midnight", localMidnight(kFallBack), local(2026, 10, 24, 20), everyDay(AvailabilityWindow{0, 1440}), {}, 1440, false, false},
+      {"short day to midnight",
+       localMidnight(kSpringForward),
+       local(2026, 3, 29, 20),
+       everyDay(AvailabilityWindow{540, 1440}),
+       {},
+       240,
+       false,
+       false},
+      {"long day from midnight",
+       localMidnight(kFallBack),
+       local(2026, 10, 24, 20),
+       everyDay(AvailabilityWindow{0, 1440}),
+       {},
+       1440,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     const DayLoad load = loadForDay({}, c.day, c.availability, c.busy, c.now);
@@ -118,8 +136,8 @@ TEST(Capacity, DerivedValues) {
 }
 
 TEST(Capacity, TodayAtTheEndOfTheWindow) {
-  const DayLoad load = loadForDay({makeCard({.due = local(2026, 6, 2)})}, local(2026, 6, 2), kNineToFive, {},
-                                  local(2026, 6, 2, 17));
+  const DayLoad load =
+      loadForDay({makeCard({.due = local(2026, 6, 2)})}, local(2026, 6, 2), kNineToFive, {}, local(2026, 6, 2, 17));
   EXPECT_TRUE(load.dayOver);
   EXPECT_EQ(load.availableMinutes, 0);
   EXPECT_EQ(load.overBy(), 0);
@@ -129,8 +147,8 @@ TEST(Capacity, TodayAtTheEndOfTheWindow) {
 }
 
 TEST(Capacity, AWindowEndingBeforeItStartsIsEmpty) {
-  const DayLoad load = loadForDay({}, local(2026, 6, 2), everyDay(AvailabilityWindow{900, 600}), {{0, 1440}},
-                                  local(2026, 6, 1));
+  const DayLoad load =
+      loadForDay({}, local(2026, 6, 2), everyDay(AvailabilityWindow{900, 600}), {{0, 1440}}, local(2026, 6, 1));
   EXPECT_EQ(load.availableMinutes, 0);
 }
 

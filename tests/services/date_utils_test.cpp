@@ -54,8 +54,7 @@ TEST(LocalTime, RepeatedHourIsItsFirstOccurrence) {
 }
 
 TEST(LocalTime, SkippedWallMinutes) {
-  EXPECT_EQ(skippedWallMinutes(kSpringForward),
-            amsterdamClock() ? std::optional(std::pair{120, 180}) : std::nullopt);
+  EXPECT_EQ(skippedWallMinutes(kSpringForward), amsterdamClock() ? std::optional(std::pair{120, 180}) : std::nullopt);
   EXPECT_EQ(skippedWallMinutes(kFallBack), std::nullopt);
   EXPECT_EQ(skippedWallMinutes(QDate(2026, 6, 2)), std::nullopt);
 }
@@ -132,10 +131,9 @@ TEST(DateUtils, MinuteOfDay) {
     int want;
   };
   const Case cases[] = {
-      {local(2026, 6, 1, 23, 59), 0},     // previous date
-      {local(2026, 6, 3, 0, 0), 1440},    // next date
-      {local(2026, 6, 2, 0, 0), 0},
-      {local(2026, 6, 2, 9, 30, 59), 570},  // seconds ignored
+      {local(2026, 6, 1, 23, 59), 0},                                          // previous date
+      {local(2026, 6, 3, 0, 0), 1440},                                         // next date
+      {local(2026, 6, 2, 0, 0), 0},      {local(2026, 6, 2, 9, 30, 59), 570},  // seconds ignored
       {local(2026, 6, 2, 23, 59), 1439},
   };
   for (const Case& c : cases) EXPECT_EQ(minuteOfDay(c.t, day), c.want) << qPrintable(c.t.toString(Qt::ISODate));
@@ -165,16 +163,16 @@ TEST(DateUtils, SnapAndQuarters) {
 }
 
 TEST(DateUtils, FormatPlannedAndClock) {
-  const std::pair<int, const char*> planned[] = {
-      {0, "0 min"}, {59, "59 min"}, {60, "1 u"}, {90, "1 u 30"}, {95, "1 u 35"}, {125, "2 u 5"}, {1440, "24 u"}};
+  const std::pair<int, const char*> planned[] = {{0, "0 min"},   {59, "59 min"}, {60, "1 u"},   {90, "1 u 30"},
+                                                 {95, "1 u 35"}, {125, "2 u 5"}, {1440, "24 u"}};
   for (auto [in, out] : planned) EXPECT_EQ(formatPlanned(in), QString::fromUtf8(out)) << in;
   const std::pair<int, const char*> clocks[] = {{570, "09:30"}, {0, "00:00"}, {1439, "23:59"}, {1440, "00:00"}};
   for (auto [in, out] : clocks) EXPECT_EQ(clockText(in), QString::fromUtf8(out)) << in;
 }
 
 TEST(DateUtils, WeekStartAndRange) {
-  EXPECT_EQ(weekStartOf(local(2026, 6, 7, 18)), local(2026, 6, 1));   // Sunday
-  EXPECT_EQ(weekStartOf(local(2026, 6, 1, 15)), local(2026, 6, 1));   // Monday afternoon
+  EXPECT_EQ(weekStartOf(local(2026, 6, 7, 18)), local(2026, 6, 1));    // Sunday
+  EXPECT_EQ(weekStartOf(local(2026, 6, 1, 15)), local(2026, 6, 1));    // Monday afternoon
   EXPECT_EQ(weekStartOf(local(2026, 3, 29, 12)), local(2026, 3, 23));  // the short Sunday
   const auto [start, end] = weekRange(local(2026, 10, 19));
   EXPECT_EQ(start, local(2026, 10, 19));

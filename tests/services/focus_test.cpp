@@ -88,14 +88,14 @@ TEST(Focus, Reason) {
 
 TEST(Focus, PickFocus) {
   const std::vector<UpcomingCard> cards{
-      makeCard({.id = "far", .due = local(2026, 6, 6)}),                        // not considered
-      makeCard({.id = "done", .due = local(2026, 6, 1), .done = true}),         // not considered
-      makeCard({.id = "p2-b", .title = "b", .priority = 2}),                    // 12
-      makeCard({.id = "due3-b", .title = "b", .due = local(2026, 6, 5, 10)}),   // 12
-      makeCard({.id = "due3-a", .title = "a", .due = local(2026, 6, 5, 10)}),   // 12
+      makeCard({.id = "far", .due = local(2026, 6, 6)}),                          // not considered
+      makeCard({.id = "done", .due = local(2026, 6, 1), .done = true}),           // not considered
+      makeCard({.id = "p2-b", .title = "b", .priority = 2}),                      // 12
+      makeCard({.id = "due3-b", .title = "b", .due = local(2026, 6, 5, 10)}),     // 12
+      makeCard({.id = "due3-a", .title = "a", .due = local(2026, 6, 5, 10)}),     // 12
       makeCard({.id = "due3-early", .title = "z", .due = local(2026, 6, 5, 9)}),  // 12
-      makeCard({.id = "p2-a", .title = "a", .priority = 2}),                    // 12
-      makeCard({.id = "today", .start = local(2026, 6, 2, 15)}),                // 20
+      makeCard({.id = "p2-a", .title = "a", .priority = 2}),                      // 12
+      makeCard({.id = "today", .start = local(2026, 6, 2, 15)}),                  // 20
   };
   const std::vector<FocusPick> picks = pickFocus(cards, kNow, 2, 600);
   ASSERT_EQ(picks.size(), 3u);
@@ -106,7 +106,8 @@ TEST(Focus, PickFocus) {
   EXPECT_EQ(picks[2].card.card().id(), "due3-a");
 
   // Without due dates the title decides; then the input order.
-  const std::vector<FocusPick> rest = pickFocus({cards[2], cards[6], makeCard({.id = "p2-a2", .title = "a", .priority = 2})}, kNow, 2, 600);
+  const std::vector<FocusPick> rest =
+      pickFocus({cards[2], cards[6], makeCard({.id = "p2-a2", .title = "a", .priority = 2})}, kNow, 2, 600);
   ASSERT_EQ(rest.size(), 3u);
   EXPECT_EQ(rest[0].card.card().id(), "p2-a");
   EXPECT_EQ(rest[1].card.card().id(), "p2-a2");
@@ -116,7 +117,7 @@ TEST(Focus, PickFocus) {
 
 TEST(Focus, PickFocusPassesFreeMinutesAndEnergy) {
   const std::vector<UpcomingCard> cards{
-      makeCard({.id = "long", .due = local(2026, 6, 3), .minutes = 120}),  // 25 - 15
+      makeCard({.id = "long", .due = local(2026, 6, 3), .minutes = 120}),               // 25 - 15
       makeCard({.id = "short", .due = local(2026, 6, 3), .minutes = 15, .energy = 1}),  // 25 + 10
   };
   const std::vector<FocusPick> picks = pickFocus(cards, kNow, 1, 60);

@@ -24,8 +24,7 @@ struct CardSpec {
 
 UpcomingCard makeCard(const CardSpec& spec);
 
-CalEvent makeEvent(const QDateTime& start, const QDateTime& end, bool allDay = false,
-                   const QString& title = QString());
+CalEvent makeEvent(const QDateTime& start, const QDateTime& end, bool allDay = false, const QString& title = QString());
 
 }  // namespace quorvel::test
 

@@ -89,7 +89,7 @@ TEST(ReviewStats, BestDay) {
 }
 
 TEST(Recap, Headline) {
-  const std::pair<int, const char*> cases[] = {{0, "Een stille week"}, {1, "Rustig aan"},     {4, "Rustig aan"},
+  const std::pair<int, const char*> cases[] = {{0, "Een stille week"}, {1, "Rustig aan"},      {4, "Rustig aan"},
                                                {5, "Een goede week"},  {11, "Een goede week"}, {12, "Wat een week"}};
   for (auto [count, want] : cases) {
     EXPECT_EQ(weekHeadline(withDone({count, 0, 0, 0, 0, 0, 0})), QString::fromUtf8(want)) << count;
@@ -123,14 +123,14 @@ TEST(Recap, FullWeek) {
   json completed = json::array();
   for (int n = 0; n < 2; ++n) completed.push_back(done(local(2026, 6, 2, 10)));
   completed.push_back(done(local(2026, 6, 3, 10)));
-  const WeekReview r =
-      review(completed, json::array({planned(local(2026, 6, 2, 9), 45, true), planned(local(2026, 6, 4, 9), 15, false)}),
-             json::array({session(local(2026, 6, 2, 10), 60), session(local(2026, 6, 5, 10), 30)}),
-             json::array({postponed("Belasting", 4), postponed("Zolder", 3), postponed("Band", 2), postponed("Tuin", 1)}));
+  const WeekReview r = review(
+      completed, json::array({planned(local(2026, 6, 2, 9), 45, true), planned(local(2026, 6, 4, 9), 15, false)}),
+      json::array({session(local(2026, 6, 2, 10), 60), session(local(2026, 6, 5, 10), 30)}),
+      json::array({postponed("Belasting", 4), postponed("Zolder", 3), postponed("Band", 2), postponed("Tuin", 1)}));
   const auto slides = buildRecap(r);
-  ASSERT_EQ(kinds(slides), (std::vector<QString>{"RecapKind.intro", "RecapKind.done", "RecapKind.bestDay",
-                                                 "RecapKind.focus", "RecapKind.planned", "RecapKind.postponed",
-                                                 "RecapKind.outro"}));
+  ASSERT_EQ(kinds(slides),
+            (std::vector<QString>{"RecapKind.intro", "RecapKind.done", "RecapKind.bestDay", "RecapKind.focus",
+                                  "RecapKind.planned", "RecapKind.postponed", "RecapKind.outro"}));
   EXPECT_EQ(slides[0].title, "Rustig aan");
   EXPECT_EQ(slides[1].value, 3);
   EXPECT_EQ(slides[1].caption, "taken afgerond");
@@ -145,8 +145,8 @@ TEST(Recap, FullWeek) {
   EXPECT_EQ(slides[4].value, 75);
   EXPECT_EQ(slides[4].unit, "%");
   EXPECT_EQ(slides[4].caption, "45 min van 1 u gedaan");
-  EXPECT_EQ(slides[5].lines, (std::vector<QString>{QString::fromUtf8("Belasting · 4×"), QString::fromUtf8("Zolder · 3×"),
-                                                    QString::fromUtf8("Band · 2×")}));
+  EXPECT_EQ(slides[5].lines, (std::vector<QString>{QString::fromUtf8("Belasting · 4×"),
+                                                   QString::fromUtf8("Zolder · 3×"), QString::fromUtf8("Band · 2×")}));
   EXPECT_EQ(slides[5].caption, "Steeds weer uitgesteld");
   EXPECT_EQ(slides[6].caption, QString::fromUtf8("Begin met „Belasting”."));
   for (size_t i : {0u, 2u, 3u, 4u, 5u, 6u}) {

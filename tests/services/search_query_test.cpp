@@ -16,10 +16,10 @@ TEST(SearchQuery, ReadsTheFirstHashWordAsTheLabel) {
       {"#werk rapport q1", "rapport q1", "werk"},
       {"#werk #thuis", "", "werk"},
       {"#", "", std::nullopt},
-      {"# #Werk", "", "Werk"},            // a lone "#" does not take the label; case kept
+      {"# #Werk", "", "Werk"},  // a lone "#" does not take the label; case kept
       {"  rapport \t\n  q1  ", "rapport q1", std::nullopt},
       {"rapport #werk q1 #thuis", "rapport q1", "werk"},
-      {"a#b", "a#b", std::nullopt},       // only a leading "#" counts
+      {"a#b", "a#b", std::nullopt},  // only a leading "#" counts
       {"##dubbel", "", "#dubbel"},
       {"", "", std::nullopt},
       {"   ", "", std::nullopt},

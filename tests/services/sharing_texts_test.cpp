@@ -53,10 +53,10 @@ TEST(SharingTexts, ExtractsTheCodeOfAnInvitationLink) {
       {"https://quorvel.example/app?join=AB-12cd", "AB-12cd"},
       {"  https://quorvel.example/?board=1&join=XyZ9&x=1 \n", "XyZ9"},
       {"https://quorvel.example/?join=first&join=second", "first"},
-      {"https://quorvel.example/?join=ab_cd", "ab"},          // the code stops at other characters
+      {"https://quorvel.example/?join=ab_cd", "ab"},  // the code stops at other characters
       {"https://quorvel.example/?rejoin=AAA", "https://quorvel.example/?rejoin=AAA"},
       {"https://quorvel.example/?join=", "https://quorvel.example/?join="},
-      {"join=ABC", "join=ABC"},                               // needs "?" or "&" before it
+      {"join=ABC", "join=ABC"},  // needs "?" or "&" before it
       {"  k3y-C0de  ", "k3y-C0de"},
       {"", ""},
   };

@@ -12,13 +12,10 @@ struct OffsetCase {
 
 TEST(SwipeSort, LeaningHasADeadZoneAndFollowsTheLongerAxis) {
   const OffsetCase cases[] = {
-      {{5, 5}, std::nullopt},            // length 7.07, inside the dead zone
-      {{0, 0}, std::nullopt},
-      {{8, 0}, SortAction::today},       // the dead zone ends at 8
-      {{6, 6}, SortAction::today},       // a tie counts as horizontal
-      {{-6, -6}, SortAction::later},
-      {{-20, 10}, SortAction::later},
-      {{10, -30}, SortAction::tomorrow},
+      {{5, 5}, std::nullopt},                                      // length 7.07, inside the dead zone
+      {{0, 0}, std::nullopt},        {{8, 0}, SortAction::today},  // the dead zone ends at 8
+      {{6, 6}, SortAction::today},                                 // a tie counts as horizontal
+      {{-6, -6}, SortAction::later}, {{-20, 10}, SortAction::later}, {{10, -30}, SortAction::tomorrow},
       {{0, 30}, SortAction::board},
   };
   for (const auto& c : cases) {
@@ -31,11 +28,8 @@ TEST(SwipeSort, ProgressRunsAlongTheLeaningAxisUpToOne) {
     QPointF offset;
     double expected;
   } cases[] = {
-      {{5, 5}, 0.0},    // leans nowhere
-      {{55, 0}, 0.5},
-      {{200, 0}, 1.0},
-      {{-55, 20}, 0.5},
-      {{10, -55}, 0.5},  // vertical: only dy counts
+      {{5, 5}, 0.0},                                                         // leans nowhere
+      {{55, 0}, 0.5},  {{200, 0}, 1.0}, {{-55, 20}, 0.5}, {{10, -55}, 0.5},  // vertical: only dy counts
       {{0, 330}, 1.0},
   };
   for (const auto& c : cases) {
@@ -45,15 +39,10 @@ TEST(SwipeSort, ProgressRunsAlongTheLeaningAxisUpToOne) {
 
 TEST(SwipeSort, DecisionNeedsTheFullDistance) {
   const OffsetCase cases[] = {
-      {{109, 0}, std::nullopt},
-      {{110, 0}, SortAction::today},
-      {{-110, 40}, SortAction::later},
-      {{-109.9, 0}, std::nullopt},
-      {{100, -120}, SortAction::tomorrow},
-      {{0, 110}, SortAction::board},
-      {{0, -109}, std::nullopt},
-      {{120, 120}, SortAction::today},   // a tie is horizontal
-      {{60, 100}, std::nullopt},         // vertical but short
+      {{109, 0}, std::nullopt},    {{110, 0}, SortAction::today},       {{-110, 40}, SortAction::later},
+      {{-109.9, 0}, std::nullopt}, {{100, -120}, SortAction::tomorrow}, {{0, 110}, SortAction::board},
+      {{0, -109}, std::nullopt},   {{120, 120}, SortAction::today},  // a tie is horizontal
+      {{60, 100}, std::nullopt},                                     // vertical but short
   };
   for (const auto& c : cases) {
     EXPECT_EQ(swipeDecision(c.offset), c.expected) << c.offset.x() << "," << c.offset.y();

@@ -65,7 +65,7 @@ TEST(WeekPlan, CandidatesCountCalendarDays) {
 
 TEST(WeekPlan, PlacesEachCardOnTheFirstDayWithRoom) {
   const std::vector<CalEvent> events{
-      makeEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 17)),   // today full
+      makeEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 17)),  // today full
       makeEvent(local(2026, 6, 3, 9), local(2026, 6, 3, 16, 20)),
   };
   const std::vector<UpcomingCard> candidates{
@@ -103,7 +103,8 @@ TEST(WeekPlan, DaysOffArePassedOver) {
 
 TEST(WeekPlan, PlansAroundWhatIsAlreadyPlanned) {
   const QDateTime now = local(2026, 6, 2, 10, 5);
-  const UpcomingCard passed = makeCard({.id = "passed", .start = local(2026, 6, 2, 9, 45), .due = local(2026, 6, 2), .minutes = 60});
+  const UpcomingCard passed =
+      makeCard({.id = "passed", .start = local(2026, 6, 2, 9, 45), .due = local(2026, 6, 2), .minutes = 60});
   const std::vector<UpcomingCard> cards{
       passed,
       makeCard({.id = "fixed", .start = local(2026, 6, 2, 11), .minutes = 30}),

@@ -7,9 +7,9 @@
 namespace quorvel {
 namespace {
 
-using test::ScriptedReply;
 using test::held;
 using test::ok;
+using test::ScriptedReply;
 
 const QDateTime march11(QDate(2026, 3, 11), QTime(9, 0));
 const Availability mondayOff = defaultAvailability().withDay(1, std::nullopt);
@@ -79,9 +79,8 @@ TEST_F(AvailabilityHolderTest, ARefusedSaveRestoresTheDataAndKeepsTheAgendas) {
   loadAgenda();
   answer("PATCH", "/api/preferences", ScriptedReply::json(422, "nee"));
   std::vector<Availability> seen;
-  Subscription watching = container.listen(availabilityProvider, [&](const AsyncValue<Availability>& next) {
-    seen.push_back(*next.currentValue());
-  });
+  Subscription watching = container.listen(
+      availabilityProvider, [&](const AsyncValue<Availability>& next) { seen.push_back(*next.currentValue()); });
 
   EXPECT_EQ(test::apiFailure(availability()->save(mondayOff)).statusCode, 422);
   EXPECT_EQ(seen, (std::vector<Availability>{mondayOff, earlyTuesday}));

@@ -5,12 +5,12 @@
 namespace quorvel {
 namespace {
 
-using test::ScriptedReply;
 using test::calendarOne;
 using test::calendarTwo;
 using test::held;
 using test::listOf;
 using test::ok;
+using test::ScriptedReply;
 
 const DateWindow march11{QDateTime(QDate(2026, 3, 11), QTime(0, 0)), QDateTime(QDate(2026, 3, 12), QTime(0, 0))};
 
@@ -108,7 +108,8 @@ TEST_F(CalendarsHolderTest, ARefusedSetEnabledGoesBackAndKeepsTheEvents) {
   });
 
   EXPECT_EQ(test::apiFailure(calendars()->setEnabled(QStringLiteral("cal1"), false)).statusCode, 403);
-  EXPECT_EQ(seen, (std::vector<std::vector<Shown>>{{{"cal1", false}, {"cal2", true}}, {{"cal1", true}, {"cal2", true}}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::vector<Shown>>{{{"cal1", false}, {"cal2", true}}, {{"cal1", true}, {"cal2", true}}}));
   EXPECT_EQ(eventFetches(), 1u);
 }
 
@@ -127,8 +128,9 @@ TEST_F(CalendarsHolderTest, AFailedLoadIsRaisedBeforeOrAfterTheServerCall) {
 }
 
 TEST_F(CalendarsHolderTest, EventsOfEqualWindowsShareOneLoadAndGoWhenUnobserved) {
-  answer("GET", "/api/calendars/events",
-         ok(R"([{"calendar_id":"cal1","title":"Overleg","start":"2026-03-11T08:00:00Z","end":"2026-03-11T09:00:00Z"}])"));
+  answer(
+      "GET", "/api/calendars/events",
+      ok(R"([{"calendar_id":"cal1","title":"Overleg","start":"2026-03-11T08:00:00Z","end":"2026-03-11T09:00:00Z"}])"));
   {
     Subscription first = container.listen(eventsProvider(march11), [](const auto&) {});
     Subscription second = container.listen(eventsProvider({march11.from, march11.to}), [](const auto&) {});

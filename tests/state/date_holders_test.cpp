@@ -6,10 +6,10 @@
 namespace quorvel {
 namespace {
 
-using test::ScriptedReply;
 using test::held;
 using test::listOf;
 using test::ok;
+using test::ScriptedReply;
 using test::upcomingJson;
 
 const QDateTime march11at14(QDate(2026, 3, 11), QTime(14, 0));
@@ -127,7 +127,7 @@ TEST_F(AgendaTest, SilentRefreshDropsAListOvertakenByAWrite) {
 
 TEST_F(AgendaTest, ApplyLocalChangesTheCardAndKeepsItsContext) {
   answer("GET", "/api/cards/agenda",
-            ok(listOf({upcomingJson("c1", "Tandarts"), upcomingJson("c2", "Bellen"), upcomingJson("c1", "Tandarts")})));
+         ok(listOf({upcomingJson("c1", "Tandarts"), upcomingJson("c2", "Bellen"), upcomingJson("c1", "Tandarts")})));
   settled(agendaProvider(march11at14));
   int changes = 0;
   Subscription watching = container.listen(agendaProvider(march11at14), [&](const auto&) { ++changes; });

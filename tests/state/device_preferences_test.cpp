@@ -41,10 +41,11 @@ TEST_P(EnergyLoading, CountsOnlyTodaysValidLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnergyLoading,
                          ::testing::Values(EnergyCase{"absent", nullptr, 2}, EnergyCase{"today3", "today|3", 3},
-                                           EnergyCase{"today1", "today|1", 1}, EnergyCase{"yesterday3", "yesterday|3", 2},
+                                           EnergyCase{"today1", "today|1", 1},
+                                           EnergyCase{"yesterday3", "yesterday|3", 2},
                                            EnergyCase{"level0", "today|0", 2}, EnergyCase{"level4", "today|4", 2},
-                                           EnergyCase{"noNumber", "today|hoog", 2}, EnergyCase{"twoBars", "today|3|1", 2},
-                                           EnergyCase{"noBar", "today", 2}),
+                                           EnergyCase{"noNumber", "today|hoog", 2},
+                                           EnergyCase{"twoBars", "today|3|1", 2}, EnergyCase{"noBar", "today", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EnergyToday, StoresTodaysLevel) {

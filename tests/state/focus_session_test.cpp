@@ -45,8 +45,8 @@ TEST(FocusSession, RunningTimeNeverOverflows) {
 }
 
 TEST(FocusSession, StoresItsFieldsInOrder) {
-  const FocusSession running({QStringLiteral("c1"), QDateTime::fromMSecsSinceEpoch(1000), 250,
-                             QDateTime::fromMSecsSinceEpoch(2000)});
+  const FocusSession running(
+      {QStringLiteral("c1"), QDateTime::fromMSecsSinceEpoch(1000), 250, QDateTime::fromMSecsSinceEpoch(2000)});
   EXPECT_EQ(running.toJson().dump(), R"({"cardId":"c1","startedAt":1000,"accumulatedMs":250,"runningSince":2000})");
   EXPECT_EQ(running.pause(QDateTime::fromMSecsSinceEpoch(2500)).toJson().dump(),
             R"({"cardId":"c1","startedAt":1000,"accumulatedMs":750,"runningSince":null})");
@@ -64,7 +64,9 @@ class FocusSessionReading : public ::testing::TestWithParam<StoredCase> {};
 TEST_P(FocusSessionReading, RestoresOnlyAValidSession) {
   const auto session = FocusSession::fromJson(nlohmann::json::parse(GetParam().json));
   EXPECT_EQ(session.has_value(), GetParam().restores);
-  if (session) EXPECT_EQ(session->runningSince().has_value(), std::string(GetParam().json).find("\"runningSince\":5") != std::string::npos);
+  if (session)
+    EXPECT_EQ(session->runningSince().has_value(),
+              std::string(GetParam().json).find("\"runningSince\":5") != std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,8 +11,8 @@
 namespace quorvel {
 namespace {
 
-using test::ScriptedReply;
 using test::ok;
+using test::ScriptedReply;
 
 // One keyed one-shot value: two equal keys, another key, and how to load one of them.
 struct OneShotCase {
@@ -61,7 +61,8 @@ std::vector<OneShotCase> cases() {
 class OneShotValues : public test::HoldersTest, public ::testing::WithParamInterface<OneShotCase> {
 protected:
   std::size_t fetches() {
-    return requestsTo(GetParam().path) + (GetParam().otherPath == GetParam().path ? 0 : requestsTo(GetParam().otherPath));
+    return requestsTo(GetParam().path) +
+           (GetParam().otherPath == GetParam().path ? 0 : requestsTo(GetParam().otherPath));
   }
 };
 

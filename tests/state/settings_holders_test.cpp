@@ -5,8 +5,8 @@
 namespace quorvel {
 namespace {
 
-using test::ScriptedReply;
 using test::ok;
+using test::ScriptedReply;
 
 class FeedUrlHolderTest : public test::HoldersTest {
 protected:

@@ -12,8 +12,7 @@ namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -26,8 +25,7 @@ std::string RecordedRequest::header(const std::string& name) const {
 }
 
 bool RecordedRequest::hasHeader(const std::string& name) const {
-  return std::any_of(headers.begin(), headers.end(),
-                     [&](const auto& h) { return sameName(h.first, name); });
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameName(h.first, name); });
 }
 
 void ReplyGate::release() {
@@ -95,9 +93,7 @@ void TestServer::stop() {
   }
 }
 
-QString TestServer::baseUrl() const {
-  return QStringLiteral("http://127.0.0.1:%1").arg(_port);
-}
+QString TestServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(_port); }
 
 void TestServer::on(const std::string& method, const std::string& path, ScriptedReply reply) {
   std::lock_guard lock(_mutex);

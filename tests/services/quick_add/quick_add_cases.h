@@ -7,8 +7,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/services/quick_add_parser.h"
 #include "app/services/local_time.h"
+#include "app/services/quick_add_parser.h"
 #include "tests/services/clock_zone.h"
 
 // One table row: a line and what it should give. Dates are calendar dates; the record holds their
@@ -51,7 +51,8 @@ inline void expectParsed(const Case& c, const QDateTime& now) {
   EXPECT_EQ(got.minutes(), c.minutes);
   if (c.repeat) {
     ASSERT_TRUE(got.repeat().has_value());
-    EXPECT_EQ(*got.repeat(), RepeatRule({.unit = c.repeat->unit, .every = c.repeat->every, .weekdays = c.repeat->weekdays}));
+    EXPECT_EQ(*got.repeat(),
+              RepeatRule({.unit = c.repeat->unit, .every = c.repeat->every, .weekdays = c.repeat->weekdays}));
     EXPECT_EQ(got.repeat()->mode(), RepeatBasis::fixed);
     EXPECT_FALSE(got.repeat()->tz().has_value());
   } else {

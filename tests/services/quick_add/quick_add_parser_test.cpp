@@ -317,37 +317,45 @@ TEST(QuickAddParser, PriorityAndTitle) {
 
 TEST(QuickAddParser, RelativeDaysCrossMonthAndYearEnds) {
   // Thursday 31 December 2026.
-  expectTable({
-      {"x morgen", "x", day(1, 1, 2027)},
-      {"x overmorgen", "x", day(1, 2, 2027)},
-      {"x maandag", "x", day(1, 4, 2027)},
-      {"x donderdag", "x", day(1, 7, 2027)},
-      {"volgende week vrijdag x", "x", day(1, 8, 2027)},
-      {"x 9u", "x", day(1, 1, 2027), 540},
-      {"elke dag 9u x", "x", day(1, 1, 2027), 540, {}, Rule{U::day, 1}},
-      {"x 31-12", "x", day(12, 31)},
-      {"x 30-12", "x", day(12, 30, 2027)},
-      {"x 1 jan", "x", day(1, 1, 2027)},
-  }, local(2026, 12, 31, 10, 0));
+  expectTable(
+      {
+          {"x morgen", "x", day(1, 1, 2027)},
+          {"x overmorgen", "x", day(1, 2, 2027)},
+          {"x maandag", "x", day(1, 4, 2027)},
+          {"x donderdag", "x", day(1, 7, 2027)},
+          {"volgende week vrijdag x", "x", day(1, 8, 2027)},
+          {"x 9u", "x", day(1, 1, 2027), 540},
+          {"elke dag 9u x", "x", day(1, 1, 2027), 540, {}, Rule{U::day, 1}},
+          {"x 31-12", "x", day(12, 31)},
+          {"x 30-12", "x", day(12, 30, 2027)},
+          {"x 1 jan", "x", day(1, 1, 2027)},
+      },
+      local(2026, 12, 31, 10, 0));
   // Sunday 28 February 2027, then Monday 28 February 2028 (a leap year).
-  expectTable({
-      {"x morgen", "x", day(3, 1, 2027)},
-      {"x overmorgen", "x", day(3, 2, 2027)},
-      {"x maandag", "x", day(3, 1, 2027)},
-      {"29-2 x", "x", day(2, 29, 2028)},
-  }, local(2027, 2, 28, 12, 0));
-  expectTable({
-      {"x morgen", "x", day(2, 29, 2028)},
-      {"x overmorgen", "x", day(3, 1, 2028)},
-      {"29-2 x", "x", day(2, 29, 2028)},
-  }, local(2028, 2, 28, 12, 0));
+  expectTable(
+      {
+          {"x morgen", "x", day(3, 1, 2027)},
+          {"x overmorgen", "x", day(3, 2, 2027)},
+          {"x maandag", "x", day(3, 1, 2027)},
+          {"29-2 x", "x", day(2, 29, 2028)},
+      },
+      local(2027, 2, 28, 12, 0));
+  expectTable(
+      {
+          {"x morgen", "x", day(2, 29, 2028)},
+          {"x overmorgen", "x", day(3, 1, 2028)},
+          {"29-2 x", "x", day(2, 29, 2028)},
+      },
+      local(2028, 2, 28, 12, 0));
   // Thursday 30 April 2026, late in the evening.
-  expectTable({
-      {"x morgen", "x", day(5, 1)},
-      {"x overmorgen", "x", day(5, 2)},
-      {"x 23:59", "x", day(4, 30), 1439},
-      {"x 23:30", "x", day(5, 1), 1410},
-  }, local(2026, 4, 30, 23, 30));
+  expectTable(
+      {
+          {"x morgen", "x", day(5, 1)},
+          {"x overmorgen", "x", day(5, 2)},
+          {"x 23:59", "x", day(4, 30), 1439},
+          {"x 23:30", "x", day(5, 1), 1410},
+      },
+      local(2026, 4, 30, 23, 30));
 }
 
 // The next given weekday counts from tomorrow; "volgende week" counts from next Monday.
@@ -370,14 +378,16 @@ TEST(QuickAddParser, WeekdaysAroundToday) {
   };
   for (const Row& r : rows) {
     const QDateTime now = local(r.today.year(), r.today.month(), r.today.day(), 10, 15);
-    expectTable({
-        {"x woensdag", "x", r.wednesday},
-        {"x op wo", "x", r.wednesday},
-        {"elke woensdag x", "x", r.wednesday, {}, {}, Rule{U::week, 1, {3}}},
-        {"volgende week woensdag x", "x", r.nextWeekWednesday},
-        {"x maandag", "x", r.monday},
-        {"volgende week zondag x", "x", r.nextWeekSunday},
-    }, now);
+    expectTable(
+        {
+            {"x woensdag", "x", r.wednesday},
+            {"x op wo", "x", r.wednesday},
+            {"elke woensdag x", "x", r.wednesday, {}, {}, Rule{U::week, 1, {3}}},
+            {"volgende week woensdag x", "x", r.nextWeekWednesday},
+            {"x maandag", "x", r.monday},
+            {"volgende week zondag x", "x", r.nextWeekSunday},
+        },
+        now);
   }
 }
 

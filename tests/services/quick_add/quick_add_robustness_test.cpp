@@ -32,10 +32,10 @@ void expectSane(const QString& line) {
 
 TEST(QuickAddRobustness, HugeNumbers) {
   const QString digits(100'000, u'9');
-  for (const QString& line : {digits, QStringLiteral("x ") + digits, digits + u'u', QStringLiteral("om ") + digits,
-                              digits + QStringLiteral(" uur"), QStringLiteral("1,") + digits + u'u',
-                              digits + QStringLiteral("-5"), QStringLiteral("elke ") + digits + QStringLiteral(" dagen"),
-                              digits + QStringLiteral(" mei ") + digits}) {
+  for (const QString& line :
+       {digits, QStringLiteral("x ") + digits, digits + u'u', QStringLiteral("om ") + digits,
+        digits + QStringLiteral(" uur"), QStringLiteral("1,") + digits + u'u', digits + QStringLiteral("-5"),
+        QStringLiteral("elke ") + digits + QStringLiteral(" dagen"), digits + QStringLiteral(" mei ") + digits}) {
     const QuickAdd q = parseQuickAdd(line, wednesday());
     EXPECT_EQ(q.title(), line);
     EXPECT_FALSE(q.date() || q.minute() || q.minutes() || q.repeat());
@@ -44,8 +44,9 @@ TEST(QuickAddRobustness, HugeNumbers) {
   EXPECT_EQ(parseQuickAdd(QStringLiteral("x 4,") + digits + QStringLiteral(" min"), wednesday()).minutes(), 5);
   EXPECT_EQ(parseQuickAdd(QStringLiteral("x 0,") + digits + u'm', wednesday()).minutes(), std::nullopt);
   EXPECT_EQ(parseQuickAdd(QStringLiteral("x 1,") + QString(100'000, u'0') + u'u', wednesday()).minutes(), 60);
-  EXPECT_EQ(parseQuickAdd(QStringLiteral("x ") + QString(100'000, u'0') + QStringLiteral("45min"), wednesday()).minutes(),
-            45);
+  EXPECT_EQ(
+      parseQuickAdd(QStringLiteral("x ") + QString(100'000, u'0') + QStringLiteral("45min"), wednesday()).minutes(),
+      45);
 }
 
 TEST(QuickAddRobustness, ManyRepeats) {
@@ -80,11 +81,12 @@ TEST(QuickAddRobustness, RandomBytesAndCodeUnits) {
 
 // Random lines from the language's own words hit every rule together.
 TEST(QuickAddRobustness, RandomLinesOfTheLanguage) {
-  const QStringList vocabulary = QStringLiteral(
-      "elke dag werkdag week maand maandag vr zo 2 12 99 100 dagen weken maanden om op volgende komende "
-      "14:00 9.30 9u30 25:00 9u 1u 7 uur u h min m kwartier half halfuur 1,5 1.30 45min 2m vandaag morgen "
-      "overmorgen 12-5 29-2 31-4/2027 12 mei 2027 jan ! !! x! kapper Kapper MORGEN")
-                                    .split(u' ');
+  const QStringList vocabulary =
+      QStringLiteral(
+          "elke dag werkdag week maand maandag vr zo 2 12 99 100 dagen weken maanden om op volgende komende "
+          "14:00 9.30 9u30 25:00 9u 1u 7 uur u h min m kwartier half halfuur 1,5 1.30 45min 2m vandaag morgen "
+          "overmorgen 12-5 29-2 31-4/2027 12 mei 2027 jan ! !! x! kapper Kapper MORGEN")
+          .split(u' ');
   std::mt19937 random(7);
   std::uniform_int_distribution<int> length(0, 12);
   std::uniform_int_distribution<qsizetype> pick(0, vocabulary.size() - 1);

@@ -46,9 +46,7 @@ TEST(BoardWorkspaceRecord, ViewsSortStablyAndArchivesKeepTheStoredOrder) {
 
 class WorkspaceTest : public WorkspaceFixture {
 protected:
-  WorkspaceTest() {
-    serveBoard(boardJson({listJson("l1", 1)}, {cardJson("A", "l1", 1.0), cardJson("B", "l1", 2.0)}));
-  }
+  WorkspaceTest() { serveBoard(boardJson({listJson("l1", 1)}, {cardJson("A", "l1", 1.0), cardJson("B", "l1", 2.0)})); }
   void serveChangedBoard() {
     serveBoard(boardJson({listJson("l1", 1)}, {cardJson("A", "l1", 1.0), cardJson("B", "l1", 2.0)}, "Werk 2"));
   }
@@ -71,8 +69,7 @@ TEST_F(WorkspaceTest, AFailedLoadIsRaisedByEveryOperation) {
 }
 
 TEST_F(WorkspaceTest, OperationsDuringTheFirstLoadDoNothing) {
-  auto gate = hold("GET", "/api/boards/b1/full", 200,
-                   boardJson({listJson("l1", 1)}, {cardJson("A", "l1", 1.0)}));
+  auto gate = hold("GET", "/api/boards/b1/full", 200, boardJson({listJson("l1", 1)}, {cardJson("A", "l1", 1.0)}));
   board();
   reached(gate);
   await(board()->moveCard("A", "l1", 0));

@@ -1,5 +1,5 @@
-#include "app/data/api_exception.h"
 #include "app/state/boards_notifier.h"
+#include "app/data/api_exception.h"
 #include "tests/state/workspace/workspace_fixture.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ TEST_F(BoardsTest, LoadsReloadsAndAppendsCreatedBoards) {
 // Each field of the signature, and the order, counts as a change.
 TEST_F(BoardsTest, SilentReloadReplacesOnlyAChangedList) {
   serve("GET", "/api/boards",
-            ScriptedReply::json(200, joined({boardObject("b1", "Werk"), boardObject("b2", "Thuis")})));
+        ScriptedReply::json(200, joined({boardObject("b1", "Werk"), boardObject("b2", "Thuis")})));
   await(container->future(boardsProvider));
   int notified = 0;
   const Subscription watching = container->listen(boardsProvider, [&](const auto&) { ++notified; });

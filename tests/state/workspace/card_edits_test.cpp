@@ -8,10 +8,9 @@ namespace quorvel::test {
 namespace {
 
 // R repeats daily and has five checklist items, i1, i3 and i4 ticked.
-const std::string repeating =
-    cardJson("R", "l1", 2.0,
-             R"(,"due_date":"2026-03-11T08:00:00Z","start_at":"2026-03-11T08:00:00Z",)"
-             R"("repeat_rule":{"unit":"day","every":1})");
+const std::string repeating = cardJson("R", "l1", 2.0,
+                                       R"(,"due_date":"2026-03-11T08:00:00Z","start_at":"2026-03-11T08:00:00Z",)"
+                                       R"("repeat_rule":{"unit":"day","every":1})");
 const std::string checklistMarks =
     R"([{"card_id":"R","done":true},{"card_id":"R","done":false},{"card_id":"R","done":true},)"
     R"({"card_id":"R","done":true},{"card_id":"R","done":false}])";
@@ -24,12 +23,12 @@ const std::string ticked = R"([{"id":"i1","card_id":"R","text":"a","done":true,"
 class CardEditsTest : public WorkspaceFixture {
 protected:
   CardEditsTest() {
-    serveBoard(boardJson(
-        {listJson("l1", 1), listJson("l2", 2), listJson("l3", 3)},
-        {cardJson("A", "l1", 1.0, R"(,"due_date":"2026-03-11T13:30:00Z","start_at":"2026-03-11T08:00:00Z")"), repeating,
-         cardJson("C", "l2", 4.5), cardJson("D", "l1", 3.0, R"(,"completed":true)"),
-         cardJson("Old", "l2", 9.0, R"(,"archived":true)")},
-        "Werk", checklistMarks, R"([{"card_id":"A","label_id":"a"},{"card_id":"A","label_id":"b"}])"));
+    serveBoard(
+        boardJson({listJson("l1", 1), listJson("l2", 2), listJson("l3", 3)},
+                  {cardJson("A", "l1", 1.0, R"(,"due_date":"2026-03-11T13:30:00Z","start_at":"2026-03-11T08:00:00Z")"),
+                   repeating, cardJson("C", "l2", 4.5), cardJson("D", "l1", 3.0, R"(,"completed":true)"),
+                   cardJson("Old", "l2", 9.0, R"(,"archived":true)")},
+                  "Werk", checklistMarks, R"([{"card_id":"A","label_id":"a"},{"card_id":"A","label_id":"b"}])"));
     loaded();
     makeDateViews();
     server.clearRequests();
@@ -45,8 +44,8 @@ protected:
   bool checklistDiscarded() { return !container->contains(checklistItemsProvider("R")); }
   void rollsForwardTo(const std::string& extra) {
     serve("PATCH", "/api/cards/R",
-              ScriptedReply::json(200, cardJson("R", "l1", 2.0,
-                                                extra + R"(,"repeat_rule":{"unit":"day","every":1},"recurred":true)")));
+          ScriptedReply::json(
+              200, cardJson("R", "l1", 2.0, extra + R"(,"repeat_rule":{"unit":"day","every":1},"recurred":true)")));
   }
 };
 
@@ -112,12 +111,11 @@ TEST_F(CardEditsTest, ARollForwardShowsTheNextOccurrenceAndUndoesWithItsTicks) {
   EXPECT_FALSE(back.completed());
   EXPECT_EQ(back.dueDate(), QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC));
   EXPECT_EQ(back.startAt(), QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC));
-  EXPECT_EQ(writes(), (std::vector<std::string>{
-                          R"(PATCH /api/cards/R {"startAt":"2026-03-11T08:00:00.000Z",)"
-                          R"("dueDate":"2026-03-11T08:00:00.000Z","completed":false})",
-                          R"(PATCH /api/checklist-items/i1 {"done":true})",
-                          R"(PATCH /api/checklist-items/i3 {"done":true})",
-                          R"(PATCH /api/checklist-items/i4 {"done":true})"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{R"(PATCH /api/cards/R {"startAt":"2026-03-11T08:00:00.000Z",)"
+                                                R"("dueDate":"2026-03-11T08:00:00.000Z","completed":false})",
+                                                R"(PATCH /api/checklist-items/i1 {"done":true})",
+                                                R"(PATCH /api/checklist-items/i3 {"done":true})",
+                                                R"(PATCH /api/checklist-items/i4 {"done":true})"}));
   EXPECT_TRUE(checklistDiscarded());
   EXPECT_EQ(discarded(), all);
 }
@@ -212,11 +210,10 @@ TEST_F(CardEditsTest, SnoozeKeepsTheTimesOfDayAndUndoes) {
   EXPECT_TRUE(undoEntries().first().announce());
   undoLast();
   EXPECT_EQ(card("A").dueDate()->toLocalTime(), QDateTime(QDate(2026, 3, 11), QTime(14, 30)));
-  EXPECT_EQ(writes(), (std::vector<std::string>{
-                          R"(PATCH /api/cards/A {"startAt":"2026-03-12T08:00:00.000Z",)"
-                          R"("dueDate":"2026-03-12T13:30:00.000Z"})",
-                          R"(PATCH /api/cards/A {"startAt":"2026-03-11T08:00:00.000Z",)"
-                          R"("dueDate":"2026-03-11T13:30:00.000Z"})"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{R"(PATCH /api/cards/A {"startAt":"2026-03-12T08:00:00.000Z",)"
+                                                R"("dueDate":"2026-03-12T13:30:00.000Z"})",
+                                                R"(PATCH /api/cards/A {"startAt":"2026-03-11T08:00:00.000Z",)"
+                                                R"("dueDate":"2026-03-11T13:30:00.000Z"})"}));
 }
 
 TEST_F(CardEditsTest, SnoozingACardWithoutADueDateUndoesToNone) {
@@ -262,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         DetailCase{"clearDueDate", {.clearDueDate = true}, true, R"({"dueDate":null})"},
         DetailCase{"coverColor", {.coverColor = "#112233"}, false, R"({"coverColor":"#112233"})"},
         DetailCase{"clearCoverColor", {.clearCoverColor = true}, false, R"({"coverColor":null})"},
-        DetailCase{"coverImageUrl", {.coverImageUrl = "https://x.example/a.png"}, false,
+        DetailCase{"coverImageUrl",
+                   {.coverImageUrl = "https://x.example/a.png"},
+                   false,
                    R"({"coverImageUrl":"https://x.example/a.png"})"},
         DetailCase{"clearCoverImageUrl", {.clearCoverImageUrl = true}, false, R"({"coverImageUrl":null})"},
         DetailCase{"remind", {.remindMinutesBefore = 15}, true, R"({"remindMinutesBefore":15})"},
@@ -414,7 +413,9 @@ INSTANTIATE_TEST_SUITE_P(
                       t.once("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, checklistItem));
                       t.serve("POST", "/api/cards/N/checklist-items", ScriptedReply::json(500, "{}"));
                     },
-                    "POST", "/api/lists/l1/cards", cardJson("N", "l1", 4.0),
+                    "POST",
+                    "/api/lists/l1/cards",
+                    cardJson("N", "l1", 4.0),
                     [](DiscardedMidActionTest& t) {
                       return t.board()->addCard("l1", "Nieuw", {.checklist = {"een", "twee", "drie"}});
                     },
@@ -429,7 +430,9 @@ INSTANTIATE_TEST_SUITE_P(
                       t.rollsForwardTo(R"(,"due_date":"2026-03-12T08:00:00Z")");
                       await(t.board()->toggleCompleted("R"));
                     },
-                    "PATCH", "/api/checklist-items/i1", "",
+                    "PATCH",
+                    "/api/checklist-items/i1",
+                    "",
                     [](DiscardedMidActionTest& t) -> QCoro::Task<void> {
                       co_await t.container->notifier(undoProvider)->undoLast();
                     },
@@ -438,10 +441,14 @@ INSTANTIATE_TEST_SUITE_P(
                      R"(PATCH /api/checklist-items/i1 {"done":true})", R"(PATCH /api/checklist-items/i3 {"done":true})",
                      R"(PATCH /api/checklist-items/i4 {"done":true})"},
                     false},
-        DiscardCase{"theCompletionOfARepeatingCard", [](DiscardedMidActionTest&) {}, "GET",
-                    "/api/cards/R/checklist-items", ticked,
+        DiscardCase{"theCompletionOfARepeatingCard",
+                    [](DiscardedMidActionTest&) {},
+                    "GET",
+                    "/api/cards/R/checklist-items",
+                    ticked,
                     [](DiscardedMidActionTest& t) { return t.board()->toggleCompleted("R"); },
-                    {R"(PATCH /api/cards/R {"completed":true})"}, false}),
+                    {R"(PATCH /api/cards/R {"completed":true})"},
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

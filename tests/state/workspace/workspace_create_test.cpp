@@ -13,10 +13,9 @@ std::string itemJson(const std::string& id, const std::string& cardId, double po
 class CreateTest : public WorkspaceFixture {
 protected:
   CreateTest() {
-    serveBoard(boardJson({listJson("l1", 1), listJson("l2", 2)},
-                         {cardJson("A", "l1", 1.0), cardJson("B", "l1", 3.0),
-                          cardJson("X", "l1", 9.0, R"(,"archived":true)"),
-                          cardJson("Z", "l2", 4.0, R"(,"archived":true)")}));
+    serveBoard(boardJson({listJson("l1", 1), listJson("l2", 2)}, {cardJson("A", "l1", 1.0), cardJson("B", "l1", 3.0),
+                                                                  cardJson("X", "l1", 9.0, R"(,"archived":true)"),
+                                                                  cardJson("Z", "l2", 4.0, R"(,"archived":true)")}));
     loaded();
     server.clearRequests();
   }
@@ -28,10 +27,9 @@ TEST_F(CreateTest, ANewCardGoesAfterTheLastShownCard) {
   await(board()->addCard("l1", "Nieuw", {.description = "Uitleg", .energy = 2}));
   // Only archived cards: the list counts as empty.
   await(board()->addCard("l2", "Leeg"));
-  EXPECT_EQ(writes(), (std::vector<std::string>{
-                          R"(POST /api/lists/l1/cards )"
-                          R"({"title":"Nieuw","position":4.0,"description":"Uitleg","energy":2})",
-                          R"(POST /api/lists/l2/cards {"title":"Leeg","position":0.0})"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{R"(POST /api/lists/l1/cards )"
+                                                R"({"title":"Nieuw","position":4.0,"description":"Uitleg","energy":2})",
+                                                R"(POST /api/lists/l2/cards {"title":"Leeg","position":0.0})"}));
   EXPECT_EQ(workspace().cards().size(), 6);
   EXPECT_EQ(workspace().cards()[4].id(), "N");
   EXPECT_EQ(workspace().cards()[5].id(), "M");
@@ -42,11 +40,11 @@ TEST_F(CreateTest, ChecklistItemsAreMadeOneAfterTheOther) {
   serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
   serve("POST", "/api/cards/N/checklist-items", ScriptedReply::json(200, itemJson("i", "N", 0)));
   await(board()->addCard("l1", "Nieuw", {.checklist = {"een", "twee", "drie"}}));
-  EXPECT_EQ(writes(), (std::vector<std::string>{
-                          R"(POST /api/lists/l1/cards {"title":"Nieuw","position":4.0})",
-                          R"(POST /api/cards/N/checklist-items {"text":"een","position":0.0})",
-                          R"(POST /api/cards/N/checklist-items {"text":"twee","position":1.0})",
-                          R"(POST /api/cards/N/checklist-items {"text":"drie","position":2.0})"}));
+  EXPECT_EQ(writes(),
+            (std::vector<std::string>{R"(POST /api/lists/l1/cards {"title":"Nieuw","position":4.0})",
+                                      R"(POST /api/cards/N/checklist-items {"text":"een","position":0.0})",
+                                      R"(POST /api/cards/N/checklist-items {"text":"twee","position":1.0})",
+                                      R"(POST /api/cards/N/checklist-items {"text":"drie","position":2.0})"}));
   EXPECT_EQ(card("N").checklistTotal(), 3);
   EXPECT_EQ(card("N").checklistDone(), 0);
 }
@@ -102,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlanCase{"titleOnly", {}, false, R"({"title":"Nieuw","position":4.0})"},
         PlanCase{"priority", {.priority = 3}, true, R"({"title":"Nieuw","position":4.0,"priority":3})"},
-        PlanCase{"day", {.date = friday}, true,
-                 R"({"title":"Nieuw","position":4.0,"dueDate":"2026-03-12T23:00:00.000Z"})"},
+        PlanCase{
+            "day", {.date = friday}, true, R"({"title":"Nieuw","position":4.0,"dueDate":"2026-03-12T23:00:00.000Z"})"},
         PlanCase{"dayAndTime",
                  {.date = friday, .minute = 570, .minutes = 45},
                  true,
@@ -143,7 +141,7 @@ TEST_F(CreateTest, TheFirstListOfABoardIsAtOne) {
 TEST_F(CreateTest, ALabelIsAddedAfterTheServerMadeIt) {
   makeDateViews();
   serve("POST", "/api/boards/b1/labels",
-            ScriptedReply::json(200, R"({"id":"lab1","board_id":"b1","name":"urgent","color":"#ff0000"})"));
+        ScriptedReply::json(200, R"({"id":"lab1","board_id":"b1","name":"urgent","color":"#ff0000"})"));
   await(board()->createLabel("urgent", "#ff0000"));
   ASSERT_EQ(workspace().labels().size(), 1);
   EXPECT_EQ(workspace().labels().first().id(), "lab1");
