@@ -1,8 +1,11 @@
 #include "app/quorvel_app.h"
 
+#include "app/app_actions.h"
 #include "app/auth_gate.h"
+#include "app/global_shortcuts.h"
 #include "app/navigator.h"
 #include "app/root_frame.h"
+#include "app/root_rules.h"
 #include "app/screens/boards/boards_screen.h"
 #include "app/theme/theme_manager.h"
 #include "platform/detach.h"
@@ -18,11 +21,18 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   _theme = new ThemeManager(new PortalAppearance(this), this);
   _theme->follow(*_scope);
   _frame = new RootFrame(this);
+  // Around the page area and whatever page is current.
+  new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_scope), false);
   auto home = [this]() -> QWidget* {
-    return new BoardsScreen(
-        {.state = *_scope, .navigator = _frame->navigator(), .messages = _frame->messages(), .theme = *_theme});
+    return new BoardsScreen({.state = *_scope,
+                             .navigator = _frame->navigator(),
+                             .messages = _frame->messages(),
+                             .theme = *_theme,
+                             .quickAdd = [this](QWidget*) { openQuickAdd(*_scope); }});
   };
   detach(_frame->navigator().pushPage(new AuthGate(*_scope, home)), "the first page");
+  // After the frame, so the navigator and the message bar are reachable from the first change.
+  _rules = std::make_unique<RootRules>(*_scope);
 }
 
 QuorvelApp::~QuorvelApp() {
