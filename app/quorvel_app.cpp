@@ -4,6 +4,7 @@
 #include "app/navigator.h"
 #include "app/root_frame.h"
 #include "app/screens/boards/boards_screen.h"
+#include "app/screens/quick_add/quick_add.h"
 #include "app/theme/theme_manager.h"
 #include "platform/detach.h"
 #include "platform/gui/system_appearance.h"
@@ -20,7 +21,11 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   _frame = new RootFrame(this);
   auto home = [this]() -> QWidget* {
     return new BoardsScreen(
-        {.state = *_scope, .navigator = _frame->navigator(), .messages = _frame->messages(), .theme = *_theme});
+        {.state = *_scope,
+         .navigator = _frame->navigator(),
+         .messages = _frame->messages(),
+         .theme = *_theme,
+         .quickAdd = [this](QWidget*) { detach(showQuickAdd(_frame->navigator(), *_scope), "quick add"); }});
   };
   detach(_frame->navigator().pushPage(new AuthGate(*_scope, home)), "the first page");
 }
