@@ -13,6 +13,7 @@
 #include "app/state/calendars_provider.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/feed_url_provider.h"
+#include "app/state/in_app_reminders_provider.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/templates_provider.h"
 #include "app/state/undo_provider.h"
@@ -35,6 +36,7 @@ void discardSignedInData(ProviderContainer& state) {
   state.invalidate(calendarsProvider);
   state.invalidate(feedUrlProvider);
   state.invalidate(templatesProvider);
+  state.invalidate(inAppRemindersProvider);
   state.invalidate(undoProvider);
 }
 

@@ -17,6 +17,7 @@
 #include "app/state/checklist_notifier.h"
 #include "app/state/feed_url_provider.h"
 #include "app/state/focus_session_provider.h"
+#include "app/state/in_app_reminders_provider.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/templates_provider.h"
 #include "app/state/theme_mode_provider.h"
@@ -184,6 +185,7 @@ TEST_F(RootRulesTest, EveryChangeOfTheStatusDropsTheUsersDataInOrder) {
   watch(calendarsProvider, "calendars");
   watch(feedUrlProvider, "feed");
   watch(templatesProvider, "templates");
+  watch(inAppRemindersProvider, "in-app reminders");
   watch(undoProvider, "undo");
   watch(themeModeProvider, "theme mode");
   watch(focusSessionProvider, "focus session");
@@ -192,7 +194,8 @@ TEST_F(RootRulesTest, EveryChangeOfTheStatusDropsTheUsersDataInOrder) {
       QStringLiteral("boards"),    QStringLiteral("inbox"),        QStringLiteral("workspace"),
       QStringLiteral("checklist"), QStringLiteral("upcoming"),     QStringLiteral("calendar cards"),
       QStringLiteral("agenda"),    QStringLiteral("availability"), QStringLiteral("calendars"),
-      QStringLiteral("feed"),      QStringLiteral("templates"),    QStringLiteral("undo")};
+      QStringLiteral("feed"),      QStringLiteral("templates"),    QStringLiteral("in-app reminders"),
+      QStringLiteral("undo")};
 
   for (AuthStatus next : {AuthStatus::signedIn, AuthStatus::signedOut, AuthStatus::signedIn}) {
     SCOPED_TRACE(toString(next).toStdString());
