@@ -5,7 +5,21 @@ namespace {
 
 using test::ReplyGate;
 using test::ScriptedReply;
-using VersionFooterTest = test::UpdateScreensTest;
+class VersionFooterTest : public test::UpdateScreensTest {
+protected:
+  // Opens the line and clicks it; the server holds the answer "nothing newer" until released.
+  std::shared_ptr<ReplyGate> startHeldCheck() {
+    setVersion(QStringLiteral("1.0.0+1"));
+    auto gate = std::make_shared<ReplyGate>();
+    ScriptedReply held = ScriptedReply::json(200, R"({"build":1,"linux":"q.zip"})");
+    held.gate = gate;
+    server.on("GET", "/downloads/version.json", held);
+    open();
+    click(QStringLiteral("check-update"));
+    test::waitUntil([&] { return gate->reached(); });
+    return gate;
+  }
+};
 
 TEST_F(VersionFooterTest, ShowsTheVersionAndBuildOfTheProgram) {
   struct Row {
@@ -75,14 +89,7 @@ TEST_F(VersionFooterTest, SaysWhatTheCheckFound) {
 }
 
 TEST_F(VersionFooterTest, RefusesASecondClickWhileItChecks) {
-  setVersion(QStringLiteral("1.0.0+1"));
-  auto gate = std::make_shared<ReplyGate>();
-  ScriptedReply held = ScriptedReply::json(200, R"({"build":1,"linux":"q.zip"})");
-  held.gate = gate;
-  server.on("GET", "/downloads/version.json", held);
-  open();
-  click(QStringLiteral("check-update"));
-  test::waitUntil([&] { return gate->reached(); });
+  const auto gate = startHeldCheck();
   EXPECT_EQ(line(), QStringLiteral("Quorvel 1.0.0 (1) · controleren…"));
   EXPECT_FALSE(key(QStringLiteral("check-update"))->isEnabled());
   click(QStringLiteral("check-update"));
@@ -94,14 +101,7 @@ TEST_F(VersionFooterTest, RefusesASecondClickWhileItChecks) {
 }
 
 TEST_F(VersionFooterTest, AFooterClosedDuringItsCheckIsLeftAlone) {
-  setVersion(QStringLiteral("1.0.0+1"));
-  auto gate = std::make_shared<ReplyGate>();
-  ScriptedReply held = ScriptedReply::json(200, R"({"build":1,"linux":"q.zip"})");
-  held.gate = gate;
-  server.on("GET", "/downloads/version.json", held);
-  open();
-  click(QStringLiteral("check-update"));
-  test::waitUntil([&] { return gate->reached(); });
+  const auto gate = startHeldCheck();
   delete page->footer;
   gate->release();
   test::waitUntil([&] { return frame->messages().hasMessage(); });
