@@ -3,6 +3,11 @@
 #include "app/auth/default_server_url.h"
 #include "app/services/update_service.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
 namespace quorvel {
 
 const Provider<QNetworkAccessManager*> updateHttpClientProvider([](Ref&) -> QNetworkAccessManager* { return nullptr; });
@@ -20,7 +25,16 @@ const FutureProvider<std::optional<UpdateInfo>> updateCheckProvider(
       if (!ok) co_return std::nullopt;
       const QString server = ref.read(updateServerUrlProvider);
       QNetworkAccessManager* client = ref.read(updateHttpClientProvider);
-      co_return co_await fetchUpdate(server, client, build);
+      if (client) co_return co_await fetchUpdate(server, client, build);
+      // A build that ends (a new check, the end of the run) ends its request, so no check outlives
+      // its holder. The hook keeps the client alive while the aborted check unwinds.
+      auto own = std::make_shared<QNetworkAccessManager>();
+      ref.onDispose([running = std::weak_ptr<QNetworkAccessManager>(own)] {
+        const std::shared_ptr<QNetworkAccessManager> alive = running.lock();
+        if (!alive) return;
+        for (QNetworkReply* reply : alive->findChildren<QNetworkReply*>()) reply->abort();
+      });
+      co_return co_await fetchUpdate(server, own.get(), build);
     });
 
 const FutureProvider<std::optional<QString>> appVersionProvider([](Ref& ref) -> QCoro::Task<std::optional<QString>> {
