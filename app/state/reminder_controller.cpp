@@ -1,0 +1,199 @@
+#include "app/state/reminder_controller.h"
+
+#include "app/services/reminder_logic.h"
+#include "app/services/reminder_service.h"
+#include "app/state/availability_provider.h"
+#include "app/state/in_app_reminders_provider.h"
+#include "app/state/notification_prefs_provider.h"
+#include "app/state/upcoming_cards_provider.h"
+#include "platform/clock.h"
+#include "platform/preference_store_provider.h"
+
+namespace quorvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString firedKey = QStringLiteral("reminders_fired");
+const QString scheduledKey = QStringLiteral("reminders_scheduled");
+
+QSet<QString> toSet(const QStringList& keys) { return QSet<QString>(keys.begin(), keys.end()); }
+QStringList toList(const QSet<QString>& keys) { return QStringList(keys.begin(), keys.end()); }
+
+// The stored keys, or none when the store cannot be read.
+std::optional<QSet<QString>> storedFired(PreferenceStore* store) {
+  if (!store) return std::nullopt;
+  try {
+    return toSet(store->getStringList(firedKey).value_or(QStringList()));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Best effort: the controller keeps its own record for when the store fails.
+void storeFired(PreferenceStore* store, const QSet<QString>& keys) {
+  if (!store) return;
+  try {
+    store->setStringList(firedKey, toList(keys));
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+const NotifierProvider<ReminderController> reminderControllerProvider(
+    [] { return std::make_shared<ReminderController>(); }, Lifetime::autoDispose);
+const NotifierProvider<DigestController> digestControllerProvider([] { return std::make_shared<DigestController>(); },
+                                                                  Lifetime::autoDispose);
+
+ReminderController::ReminderController(Timers& timers) : _timers(timers) {}
+
+std::monostate ReminderController::build() {
+  ref().listen(
+      upcomingCardsProvider,
+      [this](const AsyncValue<QList<UpcomingCard>>& cards) {
+        if (cards.isData()) detach(process(*cards.currentValueOrNone()), "a reminder batch");
+      },
+      Fire::immediately);
+  ref().listen(notificationPrefsProvider, &NotificationPrefs::startLead, [this](const std::optional<int>&) {
+    const auto cards = ref().read(upcomingCardsProvider).currentValueOrNone();
+    if (cards) detach(process(*cards), "a reminder batch");
+  });
+  ref().onDispose([this] { dispose(); });
+  start();
+  return {};
+}
+
+void ReminderController::start() {
+  _timer = _timers.start(60s, true, [this] {
+    if (!mounted()) return;
+    detach(ref().notifier(upcomingCardsProvider)->silentRefresh(), "refreshing the upcoming cards");
+  });
+}
+
+void ReminderController::dispose() { _timer.reset(); }
+
+QCoro::Task<void> ReminderController::process(QList<UpcomingCard> entries) {
+  auto self = std::static_pointer_cast<ReminderController>(keepAlive());
+  _chain = SharedResult<void>::of(_after(std::move(self), _chain, std::move(entries)));
+  return _chain.task();
+}
+
+QCoro::Task<void> ReminderController::_after(std::shared_ptr<ReminderController> self, SharedResult<void> previous,
+                                             QList<UpcomingCard> entries) {
+  co_await previous;
+  try {
+    co_await self->_process(std::move(entries));
+  } catch (...) {
+    // a failed batch ends silently; the next list gets its own
+  }
+}
+
+QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
+  if (!_service) _service = ref().read(reminderServiceProvider);
+  const std::shared_ptr<ReminderService> service = _service;
+  // Without the desktop's service the reminders still count as due and still get their banners.
+  bool notify = true;
+  try {
+    co_await service->init();
+  } catch (...) {
+    notify = false;
+  }
+
+  const NotificationPrefs prefs = ref().read(notificationPrefsProvider);
+  const QDateTime now = ref().read(clockProvider)();
+  const QList<UpcomingCard> adjusted = withStartLead(entries, prefs.startLead(), now);
+
+  std::shared_ptr<PreferenceStore> store;
+  try {
+    store = ref().read(preferenceStoreProvider);
+  } catch (const std::exception&) {
+  }
+  QSet<QString> fired = _fired;
+  if (const auto stored = storedFired(store.get())) fired.unite(*stored);
+
+  const ReminderPlan plan = planReminders(adjusted, now, fired, {});
+  for (const UpcomingCard& entry : plan.due) {
+    if (notify) {
+      try {
+        co_await service->show(entry);
+      } catch (...) {
+        // one refused notification does not hold back the others
+      }
+    }
+    const QString key = reminderKey(entry.card());
+    fired.insert(key);
+    _fired.insert(key);
+    storeFired(store.get(), fired);
+  }
+  // A batch that outlives the signed-in period must not put the last user's banners up.
+  if (!plan.due.isEmpty() && mounted()) ref().notifier(inAppRemindersProvider)->add(plan.due);
+
+  QSet<QString> live;
+  for (const UpcomingCard& entry : adjusted) {
+    const QuorvelCard& card = entry.card();
+    if ((card.startAt() || card.dueDate()) && card.remindMinutesBefore()) live.insert(reminderKey(card));
+  }
+  fired.intersect(live);
+  _fired.intersect(live);
+  storeFired(store.get(), fired);
+  if (store) {
+    try {
+      store->setStringList(scheduledKey, {});
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+DigestController::DigestController(Timers& timers) : _timers(timers) {}
+
+std::monostate DigestController::build() {
+  ref().listen(notificationPrefsProvider, [this](const NotificationPrefs&) { refresh(); });
+  ref().listen(availabilityProvider, [this](const AsyncValue<Availability>&) { refresh(); });
+  ref().listen(upcomingCardsProvider, [this](const AsyncValue<QList<UpcomingCard>>& cards) {
+    if (cards.isData()) refresh();
+  });
+  ref().onDispose([this] { dispose(); });
+  refresh();
+  return {};
+}
+
+void DigestController::refresh() {
+  if (_disposed) return;
+  _debounce = _timers.start(debounce, false, [this] { _go(); });
+}
+
+void DigestController::dispose() {
+  _disposed = true;
+  _debounce.reset();
+}
+
+void DigestController::_go() {
+  if (_disposed) return;
+  if (_running) {
+    _rerun = true;
+    return;
+  }
+  _running = true;
+  detach(_loop(std::static_pointer_cast<DigestController>(keepAlive())), "setting up notifications");
+}
+
+QCoro::Task<void> DigestController::_loop(std::shared_ptr<DigestController> self) {
+  do {
+    self->_rerun = false;
+    try {
+      co_await self->_run();
+    } catch (...) {
+      break;  // the set-up's failure is the service's to keep
+    }
+  } while (self->_rerun && !self->_disposed);
+  self->_running = false;
+}
+
+QCoro::Task<void> DigestController::_run() {
+  const std::shared_ptr<ReminderService> service = ref().read(reminderServiceProvider);
+  co_await service->init();
+}
+
+}  // namespace quorvel

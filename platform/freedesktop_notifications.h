@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/desktop_notifications.h"
+#include "platform/export.h"
+
+#include <QDBusConnection>
+#include <QHash>
+
+namespace quorvel {
+
+// org.freedesktop.Notifications on a D-Bus connection. The service picks its own ids; ours are
+// mapped to them so that showing an id again replaces the notification. Bodies are escaped when
+// the service reads markup in them.
+class QUORVEL_EXPORT FreedesktopNotifications final : public DesktopNotifications {
+public:
+  explicit FreedesktopNotifications(QDBusConnection connection = QDBusConnection::sessionBus());
+
+  QCoro::Task<void> initialize(NotificationIdentity identity) override;
+  QCoro::Task<void> show(int id, QString title, QString body) override;
+
+private:
+  QDBusConnection _connection;
+  NotificationIdentity _identity;
+  bool _markup = false;
+  QHash<int, uint> _serviceIds;
+};
+
+}  // namespace quorvel

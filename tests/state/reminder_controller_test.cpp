@@ -1,0 +1,235 @@
+#include "tests/state/reminder_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::at;
+using test::reminderCard;
+using test::ReminderTest;
+
+// Starts at 14:00 today, reminded 8 minutes before at the default start lead of 10.
+UpcomingCard soon(const QString& id = QStringLiteral("c1"), const QString& title = QStringLiteral("Tandarts")) {
+  return reminderCard({.id = id, .title = title, .start = at(2025, 3, 12, 14, 0)});
+}
+
+TEST_F(ReminderTest, ShowsADueReminderOnceAsNotificationAndBanner) {
+  signIn();
+  arrive({soon()});
+  ASSERT_EQ(notifications->shown.size(), 1u);
+  EXPECT_EQ(notifications->shown[0].title, "Tandarts");
+  EXPECT_EQ(notifications->shown[0].body, QStringLiteral("Begint over 10 min · Werk · Doen"));
+  const QString key = reminderKey(soon().card().copyWith({.remindMinutesBefore = 10}));
+  EXPECT_EQ(notifications->shown[0].id, reminderNotificationId(key));
+  EXPECT_EQ(notifications->identity.appName, "Quorvel");
+  EXPECT_EQ(notifications->identity.appId, "com.halberin.quorvel");
+  ASSERT_EQ(banners().size(), 1);
+  EXPECT_EQ(banners()[0].card().id(), "c1");
+  EXPECT_EQ(fired(), QStringList{key});
+  EXPECT_EQ(store->getStringList(QStringLiteral("reminders_scheduled")), QStringList());
+
+  now = now.addSecs(60);
+  arrive({soon()});
+  EXPECT_EQ(notifications->shown.size(), 1u);
+  EXPECT_EQ(banners().size(), 1);
+}
+
+TEST_F(ReminderTest, AStoredKeyIsNotShownAgainAfterARestart) {
+  const QString key = reminderKey(soon().card().copyWith({.remindMinutesBefore = 10}));
+  signIn();
+  store->setStringList(QStringLiteral("reminders_fired"), {key, QStringLiteral("gone|1|10")});
+  arrive({soon()});
+  EXPECT_TRUE(notifications->shown.empty());
+  EXPECT_TRUE(banners().isEmpty());
+  // The key of a card no longer in the list is pruned; the live one stays.
+  EXPECT_EQ(fired(), QStringList{key});
+}
+
+TEST_F(ReminderTest, ACardThatLeavesAndComesBackIsShownAgain) {
+  signIn();
+  arrive({soon()});
+  arrive({});
+  EXPECT_TRUE(fired().isEmpty());
+  container.notifier(inAppRemindersProvider)->dismiss(QStringLiteral("c1"));
+  arrive({soon()});
+  EXPECT_EQ(notifications->shown.size(), 2u);
+  EXPECT_EQ(banners().size(), 1);
+}
+
+TEST_F(ReminderTest, AChangedStartLeadReplansThePresentList) {
+  signIn();
+  container.notifier(upcomingCardsProvider)->setData({soon()});
+  drain();
+  ASSERT_EQ(notifications->shown.size(), 1u);
+  // 14:00 minus 15 minutes lies within the last day: a new key, so it is shown again.
+  test::await(container.notifier(notificationPrefsProvider)
+                  ->update(container.read(notificationPrefsProvider).copyWith({.startLead = 15})));
+  drain();
+  ASSERT_EQ(notifications->shown.size(), 2u);
+  EXPECT_EQ(notifications->shown[1].body, QStringLiteral("Begint over 15 min · Werk · Doen"));
+  // A lead of 5 is not due yet; off gives the card no reminder at all.
+  test::await(container.notifier(notificationPrefsProvider)
+                  ->update(container.read(notificationPrefsProvider).copyWith({.startLead = 5})));
+  test::await(container.notifier(notificationPrefsProvider)
+                  ->update(container.read(notificationPrefsProvider).copyWith({.clearStartLead = true})));
+  drain();
+  EXPECT_EQ(notifications->shown.size(), 2u);
+  EXPECT_TRUE(fired().isEmpty());
+}
+
+TEST_F(ReminderTest, BatchesRunOneAfterAnotherWithTheKeysOfThoseBefore) {
+  signIn();
+  notifications->showGate = SharedResult<void>();
+  container.notifier(upcomingCardsProvider)->setData({soon()});
+  test::waitUntil([&] { return notifications->waitingShows == 1; });
+  // A second list while the first batch is still showing: it waits, then finds the key fired.
+  container.notifier(upcomingCardsProvider)->setData({soon(), soon("c2", "Kapper")});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notifications->waitingShows, 1);
+  notifications->showGate->setValue();
+  drain();
+  EXPECT_EQ(notifications->titles(), (QStringList{"Tandarts", "Kapper"}));
+  EXPECT_EQ(banners().size(), 2);
+}
+
+TEST_F(ReminderTest, ARefusedNotificationDoesNotStopTheOthers) {
+  signIn();
+  notifications->refused = {QStringLiteral("Tandarts")};
+  arrive({soon(), soon("c2", "Kapper")});
+  EXPECT_EQ(notifications->titles(), QStringList{"Kapper"});
+  // Both fell due: both are recorded and both get a banner.
+  EXPECT_EQ(fired().size(), 2);
+  EXPECT_EQ(banners().size(), 2);
+  arrive({soon(), soon("c2", "Kapper")});
+  EXPECT_EQ(notifications->shown.size(), 1u);
+}
+
+TEST_F(ReminderTest, AFailedBatchDoesNotStopTheNext) {
+  signIn();
+  clockFails = true;
+  arrive({soon()});
+  EXPECT_TRUE(notifications->shown.empty());
+  clockFails = false;
+  arrive({soon()});
+  EXPECT_EQ(notifications->shown.size(), 1u);
+}
+
+TEST_F(ReminderTest, WithoutANotificationServiceBannersStillCome) {
+  notifications->failInit = true;
+  signIn();
+  arrive({soon()});
+  arrive({soon(), soon("c2", "Kapper")});
+  EXPECT_TRUE(notifications->shown.empty());
+  EXPECT_EQ(notifications->initCalls, 1);  // never tried again
+  EXPECT_EQ(banners().size(), 2);
+  EXPECT_EQ(fired().size(), 2);
+}
+
+TEST_F(ReminderTest, AnUnwritableStoreDoesNotShowAReminderTwice) {
+  store->failWrites = true;
+  signIn();
+  arrive({soon()});
+  arrive({soon()});
+  EXPECT_EQ(notifications->shown.size(), 1u);
+  store->failWrites = false;
+  store->failReads = true;
+  arrive({soon(), soon("c2", "Kapper")});
+  EXPECT_EQ(notifications->titles(), (QStringList{"Tandarts", "Kapper"}));
+}
+
+TEST_F(ReminderTest, CompletedAndArchivedCardsGetNoReminder) {
+  signIn();
+  arrive({reminderCard({.id = "done", .start = at(2025, 3, 12, 14), .lead = 5, .completed = true}),
+          reminderCard({.id = "gone", .due = at(2025, 3, 12, 14), .lead = 10, .archived = true})});
+  EXPECT_TRUE(notifications->shown.empty());
+  EXPECT_TRUE(banners().isEmpty());
+}
+
+TEST_F(ReminderTest, RefreshesEveryMinuteAndStopsWhenSignedOut) {
+  signIn();
+  EXPECT_EQ(requestsTo("/api/cards/upcoming"), 1u);
+  timers.advance(59s);
+  EXPECT_EQ(requestsTo("/api/cards/upcoming"), 1u);
+  timers.advance(1s);
+  test::waitUntil([&] { return requestsTo("/api/cards/upcoming") == 2; });
+  signOut();
+  turn();
+  EXPECT_FALSE(container.contains(reminderControllerProvider));
+  timers.advance(120s);
+  turn();
+  EXPECT_EQ(requestsTo("/api/cards/upcoming"), 2u);
+}
+
+TEST_F(ReminderTest, TwoFirstCallsShareOneSetUp) {
+  notifications->initGate = SharedResult<void>();
+  auto service = container.read(reminderServiceProvider);
+  bool first = false;
+  bool second = false;
+  auto a = [](std::shared_ptr<ReminderService> s, bool* done) -> QCoro::Task<void> {
+    co_await s->init();
+    *done = true;
+  };
+  auto taskA = a(service, &first);
+  auto taskB = a(service, &second);
+  EXPECT_EQ(notifications->initCalls, 1);
+  EXPECT_FALSE(first || second);
+  notifications->initGate->setValue();
+  test::await(std::move(taskA));
+  test::await(std::move(taskB));
+  EXPECT_TRUE(first && second);
+  EXPECT_TRUE(service->ready());
+  EXPECT_EQ(notifications->initCalls, 1);
+}
+
+TEST_F(ReminderTest, ShowDoesNothingBeforeTheSetUp) {
+  auto service = container.read(reminderServiceProvider);
+  test::await(service->show(soon()));
+  EXPECT_TRUE(notifications->shown.empty());
+}
+
+class DigestTest : public ReminderTest {
+protected:
+  void observe() {
+    _digest = container.listen(digestControllerProvider, [](const auto&) {});
+  }
+  Subscription _digest;
+};
+
+TEST_F(DigestTest, SetsUpTheServiceOnceAfterTheLastTriggerOfABurst) {
+  observe();
+  timers.advance(300ms);
+  container.notifier(upcomingCardsProvider)->setData({});
+  timers.advance(399ms);
+  EXPECT_EQ(notifications->initCalls, 0);
+  timers.advance(1ms);
+  EXPECT_EQ(notifications->initCalls, 1);
+  turn();
+  EXPECT_TRUE(container.read(reminderServiceProvider)->ready());
+}
+
+TEST_F(DigestTest, StopsWhenNoLongerObserved) {
+  observe();
+  _digest.close();
+  turn();
+  timers.advance(1s);
+  EXPECT_EQ(notifications->initCalls, 0);
+}
+
+TEST_F(DigestTest, SharesTheSetUpWithTheReminderBatches) {
+  notifications->initGate = SharedResult<void>();
+  observe();
+  timers.advance(400ms);
+  _controller = container.listen(reminderControllerProvider, [](const auto&) {});
+  container.notifier(upcomingCardsProvider)->setData({soon()});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notifications->initCalls, 1);
+  notifications->initGate->setValue();
+  drain();
+  EXPECT_EQ(notifications->shown.size(), 1u);
+  EXPECT_EQ(notifications->initCalls, 1);
+}
+
+}  // namespace
+}  // namespace quorvel
