@@ -400,6 +400,7 @@ private:
 QCoro::Task<void> showCalendarsDialog(ScreenContext context, Clock clock) {
   auto* dialog = new CalendarsDialog(context, std::move(clock));
   auto* route = new PopupRoute(dialog);
+  route->setAutofocus(dialog->field());
   QObject::connect(dialog->close, &QAbstractButton::clicked, route, [route] {
     if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
   });

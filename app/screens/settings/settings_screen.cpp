@@ -5,17 +5,22 @@
 #include "app/navigator.h"
 #include "app/screens/availability/availability_dialog.h"
 #include "app/screens/calendars/calendars_dialog.h"
+#include "app/services/date_utils.h"
 #include "app/state/availability_provider.h"
 #include "app/state/calendars_provider.h"
 #include "app/state/feed_url_provider.h"
+#include "app/state/notification_prefs_provider.h"
 #include "app/state/templates_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/shortcuts_help.h"
+#include "app/widgets/switch.h"
 #include "app/widgets/text_field.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -30,6 +35,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <array>
 #include <chrono>
 #include <functional>
 
@@ -309,6 +315,126 @@ private:
   Subscription _feed;
 };
 
+class SettingsScreen::NotificationsSection final : public Section {
+public:
+  NotificationsSection(ScreenContext context, QWidget* parent)
+      : Section(QStringLiteral("settings-notifications"), QStringLiteral("Meldingen"),
+                QStringLiteral("Het dagoverzicht en het seintje om de dag af te sluiten werken alleen in de "
+                               "Android-app. Hier zie je herinneringen zolang de app openstaat."),
+                parent),
+        _context(context) {
+    _briefing = addSetting(QStringLiteral("Dagoverzicht"), QStringLiteral("notify-briefing"), true,
+                           QStringLiteral("Hoe vol je dag is en waar je mee begint."));
+    _lead = addSetting(QStringLiteral("Begint over …"), QStringLiteral("notify-lead"), false, QString());
+    _leads = new QWidget(this);
+    auto* chips = new QHBoxLayout(_leads);
+    chips->setContentsMargins(0, kMetrics.lineGap, 0, 0);
+    chips->setSpacing(kMetrics.buttonSpacing);
+    for (const int minutes : kLeads) {
+      auto* chip = new OptionChip(QString::number(minutes) + QStringLiteral(" min"), false, std::nullopt, _leads);
+      chip->setObjectName(QStringLiteral("notify-lead-%1").arg(minutes));
+      connect(chip, &OptionChip::tapped, this, [this, minutes] { change({.startLead = minutes}); });
+      chips->addWidget(chip);
+      _leadChips.append(chip);
+    }
+    chips->addStretch(1);
+    body->addWidget(_leads);
+    addExplanation(QStringLiteral("notify-lead"),
+                   QStringLiteral("Een seintje vóór een ingepland blok, tenzij je er zelf een herinnering voor koos."));
+    _close = addSetting(QStringLiteral("Dag afsluiten"), QStringLiteral("notify-close"), true,
+                        QStringLiteral("Een herinnering om open taken naar morgen te schuiven. Niet als alles af is."));
+
+    connect(_briefing.toggle, &QAbstractButton::clicked, this, [this](bool on) { change({.briefing = on}); });
+    connect(_lead.toggle, &QAbstractButton::clicked, this, [this](bool on) {
+      // Switched on again, the lead starts from ten minutes, whatever was chosen before.
+      change(on ? NotificationPrefs::Changes{.startLead = 10} : NotificationPrefs::Changes{.clearStartLead = true});
+    });
+    connect(_close.toggle, &QAbstractButton::clicked, this, [this](bool on) { change({.closeDay = on}); });
+    connect(_briefing.time, &OptionChip::tapped, this, [this] { detach(pickTime(true), "picking a time"); });
+    connect(_close.time, &OptionChip::tapped, this, [this] { detach(pickTime(false), "picking a time"); });
+
+    _prefs = _context.state.listen(
+        notificationPrefsProvider, [this](const NotificationPrefs& prefs) { render(prefs); }, Fire::immediately);
+  }
+
+private:
+  struct Setting {
+    Switch* toggle = nullptr;
+    OptionChip* time = nullptr;
+  };
+
+  Setting addSetting(const QString& label, const QString& key, bool hasTime, const QString& explanation) {
+    if (!_first) body->addSpacing(kMetrics.controlsGap);
+    _first = false;
+    Setting setting;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(kMetrics.buttonSpacing);
+    auto* name = new PlainLabel(label, TextStyle::bodyLarge, Tone::ink, this);
+    name->setObjectName(key + QStringLiteral("-label"));
+    row->addWidget(name, 1);
+    if (hasTime) {
+      setting.time = new OptionChip(QString(), false, Icon::clock, this);
+      setting.time->setObjectName(key + QStringLiteral("-time"));
+      row->addWidget(setting.time, 0, Qt::AlignVCenter);
+    }
+    setting.toggle = new Switch(false, this);
+    setting.toggle->setObjectName(key);
+    setting.toggle->setAccessibleName(label);
+    row->addWidget(setting.toggle, 0, Qt::AlignVCenter);
+    body->addLayout(row);
+    if (!explanation.isEmpty()) addExplanation(key, explanation);
+    return setting;
+  }
+
+  void addExplanation(const QString& key, const QString& text) {
+    auto* explanation = new PlainLabel(text, TextStyle::small, Tone::muted, this);
+    explanation->setObjectName(key + QStringLiteral("-explanation"));
+    explanation->setWordWrap(true);
+    body->addSpacing(2);
+    body->addWidget(explanation);
+  }
+
+  void render(const NotificationPrefs& prefs) {
+    _briefing.toggle->setChecked(prefs.briefing());
+    _briefing.time->setVisible(prefs.briefing());
+    _briefing.time->setText(clockText(prefs.briefingMinute()));
+    _lead.toggle->setChecked(prefs.startLead().has_value());
+    _leads->setVisible(prefs.startLead().has_value());
+    for (int i = 0; i < _leadChips.size(); ++i) _leadChips[i]->setSelected(prefs.startLead() == kLeads[i]);
+    _close.toggle->setChecked(prefs.closeDay());
+    _close.time->setVisible(prefs.closeDay());
+    _close.time->setText(clockText(prefs.closeMinute()));
+  }
+
+  void change(const NotificationPrefs::Changes& changes) {
+    const std::shared_ptr<NotificationPrefsNotifier> holder = _context.state.notifier(notificationPrefsProvider);
+    detach(holder->update(_context.state.read(notificationPrefsProvider).copyWith(changes)),
+           "storing the notification settings");
+  }
+
+  QCoro::Task<void> pickTime(bool briefing) {
+    const NotificationPrefs now = _context.state.read(notificationPrefsProvider);
+    const int minute = briefing ? now.briefingMinute() : now.closeMinute();
+    QPointer<NotificationsSection> self(this);
+    const std::optional<QTime> picked =
+        co_await _context.pickers.time(briefing ? _briefing.time : _close.time, QTime(minute / 60, minute % 60));
+    if (!self || !picked) co_return;
+    const int value = picked->hour() * 60 + picked->minute();
+    change(briefing ? NotificationPrefs::Changes{.briefingMinute = value}
+                    : NotificationPrefs::Changes{.closeMinute = value});
+  }
+
+  static constexpr std::array<int, 4> kLeads = {5, 10, 15, 30};
+  ScreenContext _context;
+  bool _first = true;
+  Setting _briefing;
+  Setting _lead;
+  QWidget* _leads;
+  QList<OptionChip*> _leadChips;
+  Setting _close;
+  Subscription _prefs;
+};
+
 class SettingsScreen::TemplatesSection final : public Section {
 public:
   TemplatesSection(ScreenContext context, QWidget* parent)
@@ -457,9 +583,10 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
   column->addLayout(header);
   column->addSpacing(kMetrics.headerBottom);
 
-  const QList<QWidget*> sections = {new TimeSection(_context, columnBox), new CalendarsSection(_context, columnBox),
-                                    new FeedSection(_context, columnBox), new TemplatesSection(_context, columnBox),
-                                    new HelpSection(_context, columnBox)};
+  const QList<QWidget*> sections = {
+      new TimeSection(_context, columnBox),      new CalendarsSection(_context, columnBox),
+      new FeedSection(_context, columnBox),      new NotificationsSection(_context, columnBox),
+      new TemplatesSection(_context, columnBox), new HelpSection(_context, columnBox)};
   for (int i = 0; i < sections.size(); ++i) {
     if (i > 0) column->addSpacing(kMetrics.sectionGap);
     column->addWidget(sections[i]);

@@ -24,6 +24,7 @@ private:
   class TimeSection;
   class CalendarsSection;
   class FeedSection;
+  class NotificationsSection;
   class TemplatesSection;
   class HelpSection;
 

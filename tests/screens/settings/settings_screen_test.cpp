@@ -3,9 +3,11 @@
 #include "app/screens/settings/settings_screen.h"
 #include "app/state/availability_provider.h"
 #include "app/state/calendars_provider.h"
+#include "app/state/notification_prefs_provider.h"
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/switch.h"
 #include "app/widgets/text_field.h"
 
 #include <QClipboard>
@@ -60,9 +62,9 @@ TEST_F(Settings, TheSectionsStandInOrderUnderTheTitle) {
   open();
   EXPECT_EQ(text(QStringLiteral("settings-title")), QStringLiteral("Instellingen"));
   EXPECT_EQ(key(QStringLiteral("settings-back"))->toolTip(), QStringLiteral("Terug"));
-  const QStringList order = {"settings-time", "settings-calendars-section", "settings-feed", "settings-templates",
-                             "settings-help"};
-  const QStringList titles = {"Tijd voor taken", "Agenda's", "Quorvel in je agenda", "Sjablonen", "Hulp"};
+  const QStringList order = {"settings-time",          "settings-calendars-section", "settings-feed",
+                             "settings-notifications", "settings-templates",         "settings-help"};
+  const QStringList titles = {"Tijd voor taken", "Agenda's", "Quorvel in je agenda", "Meldingen", "Sjablonen", "Hulp"};
   int y = -1;
   for (int i = 0; i < order.size(); ++i) {
     SCOPED_TRACE(order[i].toStdString());
@@ -203,6 +205,80 @@ TEST_F(Settings, AFailedFeedActionSaysSoAndKeepsWhatTheHolderHas) {
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
   test::waitUntil([&] { return enabled(QStringLiteral("feed-remove")); });
   EXPECT_TRUE(shown(QStringLiteral("feed-url")));
+}
+
+TEST_F(Settings, TheNotificationRowsShowTheStoredSettingsWithTheirTimesOnlyWhileOn) {
+  prefs->setInt(QStringLiteral("notify_briefing_at"), 435);
+  open();
+  EXPECT_EQ(text(QStringLiteral("settings-notifications-title")), QStringLiteral("Meldingen"));
+  EXPECT_EQ(text(QStringLiteral("notify-briefing-label")), QStringLiteral("Dagoverzicht"));
+  EXPECT_EQ(text(QStringLiteral("notify-lead-label")), QStringLiteral("Begint over …"));
+  EXPECT_EQ(text(QStringLiteral("notify-close-label")), QStringLiteral("Dag afsluiten"));
+  EXPECT_TRUE(key<Switch>(QStringLiteral("notify-briefing"))->isChecked());
+  EXPECT_TRUE(shown(QStringLiteral("notify-briefing-time")));
+  EXPECT_EQ(key<OptionChip>(QStringLiteral("notify-briefing-time"))->text(), QStringLiteral("07:15"));
+  EXPECT_TRUE(key<Switch>(QStringLiteral("notify-lead"))->isChecked());
+  for (const int minutes : {5, 10, 15, 30}) {
+    auto* chip = key<OptionChip>(QStringLiteral("notify-lead-%1").arg(minutes));
+    EXPECT_EQ(chip->text(), QStringLiteral("%1 min").arg(minutes));
+    EXPECT_EQ(chip->isSelected(), minutes == 10);
+  }
+  EXPECT_FALSE(key<Switch>(QStringLiteral("notify-close"))->isChecked());
+  EXPECT_FALSE(shown(QStringLiteral("notify-close-time")));
+
+  // Switched on, the stored minute comes back.
+  click(QStringLiteral("notify-close"));
+  EXPECT_TRUE(shown(QStringLiteral("notify-close-time")));
+  EXPECT_EQ(key<OptionChip>(QStringLiteral("notify-close-time"))->text(), QStringLiteral("21:30"));
+  EXPECT_EQ(prefs->getBool(QStringLiteral("notify_close_day")), true);
+  click(QStringLiteral("notify-briefing"));
+  EXPECT_FALSE(shown(QStringLiteral("notify-briefing-time")));
+  EXPECT_EQ(container.read(notificationPrefsProvider).briefingMinute(), 435);
+}
+
+TEST_F(Settings, TheLeadSwitchedOnAgainGivesTenAndAnOddLeadSelectsNoChip) {
+  prefs->setInt(QStringLiteral("notify_start_lead"), 20);
+  open();
+  EXPECT_TRUE(key<Switch>(QStringLiteral("notify-lead"))->isChecked());
+  EXPECT_TRUE(shown(QStringLiteral("notify-lead-5")));
+  for (const int minutes : {5, 10, 15, 30})
+    EXPECT_FALSE(key<OptionChip>(QStringLiteral("notify-lead-%1").arg(minutes))->isSelected()) << minutes;
+
+  click(QStringLiteral("notify-lead-30"));
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("notify-lead-30"))->isSelected());
+  EXPECT_EQ(container.read(notificationPrefsProvider).startLead(), 30);
+  click(QStringLiteral("notify-lead"));
+  EXPECT_FALSE(shown(QStringLiteral("notify-lead-5")));
+  EXPECT_EQ(container.read(notificationPrefsProvider).startLead(), std::nullopt);
+  EXPECT_EQ(prefs->getInt(QStringLiteral("notify_start_lead")), 0);
+  click(QStringLiteral("notify-lead"));
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("notify-lead-10"))->isSelected());
+  EXPECT_EQ(container.read(notificationPrefsProvider).startLead(), 10);
+}
+
+TEST_F(Settings, ATimeChipPicksFromItsValueAndACancelledPickerChangesNothing) {
+  open();
+  const NotificationPrefs before = container.read(notificationPrefsProvider);
+  nextTime = std::nullopt;
+  click(QStringLiteral("notify-briefing-time"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(pickerStarts.size(), 1u);
+  EXPECT_EQ(pickerStarts[0], QTime(8, 30));
+  EXPECT_EQ(container.read(notificationPrefsProvider), before);
+
+  nextTime = QTime(6, 45);
+  click(QStringLiteral("notify-briefing-time"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(key<OptionChip>(QStringLiteral("notify-briefing-time"))->text(), QStringLiteral("06:45"));
+  EXPECT_EQ(prefs->getInt(QStringLiteral("notify_briefing_at")), 405);
+
+  click(QStringLiteral("notify-close"));
+  nextTime = QTime(22, 5);
+  click(QStringLiteral("notify-close-time"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pickerStarts.back(), QTime(21, 30));
+  EXPECT_EQ(container.read(notificationPrefsProvider).closeMinute(), 1325);
+  EXPECT_EQ(container.read(notificationPrefsProvider).briefingMinute(), 405);
 }
 
 TEST_F(Settings, TemplatesAreListedAndDeletedWithoutAQuestion) {

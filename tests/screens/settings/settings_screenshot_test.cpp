@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogsInLightAndDark) {
-  openFrame(ThemeMode::light, {900, 1200});
+  openFrame(ThemeMode::light, {900, 1560});
   for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
     SCOPED_TRACE(name);
     const QString suffix = QString::fromUtf8(name);
