@@ -1,9 +1,15 @@
 #include "app/quorvel_app.h"
 
+#include "app/app_actions.h"
 #include "app/auth_gate.h"
+#include "app/global_shortcuts.h"
 #include "app/navigator.h"
+#include "app/reminder_banners.h"
 #include "app/root_frame.h"
+#include "app/root_rules.h"
 #include "app/screens/boards/boards_screen.h"
+#include "app/screens/quick_add/quick_add.h"
+#include "app/state/reminder_controller.h"
 #include "app/theme/theme_manager.h"
 #include "platform/detach.h"
 #include "platform/gui/system_appearance.h"
@@ -18,11 +24,26 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   _theme = new ThemeManager(new PortalAppearance(this), this);
   _theme->follow(*_scope);
   _frame = new RootFrame(this);
+  // Around the page area and whatever page is current.
+  new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_scope), false);
+  _frame->setBanners(new ReminderBanners(*_scope));
+  setAppActionTargets({.quickAdd = showQuickAdd});
   auto home = [this]() -> QWidget* {
     return new BoardsScreen(
-        {.state = *_scope, .navigator = _frame->navigator(), .messages = _frame->messages(), .theme = *_theme});
+        {.state = *_scope,
+         .navigator = _frame->navigator(),
+         .messages = _frame->messages(),
+         .theme = *_theme,
+         .quickAdd = [this](QWidget*) { detach(showQuickAdd(_frame->navigator(), *_scope), "quick add"); }});
   };
   detach(_frame->navigator().pushPage(new AuthGate(*_scope, home)), "the first page");
+  // After the frame, so the navigator and the message bar are reachable from the first change.
+  _rules = std::make_unique<RootRules>(*_scope, [](ProviderContainer& state) {
+    std::vector<Subscription> controllers;
+    controllers.push_back(state.listen(reminderControllerProvider, [](std::monostate) {}));
+    controllers.push_back(state.listen(digestControllerProvider, [](std::monostate) {}));
+    return controllers;
+  });
 }
 
 QuorvelApp::~QuorvelApp() {

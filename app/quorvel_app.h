@@ -10,6 +10,7 @@ namespace quorvel {
 
 class ProviderContainer;
 class RootFrame;
+class RootRules;
 class ThemeManager;
 
 // The root view of the application, inside the one state scope of the run.
@@ -25,6 +26,8 @@ protected:
 
 private:
   std::unique_ptr<ProviderContainer> _scope;
+  // Ends before the scope it listens to.
+  std::unique_ptr<RootRules> _rules;
   ThemeManager* _theme;
   RootFrame* _frame;
 };

@@ -64,6 +64,16 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
     if (reply.gate) reply.gate->wait();
     res.status = reply.status;
     for (const auto& [key, value] : reply.headers) res.set_header(key, value);
+    if (reply.drip.count() > 0) {
+      res.set_chunked_content_provider(
+          reply.contentType, [this, body = reply.body, every = reply.drip](size_t sent, httplib::DataSink& sink) {
+            if (_stopping) return false;
+            std::this_thread::sleep_for(every);
+            const char next = sent < body.size() ? body[sent] : ' ';
+            return sink.write(&next, 1);
+          });
+      return;
+    }
     res.set_content(reply.body, reply.contentType.c_str());
   };
   const std::string all = ".*";
@@ -83,6 +93,7 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
 TestServer::~TestServer() { stop(); }
 
 void TestServer::stop() {
+  _stopping = true;
   {
     std::lock_guard lock(_mutex);
     for (auto& gate : _gates) gate->release();

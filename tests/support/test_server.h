@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -55,6 +57,9 @@ struct ScriptedReply {
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
   std::shared_ptr<ReplyGate> gate;  // when set, the reply waits for it
+  // When set, the body goes out one byte per interval and is followed by blanks until the client
+  // leaves or the server stops: a reply that never ends, though it never falls silent.
+  std::chrono::milliseconds drip{0};
 
   static ScriptedReply json(int status, std::string body) {
     ScriptedReply r;
@@ -99,6 +104,7 @@ private:
   std::map<std::pair<std::string, std::string>, std::deque<ScriptedReply>> _routes;
   Handler _fallback;
   std::vector<std::shared_ptr<ReplyGate>> _gates;
+  std::atomic<bool> _stopping{false};
 };
 
 }  // namespace quorvel::test

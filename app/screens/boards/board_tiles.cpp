@@ -3,6 +3,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/clamped_label.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include <chrono>
 
@@ -22,25 +22,8 @@ namespace {
 
 // Up to `maxLines` lines of `text` in `box`, the last one cut off with an ellipsis; bottom-aligned.
 void paintLines(QPainter& p, const QRectF& box, const QString& text, const QFont& font, int maxLines) {
-  const QFontMetricsF metrics(font);
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  QStringList lines;
-  layout.beginLayout();
-  for (;;) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(box.width());
-    if (lines.size() == maxLines - 1) {
-      lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, box.width()));
-      break;
-    }
-    lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-  }
-  layout.endLayout();
-  const double lineHeight = metrics.lineSpacing();
+  const QStringList lines = clampLines(text, font, box.width(), maxLines);
+  const double lineHeight = QFontMetricsF(font).lineSpacing();
   double y = box.bottom() - lineHeight * lines.size();
   p.setFont(font);
   for (const QString& line : lines) {

@@ -1,0 +1,124 @@
+#include "app/app_actions.h"
+
+#include "app/app_keys.h"
+#include "app/auth/auth_providers.h"
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "app/state/undo_provider.h"
+#include "app/widgets/shortcuts_help.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+#include "platform/report_failure.h"
+
+#include <chrono>
+#include <exception>
+
+namespace quorvel {
+
+bool searchScreenOpen = false;
+
+namespace {
+
+AppActionTargets& targets() {
+  static AppActionTargets held;
+  return held;
+}
+
+constexpr std::chrono::seconds kSayTime{3};
+constexpr std::chrono::seconds kAnnounceTime{6};
+
+bool signedIn(ProviderContainer& ref) { return ref.read(authProvider).status == AuthStatus::signedIn; }
+
+void say(const QString& text, std::optional<MessageAction> action = std::nullopt,
+         std::chrono::milliseconds duration = kSayTime) {
+  MessageBar* messages = appMessengerKey.current();
+  if (!messages) return;
+  messages->clearMessages();
+  messages->showMessage({.text = text, .action = std::move(action), .duration = duration});
+}
+
+// The boundary of every action: what goes wrong is reported, never raised into a key handler.
+template <typename F>
+void guarded(const char* what, F&& action) {
+  try {
+    action();
+  } catch (...) {
+    reportFailure(what, std::current_exception());
+  }
+}
+
+QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
+  try {
+    co_await ref.notifier(undoProvider)->undoEntry(std::move(entry));
+  } catch (...) {
+    say(QStringLiteral("Ongedaan maken is niet gelukt."));
+  }
+}
+
+}  // namespace
+
+void setAppActionTargets(AppActionTargets next) { targets() = std::move(next); }
+
+void openSearch(ProviderContainer& ref) {
+  guarded("opening the search", [&] {
+    if (!signedIn(ref) || searchScreenOpen) return;
+    Navigator* navigator = appNavigatorKey.current();
+    if (!navigator || !targets().searchScreen) return;
+    detach(navigator->pushPage(targets().searchScreen()), "the search page");
+  });
+}
+
+void openQuickAdd(ProviderContainer& ref) {
+  guarded("opening quick add", [&] {
+    if (!signedIn(ref)) return;
+    Navigator* navigator = appNavigatorKey.current();
+    if (!navigator || !targets().quickAdd) return;
+    detach(targets().quickAdd(*navigator, ref), "quick add");
+  });
+}
+
+void showHelp(ProviderContainer& ref) {
+  guarded("opening the shortcuts", [&] {
+    if (!signedIn(ref)) return;
+    if (Navigator* navigator = appNavigatorKey.current()) detach(showShortcutsHelp(*navigator), "the shortcuts");
+  });
+}
+
+QCoro::Task<void> undoLastAction(ProviderContainer& ref) {
+  try {
+    if (!signedIn(ref)) co_return;
+    const std::optional<UndoEntry> undone = co_await ref.notifier(undoProvider)->undoLast();
+    if (!undone) {
+      say(QStringLiteral("Niets om ongedaan te maken."));
+    } else {
+      say(QStringLiteral("Ongedaan gemaakt: ") + undone->label());
+    }
+  } catch (...) {
+    say(QStringLiteral("Ongedaan maken is niet gelukt."));
+  }
+}
+
+void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
+  guarded("announcing an undo", [&] {
+    const QString label = entry.label();
+    say(label,
+        MessageAction{QStringLiteral("Ongedaan maken"),
+                      [&ref, entry = std::move(entry)] { detach(undoAnnounced(ref, entry), "undoing an entry"); }},
+        kAnnounceTime);
+  });
+}
+
+QList<ShortcutBinding> rootShortcutBindings(ProviderContainer& ref) {
+  ProviderContainer* scope = &ref;
+  const auto undo = [scope] { detach(undoLastAction(*scope), "undoing the last action"); };
+  return {
+      {.character = QStringLiteral("/"), .callback = [scope] { openSearch(*scope); }},
+      {.key = Qt::Key_K, .control = true, .callback = [scope] { openSearch(*scope); }, .allowWhileTyping = true},
+      {.key = Qt::Key_Z, .control = true, .callback = undo},
+      {.character = QStringLiteral("i"), .callback = [scope] { openQuickAdd(*scope); }},
+      {.character = QStringLiteral("?"), .callback = [scope] { showHelp(*scope); }},
+      {.key = Qt::Key_F1, .callback = [scope] { showHelp(*scope); }, .allowWhileTyping = true},
+  };
+}
+
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/shortcut_binding.h"
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <functional>
+
+class QWidget;
+
+namespace quorvel {
+
+class Navigator;
+class ProviderContainer;
+class UndoEntry;
+
+// True exactly while a search page exists: the search page sets it when made and clears it when
+// it goes.
+extern QUORVEL_EXPORT bool searchScreenOpen;
+
+// What the actions open that other parts of the program make; an empty one opens nothing.
+struct AppActionTargets {
+  std::function<QWidget*()> searchScreen;                                     // a new search page
+  std::function<QCoro::Task<void>(Navigator&, ProviderContainer&)> quickAdd;  // on the root navigator
+};
+QUORVEL_EXPORT void setAppActionTargets(AppActionTargets targets);
+
+// The commands of the keyboard, the boards home and the settings screen. Except
+// announceUndoable they do nothing unless a user is signed in, and nothing without the frame's
+// navigator or message bar. No failure leaves them.
+QUORVEL_EXPORT void openSearch(ProviderContainer& ref);
+QUORVEL_EXPORT void openQuickAdd(ProviderContainer& ref);
+QUORVEL_EXPORT QCoro::Task<void> undoLastAction(ProviderContainer& ref);
+QUORVEL_EXPORT void showHelp(ProviderContainer& ref);
+// The entry's label for 6 seconds with "Ongedaan maken", which undoes exactly this entry.
+QUORVEL_EXPORT void announceUndoable(ProviderContainer& ref, UndoEntry entry);
+
+// The root's keyboard commands, in priority order.
+QUORVEL_EXPORT QList<ShortcutBinding> rootShortcutBindings(ProviderContainer& ref);
+
+}  // namespace quorvel

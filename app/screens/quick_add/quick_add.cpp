@@ -1,0 +1,290 @@
+#include "app/screens/quick_add/quick_add.h"
+
+#include "app/app_keys.h"
+#include "app/data/inbox_info.h"
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "app/services/quick_add_parser.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/state/inbox_provider.h"
+#include "app/state/templates_provider.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quick_add_preview.h"
+#include "app/widgets/text_field.h"
+#include "platform/clock.h"
+#include "platform/provider_container.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <memory>
+
+namespace quorvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Metrics {
+  int contentWidth = 360;
+  int padding = 24;
+  int titleGap = 16;
+  int sectionGap = 12;
+  int chipSpacing = 8;
+  int actionsGap = 20;
+};
+constexpr Metrics kMetrics;
+
+const QString kPlaceholder = QStringLiteral("§");
+
+bool g_quickAddOpen = false;
+
+struct QuickAddResult {
+  QString line;  // as typed
+  std::optional<CardTemplate> cardTemplate;
+};
+
+void say(const QString& text) {
+  if (MessageBar* messages = appMessengerKey.current()) {
+    messages->clearMessages();
+    messages->showMessage({.text = text, .duration = 3s});
+  }
+}
+
+// The plan of a line with a template: the line's planning words, the template's title when the
+// line gives none, and its duration and priority where the line says nothing of them.
+QuickAdd mergedPlan(const QString& text, const CardTemplate& cardTemplate, const QDateTime& now) {
+  // The placeholder keeps a line of planning words only from counting as a title.
+  const QuickAdd parsed = parseQuickAdd(text.trimmed() + QLatin1Char(' ') + kPlaceholder, now);
+  QString title = parsed.title().trimmed();
+  // Only the placeholder appended here goes; a "§" the user typed stays.
+  if (title.endsWith(kPlaceholder)) title.chop(kPlaceholder.size());
+  title = title.trimmed();
+  if (title.isEmpty()) title = cardTemplate.title();
+  QuickAdd::Fields fields = parsed.fields();
+  fields.title = title;
+  if (!fields.minutes) fields.minutes = cardTemplate.durationMinutes();
+  if (!fields.priority) fields.priority = cardTemplate.priority();
+  return QuickAdd(fields);
+}
+
+class QuickAddDialog final : public DialogSurface {
+public:
+  explicit QuickAddDialog(ProviderContainer& state) : _state(state) {
+    setObjectName(QStringLiteral("quick-add-dialog"));
+    auto* column = new QVBoxLayout(this);
+    const int edge = shadowMargin() + kMetrics.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    column->setSpacing(0);
+
+    auto* title = new PlainLabel(QStringLiteral("Naar je inbox"), TextStyle::headlineMedium, Tone::ink, this);
+    title->setObjectName(QStringLiteral("quick-add-heading"));
+    column->addWidget(title);
+    column->addSpacing(kMetrics.titleGap);
+
+    input = new TextField(QString(), TextField::Mode::text, this);
+    input->setObjectName(QStringLiteral("quick-add-input"));
+    input->setFixedWidth(kMetrics.contentWidth);
+    column->addWidget(input);
+
+    _templateArea = new QWidget(this);
+    _templateArea->setObjectName(QStringLiteral("quick-templates"));
+    _templateArea->setFixedWidth(kMetrics.contentWidth);
+    _templateRow = new FlowLayout(kMetrics.chipSpacing, kMetrics.chipSpacing, _templateArea);
+    _templateRow->setContentsMargins(0, kMetrics.sectionGap, 0, 0);
+    column->addWidget(_templateArea);
+
+    _preview = new QuickAddPreview(this);
+    _preview->setFixedWidth(kMetrics.contentWidth);
+    _preview->setContentsMargins(0, kMetrics.sectionGap, 0, 0);
+    column->addWidget(_preview);
+    column->addSpacing(kMetrics.actionsGap);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    cancel = new Button(ButtonKind::text, QStringLiteral("Annuleren"), this);
+    cancel->setObjectName(QStringLiteral("quick-add-cancel"));
+    submit = new Button(ButtonKind::filled, QStringLiteral("Toevoegen"), this);
+    submit->setObjectName(QStringLiteral("quick-add-submit"));
+    actions->addWidget(cancel);
+    actions->addWidget(submit);
+    column->addLayout(actions);
+
+    connect(input, &TextField::textChanged, this, [this] { renderPreview(); });
+    renderHint();
+    renderPreview();
+    _templates = state.listen(
+        templatesProvider,
+        [this](const AsyncValue<QList<CardTemplate>>& value) {
+          renderTemplates(value.currentValueOrNone().value_or(QList<CardTemplate>()));
+        },
+        Fire::immediately);
+  }
+
+  // Tall enough for the wrapped rows at its width, which a plain size hint leaves out.
+  QSize sizeHint() const override {
+    QSize hint = DialogSurface::sizeHint();
+    if (layout()->hasHeightForWidth()) hint.setHeight(layout()->totalHeightForWidth(hint.width()));
+    return hint;
+  }
+
+  // The dialog's answer for `text`: none when there is nothing to add.
+  std::optional<QuickAddResult> resultFor(const QString& text) const {
+    if (text.trimmed().isEmpty() && !_chosen) return std::nullopt;
+    return QuickAddResult{text, _chosen};
+  }
+
+  TextField* input;
+  Button* cancel;
+  Button* submit;
+
+private:
+  void renderHint() {
+    input->setHint(_chosen ? QStringLiteral("Wanneer? Bijvoorbeeld: vrijdag 14:00")
+                           : QStringLiteral("vrijdag 14:00 tandarts 1 uur"));
+  }
+
+  void renderPreview() {
+    const QDateTime now = _state.read(clockProvider)();
+    _preview->setQuickAdd(parseQuickAdd(input->text(), now));
+    settleLayout();
+  }
+
+  // Lays the nested rows out now, from the inside out, and has the route place the dialog at
+  // its new size, so no frame shows the dialog at its old one.
+  void settleLayout() {
+    _preview->settleLayout();
+    _templateRow->activate();
+    layout()->activate();
+    if (QWidget* route = parentWidget()) QCoreApplication::sendPostedEvents(route, QEvent::LayoutRequest);
+  }
+
+  void renderTemplates(const QList<CardTemplate>& templates) {
+    _list = templates;
+    if (_chosen && std::none_of(templates.begin(), templates.end(),
+                                [&](const CardTemplate& t) { return t.id() == _chosen->id(); })) {
+      _chosen.reset();
+      renderHint();
+    }
+    while (QLayoutItem* item = _templateRow->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    for (const CardTemplate& cardTemplate : templates) {
+      auto* chip = new OptionChip(cardTemplate.name(), _chosen && _chosen->id() == cardTemplate.id(), std::nullopt,
+                                  _templateArea);
+      chip->setObjectName(QStringLiteral("quick-template-") + cardTemplate.id());
+      _templateRow->addWidget(chip);
+      chip->show();  // now, not at the next turn: the row is measured right away
+      const QString id = cardTemplate.id();
+      connect(chip, &OptionChip::tapped, this, [this, id] { choose(id); });
+    }
+    _templateArea->setVisible(!templates.isEmpty());
+    settleLayout();
+  }
+
+  void choose(const QString& id) {
+    if (_chosen && _chosen->id() == id) {
+      _chosen.reset();
+    } else {
+      for (const CardTemplate& t : std::as_const(_list)) {
+        if (t.id() == id) _chosen = t;
+      }
+    }
+    for (int i = 0; i < _templateRow->count(); ++i) {
+      if (auto* chip = qobject_cast<OptionChip*>(_templateRow->itemAt(i)->widget())) {
+        chip->setSelected(_chosen && chip->objectName() == QStringLiteral("quick-template-") + _chosen->id());
+      }
+    }
+    renderHint();
+  }
+
+  ProviderContainer& _state;
+  QWidget* _templateArea;
+  FlowLayout* _templateRow;
+  QuickAddPreview* _preview;
+  QList<CardTemplate> _list;
+  std::optional<CardTemplate> _chosen;
+  // After the widgets it touches, so it ends first.
+  Subscription _templates;
+};
+
+QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigator, ProviderContainer& state) {
+  auto* dialog = new QuickAddDialog(state);
+  auto* route = new PopupRoute(dialog);
+  route->setAutofocus(dialog->input->lineEdit());
+  // The answer is taken before the pop, while the dialog still exists.
+  auto answer = std::make_shared<std::optional<QuickAddResult>>();
+  const auto close = [route, dialog, answer](const QString& text) {
+    Navigator* nav = route->navigator();
+    if (!nav || !nav->isTop(route)) return;
+    *answer = dialog->resultFor(text);
+    nav->pop(answer->has_value());
+  };
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {
+    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
+  });
+  QObject::connect(dialog->submit, &QAbstractButton::clicked, route, [dialog, close] { close(dialog->input->text()); });
+  QObject::connect(dialog->input, &TextField::submitted, route, [dialog, close] { close(dialog->input->text()); });
+  const QVariant result = co_await navigator.push(route);
+  if (!result.toBool()) co_return std::nullopt;
+  co_return *answer;
+}
+
+// Clears the flag however the quick add ends.
+struct OpenFlag {
+  OpenFlag() { g_quickAddOpen = true; }
+  ~OpenFlag() { g_quickAddOpen = false; }
+  OpenFlag(const OpenFlag&) = delete;
+  OpenFlag& operator=(const OpenFlag&) = delete;
+};
+
+}  // namespace
+
+bool quickAddOpen() { return g_quickAddOpen; }
+
+QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state) {
+  if (g_quickAddOpen) co_return;
+  const OpenFlag open;
+  const std::optional<QuickAddResult> result = co_await openQuickAddDialog(navigator, state);
+  if (!result) co_return;
+  co_await addToInbox(state, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
+}
+
+QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
+  const QDateTime now = state.read(clockProvider)();
+  const QuickAdd plan = options.cardTemplate ? mergedPlan(text, *options.cardTemplate, now) : parseQuickAdd(text, now);
+  if (plan.title().trimmed().isEmpty()) co_return;
+  try {
+    const InboxInfo inbox = co_await state.future(inboxProvider);
+    const auto workspace = boardWorkspaceProvider(inbox.boardId());
+    co_await state.future(workspace);
+    AddCardOptions card{.plan = plan};
+    if (options.cardTemplate) {
+      card.checklist = options.cardTemplate->checklist();
+      card.description = options.cardTemplate->description();
+      card.energy = options.cardTemplate->energy();
+    }
+    co_await state.notifier(workspace)->addCard(inbox.listId(), plan.title(), card);
+    state.invalidate(inboxProvider);
+    if (options.announce) {
+      say(plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
+                                           : QStringLiteral("Toegevoegd aan je inbox"));
+    }
+  } catch (...) {
+    // Whatever went wrong, the user hears of it; what the server created stays.
+    say(QStringLiteral("Toevoegen is niet gelukt."));
+  }
+}
+
+}  // namespace quorvel

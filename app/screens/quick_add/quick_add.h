@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/models/card_template.h"
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+class Navigator;
+class ProviderContainer;
+
+// Whether a quick-add dialog is open or its card is still being added. One per process.
+QUORVEL_EXPORT bool quickAddOpen();
+
+// Opens the quick-add dialog "Naar je inbox" on `navigator` and adds what it returns to the
+// inbox, announced. Ignored while a quick add is running already.
+QUORVEL_EXPORT QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state);
+
+struct AddToInboxOptions {
+  bool announce = false;  // a message on success
+  std::optional<CardTemplate> cardTemplate;
+};
+
+// Parses `text` (merged with the template when there is one) and adds the card at the end of the
+// inbox. Never fails: a failure is the message "Toevoegen is niet gelukt.".
+QUORVEL_EXPORT QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options = {});
+
+}  // namespace quorvel

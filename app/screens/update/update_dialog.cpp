@@ -1,0 +1,128 @@
+#include "app/screens/update/update_dialog.h"
+
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "app/root_frame.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/plain_label.h"
+#include "engine/native_service.h"
+#include "platform/detach.h"
+#include "platform/native_host.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct Metrics {
+  int contentWidth = 380;
+  int padding = 24;
+  int titleGap = 16;
+  int gap = 10;
+  int actionsGap = 20;
+  int actionSpacing = 8;
+};
+constexpr Metrics kMetrics;
+
+// True when the desktop's browser took the link; a missing launcher or a refusal is false.
+QCoro::Task<bool> openInBrowser(QUrl url) {
+  try {
+    const NativeReply reply = co_await callNative(QString::fromLatin1(kUrlLauncherService), QStringLiteral("launch"),
+                                                  {{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)}});
+    co_return reply.ok&& reply.value.toBool();
+  } catch (...) {
+    co_return false;
+  }
+}
+
+// The message bar of the frame that holds `widget`.
+MessageBar* enclosingMessages(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    if (auto* frame = qobject_cast<RootFrame*>(widget)) return &frame->messages();
+  }
+  return nullptr;
+}
+
+class UpdateDialog final : public DialogSurface {
+public:
+  explicit UpdateDialog(const UpdateInfo& info) {
+    setObjectName(QStringLiteral("update-dialog"));
+    auto* column = new QVBoxLayout(this);
+    const int edge = shadowMargin() + kMetrics.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    column->setSpacing(0);
+
+    auto* title =
+        new PlainLabel(QStringLiteral("Nieuwe versie beschikbaar"), TextStyle::headlineSmall, Tone::ink, this);
+    title->setObjectName(QStringLiteral("update-title"));
+    column->addWidget(title);
+    column->addSpacing(kMetrics.titleGap);
+
+    auto addText = [&](const QString& text, Tone tone, const char* key) {
+      auto* label = new PlainLabel(text, TextStyle::body, tone, this);
+      label->setObjectName(QLatin1String(key));
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setFixedWidth(kMetrics.contentWidth);
+      label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      column->addWidget(label);
+    };
+    addText(QStringLiteral("Quorvel %1 staat klaar.").arg(info.version), Tone::ink, "update-version");
+    if (info.notes) {
+      column->addSpacing(kMetrics.gap);
+      addText(*info.notes, Tone::ink, "update-notes");
+    }
+    column->addSpacing(kMetrics.gap);
+    addText(QStringLiteral("Pak het zip-bestand uit over je oude map, na het afsluiten van de app. Je gegevens "
+                           "blijven bewaard."),
+            Tone::muted, "update-hint");
+    column->addSpacing(kMetrics.actionsGap);
+
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(kMetrics.actionSpacing);
+    actions->addStretch(1);
+    later = new Button(ButtonKind::text, QStringLiteral("Later"), this);
+    later->setObjectName(QStringLiteral("update-later"));
+    later->setTone(Tone::muted);
+    download = new Button(ButtonKind::filled, QStringLiteral("Downloaden"), this);
+    download->setObjectName(QStringLiteral("update-download"));
+    actions->addWidget(later);
+    actions->addWidget(download);
+    column->addLayout(actions);
+  }
+
+  Button* later;
+  Button* download;
+};
+
+QCoro::Task<void> download(QUrl url, QPointer<MessageBar> messages) {
+  const bool opened = co_await openInBrowser(url);
+  if (opened || !messages) co_return;
+  messages->showMessage({.text = QStringLiteral("Kon de download niet openen: ") + url.toString()});
+}
+
+}  // namespace
+
+QCoro::Task<void> showUpdateDialog(Navigator& navigator, UpdateInfo info) {
+  auto* dialog = new UpdateDialog(info);
+  auto* route = new PopupRoute(dialog, {.barrierDismissible = false});
+  route->setAutofocus(dialog->download);
+  QObject::connect(dialog->later, &QAbstractButton::clicked, route, [route] {
+    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
+  });
+  QObject::connect(dialog->download, &QAbstractButton::clicked, route, [route, url = info.downloadUrl] {
+    Navigator* nav = route->navigator();
+    if (!nav || !nav->isTop(route)) return;
+    QPointer<MessageBar> messages = enclosingMessages(nav);
+    nav->pop();
+    detach(download(url, messages), "opening the download");
+  });
+  co_await navigator.push(route);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/models/update_info.h"
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace quorvel {
+
+// The whole manifest exchange, from the request to the last byte.
+inline constexpr std::chrono::milliseconds kUpdateCheckLimit = std::chrono::seconds(8);
+// A manifest is a few lines; a larger reply is no manifest.
+inline constexpr qint64 kUpdateManifestMaxBytes = 64 * 1024;
+
+// Fetches "downloads/version.json" under `baseUrl` and reads it (readUpdateManifest). Without a
+// `client` the check makes one of its own and closes it before it returns. Every failure (no
+// connection, a status other than 200, more than `limit` for the exchange, a body beyond
+// kUpdateManifestMaxBytes, an unreadable manifest) is no offer: it never fails.
+QUORVEL_EXPORT QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(
+    QString baseUrl, QNetworkAccessManager* client, qint64 currentBuild,
+    std::chrono::milliseconds limit = kUpdateCheckLimit);
+
+// As checkForUpdate, but a check that got no readable manifest (no connection, a status other
+// than 200, the limit passed, a body too large, bytes that are no manifest) raises UpdateCheckError.
+QUORVEL_EXPORT QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAccessManager* client,
+                                                                  qint64 currentBuild,
+                                                                  std::chrono::milliseconds limit = kUpdateCheckLimit);
+
+}  // namespace quorvel

@@ -1,0 +1,37 @@
+#include "app/state/update_providers.h"
+
+#include "app/auth/default_server_url.h"
+#include "app/services/update_service.h"
+
+namespace quorvel {
+
+const Provider<QNetworkAccessManager*> updateHttpClientProvider([](Ref&) -> QNetworkAccessManager* { return nullptr; });
+
+const Provider<AppVersionInfo> appVersionInfoProvider([](Ref&) { return readAppVersionInfo(); });
+
+const Provider<QString> updateServerUrlProvider([](Ref&) { return defaultServerUrl(); });
+
+const FutureProvider<std::optional<UpdateInfo>> updateCheckProvider(
+    [](Ref& ref) -> QCoro::Task<std::optional<UpdateInfo>> {
+      // Everything is read before the first wait: the build may be discarded during it.
+      const AppVersionInfo info = ref.read(appVersionInfoProvider);
+      bool ok = false;
+      const qint64 build = info.buildNumber.toLongLong(&ok, 10);
+      if (!ok) co_return std::nullopt;
+      const QString server = ref.read(updateServerUrlProvider);
+      QNetworkAccessManager* client = ref.read(updateHttpClientProvider);
+      co_return co_await fetchUpdate(server, client, build);
+    });
+
+const FutureProvider<std::optional<QString>> appVersionProvider([](Ref& ref) -> QCoro::Task<std::optional<QString>> {
+  std::optional<QString> line;
+  try {
+    const AppVersionInfo info = ref.read(appVersionInfoProvider);
+    line = info.buildNumber.isEmpty() ? info.version : QStringLiteral("%1 (%2)").arg(info.version, info.buildNumber);
+  } catch (...) {
+    // No version information: the line stays away.
+  }
+  co_return line;
+});
+
+}  // namespace quorvel

@@ -1,0 +1,79 @@
+#include "app/widgets/clamped_label.h"
+
+#include "app/theme/app_palette.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+QStringList clampLines(const QString& text, const QFont& font, double width, int maxLines) {
+  QStringList lines;
+  if (text.isEmpty() || width <= 0 || maxLines <= 0) return lines;
+  const QFontMetricsF metrics(font);
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (lines.size() == maxLines - 1) {
+      lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+      break;
+    }
+    lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+  }
+  layout.endLayout();
+  return lines;
+}
+
+ClampedLabel::ClampedLabel(const QString& text, const QFont& font, Tone tone, int maxLines, QWidget* parent)
+    : QWidget(parent), _text(text), _tone(tone), _maxLines(maxLines) {
+  setFont(font);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setAccessibleName(text);
+}
+
+void ClampedLabel::setText(const QString& text) {
+  if (text == _text) return;
+  _text = text;
+  setAccessibleName(text);
+  updateGeometry();
+  update();
+}
+
+QSize ClampedLabel::sizeHint() const {
+  const QFontMetricsF metrics(font());
+  const int width = int(std::ceil(metrics.horizontalAdvance(_text)));
+  return {width, heightForWidth(width)};
+}
+
+QSize ClampedLabel::minimumSizeHint() const { return {0, int(std::ceil(QFontMetricsF(font()).lineSpacing()))}; }
+
+int ClampedLabel::heightForWidth(int width) const {
+  const int lines = std::max<int>(1, static_cast<int>(clampLines(_text, font(), width, _maxLines).size()));
+  return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
+}
+
+void ClampedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(font());
+  p.setPen(toneColor(AppPalette::of(this), _tone));
+  const double lineHeight = QFontMetricsF(font()).lineSpacing();
+  double y = 0;
+  for (const QString& line : shownLines()) {
+    p.drawText(QRectF(0, y, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+    y += lineHeight;
+  }
+}
+
+}  // namespace quorvel

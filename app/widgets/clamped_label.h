@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/theme/text_styles.h"
+#include "app/widgets/kit_paint.h"
+#include "platform/export.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace quorvel {
+
+// `text` broken at word boundaries into at most `maxLines` lines of `width`, the last one cut
+// with an ellipsis.
+QUORVEL_EXPORT QStringList clampLines(const QString& text, const QFont& font, double width, int maxLines);
+
+// Outside text (always plain) on at most a few lines, cut with an ellipsis, in a palette tone.
+class QUORVEL_EXPORT ClampedLabel final : public QWidget {
+  Q_OBJECT
+public:
+  ClampedLabel(const QString& text, const QFont& font, Tone tone, int maxLines, QWidget* parent = nullptr);
+
+  void setText(const QString& text);
+  QString text() const { return _text; }
+  // The lines as painted at the present width.
+  QStringList shownLines() const { return clampLines(_text, font(), width(), _maxLines); }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  QString _text;
+  Tone _tone;
+  int _maxLines;
+};
+
+}  // namespace quorvel

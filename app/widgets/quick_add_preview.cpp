@@ -1,0 +1,78 @@
+#include "app/widgets/quick_add_preview.h"
+
+#include "app/models/format_duration.h"
+#include "app/services/date_utils.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/clamped_label.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/option_chip.h"
+
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct Metrics {
+  int chipSpacing = 6;
+  int titleGap = 6;
+  double titleSize = 12;
+};
+constexpr Metrics kMetrics;
+
+}  // namespace
+
+QList<PreviewChip> previewChips(const QuickAdd& q) {
+  QList<PreviewChip> chips;
+  if (q.date()) chips.append({Icon::calendarBlank, formatDutch(*q.date(), QStringLiteral("EEE d MMM"))});
+  if (q.minute()) chips.append({Icon::clock, clockText(*q.minute())});
+  if (q.minutes()) chips.append({Icon::hourglass, formatDuration(*q.minutes())});
+  if (q.repeat()) chips.append({Icon::repeat, q.repeat()->describe()});
+  if (q.priority()) chips.append({Icon::flag, QStringLiteral("Hoge prioriteit")});
+  return chips;
+}
+
+QuickAddPreview::QuickAddPreview(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("quick-add-preview"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kMetrics.titleGap);
+  auto* chipArea = new QWidget(this);
+  _chips = new FlowLayout(kMetrics.chipSpacing, kMetrics.chipSpacing, chipArea);
+  column->addWidget(chipArea);
+  QFont titleFont = textFont(TextStyle::small);
+  setLogicalPixelSize(titleFont, kMetrics.titleSize);
+  _title = new ClampedLabel(QString(), titleFont, Tone::muted, 2, this);
+  _title->setObjectName(QStringLiteral("quick-add-title"));
+  column->addWidget(_title);
+  setVisible(false);
+}
+
+void QuickAddPreview::setQuickAdd(const QuickAdd& quickAdd) {
+  _quickAdd = quickAdd;
+  const QList<PreviewChip> chips = previewChips(quickAdd);
+  // Only a line that plans something shows anything, the title included.
+  setVisible(!chips.isEmpty());
+  _title->setText(quickAdd.title());
+  if (chips == _shown) return;
+  _shown = chips;
+  while (QLayoutItem* item = _chips->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  for (const PreviewChip& chip : chips) {
+    auto* view = new OptionChip(chip.text, true, chip.icon, _chips->parentWidget());
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->setCursor(Qt::ArrowCursor);
+    _chips->addWidget(view);
+    view->show();  // now, not at the next turn: the row is measured right away
+  }
+}
+
+void QuickAddPreview::settleLayout() {
+  _chips->activate();
+  layout()->activate();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,198 @@
+#include "app/widgets/clamped_label.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/quick_add_preview.h"
+#include "tests/reminders/reminders_fixture.h"
+
+namespace quorvel {
+namespace {
+
+using test::byKey;
+using test::flushDeletes;
+using test::hasKey;
+
+class QuickAddTest : public test::RemindersScreenTest {
+protected:
+  void openDialog() {
+    quickAdd();
+    test::waitUntil(
+        [&] { return hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")) && line()->hasFocus(); });
+  }
+  void type(const QString& text) { QTest::keyClicks(line(), text); }
+  // Waits until the quick add has ended: dialog gone, card added or failed.
+  void settle() {
+    test::waitUntil([] { return !quickAddOpen(); });
+  }
+  QStringList chips() {
+    QStringList texts;
+    for (const PreviewChip& chip : previewChips(key<QuickAddPreview>(QStringLiteral("quick-add-preview"))->quickAdd()))
+      texts.append(chip.text);
+    return texts;
+  }
+  void withTemplates() {
+    answer("GET", "/api/templates",
+           "[" +
+               test::templateJson("t1", "Tandarts", "Controle tandarts",
+                                  R"(,"duration_minutes":45,"priority":3,"energy":1,"description":"Pas meenemen",)"
+                                  R"("checklist":["Pas","Vragen"])") +
+               "," + test::templateJson("t2", "Boodschappen", "Boodschappen doen") + "]");
+  }
+};
+
+TEST_F(QuickAddTest, OpensOnceAndAgainAfterCancel) {
+  open();
+  openDialog();
+  quickAdd();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(), 1);
+  EXPECT_TRUE(quickAddOpen());
+  click(QStringLiteral("quick-add-cancel"));
+  settle();
+  flushDeletes();
+  EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
+  openDialog();
+  EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(), 1);
+}
+
+TEST_F(QuickAddTest, ThePreviewFollowsEveryKeystroke) {
+  open();
+  openDialog();
+  auto* preview = key<QuickAddPreview>(QStringLiteral("quick-add-preview"));
+  type(QStringLiteral("tandarts vrijda"));
+  EXPECT_FALSE(preview->isVisible());
+  type(QStringLiteral("g"));
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(chips(), QStringList{"vr 13 mrt."});
+  type(QStringLiteral(" 14:00 1 uur"));
+  EXPECT_EQ(chips(), (QStringList{"vr 13 mrt.", "14:00", "1 u"}));
+  EXPECT_EQ(byKey<ClampedLabel>(preview, QStringLiteral("quick-add-title"))->text(), "tandarts");
+  QTest::keyClick(line(), Qt::Key_Backspace);
+  EXPECT_EQ(chips(), (QStringList{"vr 13 mrt.", "14:00"}));
+}
+
+TEST_F(QuickAddTest, AnEmptyLineAddsNothing) {
+  open();
+  openDialog();
+  type(QStringLiteral("   "));
+  click(QStringLiteral("quick-add-submit"));
+  settle();
+  openDialog();
+  QTest::keyClick(line(), Qt::Key_Return);
+  settle();
+  flushDeletes();
+  EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
+  EXPECT_TRUE(createdCards().empty());
+  EXPECT_FALSE(frame->messages().hasMessage());
+}
+
+TEST_F(QuickAddTest, AnEmptyLineWithATemplateAddsTheTemplatesCard) {
+  withTemplates();
+  answer("POST", "/api/cards/N/checklist-items", R"({"id":"i","card_id":"N","text":"Pas","done":false,"position":0})");
+  open();
+  openDialog();
+  test::waitUntil([&] { return hasKey(frame.get(), QStringLiteral("quick-template-t1")); });
+  EXPECT_EQ(line()->placeholderText(), "vrijdag 14:00 tandarts 1 uur");
+  click(QStringLiteral("quick-template-t1"));
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("quick-template-t1"))->isSelected());
+  EXPECT_EQ(line()->placeholderText(), "Wanneer? Bijvoorbeeld: vrijdag 14:00");
+  click(QStringLiteral("quick-add-submit"));
+  settle();
+  ASSERT_EQ(createdCards().size(), 1u);
+  const nlohmann::json card = createdCards()[0];
+  EXPECT_EQ(card["title"], "Controle tandarts");
+  EXPECT_EQ(card["durationMinutes"], 45);
+  EXPECT_EQ(card["priority"], 3);
+  EXPECT_EQ(card["energy"], 1);
+  EXPECT_EQ(card["description"], "Pas meenemen");
+  EXPECT_FALSE(card.contains("dueDate"));
+  EXPECT_FALSE(card.contains("startAt"));
+  EXPECT_EQ(requestsOf("POST", "/api/cards/N/checklist-items").size(), 2u);
+  EXPECT_EQ(frame->messages().currentText(), "Toegevoegd aan je inbox");
+}
+
+TEST_F(QuickAddTest, ATemplateTakesThePlanningWordsOfTheLine) {
+  withTemplates();
+  open();
+  openDialog();
+  test::waitUntil([&] { return hasKey(frame.get(), QStringLiteral("quick-template-t2")); });
+  click(QStringLiteral("quick-template-t2"));
+  type(QStringLiteral("morgen 9u"));
+  QTest::keyClick(line(), Qt::Key_Return);
+  settle();
+  ASSERT_EQ(createdCards().size(), 1u);
+  EXPECT_EQ(createdCards()[0]["title"], "Boodschappen doen");
+  EXPECT_EQ(createdCards()[0]["startAt"],
+            QDateTime(QDate(2026, 3, 12), QTime(9, 0)).toUTC().toString(Qt::ISODateWithMs).toStdString());
+  EXPECT_EQ(frame->messages().currentText(), "Toegevoegd en ingepland");
+}
+
+TEST_F(QuickAddTest, TappingTheChosenTemplateAgainClearsIt) {
+  withTemplates();
+  open();
+  openDialog();
+  test::waitUntil([&] { return hasKey(frame.get(), QStringLiteral("quick-template-t2")); });
+  click(QStringLiteral("quick-template-t2"));
+  click(QStringLiteral("quick-template-t2"));
+  EXPECT_FALSE(key<OptionChip>(QStringLiteral("quick-template-t2"))->isSelected());
+  // Without the template, a line of planning words only is a title.
+  type(QStringLiteral("morgen 9u"));
+  click(QStringLiteral("quick-add-submit"));
+  settle();
+  ASSERT_EQ(createdCards().size(), 1u);
+  EXPECT_EQ(createdCards()[0]["title"], "morgen 9u");
+  EXPECT_FALSE(createdCards()[0].contains("startAt"));
+}
+
+struct MergeCase {
+  const char* line;
+  const char* title;
+};
+
+// Only the placeholder the dialog appends goes; one the user typed stays.
+TEST_F(QuickAddTest, KeepsAPlaceholderSignTheUserTyped) {
+  withTemplates();
+  open();
+  const CardTemplate chosen({.id = "t2", .name = "Boodschappen", .title = "Boodschappen doen"});
+  const std::vector<MergeCase> cases = {
+      {"§ melk morgen", "§ melk"},
+      {"melk §", "melk §"},
+      {"morgen", "Boodschappen doen"},
+  };
+  for (const MergeCase& c : cases) {
+    test::await(addToInbox(container, QString::fromUtf8(c.line), {.cardTemplate = chosen}));
+  }
+  ASSERT_EQ(createdCards().size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(createdCards()[i]["title"], cases[i].title) << cases[i].line;
+}
+
+TEST_F(QuickAddTest, SaysWhatHappened) {
+  open();
+  test::await(addToInbox(container, QStringLiteral("kapper vrijdag 14:00"), {.announce = true}));
+  EXPECT_EQ(frame->messages().currentText(), "Toegevoegd en ingepland");
+  test::await(addToInbox(container, QStringLiteral("kapper bellen"), {.announce = true}));
+  EXPECT_EQ(frame->messages().currentText(), "Toegevoegd aan je inbox");
+  // Unannounced, as the inbox's own line adds: no word on success.
+  frame->messages().clearMessages();
+  test::await(addToInbox(container, QStringLiteral("kapper bellen")));
+  EXPECT_FALSE(frame->messages().hasMessage());
+  EXPECT_EQ(createdCards().size(), 3u);
+
+  answer("POST", "/api/lists/inbox-list/cards", R"({"error":"nee"})", 500);
+  test::await(addToInbox(container, QStringLiteral("kapper bellen")));
+  EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
+  // The message lasts 3 seconds.
+  timers.advance(std::chrono::milliseconds(2999));
+  EXPECT_TRUE(frame->messages().hasMessage());
+  timers.advance(std::chrono::milliseconds(1));
+  test::waitUntil([&] { return !frame->messages().hasMessage(); });
+}
+
+TEST_F(QuickAddTest, NoInboxIsAFailure) {
+  answer("GET", "/api/inbox", R"({"error":"weg"})", 500);
+  open();
+  test::await(addToInbox(container, QStringLiteral("kapper"), {.announce = true}));
+  EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
+  EXPECT_TRUE(createdCards().empty());
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,110 @@
+#include "app/screens/placeholder/placeholder_page.h"
+#include "app/widgets/clamped_label.h"
+#include "tests/reminders/reminders_fixture.h"
+
+#include "tests/support/manual_animation_clock.h"
+
+#include <QGraphicsOpacityEffect>
+
+namespace quorvel {
+namespace {
+
+using test::byKey;
+using test::flushDeletes;
+using test::hasKey;
+
+using test::at;
+using test::reminderCard;
+
+class BannersTest : public test::RemindersScreenTest {
+protected:
+  void add(std::initializer_list<const char*> ids) {
+    QList<UpcomingCard> entries;
+    for (const char* id : ids) {
+      entries.append(reminderCard(
+          {.id = id, .title = QStringLiteral("Kaart %1").arg(id), .start = at(2026, 3, 11, 10), .lead = 0}));
+    }
+    container.notifier(inAppRemindersProvider)->add(entries);
+    flushDeletes();
+  }
+  // The banners shown, top to bottom.
+  QStringList shown() {
+    flushDeletes();
+    QList<QWidget*> list;
+    for (QWidget* child : banners->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible()) list.append(child);
+    }
+    std::sort(list.begin(), list.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QStringList ids;
+    for (QWidget* banner : list) ids.append(banner->objectName());
+    return ids;
+  }
+};
+
+TEST_F(BannersTest, ShowsTheFirstThreeAndTheNextWhenOneCloses) {
+  openWithBanners();
+  EXPECT_TRUE(shown().isEmpty());
+  EXPECT_EQ(banners->height(), 0);
+  add({"a", "b", "c", "d"});
+  EXPECT_EQ(shown(), (QStringList{"a", "b", "c"}));
+
+  QWidget* first = key(QStringLiteral("a"));
+  EXPECT_EQ(byKey<ClampedLabel>(first, QStringLiteral("reminder-title"))->text(), "Kaart a");
+  EXPECT_EQ(byKey<ClampedLabel>(first, QStringLiteral("reminder-body"))->text(),
+            QStringLiteral("Begint nu · Werk · Doen"));
+  // Top right, 16 from the edges, 360 wide, 10 apart.
+  EXPECT_EQ(first->geometry().topRight(), QPoint(1000 - 16 - 1, 16));
+  EXPECT_EQ(first->width(), 360);
+  EXPECT_EQ(key(QStringLiteral("b"))->y(), first->geometry().bottom() + 1 + 10);
+
+  QTest::mouseClick(byKey<QAbstractButton>(first, QStringLiteral("reminder-close")), Qt::LeftButton);
+  EXPECT_EQ(shown(), (QStringList{"b", "c", "d"}));
+  EXPECT_EQ(container.read(inAppRemindersProvider).size(), 3);
+}
+
+TEST_F(BannersTest, OpenDismissesAndOpensTheCardsBoard) {
+  openWithBanners();
+  add({"a", "b"});
+  QTest::mouseClick(byKey<QAbstractButton>(key(QStringLiteral("a")), QStringLiteral("reminder-open")), Qt::LeftButton);
+  EXPECT_EQ(shown(), QStringList{"b"});
+  test::waitUntil([&] { return frame->navigator().routes().size() == 2; });
+  auto* page = qobject_cast<PlaceholderPage*>(static_cast<PageRoute*>(frame->navigator().top())->page());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->objectName(), "board-page");
+  EXPECT_EQ(page->title(), "Werk");
+}
+
+TEST_F(BannersTest, TakesPressesOnlyOnItsBanners) {
+  openWithBanners();
+  add({"a"});
+  QWidget* banner = key(QStringLiteral("a"));
+  const QPoint inside = banner->geometry().center();
+  const QPoint beside(20, inside.y());
+  EXPECT_TRUE(banners->mask().contains(inside));
+  EXPECT_FALSE(banners->mask().contains(beside));
+  EXPECT_NE(frame->childAt(beside), banners);
+}
+
+TEST_F(BannersTest, ComeInFromTheRightAndFadeIn) {
+  test::ManualAnimationClock clock;
+  motion::setDurationScale(1);
+  openWithBanners();
+  add({"a"});
+  QWidget* banner = key(QStringLiteral("a"));
+  auto* fade = qobject_cast<QGraphicsOpacityEffect*>(banner->graphicsEffect());
+  ASSERT_NE(fade, nullptr);
+  // At its start it stands 15 % of its width to the right, transparent.
+  const int place = 1000 - 16 - 360;
+  EXPECT_EQ(banner->x(), place + 54);
+  EXPECT_DOUBLE_EQ(fade->opacity(), 0.0);
+  clock.advanceBy(std::chrono::milliseconds(125));
+  EXPECT_GT(banner->x(), place);
+  EXPECT_LT(banner->x(), place + 54);
+  clock.advanceBy(std::chrono::milliseconds(130));
+  EXPECT_EQ(banner->x(), place);
+  EXPECT_FALSE(fade->isEnabled());
+  motion::setDurationScale(0);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,96 @@
+#include "app/screens/update/update_dialog.h"
+#include "tests/screens/update/update_fixture.h"
+
+#include <QDir>
+
+namespace quorvel {
+namespace {
+
+using UpdateDialogTest = test::UpdateScreensTest;
+
+UpdateInfo offer(std::optional<QString> notes) {
+  return {.build = 2,
+          .version = QStringLiteral("1.1.0"),
+          .notes = std::move(notes),
+          .downloadUrl = QUrl(QStringLiteral("https://quorvel.example/downloads/quorvel-1.1.0.zip"))};
+}
+
+TEST_F(UpdateDialogTest, ShowsTheVersionTheNotesAndHowToInstall) {
+  open();
+  detach(showUpdateDialog(frame->navigator(), offer(QStringLiteral("Zoeken is sneller."))));
+  EXPECT_EQ(key<QLabel>(QStringLiteral("update-title"))->text(), QStringLiteral("Nieuwe versie beschikbaar"));
+  EXPECT_EQ(key<QLabel>(QStringLiteral("update-version"))->text(), QStringLiteral("Quorvel 1.1.0 staat klaar."));
+  EXPECT_EQ(key<QLabel>(QStringLiteral("update-notes"))->text(), QStringLiteral("Zoeken is sneller."));
+  EXPECT_EQ(key<QLabel>(QStringLiteral("update-hint"))->text(),
+            QStringLiteral("Pak het zip-bestand uit over je oude map, na het afsluiten van de app. Je gegevens "
+                           "blijven bewaard."));
+  click(QStringLiteral("update-later"));
+  test::flushDeletes();
+  EXPECT_FALSE(frame->navigator().canPop());
+  EXPECT_TRUE(frame->messages().currentText().isEmpty());
+
+  detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+  EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("update-notes")));
+}
+
+TEST_F(UpdateDialogTest, ATapOutsideDoesNotCloseIt) {
+  open();
+  detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+  QTest::mouseClick(frame->navigator().top(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::keyClick(frame->navigator().top(), Qt::Key_Escape);
+  test::flushDeletes();
+  EXPECT_TRUE(test::hasKey(frame.get(), QStringLiteral("update-dialog")));
+}
+
+TEST_F(UpdateDialogTest, DownloadHandsTheLinkToTheBrowser) {
+  test::LauncherHost host;
+  setAppHost(&host);
+  open();
+  detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+  click(QStringLiteral("update-download"));
+  test::flushDeletes();
+  EXPECT_EQ(host.launched, QStringList{QStringLiteral("https://quorvel.example/downloads/quorvel-1.1.0.zip")});
+  EXPECT_FALSE(frame->navigator().canPop());
+  EXPECT_FALSE(frame->messages().hasMessage());
+}
+
+TEST_F(UpdateDialogTest, ALinkTheBrowserDidNotTakeIsSaidWithoutClearingOthers) {
+  test::LauncherHost refusing;
+  refusing.opens = false;
+  for (test::LauncherHost* host : {&refusing, static_cast<test::LauncherHost*>(nullptr)}) {
+    SCOPED_TRACE(host ? "refused" : "no launcher");
+    setAppHost(host);
+    if (!frame) open();
+    frame->messages().clearMessages();
+    frame->messages().showMessage({.text = QStringLiteral("Eerder")});
+    detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+    click(QStringLiteral("update-download"));
+    test::flushDeletes();
+    EXPECT_FALSE(frame->navigator().canPop());
+    EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Eerder"));
+    frame->messages().dismissCurrent();
+    EXPECT_EQ(frame->messages().currentText(),
+              QStringLiteral("Kon de download niet openen: https://quorvel.example/downloads/quorvel-1.1.0.zip"));
+  }
+}
+
+TEST_F(UpdateDialogTest, PicturesOfTheDialogAndTheVersionLine) {
+  setVersion(QStringLiteral("1.0.0+1"));
+  const QString dir = test::screenshotDir();
+  open(ThemeMode::light, {640, 420});
+  test::waitUntil([&] { return !page->footer->isHidden(); });
+  for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+    container.notifier(themeModeProvider)->setThemeMode(mode);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->grab().save(QDir(dir).filePath(QStringLiteral("version-line-%1.png").arg(name))));
+    detach(showUpdateDialog(frame->navigator(),
+                            offer(QStringLiteral("Zoeken vindt nu ook labels.\nDe weekweergave laadt sneller."))));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->grab().save(QDir(dir).filePath(QStringLiteral("update-dialog-%1.png").arg(name))));
+    click(QStringLiteral("update-later"));
+    test::flushDeletes();
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

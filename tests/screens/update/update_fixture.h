@@ -1,0 +1,132 @@
+#pragma once
+
+// The version line on a page of a root frame, on a state scope whose version information and
+// update server the test chooses, with timers the test moves.
+
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "app/root_frame.h"
+#include "app/screens/update/version_footer.h"
+#include "app/state/theme_mode_provider.h"
+#include "app/state/update_providers.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "engine/app_host.h"
+#include "platform/detach.h"
+#include "platform/memory_preference_store.h"
+#include "platform/native_host.h"
+#include "platform/preference_store_provider.h"
+#include "platform/provider_container.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/test_server.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+namespace quorvel::test {
+
+// A host whose link launcher answers as the test says and keeps the links it was given.
+class LauncherHost final : public AppHost, public NativeService {
+public:
+  void setRootView(QWidget*) override {}
+  NativeService* service(const QString& name) const override {
+    return name == QLatin1String(kUrlLauncherService) ? const_cast<LauncherHost*>(this) : nullptr;
+  }
+  QString assetsPath() const override { return {}; }
+  QStringList entryArguments() const override { return {}; }
+  void call(const QString& method, const QVariantMap& arguments, Reply reply) override {
+    if (method == QLatin1String("launch")) launched << arguments.value(QStringLiteral("url")).toString();
+    reply(NativeReply::success(opens));
+  }
+
+  bool opens = true;
+  QStringList launched;
+};
+
+// A page in the background colour with the version line at its bottom, as the screens show it.
+class FooterPage final : public QWidget {
+public:
+  explicit FooterPage(ProviderContainer& state) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 0, 24, 8);
+    column->addStretch(1);
+    footer = new VersionFooter(state, this);
+    column->addWidget(footer);
+  }
+  VersionFooter* footer;
+
+protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppPalette::of(this).background); }
+};
+
+class UpdateScreensTest : public ::testing::Test {
+protected:
+  UpdateScreensTest() {
+    loadTestFonts();
+    motion::setDurationScale(0);
+    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    container.overrideWith(updateServerUrlProvider, [url = server.baseUrl()](Ref&) { return url; });
+  }
+  ~UpdateScreensTest() override {
+    setAppHost(nullptr);
+    frame.reset();
+    server.stop();
+  }
+
+  void setVersion(const QString& productVersion) {
+    container.overrideWith(appVersionInfoProvider,
+                           [productVersion](Ref&) { return parseProductVersion(productVersion); });
+  }
+  // From now on the manifest gets this reply.
+  void manifest(int status, std::string body) {
+    std::lock_guard lock(_mutex);
+    _manifest = ScriptedReply::json(status, std::move(body));
+    server.setFallback([this](const RecordedRequest&) {
+      std::lock_guard held(_mutex);
+      return _manifest;
+    });
+  }
+
+  void open(ThemeMode mode = ThemeMode::light, QSize size = {560, 360}) {
+    prefs->setString(QStringLiteral("theme_mode"), themeModeName(mode));
+    theme.follow(container);
+    frame = std::make_unique<RootFrame>(nullptr, timers);
+    frame->resize(size);
+    page = new FooterPage(container);
+    detach(frame->navigator().pushPage(page));
+    showActive(frame.get());
+  }
+
+  template <typename T = QWidget>
+  T* key(const QString& name) {
+    return byKey<T>(frame.get(), name);
+  }
+  void click(const QString& name) { QTest::mouseClick(key<QAbstractButton>(name), Qt::LeftButton); }
+  QString line() { return key<QLabel>(QStringLiteral("app-version"))->text(); }
+
+  TestServer server;
+  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
+  ProviderContainer container;
+  ThemeManager theme;
+  ManualTimers timers;
+  std::unique_ptr<RootFrame> frame;
+  FooterPage* page = nullptr;
+
+private:
+  std::mutex _mutex;
+  ScriptedReply _manifest;
+};
+
+}  // namespace quorvel::test
