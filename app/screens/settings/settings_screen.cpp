@@ -5,6 +5,7 @@
 #include "app/navigator.h"
 #include "app/screens/availability/availability_dialog.h"
 #include "app/screens/calendars/calendars_dialog.h"
+#include "app/screens/update/version_footer.h"
 #include "app/services/date_utils.h"
 #include "app/state/availability_provider.h"
 #include "app/state/calendars_provider.h"
@@ -591,6 +592,7 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
     if (i > 0) column->addSpacing(kMetrics.sectionGap);
     column->addWidget(sections[i]);
   }
+  column->addWidget(new VersionFooter(_context.state, columnBox));
   column->addStretch(1);
   scroll->setWidget(content);
 

@@ -74,6 +74,9 @@ TEST_F(Settings, TheSectionsStandInOrderUnderTheTitle) {
     y = top;
   }
   EXPECT_FALSE(has(QStringLiteral("settings-help-description")));
+  // The version line closes the column.
+  const int footer = key(QStringLiteral("version-footer"))->mapTo(screen, QPoint(0, 0)).y();
+  EXPECT_GT(footer, y);
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-availability"))->text(), QStringLiteral("Aanpassen"));
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-calendars"))->text(), QStringLiteral("Beheren"));
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-shortcuts"))->text(), QStringLiteral("Sneltoetsen (?)"));

@@ -7,6 +7,8 @@
 #include "app/state/availability_provider.h"
 #include "app/state/calendars_provider.h"
 #include "app/state/templates_provider.h"
+#include "app/state/update_providers.h"
+#include "platform/version_info.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +21,7 @@ using test::calendarJson;
 class SettingsPictures : public test::SettingsTest {
 protected:
   SettingsPictures() {
+    container.overrideWith(appVersionInfoProvider, [](Ref&) { return parseProductVersion(QStringLiteral("1.0.0+1")); });
     answer("GET", "/api/calendars",
            "[" + calendarJson("c1", "Werk", R"(,"color":"#2e7d6b","fetched_at":"2026-03-02T09:48:00Z")") + "," +
                calendarJson("c2", "Gezin en vrienden, met een naam die niet op één regel past",
