@@ -61,6 +61,7 @@ enum class Icon : char16_t {
   lock = 0xE2FA,
   lockSimple = 0xE308,
   magnifyingGlass = 0xE30C,
+  mapPin = 0xE316,
   minus = 0xE32A,
   moon = 0xE330,
   paperPlaneTilt = 0xE398,

@@ -8,6 +8,7 @@
 #include "app/screens/boards/new_board_dialog.h"
 #include "app/screens/boards/theme_menu.h"
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/settings/settings_screen.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -281,8 +282,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   connect(_header->today, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Vandaag"), QStringLiteral("today-page")); });
   connect(_header->theme, &QAbstractButton::clicked, this, [this] { detach(chooseThemeMode(), "theme menu"); });
-  connect(_header->settings, &QAbstractButton::clicked, this,
-          [this] { openPage(QStringLiteral("Instellingen"), QStringLiteral("settings-page")); });
+  connect(_header->settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
   connect(_header->signOut, &QAbstractButton::clicked, this,
           [this] { detach(_context.state.notifier(authProvider)->signOut(), "signing out"); });
   connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
@@ -340,6 +340,15 @@ void BoardsScreen::renderThemeMode(ThemeMode mode) { _header->theme->setGlyph(th
 
 void BoardsScreen::openPage(const QString& title, const QString& key) {
   detach(_context.navigator.pushPage(new PlaceholderPage(title, key)), "opening a page");
+}
+
+void BoardsScreen::openSettings() {
+  auto* settings = new SettingsScreen({.state = _context.state,
+                                       .navigator = _context.navigator,
+                                       .messages = _context.messages,
+                                       .theme = _context.theme,
+                                       .pickers = _context.pickers});
+  detach(_context.navigator.pushPage(settings), "opening the settings");
 }
 
 QCoro::Task<void> BoardsScreen::createBoard() {

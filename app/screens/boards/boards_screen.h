@@ -4,6 +4,7 @@
 #include "app/data/inbox_info.h"
 #include "app/models/board.h"
 #include "app/models/theme_mode.h"
+#include "app/widgets/pickers.h"
 #include "platform/async_value.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
@@ -42,6 +43,8 @@ struct BoardsScreenContext {
   std::function<QCoro::Task<std::optional<Board>>(QWidget* origin)> joinBoard = {};
   // Quick add, given the screen. Without it the floating button does nothing.
   std::function<void(QWidget* origin)> quickAdd = {};
+  // For the screens the home opens.
+  Pickers pickers = Pickers::real();
 };
 
 // The first screen after sign-in: the inbox, the user's boards and the tiles for a new board and
@@ -65,6 +68,7 @@ private:
   void renderInbox(const AsyncValue<InboxInfo>& inbox);
   void renderThemeMode(ThemeMode mode);
   void openPage(const QString& title, const QString& key);
+  void openSettings();
   QCoro::Task<void> createBoard();
   QCoro::Task<void> joinBoard(QWidget* origin);
   QCoro::Task<void> chooseThemeMode();

@@ -123,7 +123,7 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
   for (const Case& c :
        {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"board-tile-b1", "board-page", "Werk"},
         Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
-        Case{"today-button", "today-page", "Vandaag"}, Case{"settings-button", "settings-page", "Instellingen"}}) {
+        Case{"today-button", "today-page", "Vandaag"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
@@ -134,6 +134,16 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     test::flushDeletes();
   }
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
+}
+
+TEST_F(BoardsHome, TheSettingsButtonOpensTheSettingsScreen) {
+  open();
+  click(QStringLiteral("settings-button"));
+  auto* settings = key(QStringLiteral("settings-screen"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(settings)));
+  click(QStringLiteral("settings-back"));
+  test::flushDeletes();
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
 }
 
 TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndNobodyTypes) {

@@ -1,0 +1,106 @@
+#include "app/screens/calendars/event_details.h"
+
+#include "app/navigator.h"
+#include "app/screens/calendars/event_when_text.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct Metrics {
+  int contentWidth = 340;
+  int padding = 24;
+  int titleGap = 16;
+  int lineGap = 10;
+  int icon = 18;
+  int iconGap = 12;
+  int actionsGap = 20;
+};
+constexpr Metrics kMetrics;
+
+// A glyph in the muted colour, in front of one line.
+class LineIcon final : public QWidget {
+public:
+  LineIcon(Icon icon, QWidget* parent) : QWidget(parent), _icon(icon) { setFixedSize(kMetrics.icon, kMetrics.icon); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintIcon(p, QRectF(rect()), _icon, IconFace::regular, AppPalette::of(this).muted);
+  }
+
+private:
+  Icon _icon;
+};
+
+class EventDialog final : public DialogSurface {
+public:
+  explicit EventDialog(const CalEvent& event) {
+    setObjectName(QStringLiteral("event-dialog"));
+    auto* column = new QVBoxLayout(this);
+    const int edge = shadowMargin() + kMetrics.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    column->setSpacing(0);
+
+    auto* title = new PlainLabel(event.title(), TextStyle::headlineSmall, Tone::ink, this);
+    title->setObjectName(QStringLiteral("event-title"));
+    title->setWordWrap(true);
+    title->setFixedWidth(kMetrics.contentWidth);
+    column->addWidget(title);
+    column->addSpacing(kMetrics.titleGap);
+
+    addLine(column, Icon::clock, eventWhenText(event), QStringLiteral("event-when"));
+    // A location is shown as it came; a link in it is text like any other.
+    if (event.location()) addLine(column, Icon::mapPin, *event.location(), QStringLiteral("event-where"));
+    addLine(column, Icon::calendarBlank, event.calendarName(), QStringLiteral("event-calendar"));
+    column->addSpacing(kMetrics.actionsGap - kMetrics.lineGap);
+
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, -static_cast<int>(buttonMetrics(ButtonKind::text).paddingX) + 4, 0);
+    actions->addStretch(1);
+    close = new Button(ButtonKind::text, QStringLiteral("Sluiten"), this);
+    close->setObjectName(QStringLiteral("event-close"));
+    actions->addWidget(close);
+    column->addLayout(actions);
+  }
+
+  Button* close;
+
+private:
+  void addLine(QVBoxLayout* column, Icon icon, const QString& text, const QString& key) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(kMetrics.iconGap);
+    line->addWidget(new LineIcon(icon, this), 0, Qt::AlignTop);
+    auto* label = new PlainLabel(text, TextStyle::body, Tone::ink, this);
+    label->setObjectName(key);
+    label->setWordWrap(true);
+    label->setFixedWidth(kMetrics.contentWidth - kMetrics.icon - kMetrics.iconGap);
+    line->addWidget(label, 1, Qt::AlignTop);
+    column->addLayout(line);
+    column->addSpacing(kMetrics.lineGap);
+  }
+};
+
+}  // namespace
+
+QCoro::Task<void> showEventDetails(Navigator& navigator, CalEvent event) {
+  auto* dialog = new EventDialog(event);
+  auto* route = new PopupRoute(dialog);
+  route->setAutofocus(dialog->close);
+  QObject::connect(dialog->close, &QAbstractButton::clicked, route, [route] {
+    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
+  });
+  co_await navigator.push(route);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,78 @@
+#include "app/widgets/confirm_dialog.h"
+
+#include "app/navigator.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct Metrics {
+  int contentWidth = 340;
+  int padding = 24;
+  int titleGap = 12;
+  int actionsGap = 20;
+  int actionSpacing = 8;
+};
+constexpr Metrics kMetrics;
+
+class ConfirmDialog final : public DialogSurface {
+public:
+  explicit ConfirmDialog(const ConfirmText& text) {
+    setObjectName(QStringLiteral("confirm-dialog"));
+    auto* column = new QVBoxLayout(this);
+    const int edge = shadowMargin() + kMetrics.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    column->setSpacing(0);
+
+    auto* title = new PlainLabel(text.title, TextStyle::headlineSmall, Tone::ink, this);
+    title->setObjectName(QStringLiteral("confirm-title"));
+    title->setWordWrap(true);
+    title->setFixedWidth(kMetrics.contentWidth);
+    column->addWidget(title);
+    column->addSpacing(kMetrics.titleGap);
+    auto* body = new PlainLabel(text.body, TextStyle::body, Tone::muted, this);
+    body->setObjectName(QStringLiteral("confirm-body"));
+    body->setWordWrap(true);
+    body->setFixedWidth(kMetrics.contentWidth);
+    column->addWidget(body);
+    column->addSpacing(kMetrics.actionsGap);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(kMetrics.actionSpacing);
+    actions->addStretch(1);
+    cancel = new Button(ButtonKind::text, QStringLiteral("Annuleren"), this);
+    cancel->setObjectName(QStringLiteral("confirm-cancel"));
+    confirm = new Button(ButtonKind::filled, text.confirm, this);
+    confirm->setObjectName(QStringLiteral("confirm-ok"));
+    actions->addWidget(cancel);
+    actions->addWidget(confirm);
+    column->addLayout(actions);
+  }
+
+  Button* cancel;
+  Button* confirm;
+};
+
+}  // namespace
+
+QCoro::Task<bool> showConfirmDialog(Navigator& navigator, ConfirmText text) {
+  auto* dialog = new ConfirmDialog(text);
+  auto* route = new PopupRoute(dialog);
+  route->setAutofocus(dialog->confirm);
+  const auto answer = [route](bool yes) {
+    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop(yes);
+  };
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [answer] { answer(false); });
+  QObject::connect(dialog->confirm, &QAbstractButton::clicked, route, [answer] { answer(true); });
+  const QVariant result = co_await navigator.push(route);
+  co_return result.toBool();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,41 @@
+#include "app/widgets/content_scroll_area.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+namespace quorvel {
+
+ContentScrollArea::ContentScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  setWidget(content);
+  // A change of the content's size hint must reach the dialog around the area.
+  content->installEventFilter(this);
+}
+
+QSize ContentScrollArea::sizeHint() const {
+  const QWidget* content = widget();
+  if (!content) return QScrollArea::sizeHint();
+  // A content of fixed width is laid out at that width, whatever its parts would prefer.
+  const QSize hint = content->sizeHint();
+  const int width = std::min(hint.width(), content->maximumWidth());
+  const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : hint.height();
+  return {width, height};
+}
+
+QSize ContentScrollArea::minimumSizeHint() const {
+  const QWidget* content = widget();
+  const int width = content ? content->minimumSizeHint().width() : 0;
+  return {width, 0};
+}
+
+bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,172 @@
+#pragma once
+
+// The settings screen and its dialogs in a root frame, on a state scope whose repository talks to
+// the test server, with preferences in memory, timers the test moves and scripted time pickers.
+
+#include "app/data/api_client.h"
+#include "app/data/api_client_provider.h"
+#include "app/message_bar.h"
+#include "app/navigator.h"
+#include "app/root_frame.h"
+#include "app/screen_context.h"
+#include "app/state/theme_mode_provider.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/pickers.h"
+#include "platform/detach.h"
+#include "platform/memory_preference_store.h"
+#include "platform/preference_store_provider.h"
+#include "platform/provider_container.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/test_server.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::test {
+
+inline std::string calendarJson(const std::string& id, const std::string& name, const std::string& extra = {}) {
+  return R"({"id":")" + id + R"(","name":")" + name + R"(","host":"agenda.example.org")" + extra + "}";
+}
+
+inline std::string calendarsJson(int count) {
+  std::string list = "[";
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) list += ",";
+    list += calendarJson("c" + std::to_string(i), "Agenda " + std::to_string(i));
+  }
+  return list + "]";
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+  SettingsTest() {
+    loadTestFonts();
+    motion::setDurationScale(0);
+    server.setFallback([this](const RecordedRequest& request) {
+      std::lock_guard lock(_mutex);
+      const auto found = _answers.find({request.method, request.path});
+      if (found == _answers.end()) return ScriptedReply::json(404, R"({"error":"not scripted"})");
+      ScriptedReply reply = found->second;
+      if (auto gate = _gates.find({request.method, request.path}); gate != _gates.end()) {
+        reply.gate = gate->second;
+        _gates.erase(gate);
+      }
+      return reply;
+    });
+    container.overrideWith(apiClientProvider, [this](Ref&) {
+      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
+                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                         []() -> QCoro::Task<bool> { co_return false; });
+    });
+    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    pickers.time = [this](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
+      pickerStarts.push_back(initial);
+      co_return nextTime;
+    };
+    pickers.date = [](QWidget*, QDate) -> QCoro::Task<std::optional<QDate>> { co_return std::nullopt; };
+  }
+
+  ~SettingsTest() override {
+    for (const auto& gate : _held) gate->release();
+  }
+
+  // From now on, every request of that method and path gets this reply.
+  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
+    std::lock_guard lock(_mutex);
+    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
+  }
+  // The next request of that method and path waits until the returned gate is released.
+  std::shared_ptr<ReplyGate> hold(const std::string& method, const std::string& path) {
+    auto gate = std::make_shared<ReplyGate>();
+    std::lock_guard lock(_mutex);
+    _gates[{method, path}] = gate;
+    _held.push_back(gate);
+    return gate;
+  }
+
+  // The frame with an empty page as its first route, in the given theme.
+  void openFrame(ThemeMode mode = ThemeMode::light, QSize size = {900, 720}) {
+    prefs->setString(QStringLiteral("theme_mode"), themeModeName(mode));
+    theme.follow(container);
+    frame = std::make_unique<RootFrame>(nullptr, timers);
+    frame->resize(size);
+    detach(frame->navigator().pushPage(new QWidget));
+    showActive(frame.get());
+  }
+
+  ScreenContext context() {
+    return {.state = container,
+            .navigator = frame->navigator(),
+            .messages = frame->messages(),
+            .theme = theme,
+            .pickers = pickers};
+  }
+
+  template <typename T = QWidget>
+  T* key(const QString& name) {
+    return byKey<T>(frame.get(), name);
+  }
+  bool has(const QString& name) { return hasKey(frame.get(), name); }
+  // Shown on screen, not merely existing.
+  bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }
+  void click(const QString& name) { QTest::mouseClick(key<QAbstractButton>(name), Qt::LeftButton); }
+  QString text(const QString& name) { return key<QLabel>(name)->text(); }
+  int routeCount() { return int(frame->navigator().routes().size()); }
+  bool topIs(const QString& name) {
+    Route* top = frame->navigator().top();
+    return top && (top->objectName() == name || !top->findChildren<QWidget*>(name).isEmpty());
+  }
+  // A tap on the scrim beside the dialog.
+  void tapOutside() {
+    auto* barrier = frame->navigator().top()->findChild<QWidget*>(QStringLiteral("route-barrier"));
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+    flushDeletes();
+  }
+
+  std::vector<RecordedRequest> requestsOf(const std::string& method, const std::string& path) const {
+    std::vector<RecordedRequest> found;
+    for (const auto& request : server.requests()) {
+      if (request.method == method && request.path == path) found.push_back(request);
+    }
+    return found;
+  }
+
+  void picture(const QString& name) {
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->grab().save(QDir(screenshotDir()).filePath(name + QStringLiteral(".png"))));
+  }
+
+  TestServer server;
+  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
+  ProviderContainer container;
+  ThemeManager theme;
+  ManualTimers timers;
+  Pickers pickers;
+  std::optional<QTime> nextTime;
+  std::vector<QTime> pickerStarts;
+  std::unique_ptr<RootFrame> frame;
+
+private:
+  std::mutex _mutex;
+  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<ReplyGate>> _gates;
+  std::vector<std::shared_ptr<ReplyGate>> _held;
+};
+
+}  // namespace quorvel::test

@@ -1,0 +1,85 @@
+#include "tests/screens/settings/settings_fixture.h"
+
+#include "app/screens/availability/availability_dialog.h"
+#include "app/screens/calendars/calendars_dialog.h"
+#include "app/screens/calendars/event_details.h"
+#include "app/screens/settings/settings_screen.h"
+#include "app/state/availability_provider.h"
+#include "app/state/calendars_provider.h"
+#include "app/state/templates_provider.h"
+#include "app/state/update_providers.h"
+#include "platform/version_info.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace quorvel {
+namespace {
+
+using test::calendarJson;
+
+class SettingsPictures : public test::SettingsTest {
+protected:
+  SettingsPictures() {
+    container.overrideWith(appVersionInfoProvider, [](Ref&) { return parseProductVersion(QStringLiteral("1.0.0+1")); });
+    answer("GET", "/api/calendars",
+           "[" + calendarJson("c1", "Werk", R"(,"color":"#2e7d6b","fetched_at":"2026-03-02T09:48:00Z")") + "," +
+               calendarJson("c2", "Gezin en vrienden, met een naam die niet op één regel past",
+                            R"(,"color":"#c2543a","enabled":false,"fetched_at":"2026-02-20T09:00:00Z")") +
+               "," + calendarJson("c3", "Sportclub", R"(,"color":"geen","error":"not-calendar")") + "]");
+    answer("GET", "/api/preferences/feed", R"({"url":"https://quorvel.example/api/feed/7f3c9a2b41d84e0c.ics"})");
+    answer("GET", "/api/templates",
+           R"([{"id":"t1","name":"Weekboodschappen","title":"Boodschappen doen","checklist":["melk","brood","kaas"]},)"
+           R"({"id":"t2","name":"Hardlopen","title":"Rondje park","duration_minutes":30,"checklist":[]}])");
+    answer("GET", "/api/preferences",
+           R"({"availability":{"1":[540,1260],"2":[540,780],"3":[480,1020],"4":null,"5":[600,610],)"
+           R"("6":[540,1260],"7":null}})");
+  }
+};
+
+TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogsInLightAndDark) {
+  openFrame(ThemeMode::light, {900, 1560});
+  for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+    SCOPED_TRACE(name);
+    const QString suffix = QString::fromUtf8(name);
+    container.notifier(themeModeProvider)->setThemeMode(mode);
+    QCoreApplication::processEvents();
+    auto* screen = new SettingsScreen(context());
+    detach(frame->navigator().pushPage(screen));
+    test::waitUntil([&] { return shown(QStringLiteral("template-t2")) && shown(QStringLiteral("feed-url")); });
+    picture(QStringLiteral("settings-") + suffix);
+
+    const QDateTime now(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
+    detach(showCalendarsDialog(context(), [now] { return now; }));
+    test::waitUntil([&] { return shown(QStringLiteral("calendar-c3")); });
+    test::waitUntil(
+        [&] { return !key<QScrollArea>(QStringLiteral("calendars-scroll"))->verticalScrollBar()->isVisible(); });
+    picture(QStringLiteral("calendars-dialog-") + suffix);
+    frame->navigator().pop();
+    test::flushDeletes();
+
+    container.read(availabilityProvider);
+    test::waitUntil([&] { return container.read(availabilityProvider).isData(); });
+    detach(showAvailabilityDialog(context(), *container.read(availabilityProvider).currentValueOrNone()));
+    QCoreApplication::processEvents();
+    picture(QStringLiteral("availability-dialog-") + suffix);
+    frame->navigator().pop();
+    test::flushDeletes();
+
+    detach(
+        showEventDetails(frame->navigator(), CalEvent({.calendarName = QStringLiteral("Werk"),
+                                                       .title = QStringLiteral("Overleg met het team over de planning"),
+                                                       .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
+                                                       .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                                       .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
+    QCoreApplication::processEvents();
+    picture(QStringLiteral("event-dialog-") + suffix);
+    frame->navigator().pop();
+    test::flushDeletes();
+    frame->navigator().pop();
+    test::flushDeletes();
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
