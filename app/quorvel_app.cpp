@@ -4,6 +4,9 @@
 #include "app/navigator.h"
 #include "app/root_frame.h"
 #include "app/screens/boards/boards_screen.h"
+#include "app/screens/join/join_dialog.h"
+#include "app/screens/join/join_link_handler.h"
+#include "app/screens/share/share_intent_handler.h"
 #include "app/theme/theme_manager.h"
 #include "platform/detach.h"
 #include "platform/gui/system_appearance.h"
@@ -19,10 +22,16 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   _theme->follow(*_scope);
   _frame = new RootFrame(this);
   auto home = [this]() -> QWidget* {
-    return new BoardsScreen(
-        {.state = *_scope, .navigator = _frame->navigator(), .messages = _frame->messages(), .theme = *_theme});
+    return new BoardsScreen({.state = *_scope,
+                             .navigator = _frame->navigator(),
+                             .messages = _frame->messages(),
+                             .theme = *_theme,
+                             .joinBoard = [this](QWidget*) { return showJoinDialog(_frame->navigator(), *_scope); }});
   };
   detach(_frame->navigator().pushPage(new AuthGate(*_scope, home)), "the first page");
+  // Over every route; they show nothing.
+  new JoinLinkHandler(*_scope, _frame);
+  new ShareIntentHandler(*_scope, _frame);
 }
 
 QuorvelApp::~QuorvelApp() {
