@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -52,6 +53,14 @@ public:
     close(fds[0]);
     if (number.empty()) return;
     display = ":" + number;
+    // A session bus of its own, as a desktop has; without one the D-Bus library would start one
+    // per program for the display.
+    if (FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r")) {
+      char line[512];
+      if (fgets(line, sizeof line, daemon)) bus = std::string(line, strcspn(line, "\n"));
+      if (fgets(line, sizeof line, daemon)) _busPid = std::atoi(line);
+      pclose(daemon);
+    }
     _connection = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(_connection)) return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data;
@@ -60,10 +69,11 @@ public:
     xcb_flush(_connection);
   }
   ~Screen() {
+    if (_busPid > 0) kill(_busPid, SIGTERM);
     if (_connection) xcb_disconnect(_connection);
     if (_xvfb > 0) kill(_xvfb, SIGTERM), waitpid(_xvfb, nullptr, 0);
   }
-  bool ready() const { return _connection && !xcb_connection_has_error(_connection); }
+  bool ready() const { return !bus.empty() && _connection && !xcb_connection_has_error(_connection); }
 
   // Starts the program and waits for its first mapped window; none after 60 s.
   std::optional<Sample> firstWindow(const std::string& program) {
@@ -73,8 +83,12 @@ public:
     std::filesystem::remove_all(profile);
     std::filesystem::create_directories(profile / "config");
     std::filesystem::create_directories(profile / "home");
-    std::vector<std::string> env{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + (profile / "home").string(),
-                                 "XDG_CONFIG_HOME=" + (profile / "config").string(), "LANG=C.UTF-8"};
+    std::vector<std::string> env{"DISPLAY=" + display,
+                                 "QT_QPA_PLATFORM=xcb",
+                                 "HOME=" + (profile / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (profile / "config").string(),
+                                 "LANG=C.UTF-8",
+                                 "DBUS_SESSION_BUS_ADDRESS=" + bus};
     if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) env.push_back(std::string("XDG_RUNTIME_DIR=") + runtime);
     std::vector<char*> envp;
@@ -108,6 +122,7 @@ public:
   }
 
   std::string display;
+  std::string bus;
 
 private:
   void drain() {
@@ -123,6 +138,7 @@ private:
   }
 
   pid_t _xvfb = 0;
+  pid_t _busPid = 0;
   xcb_connection_t* _connection = nullptr;
 };
 
@@ -134,7 +150,7 @@ Screen& screen() {
 // One iteration: the bare window, then the bundle. The ratios are the bars.
 void BM_FirstMappedWindow(benchmark::State& state) {
   if (!screen().ready()) {
-    state.SkipWithError("Xvfb did not start");
+    state.SkipWithError("Xvfb or the session bus did not start");
     return;
   }
   double bare = 0, bundle = 0, bareMemory = 0, bundleMemory = 0, timeRatio = 0, memoryRatio = 0;
