@@ -49,15 +49,8 @@ class JoinDialog final : public DialogSurface {
 public:
   JoinDialog(ProviderContainer& state, const std::optional<QString>& initialCode) : _state(state) {
     setObjectName(QStringLiteral("join-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(QStringLiteral("Deelnemen aan een bord"), TextStyle::headlineMedium, Tone::ink, this);
-    title->setObjectName(QStringLiteral("join-title"));
-    column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    QVBoxLayout* column = titledColumn(QStringLiteral("Deelnemen aan een bord"), QStringLiteral("join-title"),
+                                       kMetrics.padding, kMetrics.titleGap);
 
     auto* intro = new PlainLabel(QStringLiteral("Vul de uitnodigingscode in, of plak de link die je kreeg."),
                                  TextStyle::body, Tone::muted, this);
@@ -85,20 +78,14 @@ public:
     showError(std::nullopt);
     column->addSpacing(kMetrics.actionsGap);
 
-    auto* actions = new QHBoxLayout;
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    cancel = new Button(ButtonKind::text, QStringLiteral("Annuleren"), this);
+    const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Deelnemen"));
+    cancel = actions.cancel;
     cancel->setObjectName(QStringLiteral("join-cancel"));
-    submit = new Button(ButtonKind::filled, QStringLiteral("Deelnemen"), this);
+    submit = actions.confirm;
     submit->setObjectName(QStringLiteral("join-submit"));
     ButtonMetrics metrics = buttonMetrics(ButtonKind::filled);
     metrics.spinnerSize = kMetrics.spinner;
     submit->setMetrics(metrics);
-    actions->addWidget(cancel);
-    actions->addWidget(submit);
-    column->addLayout(actions);
   }
 
   // Runs the join; closes the route with the board when it worked and the dialog still stands.
