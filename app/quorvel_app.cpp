@@ -8,7 +8,10 @@
 #include "app/root_frame.h"
 #include "app/root_rules.h"
 #include "app/screens/boards/boards_screen.h"
+#include "app/screens/join/join_dialog.h"
+#include "app/screens/join/join_link_handler.h"
 #include "app/screens/quick_add/quick_add.h"
+#include "app/screens/share/share_intent_handler.h"
 #include "app/state/reminder_controller.h"
 #include "app/theme/theme_manager.h"
 #include "platform/detach.h"
@@ -34,9 +37,13 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
          .navigator = _frame->navigator(),
          .messages = _frame->messages(),
          .theme = *_theme,
+         .joinBoard = [this](QWidget*) { return showJoinDialog(_frame->navigator(), *_scope); },
          .quickAdd = [this](QWidget*) { detach(showQuickAdd(_frame->navigator(), *_scope), "quick add"); }});
   };
   detach(_frame->navigator().pushPage(new AuthGate(*_scope, home)), "the first page");
+  // Over every route; they show nothing.
+  new JoinLinkHandler(*_scope, _frame);
+  new ShareIntentHandler(*_scope, _frame);
   // After the frame, so the navigator and the message bar are reachable from the first change.
   _rules = std::make_unique<RootRules>(*_scope, [](ProviderContainer& state) {
     std::vector<Subscription> controllers;

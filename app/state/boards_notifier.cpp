@@ -43,7 +43,8 @@ QCoro::Task<void> BoardsNotifier::silentReload() {
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
   QList<Board> fetched = co_await repository->fetchBoards();
   if (!mounted() || api->pendingWrites() > 0) co_return;
-  const std::optional<QList<Board>> current = currentValue();
+  // A holder that never loaded has nothing to keep: its failure is replaced like no value.
+  const std::optional<QList<Board>> current = currentValueOrNone();
   if (current && signature(*current) == signature(fetched)) co_return;
   setData(std::move(fetched));
 }

@@ -38,6 +38,14 @@ TextStyleSpec textStyleSpec(TextStyle style) {
   return kTable[0].spec;
 }
 
+const QStringList& firstFrameFontFiles() {
+  // Regular and semibold sans; the serif's semibold resolves to its bold.
+  static const QStringList files{QStringLiteral("Figtree_400Regular.ttf"), QStringLiteral("Figtree_600SemiBold.ttf"),
+                                 QStringLiteral("InriaSerif_700Bold.ttf"), QStringLiteral("Phosphor.ttf"),
+                                 QStringLiteral("Phosphor-Fill.ttf")};
+  return files;
+}
+
 QString serifFamily() { return QStringLiteral("InriaSerif"); }
 QString sansFamily() { return QStringLiteral("Figtree"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 #include "platform/export.h"
 
@@ -31,6 +32,10 @@ QUORVEL_EXPORT TextStyleSpec textStyleSpec(TextStyle style);
 QUORVEL_EXPORT QFont textFont(TextStyle style);
 
 // The two families as the application names them.
+// The bundled font files whose faces the type scale and the icons use: the first frame needs no
+// other.
+QUORVEL_EXPORT const QStringList& firstFrameFontFiles();
+
 QUORVEL_EXPORT QString serifFamily();
 QUORVEL_EXPORT QString sansFamily();
 

@@ -1,7 +1,12 @@
 #include "app/widgets/dialog_surface.h"
 
 #include "app/theme/app_palette.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/plain_label.h"
 #include "app/widgets/soft_shadow.h"
+
+#include <QHBoxLayout>
 
 #include <QPainter>
 
@@ -9,6 +14,30 @@ namespace quorvel {
 
 DialogSurface::DialogSurface(Metrics metrics, QWidget* parent) : QWidget(parent), _m(metrics) {
   setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QVBoxLayout* DialogSurface::titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap) {
+  auto* column = new QVBoxLayout(this);
+  const int edge = shadowMargin() + padding;
+  column->setContentsMargins(edge, edge, edge, edge - 8);
+  column->setSpacing(0);
+  auto* headline = new PlainLabel(title, TextStyle::headlineMedium, Tone::ink, this);
+  headline->setObjectName(titleKey);
+  column->addWidget(headline);
+  column->addSpacing(titleGap);
+  return column;
+}
+
+DialogSurface::Actions DialogSurface::addActions(QVBoxLayout* column, const QString& cancel, const QString& confirm) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addStretch(1);
+  const Actions actions{new Button(ButtonKind::text, cancel, this), new Button(ButtonKind::filled, confirm, this)};
+  row->addWidget(actions.cancel);
+  row->addWidget(actions.confirm);
+  column->addLayout(row);
+  return actions;
 }
 
 void DialogSurface::paintEvent(QPaintEvent*) {

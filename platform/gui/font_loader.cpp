@@ -6,11 +6,12 @@
 
 namespace quorvel {
 
-QStringList loadBundledFonts(const QString& assetsPath) {
+QStringList loadBundledFonts(const QString& assetsPath, const std::function<bool(const QString& file)>& wanted) {
   QStringList families;
   const QDir fonts(QDir(assetsPath).filePath(QStringLiteral("fonts")));
   const auto files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
   for (const QString& file : files) {
+    if (wanted && !wanted(file)) continue;
     const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
     if (id < 0) continue;
     for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {

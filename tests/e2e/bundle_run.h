@@ -2,13 +2,16 @@
 
 // The built bundle on a virtual X screen of its own, on a profile of its own: a private settings
 // folder and home, no session bus (so no keyring at all). The screen is read from Xvfb's frame
-// buffer file, so a screenshot needs no other tool.
+// buffer file, so a screenshot needs no other tool. Keys and clicks are real X input events
+// (XTest, through xdotool), so they travel the way a person's do.
 
 #include <QByteArray>
+#include <QColor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -16,6 +19,7 @@
 #include <QThread>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace quorvel::test {
@@ -48,7 +52,10 @@ public:
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), profile.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.filePath(QStringLiteral("config")));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // A bus that is not there: without any address the D-Bus library would start one for the
+    // display, and with it a keyring that asks for a password.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + profile.filePath(QStringLiteral("no-bus")));
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     app.setProcessEnvironment(env);
     app.setProgram(program);
@@ -101,11 +108,99 @@ public:
     return image && image->save(pngPath, "PNG");
   }
 
+  // Waits until the screen shows what `seen` looks for; false after the deadline or when the
+  // program ended.
+  bool waitForScreen(const std::function<bool(const QImage&)>& seen, int milliseconds = 90000) const {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired() && app.state() == QProcess::Running) {
+      if (const auto image = screen(); image && seen(*image)) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
+  static bool canGiveInput() { return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(); }
+
+  // Gives the program's window the keyboard focus, as a window manager would on a click.
+  bool focusWindow() {
+    if (_window.isEmpty()) {
+      const auto found = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--pid"), QString::number(app.processId())});
+      if (!found) return false;
+      _window = found->split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed();
+    }
+    return !_window.isEmpty() && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), _window});
+  }
+  // Types into whatever has the focus.
+  bool type(const QString& text) {
+    return xdotool(
+               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text})
+        .has_value();
+  }
+  // Key names as X spells them: "Return", "Tab", "ctrl+a".
+  bool key(const QString& name, int times = 1) {
+    return xdotool({QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(times),
+                    QStringLiteral("--delay"), QStringLiteral("20"), name})
+        .has_value();
+  }
+  bool click(QPoint at) {
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
+        .has_value();
+  }
+
+  // How many pixels have exactly this colour.
+  static int pixelsOf(const QImage& image, QColor color) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) n += (line[x] & 0xffffff) == (color.rgb() & 0xffffff);
+    }
+    return n;
+  }
+  // The middle of the longest row of pixels of exactly this colour: inside the widest control
+  // filled with it.
+  static std::optional<QPoint> widestRunOf(const QImage& image, QColor color) {
+    int best = 0;
+    QPoint middle;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0, run = 0; x <= image.width(); ++x) {
+        if (x < image.width() && (line[x] & 0xffffff) == (color.rgb() & 0xffffff)) {
+          ++run;
+          continue;
+        }
+        if (run > best) best = run, middle = QPoint(x - run / 2, y);
+        run = 0;
+      }
+    }
+    if (best == 0) return std::nullopt;
+    return middle;
+  }
+
   QTemporaryDir profile;
   QProcess xvfb, app;
   QString display;
 
 private:
+  // Output of a finished xdotool run, or none when it failed or hung.
+  std::optional<QString> xdotool(const QStringList& arguments) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(60000)) {
+      tool.kill();
+      tool.waitForFinished();
+      return std::nullopt;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(tool.readAllStandardOutput());
+  }
+
+  QString _window;
+
   // A window covers a good part of the screen; a stray pixel or two is no window.
   static bool drawn(const QImage& image) {
     const QRgb background = image.pixel(0, 0);

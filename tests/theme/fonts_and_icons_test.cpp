@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
+#include <QSet>
 
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
@@ -38,6 +41,32 @@ TEST_F(FontsAndIcons, TextStylesResolveToTheBundledFamiliesAtTheirSizes) {
   // 12.5 logical pixels: Qt draws whole pixel sizes at scale 1, so between label and body.
   const int small = QFontInfo(textFont(TextStyle::small)).pixelSize();
   EXPECT_TRUE(small == 12 || small == 13) << small;
+}
+
+// The program loads only these files before its first frame: a style drawn from any other face
+// would change its look once the rest arrive.
+TEST_F(FontsAndIcons, EveryTextStyleAndIconFaceIsAmongTheFirstFrameFiles) {
+  const QDir fonts(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bundle/data/assets/fonts")));
+  QSet<QString> faces;
+  for (const QString& file : firstFrameFontFiles()) {
+    const QRawFont raw(fonts.filePath(file), 12);
+    ASSERT_TRUE(raw.isValid()) << file.toStdString();
+    faces.insert(raw.familyName() + QLatin1Char('/') + raw.styleName());
+  }
+  std::vector<QFont> used;
+  for (const TextStyle style :
+       {TextStyle::displayLarge, TextStyle::displayMedium, TextStyle::headlineMedium, TextStyle::headlineSmall,
+        TextStyle::title, TextStyle::titleMedium, TextStyle::titleSmall, TextStyle::bodyLarge, TextStyle::body,
+        TextStyle::small, TextStyle::label})
+    used.push_back(textFont(style));
+  used.push_back(iconFont(IconFace::regular, 24));
+  used.push_back(iconFont(IconFace::fill, 24));
+  for (const QFont& font : used) {
+    const QFontInfo info(font);
+    EXPECT_TRUE(faces.contains(info.family() + QLatin1Char('/') + info.styleName()))
+        << info.family().toStdString() << " " << info.styleName().toStdString();
+  }
 }
 
 TEST_F(FontsAndIcons, GlyphsComeFromBothFacesOfTheIconFont) {

@@ -294,14 +294,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
                              {.interval = state.read(boardsRefreshIntervalProvider),
                               .onRefresh = [&state]() -> QCoro::Task<void> {
                                 state.invalidate(inboxProvider);
-                                const auto boards = state.notifier(boardsProvider);
-                                // The holder keeps a failed first load failed in a silent reload;
-                                // with no list held there is nothing to protect, so fetch anew.
-                                if (state.read(boardsProvider).isError() && !state.read(boardsProvider).hasValue()) {
-                                  co_await boards->reload();
-                                } else {
-                                  co_await boards->silentReload();
-                                }
+                                co_await state.notifier(boardsProvider)->silentReload();
                               },
                               .canRefresh = [] { return !isTypingInTextField(); },
                               .onlyWhenRouteCurrent = true},

@@ -154,15 +154,8 @@ class NewBoardDialog final : public DialogSurface {
 public:
   explicit NewBoardDialog(const AppPalette& palette) {
     setObjectName(QStringLiteral("new-board-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(QStringLiteral("Nieuw bord"), TextStyle::headlineMedium, Tone::ink, this);
-    title->setObjectName(QStringLiteral("new-board-title"));
-    column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    QVBoxLayout* column = titledColumn(QStringLiteral("Nieuw bord"), QStringLiteral("new-board-title"),
+                                       kMetrics.padding, kMetrics.titleGap);
 
     name = new TextField(QString(), TextField::Mode::text, this);
     name->setObjectName(QStringLiteral("new-board-name"));
@@ -200,17 +193,11 @@ public:
     column->addLayout(chips);
     column->addSpacing(kMetrics.actionsGap);
 
-    auto* actions = new QHBoxLayout;
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    cancel = new Button(ButtonKind::text, QStringLiteral("Annuleren"), this);
+    const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Aanmaken"));
+    cancel = actions.cancel;
     cancel->setObjectName(QStringLiteral("new-board-cancel"));
-    create = new Button(ButtonKind::filled, QStringLiteral("Aanmaken"), this);
+    create = actions.confirm;
     create->setObjectName(QStringLiteral("new-board-create"));
-    actions->addWidget(cancel);
-    actions->addWidget(create);
-    column->addLayout(actions);
 
     chooseColor(0);
     chooseTemplate(0);

@@ -71,9 +71,13 @@ protected:
   }
 
   // From now on, every request of that method and path gets this reply (unless a queued one waits).
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
+  // With `hold`, each such reply waits until it is released.
+  void answer(const std::string& method, const std::string& path, std::string body, int status = 200,
+              std::shared_ptr<ReplyGate> hold = {}) {
     std::lock_guard lock(_mutex);
-    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
+    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
+    reply.gate = std::move(hold);
+    _answers[{method, path}] = std::move(reply);
   }
   std::shared_ptr<ReplyGate> gate() {
     _gates.push_back(std::make_shared<ReplyGate>());
@@ -91,7 +95,8 @@ protected:
                                .messages = frame->messages(),
                                .theme = theme,
                                .lifecycle = lifecycle,
-                               .timers = timers});
+                               .timers = timers,
+                               .joinBoard = joinBoard});
     detach(frame->navigator().pushPage(screen));
     showActive(frame.get());
   }
@@ -130,6 +135,8 @@ protected:
   AppLifecycle lifecycle;
   std::unique_ptr<RootFrame> frame;
   BoardsScreen* screen = nullptr;
+  // The home's join dialog; set before open().
+  std::function<QCoro::Task<std::optional<Board>>(QWidget*)> joinBoard;
 
 private:
   std::mutex _mutex;

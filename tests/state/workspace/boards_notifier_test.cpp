@@ -116,15 +116,27 @@ TEST_F(BoardsTest, SilentReloadSetsAListWhileTheFirstLoadRuns) {
   await(container->future(boardsProvider));
 }
 
-TEST_F(BoardsTest, AHolderThatNeverLoadedStaysFailed) {
+TEST_F(BoardsTest, AHolderThatNeverLoadedStaysFailedForCreateButAReloadOfEitherKindFetches) {
   serve("GET", "/api/boards", ScriptedReply::json(500, "{}"));
   EXPECT_THROW(await(container->future(boardsProvider)), ApiException);
-  serve("GET", "/api/boards", ScriptedReply::json(200, joined({boardObject("b1", "Werk")})));
-  EXPECT_THROW(await(notifier()->silentReload()), ApiException);
   serve("POST", "/api/boards", ScriptedReply::json(200, boardObject("b2", "Nieuw")));
   EXPECT_THROW(await(notifier()->createBoard("Nieuw", "#112233")), ApiException);
   EXPECT_TRUE(container->read(boardsProvider).isError());
+  serve("GET", "/api/boards", ScriptedReply::json(200, joined({boardObject("b1", "Werk")})));
   await(notifier()->reload());
+  EXPECT_EQ(names(), QStringList{"Werk"});
+}
+
+// The background refresh is how the home comes back after a failed first load.
+TEST_F(BoardsTest, SilentReloadAfterAFailedFirstLoadSetsTheFetchedList) {
+  serve("GET", "/api/boards", ScriptedReply::json(500, "{}"));
+  EXPECT_THROW(await(container->future(boardsProvider)), ApiException);
+  serve("GET", "/api/boards", ScriptedReply::json(503, "{}"));
+  EXPECT_THROW(await(notifier()->silentReload()), ApiException);
+  EXPECT_TRUE(container->read(boardsProvider).isError());
+  serve("GET", "/api/boards", ScriptedReply::json(200, joined({boardObject("b1", "Werk")})));
+  await(notifier()->silentReload());
+  EXPECT_TRUE(container->read(boardsProvider).isData());
   EXPECT_EQ(names(), QStringList{"Werk"});
 }
 

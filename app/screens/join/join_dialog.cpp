@@ -1,0 +1,166 @@
+#include "app/screens/join/join_dialog.h"
+
+#include "app/data/api_exception.h"
+#include "app/navigator.h"
+#include "app/services/sharing_texts.h"
+#include "app/state/boards_notifier.h"
+#include "app/state/repository_provider.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/text_field.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace quorvel {
+
+namespace {
+
+struct Metrics {
+  int contentWidth = 360;
+  int padding = 24;
+  int titleGap = 12;
+  int fieldGap = 14;
+  int errorGap = 12;
+  int actionsGap = 20;
+  double spinner = 18;
+};
+constexpr Metrics kMetrics;
+
+QString joinErrorText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiException& e) {
+    if (e.statusCode == 404) return QStringLiteral("Deze code klopt niet, is verlopen of is al gebruikt.");
+  } catch (...) {
+  }
+  return shareErrorMessage(failure);
+}
+
+class JoinDialog final : public DialogSurface {
+public:
+  JoinDialog(ProviderContainer& state, const std::optional<QString>& initialCode) : _state(state) {
+    setObjectName(QStringLiteral("join-dialog"));
+    QVBoxLayout* column = titledColumn(QStringLiteral("Deelnemen aan een bord"), QStringLiteral("join-title"),
+                                       kMetrics.padding, kMetrics.titleGap);
+
+    auto* intro = new PlainLabel(QStringLiteral("Vul de uitnodigingscode in, of plak de link die je kreeg."),
+                                 TextStyle::body, Tone::muted, this);
+    intro->setWordWrap(true);
+    intro->setFixedWidth(kMetrics.contentWidth);
+    column->addWidget(intro);
+    column->addSpacing(kMetrics.fieldGap);
+
+    code = new TextField(QStringLiteral("Code of link"), TextField::Mode::text, this);
+    code->setObjectName(QStringLiteral("join-code"));
+    code->setHint(QStringLiteral("K7QX2-9MDPA"));
+    code->setFixedWidth(kMetrics.contentWidth);
+    code->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
+    if (initialCode) code->setText(*initialCode);
+    column->addWidget(code);
+
+    _errorGap = new QWidget(this);
+    _errorGap->setFixedHeight(kMetrics.errorGap);
+    column->addWidget(_errorGap);
+    error = new PlainLabel(QString(), TextStyle::body, Tone::danger, this);
+    error->setObjectName(QStringLiteral("join-error"));
+    error->setWordWrap(true);
+    error->setFixedWidth(kMetrics.contentWidth);
+    column->addWidget(error);
+    showError(std::nullopt);
+    column->addSpacing(kMetrics.actionsGap);
+
+    const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Deelnemen"));
+    cancel = actions.cancel;
+    cancel->setObjectName(QStringLiteral("join-cancel"));
+    submit = actions.confirm;
+    submit->setObjectName(QStringLiteral("join-submit"));
+    ButtonMetrics metrics = buttonMetrics(ButtonKind::filled);
+    metrics.spinnerSize = kMetrics.spinner;
+    submit->setMetrics(metrics);
+  }
+
+  // Runs the join; closes the route with the board when it worked and the dialog still stands.
+  QCoro::Task<void> join(PopupRoute* route, std::shared_ptr<std::optional<Board>> joined) {
+    if (_busy) co_return;
+    const QString invite = extractInviteCode(code->text());
+    if (invite.isEmpty()) {
+      showError(QStringLiteral("Vul de code in die je hebt gekregen."));
+      co_return;
+    }
+    QPointer<JoinDialog> self(this);
+    QPointer<PopupRoute> guard(route);
+    setBusy(true);
+    showError(std::nullopt);
+    ProviderContainer& state = _state;
+    std::exception_ptr failure;
+    try {
+      const Board board = co_await state.read(repositoryProvider)->redeemInvite(invite);
+      co_await state.notifier(boardsProvider)->reload();
+      *joined = board;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!self || !guard) co_return;
+    if (failure) {
+      setBusy(false);
+      showError(joinErrorText(failure));
+      code->lineEdit()->setFocus(Qt::OtherFocusReason);
+      co_return;
+    }
+    // Busy stays: the dialog goes.
+    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop(true);
+  }
+
+  TextField* code;
+  PlainLabel* error;
+  Button* cancel;
+  Button* submit;
+
+private:
+  void setBusy(bool busy) {
+    _busy = busy;
+    code->setEnabled(!busy);
+    cancel->setEnabled(!busy);
+    submit->setBusy(busy);
+  }
+  void showError(const std::optional<QString>& text) {
+    error->setText(text.value_or(QString()));
+    error->setVisible(text.has_value());
+    _errorGap->setVisible(text.has_value());
+  }
+
+  ProviderContainer& _state;
+  QWidget* _errorGap;
+  bool _busy = false;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<Board>> showJoinDialog(Navigator& navigator, ProviderContainer& state,
+                                                 std::optional<QString> initialCode) {
+  auto* dialog = new JoinDialog(state, initialCode);
+  auto* route = new PopupRoute(dialog);
+  route->setAutofocus(dialog->code->lineEdit());
+  // Kept apart from the dialog, which is gone once the route has been popped.
+  auto joined = std::make_shared<std::optional<Board>>();
+  auto run = [dialog, route, joined] { detach(dialog->join(route, joined), "joining a board"); };
+  QObject::connect(dialog->code, &TextField::submitted, dialog, run);
+  QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog, run);
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {
+    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
+  });
+  const QVariant result = co_await navigator.push(route);
+  if (!result.toBool()) co_return std::nullopt;
+  co_return *joined;
+}
+
+}  // namespace quorvel

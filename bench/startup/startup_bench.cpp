@@ -1,0 +1,184 @@
+// From starting the process to its first mapped window, for the bundle and for a bare Qt Widgets
+// window, each run under the same Xvfb one after the other, with its peak memory at that moment.
+
+#include <benchmark/benchmark.h>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Sample {
+  double milliseconds = 0;
+  double peakKilobytes = 0;
+};
+
+// A virtual screen of the bench's own, watched for top-level windows being mapped.
+class Screen {
+public:
+  Screen() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1440x900x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawnp(&_xvfb, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    display = ":" + number;
+    // A session bus of its own, as a desktop has; without one the D-Bus library would start one
+    // per program for the display.
+    if (FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r")) {
+      char line[512];
+      if (fgets(line, sizeof line, daemon)) bus = std::string(line, strcspn(line, "\n"));
+      if (fgets(line, sizeof line, daemon)) _busPid = std::atoi(line);
+      pclose(daemon);
+    }
+    _connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(_connection)) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(_connection)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(_connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(_connection);
+  }
+  ~Screen() {
+    if (_busPid > 0) kill(_busPid, SIGTERM);
+    if (_connection) xcb_disconnect(_connection);
+    if (_xvfb > 0) kill(_xvfb, SIGTERM), waitpid(_xvfb, nullptr, 0);
+  }
+  bool ready() const { return !bus.empty() && _connection && !xcb_connection_has_error(_connection); }
+
+  // Starts the program and waits for its first mapped window; none after 60 s.
+  std::optional<Sample> firstWindow(const std::string& program) {
+    drain();
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / ("startup-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(profile);
+    std::filesystem::create_directories(profile / "config");
+    std::filesystem::create_directories(profile / "home");
+    std::vector<std::string> env{"DISPLAY=" + display,
+                                 "QT_QPA_PLATFORM=xcb",
+                                 "HOME=" + (profile / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (profile / "config").string(),
+                                 "LANG=C.UTF-8",
+                                 "DBUS_SESSION_BUS_ADDRESS=" + bus};
+    if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) env.push_back(std::string("XDG_RUNTIME_DIR=") + runtime);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return std::nullopt;
+    std::optional<Sample> sample;
+    const auto deadline = start + std::chrono::seconds(60);
+    while (!sample && std::chrono::steady_clock::now() < deadline) {
+      xcb_generic_event_t* event = xcb_poll_for_event(_connection);
+      if (!event) {
+        pollfd fd{xcb_get_file_descriptor(_connection), POLLIN, 0};
+        poll(&fd, 1, 1000);
+        continue;
+      }
+      if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        const auto mapped = std::chrono::steady_clock::now();
+        sample = Sample{std::chrono::duration<double, std::milli>(mapped - start).count(), peakKilobytes(child)};
+      }
+      free(event);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::filesystem::remove_all(profile);
+    return sample;
+  }
+
+  std::string display;
+  std::string bus;
+
+private:
+  void drain() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) free(event);
+  }
+  static double peakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
+    }
+    return 0;
+  }
+
+  pid_t _xvfb = 0;
+  pid_t _busPid = 0;
+  xcb_connection_t* _connection = nullptr;
+};
+
+Screen& screen() {
+  static Screen instance;
+  return instance;
+}
+
+// One iteration: the bare window, then the bundle. The ratios are the bars.
+void BM_FirstMappedWindow(benchmark::State& state) {
+  if (!screen().ready()) {
+    state.SkipWithError("Xvfb or the session bus did not start");
+    return;
+  }
+  double bare = 0, bundle = 0, bareMemory = 0, bundleMemory = 0, timeRatio = 0, memoryRatio = 0;
+  for (auto _ : state) {
+    const auto yardstick = screen().firstWindow(QUORVEL_BARE_WINDOW);
+    const auto program = screen().firstWindow(QUORVEL_BUNDLE_PROGRAM);
+    if (!yardstick || !program) {
+      state.SkipWithError("no window within 60 s");
+      return;
+    }
+    state.SetIterationTime(program->milliseconds / 1000.0);
+    bare += yardstick->milliseconds;
+    bundle += program->milliseconds;
+    bareMemory += yardstick->peakKilobytes;
+    bundleMemory += program->peakKilobytes;
+    timeRatio += program->milliseconds / yardstick->milliseconds;
+    memoryRatio += program->peakKilobytes / yardstick->peakKilobytes;
+  }
+  const auto average = benchmark::Counter::kAvgIterations;
+  state.counters["bare_ms"] = benchmark::Counter(bare, average);
+  state.counters["bundle_ms"] = benchmark::Counter(bundle, average);
+  state.counters["bare_MB"] = benchmark::Counter(bareMemory / 1024, average);
+  state.counters["bundle_MB"] = benchmark::Counter(bundleMemory / 1024, average);
+  state.counters["time_ratio"] = benchmark::Counter(timeRatio, average);
+  state.counters["memory_ratio"] = benchmark::Counter(memoryRatio, average);
+}
+BENCHMARK(BM_FirstMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

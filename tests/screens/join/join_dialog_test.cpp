@@ -1,0 +1,183 @@
+#include "app/screens/join/join_dialog.h"
+#include "app/screens/placeholder/placeholder_page.h"
+#include "app/state/boards_notifier.h"
+#include "app/widgets/button.h"
+#include "tests/screens/boards/boards_fixture.h"
+#include "tests/support/wait_until.h"
+
+#include <QLineEdit>
+
+#include <nlohmann/json.hpp>
+
+namespace quorvel {
+namespace {
+
+using test::boardJson;
+using test::flushDeletes;
+using test::hasKey;
+using test::waitUntil;
+
+class JoinDialogTest : public test::BoardsScreenTest {
+protected:
+  JoinDialogTest() {
+    joinBoard = [this](QWidget*) { return showJoinDialog(frame->navigator(), container); };
+  }
+  // Opens the home and its join dialog; the code field has the focus.
+  QLineEdit* openDialog() {
+    if (!frame) open();
+    waitUntil([&] { return hasKey(frame.get(), QStringLiteral("join-board-tile")); });
+    click(QStringLiteral("join-board-tile"));
+    auto* field = key(QStringLiteral("join-code"))->findChild<QLineEdit*>();
+    EXPECT_TRUE(field->hasFocus());
+    return field;
+  }
+  bool dialogOpen() {
+    flushDeletes();
+    return hasKey(frame.get(), QStringLiteral("join-dialog"));
+  }
+  QString errorLine() {
+    auto* error = key<QLabel>(QStringLiteral("join-error"));
+    return error->isVisibleTo(frame.get()) ? error->text() : QString();
+  }
+  std::vector<std::string> redeemedCodes() {
+    std::vector<std::string> codes;
+    for (const auto& r : requestsOf("POST", "/api/invites/redeem"))
+      codes.push_back(nlohmann::json::parse(r.body).at("code").get<std::string>());
+    return codes;
+  }
+  PlaceholderPage* boardPage() {
+    flushDeletes();
+    const auto pages = frame->findChildren<PlaceholderPage*>(QStringLiteral("board-page"));
+    return pages.isEmpty() ? nullptr : pages.back();
+  }
+};
+
+// The code is taken out of a pasted link; anything else goes whole, trimmed and in its own case.
+TEST_F(JoinDialogTest, ACodeOrALinkRedeemsItsCodeReloadsTheBoardsAndOpensTheJoinedBoard) {
+  struct Case {
+    QString typed;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"  k7qx2-9mdpa ", "k7qx2-9mdpa"},
+      {"https://planner.example.org/app?board=b1&join=K7QX2-9MDPA&from=mail", "K7QX2-9MDPA"},
+      {" https://planner.example.org/app?join= ", "https://planner.example.org/app?join="},
+  };
+  open();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    const std::string id = "j" + std::to_string(++n);
+    server.clearRequests();
+    answer("POST", "/api/invites/redeem", boardJson(id, "Gedeeld " + std::to_string(n), "#5f7ea6", "editor", 2));
+    QLineEdit* field = openDialog();
+    // As a paste: the whole text at once.
+    field->insert(c.typed);
+    answer("GET", "/api/boards", "[" + boardJson(id, "Gedeeld " + std::to_string(n), "#5f7ea6", "editor", 2) + "]");
+    QTest::keyClick(field, Qt::Key_Return);
+    waitUntil([&] { return boardPage() != nullptr; });
+    EXPECT_EQ(redeemedCodes(), std::vector<std::string>{c.sent});
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(boardPage()->title(), QString::fromStdString("Gedeeld " + std::to_string(n)));
+    // The list was fetched before the board opened, so the home already shows it.
+    EXPECT_EQ(requestsOf("GET", "/api/boards").size(), 1u);
+    EXPECT_EQ(container.read(boardsProvider).currentValueOrNone()->last().id(), QString::fromStdString(id));
+    frame->navigator().popUntilFirst();
+    waitUntil([&] { return boardPage() == nullptr; });
+  }
+}
+
+TEST_F(JoinDialogTest, AnEmptyCodeAsksForOneWithoutAsking) {
+  QLineEdit* field = openDialog();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(errorLine(), QStringLiteral("Vul de code in die je hebt gekregen."));
+  QTest::keyClicks(field, QStringLiteral("   "));
+  click(QStringLiteral("join-submit"));
+  EXPECT_EQ(errorLine(), QStringLiteral("Vul de code in die je hebt gekregen."));
+  EXPECT_TRUE(dialogOpen());
+  EXPECT_TRUE(requestsOf("POST", "/api/invites/redeem").empty());
+}
+
+// Failures keep the dialog and the typed text; the next try clears the error line.
+TEST_F(JoinDialogTest, FailuresShowTheirTextAndKeepTheDialogOpen) {
+  struct Case {
+    const char* what;
+    int redeemStatus;
+    int boardsStatus;
+    QString text;
+  };
+  const Case cases[] = {
+      {"unknown code", 404, 200, "Deze code klopt niet, is verlopen of is al gebruikt."},
+      {"rate limit", 429, 200, "Te veel pogingen. Probeer het over een kwartier opnieuw."},
+      {"board full", 409, 200, "Dit bord zit vol."},
+      {"server fault", 500, 200, "De server gaf een onverwachte fout (500)."},
+      {"reload after redeem fails", 200, 503, "De server gaf een onverwachte fout (503)."},
+  };
+  QLineEdit* field = openDialog();
+  QTest::keyClicks(field, QStringLiteral("ABCDE-12345"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    answer("POST", "/api/invites/redeem",
+           c.redeemStatus == 200 ? boardJson("j1", "Gedeeld", "#5f7ea6") : R"({"error":"member limit reached"})",
+           c.redeemStatus);
+    answer("GET", "/api/boards", "[]", c.boardsStatus);
+    const std::size_t before = requestsOf("POST", "/api/invites/redeem").size();
+    click(QStringLiteral("join-submit"));
+    waitUntil([&] { return !errorLine().isEmpty(); });
+    EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), before + 1);
+    EXPECT_EQ(errorLine(), c.text);
+    EXPECT_TRUE(dialogOpen());
+    EXPECT_EQ(field->text(), QStringLiteral("ABCDE-12345"));
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_TRUE(key<Button>(QStringLiteral("join-submit"))->isEnabled());
+  }
+  EXPECT_EQ(boardPage(), nullptr);
+}
+
+TEST_F(JoinDialogTest, WhileBusyNothingCanBePressedAndASecondEnterSendsNothing) {
+  QLineEdit* field = openDialog();
+  QTest::keyClicks(field, QStringLiteral("ABCDE-12345"));
+  answer("POST", "/api/invites/redeem", R"({"error":"nope"})", 404);
+  click(QStringLiteral("join-submit"));
+  waitUntil([&] { return !errorLine().isEmpty(); });
+
+  const auto hold = gate();
+  answer("POST", "/api/invites/redeem", boardJson("j1", "Gedeeld", "#5f7ea6"), 200, hold);
+  answer("GET", "/api/boards", "[" + boardJson("j1", "Gedeeld", "#5f7ea6") + "]");
+  QTest::keyClick(field, Qt::Key_Return);
+  waitUntil([&] { return hold->reached(); });
+  EXPECT_EQ(errorLine(), QString());
+  EXPECT_FALSE(field->isEnabled());
+  EXPECT_FALSE(key<Button>(QStringLiteral("join-cancel"))->isEnabled());
+  EXPECT_TRUE(key<Button>(QStringLiteral("join-submit"))->isBusy());
+  QTest::keyClick(field, Qt::Key_Return);
+  key(QStringLiteral("join-submit"))->setEnabled(true);  // even a click that slips through
+  click(QStringLiteral("join-submit"));
+  hold->release();
+  waitUntil([&] { return boardPage() != nullptr; });
+  EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 2u);
+}
+
+TEST_F(JoinDialogTest, CancellingOrClosingWhileTheRequestRunsOpensNothing) {
+  openDialog();
+  click(QStringLiteral("join-cancel"));
+  waitUntil([&] { return !dialogOpen(); });
+  EXPECT_TRUE(requestsOf("POST", "/api/invites/redeem").empty());
+
+  QLineEdit* field = openDialog();
+  QTest::keyClicks(field, QStringLiteral("ABCDE-12345"));
+  const auto hold = gate();
+  answer("POST", "/api/invites/redeem", boardJson("j1", "Gedeeld", "#5f7ea6"), 200, hold);
+  answer("GET", "/api/boards", "[" + boardJson("j1", "Gedeeld", "#5f7ea6") + "]");
+  QTest::keyClick(field, Qt::Key_Return);
+  waitUntil([&] { return hold->reached(); });
+  frame->navigator().pop();
+  waitUntil([&] { return !dialogOpen(); });
+  hold->release();
+  waitUntil([&] { return requestsOf("GET", "/api/boards").size() >= 2u; });
+  waitUntil([&] { return container.read(boardsProvider).currentValueOrNone()->size() == 1; });
+  EXPECT_EQ(boardPage(), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvel
