@@ -18,10 +18,19 @@ public:
     _elapsed += step.count();
     QAnimationDriver::advance();
   }
-  qint64 elapsed() const override { return _elapsed; }
+  // Qt reads the time since the driver's last start: it stops the driver whenever no animation
+  // runs, and a time counted from the first start would make the next animation jump.
+  qint64 elapsed() const override { return _elapsed - _startedAt; }
+
+protected:
+  void start() override {
+    _startedAt = _elapsed;
+    QAnimationDriver::start();
+  }
 
 private:
   qint64 _elapsed = 0;
+  qint64 _startedAt = 0;
 };
 
 }  // namespace quorvel::test
