@@ -1,0 +1,85 @@
+#pragma once
+
+// What the widget benchmarks share: animation time moved by the benchmark, a shown page, frames
+// that restart their animation off the clock, and a main on the offscreen platform with the
+// bundle's fonts.
+
+#include <benchmark/benchmark.h>
+
+#include <QAnimationDriver>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/gui/font_loader.h"
+
+namespace quorvel::bench {
+
+// Each step is one frame of every running animation.
+class SteppedDriver final : public QAnimationDriver {
+public:
+  SteppedDriver() { install(); }
+  ~SteppedDriver() override { uninstall(); }
+  void step(qint64 ms) {
+    _elapsed += ms;
+    advance();
+  }
+  // Since the driver's last start, as Qt expects: it stops the driver whenever no animation runs.
+  qint64 elapsed() const override { return _elapsed - _startedAt; }
+
+protected:
+  void start() override {
+    _startedAt = _elapsed;
+    QAnimationDriver::start();
+  }
+
+private:
+  qint64 _elapsed = 0;
+  qint64 _startedAt = 0;
+};
+
+constexpr QSize kPageSize(1280, 720);
+constexpr qint64 kFrameMs = 16;
+
+// A started animation reaches the driver through two queued calls.
+inline void letAnimationsStart() {
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+}
+
+// Shows `page` at the page size and lets it lay out and paint once.
+inline void showPage(QWidget& page) {
+  page.resize(kPageSize);
+  page.show();
+  QCoreApplication::processEvents();
+}
+
+// An image of `widget`'s size to paint whole frames into: the offscreen screen may be smaller.
+inline QImage frameImage(const QWidget& widget) { return QImage(widget.size(), QImage::Format_ARGB32_Premultiplied); }
+
+// Times one frame per iteration: a 16 ms step of the animations, then `paint`. `restart` runs
+// untimed whenever `running` says the animation is not running.
+template <typename Running, typename Restart, typename Paint>
+void timeFrames(benchmark::State& state, SteppedDriver& driver, Running running, Restart restart, Paint paint) {
+  for (auto _ : state) {
+    if (!running()) {
+      state.PauseTiming();
+      restart();
+      state.ResumeTiming();
+    }
+    driver.step(kFrameMs);
+    paint();
+  }
+}
+
+inline int runWidgetBenchmarks(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  loadBundledFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bundle/data/assets")));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace quorvel::bench
