@@ -138,16 +138,16 @@ struct SheetOpening {
 
 // One 16 ms frame of the sheet's opening: the animation steps and the whole page area repaints.
 void BM_SheetOpeningFrame(benchmark::State& state) {
-  SteppedDriver driver;
+  ManualAnimationClock clock;
   Scene scene;
   SheetOpening sheet(scene);
   QImage frame = frameImage(scene.frame.pageArea());
   double held = 0;
   timeFrames(
-      state, driver, [&] { return sheet.opening(); },
+      state, clock, [&] { return sheet.opening(); },
       [&] {
         sheet.open();
-        letAnimationsStart();
+        ManualAnimationClock::letAnimationsStart();
       },
       [&] {
         scene.frame.pageArea().render(&frame);
@@ -160,7 +160,7 @@ BENCHMARK(BM_SheetOpeningFrame)->Unit(benchmark::kMillisecond);
 
 // The first frame: the push, which also takes the still picture of the page below, and the paint.
 void BM_SheetFirstFrame(benchmark::State& state) {
-  SteppedDriver driver;
+  ManualAnimationClock clock;
   Scene scene;
   SheetOpening sheet(scene);
   QImage frame = frameImage(scene.frame.pageArea());

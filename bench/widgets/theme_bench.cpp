@@ -54,13 +54,13 @@ void fillWithTiles(QWidget& page) {
 // Starts a change to the other theme.
 void startChange(ThemeManager& theme) {
   theme.setThemeMode(theme.isDark() ? ThemeMode::light : ThemeMode::dark);
-  letAnimationsStart();
+  ManualAnimationClock::letAnimationsStart();
 }
 
 // One frame of a light-dark change: the palette interpolated, the application palette set, and a
 // page of 200 painted tiles repainted.
 void BM_ThemeChangeFrame(benchmark::State& state) {
-  SteppedDriver driver;
+  ManualAnimationClock clock;
   motion::setDurationScale(1.0);
   ThemeManager theme;
   QWidget page;
@@ -69,7 +69,7 @@ void BM_ThemeChangeFrame(benchmark::State& state) {
   startChange(theme);
   Tile::painted = 0;
   timeFrames(
-      state, driver, [&] { return theme.isChanging(); }, [&] { startChange(theme); }, [&] { page.render(&frame); });
+      state, clock, [&] { return theme.isChanging(); }, [&] { startChange(theme); }, [&] { page.render(&frame); });
   // Shows that every frame really painted the whole page.
   state.counters["tiles_per_frame"] = benchmark::Counter(double(Tile::painted) / double(state.iterations()));
 }
@@ -77,13 +77,13 @@ BENCHMARK(BM_ThemeChangeFrame)->Unit(benchmark::kMillisecond);
 
 // The two halves of a frame apart: the palette step alone, and the page painted alone.
 void BM_PaletteStepOnly(benchmark::State& state) {
-  SteppedDriver driver;
+  ManualAnimationClock clock;
   motion::setDurationScale(1.0);
   ThemeManager theme;
   QWidget page;
   fillWithTiles(page);
   timeFrames(
-      state, driver, [&] { return theme.isChanging(); }, [&] { startChange(theme); }, [] {});
+      state, clock, [&] { return theme.isChanging(); }, [&] { startChange(theme); }, [] {});
 }
 BENCHMARK(BM_PaletteStepOnly)->Unit(benchmark::kMillisecond);
 

@@ -1,51 +1,26 @@
 #pragma once
 
-// What the widget benchmarks share: animation time moved by the benchmark, a shown page, frames
+// What the widget benchmarks share: animation time moved by the benchmark (the tests' clock), a shown page, frames
 // that restart their animation off the clock, and a main on the offscreen platform with the
 // bundle's fonts.
 
 #include <benchmark/benchmark.h>
 
-#include <QAnimationDriver>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QWidget>
 
 #include "platform/gui/font_loader.h"
+#include "tests/support/manual_animation_clock.h"
 
 namespace quorvel::bench {
 
-// Each step is one frame of every running animation.
-class SteppedDriver final : public QAnimationDriver {
-public:
-  SteppedDriver() { install(); }
-  ~SteppedDriver() override { uninstall(); }
-  void step(qint64 ms) {
-    _elapsed += ms;
-    advance();
-  }
-  // Since the driver's last start, as Qt expects: it stops the driver whenever no animation runs.
-  qint64 elapsed() const override { return _elapsed - _startedAt; }
-
-protected:
-  void start() override {
-    _startedAt = _elapsed;
-    QAnimationDriver::start();
-  }
-
-private:
-  qint64 _elapsed = 0;
-  qint64 _startedAt = 0;
-};
+// Each step of the clock is one frame of every running animation.
+using test::ManualAnimationClock;
 
 constexpr QSize kPageSize(1280, 720);
-constexpr qint64 kFrameMs = 16;
-
-// A started animation reaches the driver through two queued calls.
-inline void letAnimationsStart() {
-  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-}
+constexpr std::chrono::milliseconds kFrame(16);
 
 // Shows `page` at the page size and lets it lay out and paint once.
 inline void showPage(QWidget& page) {
@@ -60,14 +35,14 @@ inline QImage frameImage(const QWidget& widget) { return QImage(widget.size(), Q
 // Times one frame per iteration: a 16 ms step of the animations, then `paint`. `restart` runs
 // untimed whenever `running` says the animation is not running.
 template <typename Running, typename Restart, typename Paint>
-void timeFrames(benchmark::State& state, SteppedDriver& driver, Running running, Restart restart, Paint paint) {
+void timeFrames(benchmark::State& state, ManualAnimationClock& clock, Running running, Restart restart, Paint paint) {
   for (auto _ : state) {
     if (!running()) {
       state.PauseTiming();
       restart();
       state.ResumeTiming();
     }
-    driver.step(kFrameMs);
+    clock.step(kFrame);
     paint();
   }
 }

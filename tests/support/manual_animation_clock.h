@@ -13,8 +13,15 @@ public:
   ~ManualAnimationClock() override { uninstall(); }
 
   void advanceBy(std::chrono::milliseconds step) {
-    // Animations started since the last step reach the driver through two queued calls.
+    letAnimationsStart();
+    this->step(step);
+  }
+  // Animations started since the last step reach the driver through two queued calls.
+  static void letAnimationsStart() {
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  }
+  // One step and nothing else run: a frame that a benchmark times.
+  void step(std::chrono::milliseconds step) {
     _elapsed += step.count();
     QAnimationDriver::advance();
   }
