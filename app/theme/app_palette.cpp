@@ -4,11 +4,19 @@
 
 #include "app/theme/theme_manager.h"
 
+#include <QHash>
+#include <QWidget>
+
 namespace quorvel {
 
 namespace {
 
 QColor rgb(unsigned value) { return QColor::fromRgb(value); }
+
+QHash<const QWidget*, const PaletteScope*>& scopes() {
+  static QHash<const QWidget*, const PaletteScope*> all;
+  return all;
+}
 
 }  // namespace
 
@@ -46,11 +54,22 @@ const AppPalette& AppPalette::dark() {
   return palette;
 }
 
-const AppPalette& AppPalette::of(const QWidget*) {
-  // Widgets share one theme: there is no per-widget theme to look up.
+const AppPalette& AppPalette::of(const QWidget* widget) {
+  // Every paint asks: without any scope alive there is nothing to walk.
+  if (!scopes().isEmpty()) {
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+      if (const PaletteScope* scope = PaletteScope::at(w)) return scope->paletteWithin(of(w));
+    }
+  }
   if (const ThemeManager* theme = ThemeManager::current()) return theme->palette();
   return light();
 }
+
+PaletteScope::PaletteScope(const QWidget* self) : _self(self) { scopes().insert(self, this); }
+
+PaletteScope::~PaletteScope() { scopes().remove(_self); }
+
+const PaletteScope* PaletteScope::at(const QWidget* widget) { return scopes().value(widget, nullptr); }
 
 AppPalette AppPalette::copyWith(const Colors& c) const {
   AppPalette next = *this;

@@ -41,7 +41,8 @@ struct QUORVEL_EXPORT AppPalette {
   static const AppPalette& light();
   static const AppPalette& dark();
 
-  // The palette in effect for `widget`: the theme manager's, or the light palette without one.
+  // The palette in effect for `widget`: the theme manager's (the light palette without one), as
+  // the nearest `PaletteScope` among its ancestors changes it.
   static const AppPalette& of(const QWidget* widget = nullptr);
 
   // boardColors stay.
@@ -50,6 +51,25 @@ struct QUORVEL_EXPORT AppPalette {
   AppPalette lerp(const AppPalette& other, double t) const;
 
   bool operator==(const AppPalette& other) const = default;
+};
+
+// A widget whose descendants paint from a palette of its own, made from the one around it. The
+// widget passes itself and is a scope for as long as this part of it lives.
+class QUORVEL_EXPORT PaletteScope {
+public:
+  explicit PaletteScope(const QWidget* self);
+  virtual ~PaletteScope();
+  PaletteScope(const PaletteScope&) = delete;
+  PaletteScope& operator=(const PaletteScope&) = delete;
+
+  // Stays valid until the next call; `outer` is the palette in effect for the scope itself.
+  virtual const AppPalette& paletteWithin(const AppPalette& outer) const = 0;
+
+  // The scope `widget` is, or null.
+  static const PaletteScope* at(const QWidget* widget);
+
+private:
+  const QWidget* _self;
 };
 
 // `color` at `opacity` (0..1) of its own alpha.

@@ -22,9 +22,13 @@ GlassLook glassLook(const AppPalette& palette, bool dark, std::optional<bool> sh
   look.border = withPicture ? withOpacity(Qt::white, dark ? 0.16 : 0.7) : withOpacity(Qt::black, 0.08);
   look.glowStart = withOpacity(palette.accent, withPicture ? 0.09 : 0.07);
   look.sheenStart = withOpacity(Qt::white, dark ? (withPicture ? 0.22 : 0.16) : (withPicture ? 0.55 : 0.4));
-  look.muted = lerpColor(palette.muted, palette.ink, 0.55);
+  look.muted = glassContentPalette(palette).muted;
   if (dark && withPicture) look.inputFill = withOpacity(Qt::white, 0.07);
   return look;
+}
+
+AppPalette glassContentPalette(const AppPalette& outer) {
+  return outer.copyWith({.muted = lerpColor(outer.muted, outer.ink, 0.55)});
 }
 
 QColor glassSheetScrim(bool withPicture, double t) {

@@ -37,6 +37,9 @@ struct QUORVEL_EXPORT GlassLook {
 QUORVEL_EXPORT GlassLook glassLook(const AppPalette& palette, bool dark, std::optional<bool> sheetBackdrop,
                                    double blurSigma, double opacity, bool blurInBudget = true);
 
+// The palette of a glass panel's content: `muted` moved 55 % of the way to `ink`.
+QUORVEL_EXPORT AppPalette glassContentPalette(const AppPalette& outer);
+
 // The scrim of a glass sheet at `t` (0 closed, 1 open).
 QUORVEL_EXPORT QColor glassSheetScrim(bool withPicture, double t);
 

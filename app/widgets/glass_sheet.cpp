@@ -1,6 +1,7 @@
 #include "app/widgets/glass_sheet.h"
 
 #include "app/app_keys.h"
+#include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/widgets/glass_look.h"
 #include "app/widgets/screen_picture.h"
@@ -70,8 +71,47 @@ QRect GlassSheetRoute::placeContent(const QRect& area) const {
 
 void GlassSheetRoute::setProgress(double t) {
   _t = t;
+  if (!_closing && _t >= 1.0) {
+    _below.reset();
+    _shownPicture.reset();
+  }
+  coverBelow();
   layoutContent();
   update();
+}
+
+void GlassSheetRoute::holdBelow() {
+  // Repainting the page below under the fading picture costs more than a frame; it stands still
+  // while the sheet moves, and the route paints over all of it.
+  QWidget* behind = parentWidget();
+  if (!behind) return;
+  const double ratio = devicePixelRatioF();
+  QImage below = renderUnder(behind, this, ratio);
+  below.setDevicePixelRatio(ratio);
+  _below = std::move(below);
+  // Scaled once for the whole slide rather than in every frame.
+  if (_picture) {
+    QImage shown(_below->size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter(&shown).drawImage(shown.rect(), *_picture);
+    shown.setDevicePixelRatio(ratio);
+    _shownPicture = std::move(shown);
+  }
+  coverBelow();
+}
+
+void GlassSheetRoute::coverBelow() {
+  // Once fully shown the picture hides the page, which then need not paint at all.
+  const bool covers = _below || (_picture && !_closing && _t >= 1.0);
+  if (covers != testAttribute(Qt::WA_OpaquePaintEvent)) setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+void GlassSheetRoute::resizeEvent(QResizeEvent* event) {
+  // The still picture no longer fits: the live routes below show again.
+  _below.reset();
+  _shownPicture.reset();
+  coverBelow();
+  PopupRoute::resizeEvent(event);
 }
 
 void GlassSheetRoute::enter(bool animate) {
@@ -84,6 +124,7 @@ void GlassSheetRoute::enter(bool animate) {
   _animation->setStartValue(0.0);
   _animation->setEndValue(1.0);
   setProgress(0.0);
+  holdBelow();
   _animation->start();
 }
 
@@ -99,15 +140,28 @@ void GlassSheetRoute::leave(bool animate, std::function<void()> gone) {
   _animation->setDuration(static_cast<int>(duration.count() * _t));
   _animation->setStartValue(_t);
   _animation->setEndValue(0.0);
+  holdBelow();
   connect(_animation, &QVariantAnimation::finished, this, std::move(gone));
   _animation->start();
 }
 
 void GlassSheetRoute::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (_below) {
+    // Opaque: copied, not blended.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), *_below);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  } else if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+    p.fillRect(rect(), AppPalette::of(this).background);
+  }
   if (_picture) {
     p.setOpacity(_t);
-    p.drawImage(rect(), *_picture);
+    if (_shownPicture) {
+      p.drawImage(QPoint(0, 0), *_shownPicture);
+    } else {
+      p.drawImage(rect(), *_picture);
+    }
     p.setOpacity(1.0);
   }
   p.fillRect(rect(), glassSheetScrim(_picture.has_value(), _t));

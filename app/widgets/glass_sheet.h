@@ -48,10 +48,15 @@ public:
   bool hasPicture() const { return _picture.has_value(); }
   // 0 closed, 1 open.
   double progress() const { return _t; }
+  // While the sheet slides, the routes below are painted from one still picture of them.
+  bool holdsBelow() const { return _below.has_value(); }
+  // The routes below are not painted: the sheet paints over all of them.
+  bool coversBelow() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
   QRect placeContent(const QRect& area) const override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool ownsTransitions() const override { return true; }
   void enter(bool animate) override;
@@ -59,8 +64,12 @@ protected:
 
 private:
   void setProgress(double t);
+  void holdBelow();
+  void coverBelow();
 
   std::optional<QImage> _picture;
+  std::optional<QImage> _below;
+  std::optional<QImage> _shownPicture;  // the picture at the route's size, while `_below` is held
   double _t = 0.0;
   bool _closing = false;
   QVariantAnimation* _animation;

@@ -31,7 +31,7 @@ bool themeIsDark() {
 }  // namespace
 
 GlassSurface::GlassSurface(QWidget* child, GlassSurfaceMetrics metrics, QWidget* parent)
-    : QWidget(parent), _m(metrics) {
+    : QWidget(parent), PaletteScope(this), _m(metrics) {
   setAttribute(Qt::WA_NoSystemBackground);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(_m.padding);
@@ -41,6 +41,18 @@ GlassSurface::GlassSurface(QWidget* child, GlassSurfaceMetrics metrics, QWidget*
 GlassLook GlassSurface::look() const {
   return glassLook(AppPalette::of(this), themeIsDark(), GlassSheetScope::hasBackdropOf(this), _m.blurSigma, _m.opacity,
                    _slowFrames < kSlowFramesBeforeCover);
+}
+
+const AppPalette& GlassSurface::paletteWithin(const AppPalette& outer) const {
+  if (!_within || _within->first != outer) _within.emplace(outer, glassContentPalette(outer));
+  return _within->second;
+}
+
+std::optional<QColor> GlassSurface::inputFillOf(const QWidget* widget) {
+  for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (const auto* panel = qobject_cast<const GlassSurface*>(w)) return panel->look().inputFill;
+  }
+  return std::nullopt;
 }
 
 void GlassSurface::paintBackdrop(QPainter& painter) {

@@ -6,6 +6,9 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 namespace quorvel {
 
 struct GlassSurfaceMetrics {
@@ -16,8 +19,9 @@ struct GlassSurfaceMetrics {
 };
 
 // A frosted panel around `child`: shade, tint, edge, accent glow and sheen over a live blur of
-// what lies behind it (when it asks for one), tinted for whether it stands in a glass sheet.
-class QUORVEL_EXPORT GlassSurface final : public QWidget {
+// what lies behind it (when it asks for one), tinted for whether it stands in a glass sheet. What
+// stands in it paints from the glass look's palette.
+class QUORVEL_EXPORT GlassSurface final : public QWidget, public PaletteScope {
   Q_OBJECT
 public:
   explicit GlassSurface(QWidget* child, GlassSurfaceMetrics metrics = {}, QWidget* parent = nullptr);
@@ -25,6 +29,10 @@ public:
   const GlassSurfaceMetrics& metrics() const { return _m; }
   // The look for the theme in effect and the place the panel stands now.
   GlassLook look() const;
+
+  const AppPalette& paletteWithin(const AppPalette& outer) const override;
+  // The fill of a text field at `widget`: the nearest panel's, when it fills them differently.
+  static std::optional<QColor> inputFillOf(const QWidget* widget);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,7 +42,8 @@ private:
   void paintBackdrop(QPainter& painter);
 
   const GlassSurfaceMetrics _m;
-  int _slowFrames = 0;  // consecutive live blurs over the frame budget
+  int _slowFrames = 0;                                               // consecutive live blurs over the frame budget
+  mutable std::optional<std::pair<AppPalette, AppPalette>> _within;  // outer, and the content's
 };
 
 }  // namespace quorvel

@@ -16,6 +16,7 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
+#include "app/widgets/glass_surface.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
 
@@ -277,7 +278,7 @@ void TextField::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::TextAntialiasing);
   const QRectF box(0, 0, width(), boxHeight(width()));
   p.setPen(Qt::NoPen);
-  p.setBrush(palette.sunken);
+  p.setBrush(GlassSurface::inputFillOf(this).value_or(palette.sunken));
   p.drawRoundedRect(box, _m.radius, _m.radius);
   if (_label.isEmpty()) return;
 

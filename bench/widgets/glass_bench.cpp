@@ -1,12 +1,5 @@
-#include <benchmark/benchmark.h>
+#include "bench/widgets/widget_bench.h"
 
-#include <QAnimationDriver>
-#include <QApplication>
-#include <QDir>
-#include <QGraphicsBlurEffect>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsScene>
-#include <QImage>
 #include <QPainter>
 
 #include "app/navigator.h"
@@ -19,26 +12,13 @@
 #include "app/widgets/plain_label.h"
 #include "app/widgets/screen_picture.h"
 #include "platform/detach.h"
-#include "platform/gui/font_loader.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
 using namespace quorvel;
-
-class SteppedDriver final : public QAnimationDriver {
-public:
-  SteppedDriver() { install(); }
-  void step(qint64 ms) {
-    _elapsed += ms;
-    advance();
-  }
-  qint64 elapsed() const override { return _elapsed; }
-
-private:
-  qint64 _elapsed = 0;
-};
+using namespace quorvel::bench;
 
 // A busy 1280 x 720 page: 120 rounded cards with a coloured mark and two lines of text.
 class BusyPage final : public QWidget {
@@ -64,11 +44,9 @@ protected:
 
 struct Scene {
   Scene() {
-    frame.resize(1280, 720);
     page = new BusyPage;
     detach(frame.navigator().pushPage(page));
-    frame.show();
-    QCoreApplication::processEvents();
+    showPage(frame);
   }
   RootFrame frame;
   QWidget* page = nullptr;
@@ -113,7 +91,7 @@ void BM_LiveBlurPanelFrame(benchmark::State& state) {
   bar->setGeometry(280, 40, 720, 64);
   bar->show();
   QCoreApplication::processEvents();
-  QImage frame(bar->size(), QImage::Format_ARGB32_Premultiplied);
+  QImage frame = frameImage(*bar);
   for (auto _ : state) {
     bar->render(&frame);
     benchmark::DoNotOptimize(frame.constBits());
@@ -137,45 +115,62 @@ QWidget* sheetContent() {
   return content;
 }
 
-// One 16 ms frame of the sheet's opening: the animation steps and the whole page area repaints.
-void BM_SheetOpeningFrame(benchmark::State& state) {
-  SteppedDriver driver;
-  Scene scene;
-  const QImage picture = sceneBlur(renderWidget(&scene.frame.pageArea(), kScale), kScale * 22);
-  QImage frame(scene.frame.pageArea().size(), QImage::Format_ARGB32_Premultiplied);
-  GlassSheetRoute* sheet = nullptr;
-  auto open = [&] {
+// Opens a sheet over the scene's page, the previous one closed at once.
+struct SheetOpening {
+  explicit SheetOpening(Scene& s)
+      : scene(s), picture(sceneBlur(renderWidget(&scene.frame.pageArea(), kScale), kScale * 22)) {}
+  ~SheetOpening() { motion::setDurationScale(0); }
+
+  void open() {
     motion::setDurationScale(0);
     if (sheet) scene.frame.navigator().pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     motion::setDurationScale(1);
     sheet = new GlassSheetRoute(sheetContent(), picture);
     detach(scene.frame.navigator().push(sheet));
-    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  };
-  open();
-  for (auto _ : state) {
-    if (sheet->progress() >= 1.0) {
-      state.PauseTiming();
-      open();
-      state.ResumeTiming();
-    }
-    driver.step(16);
-    scene.frame.pageArea().render(&frame);
   }
-  motion::setDurationScale(0);
-  driver.uninstall();
+  bool opening() const { return sheet && sheet->progress() < 1.0; }
+
+  Scene& scene;
+  const QImage picture;
+  GlassSheetRoute* sheet = nullptr;
+};
+
+// One 16 ms frame of the sheet's opening: the animation steps and the whole page area repaints.
+void BM_SheetOpeningFrame(benchmark::State& state) {
+  ManualAnimationClock clock;
+  Scene scene;
+  SheetOpening sheet(scene);
+  QImage frame = frameImage(scene.frame.pageArea());
+  double held = 0;
+  timeFrames(
+      state, clock, [&] { return sheet.opening(); },
+      [&] {
+        sheet.open();
+        ManualAnimationClock::letAnimationsStart();
+      },
+      [&] {
+        scene.frame.pageArea().render(&frame);
+        held += sheet.sheet->holdsBelow() ? 1 : 0;
+      });
+  // The share of frames painted over the still picture of the page (the last one of each opening is not).
+  state.counters["held_below"] = held / double(state.iterations());
 }
 BENCHMARK(BM_SheetOpeningFrame)->Unit(benchmark::kMillisecond);
 
+// The first frame: the push, which also takes the still picture of the page below, and the paint.
+void BM_SheetFirstFrame(benchmark::State& state) {
+  ManualAnimationClock clock;
+  Scene scene;
+  SheetOpening sheet(scene);
+  QImage frame = frameImage(scene.frame.pageArea());
+  for (auto _ : state) {
+    sheet.open();
+    scene.frame.pageArea().render(&frame);
+  }
+}
+BENCHMARK(BM_SheetFirstFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  loadBundledFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bundle/data/assets")));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/text_field.h"
 #include "platform/detach.h"
 #include "platform/memory_preference_store.h"
 #include "tests/support/bundled_fonts.h"
@@ -83,8 +84,8 @@ private:
   RecordingStore* _store;
 };
 
-// A sheet's content: a glass panel at the bottom, free room above it.
-inline QWidget* bottomPanel(const QString& title = QStringLiteral("Kaart bewerken")) {
+// A sheet's content: a glass panel at the bottom, free room above it; with a text field when asked.
+inline QWidget* bottomPanel(const QString& title = QStringLiteral("Kaart bewerken"), bool withField = false) {
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("sheet-content"));
   auto* column = new QVBoxLayout(content);
@@ -96,6 +97,13 @@ inline QWidget* bottomPanel(const QString& title = QStringLiteral("Kaart bewerke
   rows->addWidget(new PlainLabel(title, TextStyle::title));
   rows->setSpacing(6);
   rows->addWidget(new PlainLabel(QStringLiteral("Morgen 09:30 · 45 minuten · Werk"), TextStyle::body, Tone::muted));
+  if (withField) {
+    auto* field = new TextField(QStringLiteral("Titel"));
+    field->setObjectName(QStringLiteral("sheet-field"));
+    field->setText(title);
+    field->setMaximumWidth(420);
+    rows->addWidget(field);
+  }
   rows->addStretch(1);
   auto* panel = new GlassSurface(inner, {.borderRadius = 26, .opacity = 0.78, .padding = QMargins(24, 22, 24, 22)});
   panel->setObjectName(QStringLiteral("sheet-panel"));

@@ -29,7 +29,7 @@ TEST_F(GlassTest, PicturesOfTheSheetAndALiveBlurInLightAndDark) {
       } else {
         store->inner.setBool(kPhotographDisabledKey, true);
       }
-      auto outcome = openSheet(page);
+      auto outcome = openSheet(page, [] { return bottomPanel(QStringLiteral("Kaart bewerken"), true); });
       waitUntil([&] { return sheet() != nullptr; });
       ASSERT_EQ(sheet()->hasPicture(), withPicture);
       QCoreApplication::processEvents();

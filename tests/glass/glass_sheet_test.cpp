@@ -207,6 +207,61 @@ TEST_F(GlassTest, TheSheetSlidesUpAlongItsCurveAndDownBeforeItGoes) {
   EXPECT_TRUE(going.isNull());
 }
 
+// While the sheet moves, the page below is shown from one still picture and not repainted. Once
+// the sheet stands, its picture hides the page, which stays unpainted; without a picture the page
+// is live under the scrim. When the sheet is gone the page paints again.
+TEST_F(GlassTest, ThePageBelowStandsStillWhileTheSheetMoves) {
+  ManualAnimationClock clock;
+  motion::setDurationScale(1.0);
+  const QPoint probe(10, 10);  // the page's background, far from the sheet's panel
+  const QColor before = frame->grab().toImage().pixelColor(probe);
+  const auto paints = [&] { return page->pendingWhilePainted.size(); };
+  // Whether the page paints when asked to, with everything on screen brought up to date.
+  const auto pagePaints = [&] {
+    const auto was = paints();
+    page->update();
+    QCoreApplication::processEvents();
+    return paints() > was;
+  };
+
+  for (const bool withPicture : {false, true}) {
+    SCOPED_TRACE(withPicture ? "with picture" : "without picture");
+    if (withPicture) {
+      store->inner.remove(kPhotographDisabledKey);
+    } else {
+      store->inner.setBool(kPhotographDisabledKey, true);
+    }
+    auto outcome = openSheet(page);
+    waitUntil([&] { return sheet() != nullptr; });
+    QPointer<GlassSheetRoute> route(sheet());
+    ASSERT_EQ(route->hasPicture(), withPicture);
+
+    clock.advanceBy(1ms);
+    EXPECT_TRUE(route->holdsBelow());
+    const QColor early = frame->grab().toImage().pixelColor(probe);
+    EXPECT_LE(std::abs(early.red() - before.red()), 2);
+    EXPECT_LE(std::abs(early.blue() - before.blue()), 2);
+    clock.advanceBy(80ms);
+    EXPECT_FALSE(pagePaints());
+
+    clock.advanceBy(300ms);
+    EXPECT_DOUBLE_EQ(route->progress(), 1.0);
+    EXPECT_FALSE(route->holdsBelow());
+    EXPECT_EQ(route->coversBelow(), withPicture);
+    EXPECT_EQ(pagePaints(), !withPicture);
+
+    frame->navigator().pop();
+    ASSERT_TRUE(route);
+    EXPECT_TRUE(route->holdsBelow());
+    clock.advanceBy(120ms);
+    EXPECT_FALSE(pagePaints());
+    clock.advanceBy(200ms);
+    flushDeletes();
+    EXPECT_TRUE(route.isNull());
+    EXPECT_TRUE(pagePaints());
+  }
+}
+
 TEST(ScreenPicture, TheScaleFollowsTheScreenWithinItsBounds) {
   EXPECT_DOUBLE_EQ(screenPictureScale(1.0), 0.4);
   EXPECT_DOUBLE_EQ(screenPictureScale(2.0), 0.8);

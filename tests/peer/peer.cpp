@@ -66,6 +66,8 @@ int Peer::port() const { return _impl->port; }
 
 std::string Peer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(_impl->port); }
 
+void Peer::closeIdleConnections() { _impl->closeConnections(); }
+
 void Peer::setDelay(const std::string& path, int milliseconds) {
   std::lock_guard lock(_impl->mutex);
   _impl->faults[path].delayMs = milliseconds;

@@ -51,6 +51,9 @@ public:
   void setDelay(const std::string& path, int milliseconds);
   void setStatus(const std::string& path, int status, int times = -1);
   void setDrop(const std::string& path, int times = -1);
+  // Closes the server's side of every open connection now, as a server does with a kept-alive
+  // connection it finds idle; call it while no request is being answered.
+  void closeIdleConnections();
   void clearFaults();
 
   // How many requests reached "METHOD path" (path without query).
