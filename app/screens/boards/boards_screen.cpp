@@ -9,6 +9,7 @@
 #include "app/screens/boards/theme_menu.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/settings/settings_screen.h"
+#include "app/screens/update/version_footer.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -258,6 +259,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   _scroll->setWidget(_grid);
   _area->addWidget(_scroll);
   column->addWidget(_area, 1);
+  column->addWidget(new VersionFooter(_context.state, this));
 
   _quickAdd = new Button(ButtonKind::filled, QString(), this);
   _quickAdd->setObjectName(QStringLiteral("quick-add-button"));
