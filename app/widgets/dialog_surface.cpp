@@ -1,9 +1,11 @@
 #include "app/widgets/dialog_surface.h"
 
 #include "app/theme/app_palette.h"
+#include "app/widgets/plain_label.h"
 #include "app/widgets/soft_shadow.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace quorvel {
 
@@ -21,6 +23,18 @@ void DialogSurface::paintEvent(QPaintEvent*) {
   p.setPen(QPen(pal.line, 1));
   p.setBrush(pal.background);
   p.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), _m.radius, _m.radius);
+}
+
+QVBoxLayout* DialogSurface::titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap) {
+  auto* column = new QVBoxLayout(this);
+  const int edge = shadowMargin() + padding;
+  column->setContentsMargins(edge, edge, edge, edge - 8);
+  column->setSpacing(0);
+  auto* heading = new PlainLabel(title, TextStyle::headlineMedium, Tone::ink, this);
+  heading->setObjectName(titleKey);
+  column->addWidget(heading);
+  column->addSpacing(titleGap);
+  return column;
 }
 
 }  // namespace quorvel

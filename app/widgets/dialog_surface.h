@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace quorvel {
 
 // The rounded panel of a dialog, in the background colour with a soft shadow around it. Its
@@ -19,6 +21,12 @@ public:
   explicit DialogSurface(QWidget* parent = nullptr) : DialogSurface(Metrics{}, parent) {}
 
   int shadowMargin() const { return _m.shadow; }
+
+protected:
+  // The dialog's column: `padding` inside the shadow's room (8 less at the bottom, where the
+  // buttons' own padding shows) and the title in the headline style, keyed `titleKey`, with
+  // `titleGap` under it.
+  QVBoxLayout* titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

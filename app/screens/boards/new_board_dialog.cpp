@@ -154,15 +154,8 @@ class NewBoardDialog final : public DialogSurface {
 public:
   explicit NewBoardDialog(const AppPalette& palette) {
     setObjectName(QStringLiteral("new-board-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(QStringLiteral("Nieuw bord"), TextStyle::headlineMedium, Tone::ink, this);
-    title->setObjectName(QStringLiteral("new-board-title"));
-    column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    QVBoxLayout* column = titledColumn(QStringLiteral("Nieuw bord"), QStringLiteral("new-board-title"),
+                                       kMetrics.padding, kMetrics.titleGap);
 
     name = new TextField(QString(), TextField::Mode::text, this);
     name->setObjectName(QStringLiteral("new-board-name"));
