@@ -183,6 +183,15 @@ private:
       connect(chip, &OptionChip::tapped, this, [this, id] { choose(id); });
     }
     _templateArea->setVisible(!templates.isEmpty());
+    // Tab goes from the line through the chips to the buttons, whenever the chips came.
+    QWidget* previous = input->lineEdit();
+    for (int i = 0; i < _templateRow->count(); ++i) {
+      QWidget* chip = _templateRow->itemAt(i)->widget();
+      setTabOrder(previous, chip);
+      previous = chip;
+    }
+    setTabOrder(previous, cancel);
+    setTabOrder(cancel, submit);
     settleLayout();
   }
 
