@@ -7,8 +7,8 @@
 #include "app/widgets/soft_shadow.h"
 
 #include <QHBoxLayout>
-
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace quorvel {
 

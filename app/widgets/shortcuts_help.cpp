@@ -84,15 +84,8 @@ class ShortcutsHelpDialog final : public DialogSurface {
 public:
   explicit ShortcutsHelpDialog(QWidget* parent = nullptr) : DialogSurface(parent) {
     setObjectName(QStringLiteral("shortcuts-help"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(QStringLiteral("Sneltoetsen"), TextStyle::headlineMedium, Tone::ink, this);
-    title->setObjectName(QStringLiteral("shortcuts-title"));
-    column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    QVBoxLayout* column = titledColumn(QStringLiteral("Sneltoetsen"), QStringLiteral("shortcuts-title"),
+                                       kMetrics.padding, kMetrics.titleGap);
 
     auto* rows = new QWidget(this);
     rows->setFixedWidth(kMetrics.contentWidth);

@@ -109,6 +109,19 @@ TEST_F(QuickAddTest, AnEmptyLineWithATemplateAddsTheTemplatesCard) {
   EXPECT_EQ(frame->messages().currentText(), "Toegevoegd aan je inbox");
 }
 
+TEST_F(QuickAddTest, TabGoesThroughTheTemplatesToTheButtons) {
+  withTemplates();
+  open();
+  openDialog();
+  test::waitUntil([&] { return hasKey(frame.get(), QStringLiteral("quick-template-t2")); });
+  QStringList order;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(order, (QStringList{"quick-template-t1", "quick-template-t2", "quick-add-cancel", "quick-add-submit"}));
+}
+
 TEST_F(QuickAddTest, ATemplateTakesThePlanningWordsOfTheLine) {
   withTemplates();
   open();

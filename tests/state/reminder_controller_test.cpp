@@ -1,3 +1,4 @@
+#include "app/state/availability_provider.h"
 #include "tests/state/reminder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -191,8 +192,13 @@ TEST_F(ReminderTest, ShowDoesNothingBeforeTheSetUp) {
 
 class DigestTest : public ReminderTest {
 protected:
+  // Observes the digest controller and lets the loads it starts finish, so no request is still
+  // being answered when the test ends.
   void observe() {
     _digest = container.listen(digestControllerProvider, [](const auto&) {});
+    test::waitUntil([&] {
+      return !container.read(availabilityProvider).isLoading() && !container.read(upcomingCardsProvider).isLoading();
+    });
   }
   Subscription _digest;
 };

@@ -81,15 +81,8 @@ class QuickAddDialog final : public DialogSurface {
 public:
   explicit QuickAddDialog(ProviderContainer& state) : _state(state) {
     setObjectName(QStringLiteral("quick-add-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(QStringLiteral("Naar je inbox"), TextStyle::headlineMedium, Tone::ink, this);
-    title->setObjectName(QStringLiteral("quick-add-heading"));
-    column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    QVBoxLayout* column = titledColumn(QStringLiteral("Naar je inbox"), QStringLiteral("quick-add-heading"),
+                                       kMetrics.padding, kMetrics.titleGap);
 
     input = new TextField(QString(), TextField::Mode::text, this);
     input->setObjectName(QStringLiteral("quick-add-input"));
@@ -190,6 +183,15 @@ private:
       connect(chip, &OptionChip::tapped, this, [this, id] { choose(id); });
     }
     _templateArea->setVisible(!templates.isEmpty());
+    // Tab goes from the line through the chips to the buttons, whenever the chips came.
+    QWidget* previous = input->lineEdit();
+    for (int i = 0; i < _templateRow->count(); ++i) {
+      QWidget* chip = _templateRow->itemAt(i)->widget();
+      setTabOrder(previous, chip);
+      previous = chip;
+    }
+    setTabOrder(previous, cancel);
+    setTabOrder(cancel, submit);
     settleLayout();
   }
 
