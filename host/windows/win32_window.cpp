@@ -59,7 +59,11 @@ bool Win32Window::Open(const std::wstring& title, const Point& origin, const Siz
   return OnOpened();
 }
 
-bool Win32Window::ShowOnScreen() { return ShowWindow(_window, SW_SHOWNORMAL); }
+bool Win32Window::ShowOnScreen() {
+  // ShowWindow tells whether the window was visible before, not whether it worked.
+  ShowWindow(_window, SW_SHOWNORMAL);
+  return UpdateWindow(_window);
+}
 
 void Win32Window::Close() {
   OnClosing();

@@ -79,7 +79,7 @@ Engine::Engine(std::wstring assetsPath, std::vector<std::string> arguments, HMOD
     : _assetsPath(std::move(assetsPath)), _arguments(std::move(arguments)), _code(code), _entry(entry), _exit(exit) {}
 
 Engine::~Engine() {
-  if (_exit) _exit();
+  if (_entered && _exit) _exit();
   // Services go before the code that may still hold their replies.
   _painter = nullptr;
   _registrars.clear();
@@ -192,6 +192,7 @@ LRESULT ViewController::handleViewMessage(UINT message, WPARAM wparam, LPARAM lp
     case kRunEntry:
       if (!_entryRan) {
         _entryRan = true;
+        _engine->_entered = true;
         _engine->_entry(_engine.get());
         requestFrame();
       }

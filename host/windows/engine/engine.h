@@ -58,6 +58,7 @@ private:
   HMODULE _code;
   AppEntryPoint _entry;
   AppExitPoint _exit;
+  bool _entered = false;
   HWND _view = nullptr;
   Painter _painter;
   std::map<std::string, std::unique_ptr<EngineRegistrar>> _registrars;
