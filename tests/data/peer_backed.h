@@ -142,6 +142,7 @@ protected:
   ScriptedReply forward(const RecordedRequest& request) {
     httplib::Client client("127.0.0.1", peer.port());
     client.set_url_encode(false);  // the path goes on exactly as the client wrote it
+    client.set_read_timeout(120);  // a loaded sanitizer build can be slower than the library's default
     httplib::Request out;
     out.method = request.method;
     out.path = request.query.empty() ? request.path : request.path + "?" + request.query;

@@ -36,6 +36,10 @@ protected:
   std::pair<int, json> send(const std::string& method, const std::string& path, const std::string& body,
                             std::optional<std::string> bearer = std::nullopt) {
     httplib::Client client("127.0.0.1", port);
+    // A sanitizer build on a loaded machine can take far longer than the library's five seconds.
+    client.set_read_timeout(120);
+    client.set_write_timeout(120);
+    client.set_connection_timeout(120);
     httplib::Request request;
     request.method = method;
     request.path = path;
@@ -173,7 +177,8 @@ TEST_F(PeerHttpTest, ManyClientsAtOnceLoseNoWrite) {
   }
   EXPECT_EQ(failed, 0);
 
-  const json detail = send("GET", "/api/boards/" + boardId + "/full", "").second;
+  const auto [status, detail] = send("GET", "/api/boards/" + boardId + "/full", "");
+  ASSERT_EQ(status, 200);
   std::set<std::string> titles;
   for (const json& card : detail["cards"]) titles.insert(card["title"].get<std::string>());
   EXPECT_EQ(titles.size(), static_cast<std::size_t>(clients * requests / 2));
