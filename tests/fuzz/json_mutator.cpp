@@ -85,8 +85,11 @@ bool mutate(Json& document, std::minstd_rand& random) {
       if (!node.is_number()) return false;
       if (node.is_number_float())
         node = node.get<double>() + 0.5;
-      else
-        node = (random() % 2) ? Json(node.get<std::int64_t>() + 1) : Json(-node.get<std::int64_t>());
+      else {
+        // Wrapping, so the edges themselves (the lowest number has no negation) stay well-defined.
+        const auto bits = static_cast<std::uint64_t>(node.get<std::int64_t>());
+        node = Json(static_cast<std::int64_t>((random() % 2) ? bits + 1 : 0 - bits));
+      }
       return true;
     case 4:  // one level deeper
       node = (random() % 2) ? Json::array({node}) : Json{{"x", node}};
