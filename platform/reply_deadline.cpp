@@ -10,7 +10,9 @@ QCoro::Task<void> finishWithin(QNetworkReply* reply, std::chrono::milliseconds l
   QTimer deadline;
   deadline.setSingleShot(true);
   deadline.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+  // Queued: aborting finishes the reply, which resumes this coroutine and ends the timer; that must
+  // not happen while the timer is still sending its timeout.
+  QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort, Qt::QueuedConnection);
   deadline.start(limit);
   co_await reply;
 }

@@ -13,17 +13,19 @@ namespace quorvel {
 
 namespace {
 
+// The reply's finished signal resumes the check, which then ends: what it owns must not go while
+// that signal is still being sent.
 struct DeleteLater {
-  void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+  void operator()(QObject* object) const { object->deleteLater(); }
 };
 
 }  // namespace
 
 QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAccessManager* client, qint64 currentBuild,
                                                    std::chrono::milliseconds limit) {
-  std::unique_ptr<QNetworkAccessManager> own;
+  std::unique_ptr<QNetworkAccessManager, DeleteLater> own;
   if (!client) {
-    own = std::make_unique<QNetworkAccessManager>();
+    own.reset(new QNetworkAccessManager);
     client = own.get();
   }
   if (!baseUrl.endsWith(QLatin1Char('/'))) baseUrl += QLatin1Char('/');

@@ -28,7 +28,9 @@ const FutureProvider<std::optional<UpdateInfo>> updateCheckProvider(
       if (client) co_return co_await fetchUpdate(server, client, build);
       // A build that ends (a new check, the end of the run) ends its request, so no check outlives
       // its holder. The hook keeps the client alive while the aborted check unwinds.
-      auto own = std::make_shared<QNetworkAccessManager>();
+      // Deleted later: the check ends inside the reply's finished signal.
+      const std::shared_ptr<QNetworkAccessManager> own(new QNetworkAccessManager,
+                                                       [](QNetworkAccessManager* client) { client->deleteLater(); });
       ref.onDispose([running = std::weak_ptr<QNetworkAccessManager>(own)] {
         const std::shared_ptr<QNetworkAccessManager> alive = running.lock();
         if (!alive) return;
