@@ -11,6 +11,7 @@
 #include "app/screens/boards/boards_screen.h"
 #include "app/screens/join/join_dialog.h"
 #include "app/screens/join/join_link_handler.h"
+#include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/quick_add/quick_add.h"
 #include "app/screens/share/share_intent_handler.h"
 #include "app/state/reminder_controller.h"
@@ -33,7 +34,7 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   // Around the page area and whatever page is current.
   new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_scope), false);
   _frame->setBanners(new ReminderBanners(*_scope));
-  setAppActionTargets({.quickAdd = showQuickAdd});
+  setAppActionTargets({.searchScreen = newSearchPlaceholder, .quickAdd = showQuickAdd});
   auto home = [this]() -> QWidget* {
     return new BoardsScreen(
         {.state = *_scope,

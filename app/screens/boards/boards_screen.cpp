@@ -278,7 +278,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   connect(_grid->newBoard, &QAbstractButton::clicked, this, [this] { detach(createBoard(), "creating a board"); });
   connect(_grid->join, &QAbstractButton::clicked, this, [this] { detach(joinBoard(_grid->join), "joining a board"); });
   connect(_header->search, &QAbstractButton::clicked, this,
-          [this] { openPage(QStringLiteral("Zoeken"), QStringLiteral("search-page")); });
+          [this] { detach(_context.navigator.pushPage(newSearchPlaceholder()), "opening the search"); });
   connect(_header->calendar, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Kalender"), QStringLiteral("calendar-page")); });
   connect(_header->today, &QAbstractButton::clicked, this,

@@ -1,5 +1,6 @@
 #include "app/screens/placeholder/placeholder_page.h"
 
+#include "app/app_actions.h"
 #include "app/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
@@ -47,6 +48,13 @@ PlaceholderPage::PlaceholderPage(const QString& title, const QString& key, QWidg
 void PlaceholderPage::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), AppPalette::of(this).background);
+}
+
+QWidget* newSearchPlaceholder() {
+  auto* page = new PlaceholderPage(QStringLiteral("Zoeken"), QStringLiteral("search-page"));
+  searchScreenOpen = true;
+  QObject::connect(page, &QObject::destroyed, [] { searchScreenOpen = false; });
+  return page;
 }
 
 }  // namespace quorvel

@@ -26,4 +26,7 @@ private:
   Button* _back;
 };
 
+// The search page until it is built: "Zoeken", keeping searchScreenOpen true while it exists.
+QUORVEL_EXPORT QWidget* newSearchPlaceholder();
+
 }  // namespace quorvel

@@ -68,6 +68,8 @@ protected:
 
   ~BoardsScreenTest() override {
     for (const auto& gate : _gates) gate->release();
+    // Before the scripted answers go: a request still in flight reads them.
+    server.stop();
   }
 
   // From now on, every request of that method and path gets this reply (unless a queued one waits).

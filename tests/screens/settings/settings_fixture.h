@@ -83,6 +83,8 @@ protected:
 
   ~SettingsTest() override {
     for (const auto& gate : _held) gate->release();
+    // Before the scripted answers go: a request still in flight reads them.
+    server.stop();
   }
 
   // From now on, every request of that method and path gets this reply.
