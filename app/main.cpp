@@ -1,5 +1,6 @@
 #include "app/main.h"
 
+#include "app/after_first_paint.h"
 #include "app/backdrop_guard.h"
 #include "app/quorvel_app.h"
 #include "app/theme/text_styles.h"
@@ -9,44 +10,13 @@
 #include "platform/settings_preference_store.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
-#include <functional>
 #include <memory>
-#include <utility>
 
 namespace quorvel {
-
-namespace {
-
-// Runs `then` once, on the turn after the first widget of the run was painted.
-class AfterFirstPaint final : public QObject {
-public:
-  explicit AfterFirstPaint(std::function<void()> then) : QObject(QCoreApplication::instance()), _then(std::move(then)) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && _then) {
-      QCoreApplication::instance()->removeEventFilter(this);
-      QTimer::singleShot(0, this, [this] {
-        std::exchange(_then, nullptr)();
-        deleteLater();
-      });
-    }
-    return false;
-  }
-
-private:
-  std::function<void()> _then;
-};
-
-}  // namespace
 
 void main(AppHost& host) {
   setAppHost(&host);
@@ -59,7 +29,7 @@ void main(AppHost& host) {
   // Only the faces the first frame draws with; reading the others would hold up the window.
   const QString assets = host.assetsPath();
   loadBundledFonts(assets, [](const QString& file) { return firstFrameFontFiles().contains(file); });
-  new AfterFirstPaint([assets] {
+  afterFirstPaint([assets] {
     loadBundledFonts(assets, [](const QString& file) { return !firstFrameFontFiles().contains(file); });
   });
   // Before the first frame: a screen picture that crashed the last run is not taken again.

@@ -1,5 +1,6 @@
 #include "app/quorvel_app.h"
 
+#include "app/after_first_paint.h"
 #include "app/app_actions.h"
 #include "app/auth_gate.h"
 #include "app/global_shortcuts.h"
@@ -18,6 +19,8 @@
 #include "platform/detach.h"
 #include "platform/gui/system_appearance.h"
 #include "platform/provider_container.h"
+
+#include <QPointer>
 
 namespace quorvel {
 
@@ -46,11 +49,18 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   new JoinLinkHandler(*_scope, _frame);
   new ShareIntentHandler(*_scope, _frame);
   // After the frame, so the navigator and the message bar are reachable from the first change.
-  _rules = std::make_unique<RootRules>(*_scope, [](ProviderContainer& state) {
-    std::vector<Subscription> controllers;
-    controllers.push_back(state.listen(reminderControllerProvider, [](std::monostate) {}));
-    controllers.push_back(state.listen(digestControllerProvider, [](std::monostate) {}));
-    return controllers;
+  _rules = std::make_unique<RootRules>(
+      *_scope,
+      [](ProviderContainer& state) {
+        std::vector<Subscription> controllers;
+        controllers.push_back(state.listen(reminderControllerProvider, [](std::monostate) {}));
+        controllers.push_back(state.listen(digestControllerProvider, [](std::monostate) {}));
+        return controllers;
+      },
+      RootRules::UpdateCheck::later);
+  // Its request would load the TLS stack and hold up the first frame.
+  afterFirstPaint([self = QPointer<QuorvelApp>(this)] {
+    if (self) self->_rules->checkForUpdates();
   });
 }
 

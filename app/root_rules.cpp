@@ -40,7 +40,7 @@ void discardSignedInData(ProviderContainer& state) {
   state.invalidate(undoProvider);
 }
 
-RootRules::RootRules(ProviderContainer& state, WhileSignedIn whileSignedIn)
+RootRules::RootRules(ProviderContainer& state, WhileSignedIn whileSignedIn, UpdateCheck updateCheck)
     : _state(state), _whileSignedIn(std::move(whileSignedIn)) {
   _status = _state.listen(
       authProvider, &AuthState::status,
@@ -48,7 +48,11 @@ RootRules::RootRules(ProviderContainer& state, WhileSignedIn whileSignedIn)
   _history = _state.listen(undoProvider, [this](const QList<UndoEntry>* previous, const QList<UndoEntry>& next) {
     onHistory(previous, next);
   });
-  // Listening makes the check run once now; each discard of it runs it again.
+  if (updateCheck == UpdateCheck::atOnce) checkForUpdates();
+}
+
+void RootRules::checkForUpdates() {
+  if (_update.isActive()) return;
   _update = _state.listen(updateCheckProvider,
                           [this](const AsyncValue<std::optional<UpdateInfo>>& value) { onUpdate(value); });
 }

@@ -26,10 +26,17 @@ public:
   // status leaves signedIn.
   using WhileSignedIn = std::function<std::vector<Subscription>(ProviderContainer&)>;
 
-  explicit RootRules(ProviderContainer& state, WhileSignedIn whileSignedIn = {});
+  // `later` leaves the first update check to checkForUpdates().
+  enum class UpdateCheck { atOnce, later };
+
+  explicit RootRules(ProviderContainer& state, WhileSignedIn whileSignedIn = {},
+                     UpdateCheck updateCheck = UpdateCheck::atOnce);
   ~RootRules();
   RootRules(const RootRules&) = delete;
   RootRules& operator=(const RootRules&) = delete;
+
+  // Listening makes the check run once now; each discard of it runs it again. A second call does nothing.
+  void checkForUpdates();
 
 private:
   void onStatus(const AuthStatus* previous, AuthStatus next);

@@ -54,9 +54,10 @@ void ViewController::scheduleFrame() {
     forceRedraw();  // drawn on the window's next update request
     return;
   }
-  // A hidden view draws its frame off screen.
+  // A hidden view's frame is the window's first paint: drawing one off screen too would hold up
+  // the window by a whole frame and its picture, thrown away unseen.
   QTimer::singleShot(0, this, [this] {
-    if (_view) _view->grab();
+    if (_view) _view->ensurePolished();
     frameDrawn();
   });
 }

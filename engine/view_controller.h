@@ -23,8 +23,9 @@ public:
   Engine& engine() const { return *_engine; }
   QWidget* view() const { return _view; }
 
-  // Called once, after the next frame has been drawn. The first frame comes only after
-  // the entry point ran, so a window shown from here never shows an empty view.
+  // Called once, after the next frame has been drawn (a hidden view: once it is ready to be
+  // drawn). The first frame comes only after the entry point ran, so a window shown from here
+  // never shows an empty view.
   void onNextFrame(std::function<void()> callback);
   void forceRedraw();
 

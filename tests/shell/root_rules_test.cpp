@@ -111,18 +111,21 @@ protected:
     setAppActionTargets({});
   }
 
-  void open() {
+  void open(RootRules::UpdateCheck updateCheck = RootRules::UpdateCheck::atOnce) {
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(640, 480);
     auto* first = new QWidget;
     first->setObjectName(QStringLiteral("first-page"));
     detach(frame->navigator().pushPage(first));
     new GlobalShortcuts(&frame->pageArea(), rootShortcutBindings(container), false);
-    rules = std::make_unique<RootRules>(container, [](ProviderContainer& state) {
-      std::vector<Subscription> keep;
-      keep.push_back(state.listen(countedControllerProvider, [](int) {}));
-      return keep;
-    });
+    rules = std::make_unique<RootRules>(
+        container,
+        [](ProviderContainer& state) {
+          std::vector<Subscription> keep;
+          keep.push_back(state.listen(countedControllerProvider, [](int) {}));
+          return keep;
+        },
+        updateCheck);
     test::showActive(frame.get());
   }
   void to(AuthStatus status) {
@@ -377,6 +380,20 @@ TEST_F(RootRulesTest, EachCheckThatFindsANewerBuildOpensTheDialogOnce) {
   container.invalidate(updateCheckProvider);
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("update-dialog")); });
   EXPECT_EQ(server.requestCount(), 2u);
+}
+
+TEST_F(RootRulesTest, ALaterCheckWaitsForItsCallAndRunsOnce) {
+  productVersion = QStringLiteral("1.0.0+1");
+  server.on("GET", "/downloads/version.json", ScriptedReply::json(200, R"({"build":2,"linux":"q.zip"})"));
+  open(RootRules::UpdateCheck::later);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server.requestCount(), 0u);
+
+  rules->checkForUpdates();
+  rules->checkForUpdates();
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("update-dialog")); });
+  EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("update-dialog")).size(), 1);
+  EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(RootRulesTest, AFailedCheckOpensNothing) {
