@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <exception>
 
 namespace quorvel {
 
 // Writes a failure that has nobody to go to (a detached task, a listener) to standard error.
-void reportFailure(const char* what, std::exception_ptr failure) noexcept;
+QUORVEL_EXPORT void reportFailure(const char* what, std::exception_ptr failure) noexcept;
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,6 +24,6 @@ public:
 };
 
 // Qt's own timers, for the whole run.
-Timers& systemTimers();
+QUORVEL_EXPORT Timers& systemTimers();
 
 }  // namespace quorvel

@@ -4,11 +4,12 @@
 #include <QString>
 
 #include "app/models/quick_add.h"
+#include "platform/export.h"
 
 namespace quorvel {
 
 // Reads one Dutch quick-add line ("vrijdag 14:00 kapper 1 uur") against `now` in local time.
 // Pure and total: any text gives a result, at worst the whole line as the title.
-QuickAdd parseQuickAdd(const QString& raw, const QDateTime& now);
+QUORVEL_EXPORT QuickAdd parseQuickAdd(const QString& raw, const QDateTime& now);
 
 }  // namespace quorvel
