@@ -18,18 +18,27 @@
 
 namespace quorvel {
 
-void main(AppHost& host) {
-  setAppHost(&host);
-  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+namespace {
+
+void installQtTranslations() {
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (translator->load(QLocale(QLocale::Dutch), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(translator);
   }
+}
+
+}  // namespace
+
+void main(AppHost& host) {
+  setAppHost(&host);
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
   // Only the faces the first frame draws with; reading the others would hold up the window.
   const QString assets = host.assetsPath();
   loadBundledFonts(assets, [](const QString& file) { return firstFrameFontFiles().contains(file); });
+  // Qt's own texts (context menus, standard buttons) appear only on request, never in the first frame.
   afterFirstPaint([assets] {
+    installQtTranslations();
     loadBundledFonts(assets, [](const QString& file) { return !firstFrameFontFiles().contains(file); });
   });
   // Before the first frame: a screen picture that crashed the last run is not taken again.

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 #include "engine/view_controller.h"
+#include "tests/support/wait_until.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -39,7 +40,7 @@ TEST(Engine, RefusesCodeItCannotLoad) {
 }
 
 // The real application code, in this process: entry point at the first loop turn, a
-// frame only after it, Dutch locale and the bundled fonts.
+// frame only after it, Dutch locale and the bundled fonts; Qt's own Dutch texts once painted.
 TEST(Engine, RunsTheApplicationAtTheFirstLoopTurnAndDrawsAFrameAfterIt) {
   QString why;
   auto controller = ViewController::create(Engine::create(realProject(), &why), 1280, 720);
@@ -61,6 +62,11 @@ TEST(Engine, RunsTheApplicationAtTheFirstLoopTurnAndDrawsAFrameAfterIt) {
   const QStringList families = QFontDatabase::families();
   for (const char* family : {"Figtree", "Inria Serif", "Phosphor", "Phosphor-Fill"})
     EXPECT_TRUE(families.contains(family)) << family;
+
+  // Qt's own Dutch texts arrive once the window has painted.
+  const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  controller->view()->show();
+  test::waitUntil([&] { return cancel() == QStringLiteral("Annuleren"); });
 }
 
 }  // namespace
