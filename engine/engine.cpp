@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLibrary>
 #include <QScreen>
 #include <QTimer>
@@ -17,16 +18,20 @@ std::unique_ptr<Engine> Engine::create(const EngineProject& project, QString* er
   const QFileInfo code(project.appLibraryPath);
   if (!code.isAbsolute()) return fail(QStringLiteral("application code path is not absolute"));
   if (!code.isFile()) return fail(QStringLiteral("application code not found: ") + code.filePath());
+  // Reading the system's fonts (fontconfig's set-up) takes about as long as loading the code and
+  // neither needs the other: a thread does it meanwhile. The font database locks itself.
+  auto systemFonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
   // Never unloaded: widgets, meta-objects and translators of the code outlive the engine.
   QLibrary library(code.filePath());
   library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
   if (!library.load()) return fail(library.errorString());
   auto entry = reinterpret_cast<AppEntryPoint>(library.resolve(kAppEntrySymbol));
   if (!entry) return fail(QStringLiteral("application code has no entry point"));
-  return std::unique_ptr<Engine>(new Engine(project, entry));
+  return std::unique_ptr<Engine>(new Engine(project, entry, std::move(systemFonts)));
 }
 
-Engine::Engine(EngineProject project, AppEntryPoint entry) : _project(std::move(project)), _entry(entry) {}
+Engine::Engine(EngineProject project, AppEntryPoint entry, std::future<void> systemFonts)
+    : _project(std::move(project)), _entry(entry), _systemFonts(std::move(systemFonts)) {}
 
 Engine::~Engine() = default;
 
@@ -43,6 +48,7 @@ void Engine::start() {
   if (_scheduled) return;
   _scheduled = true;
   QTimer::singleShot(0, this, [this] {
+    _systemFonts.wait();
     _entry(this);
     _started = true;
     emit entryFinished();

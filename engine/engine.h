@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <map>
 #include <memory>
 
@@ -50,10 +51,11 @@ signals:
   void rootViewChanged(QWidget* root);
 
 private:
-  Engine(EngineProject project, AppEntryPoint entry);
+  Engine(EngineProject project, AppEntryPoint entry, std::future<void> systemFonts);
 
   EngineProject _project;
   AppEntryPoint _entry;
+  std::future<void> _systemFonts;
   bool _scheduled = false;
   bool _started = false;
   std::map<QString, std::unique_ptr<NativeService>> _services;
