@@ -64,6 +64,8 @@ TEST_F(JoinDialogTest, ACodeOrALinkRedeemsItsCodeReloadsTheBoardsAndOpensTheJoin
       {" https://planner.example.org/app?join= ", "https://planner.example.org/app?join="},
   };
   open();
+  // The home's own first load must be in before the requests are counted.
+  waitUntil([&] { return container.read(boardsProvider).hasValue(); });
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
