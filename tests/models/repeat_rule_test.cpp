@@ -44,7 +44,8 @@ TEST(RepeatRuleReading, WeekdaysAreSortedAndModeIsLenient) {
 }
 
 TEST(RepeatRuleReading, UnitEveryWeekdaysAndTzAreStrict) {
-  for (const char* unit : {"day", "week", "month"}) EXPECT_NO_THROW(RepeatRule::fromJson(with(weeklyJson, "unit", unit)));
+  for (const char* unit : {"day", "week", "month"})
+    EXPECT_NO_THROW(RepeatRule::fromJson(with(weeklyJson, "unit", unit)));
   expectKeyCases(weeklyJson,
                  {
                      {"unit", "year", true},

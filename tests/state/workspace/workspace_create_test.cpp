@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlanCase{"titleOnly", {}, false, R"({"title":"Nieuw","position":4.0})"},
         PlanCase{"priority", {.priority = 3}, true, R"({"title":"Nieuw","position":4.0,"priority":3})"},
-        PlanCase{
-            "day", {.date = fridayMidnight}, true, R"({"title":"Nieuw","position":4.0,"dueDate":"2026-03-12T23:00:00.000Z"})"},
+        PlanCase{"day",
+                 {.date = fridayMidnight},
+                 true,
+                 R"({"title":"Nieuw","position":4.0,"dueDate":"2026-03-12T23:00:00.000Z"})"},
         PlanCase{"dayAndTime",
                  {.date = fridayMidnight, .minute = 570, .minutes = 45},
                  true,
