@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Metrics {
+struct MessageBarMetrics {
   int shadow = 10;  // room around the bar for its shadow
   int radius = 12;
   int paddingX = 18;
@@ -34,7 +34,7 @@ struct Metrics {
   int bottom = 14;     // from the window's bottom edge to the bar
   int swipeAway = 48;  // pixels of drag that dismiss
 };
-constexpr Metrics kMetrics;
+constexpr MessageBarMetrics kMessageBar;
 
 // The message's action: the label in the bar's accent, a soft wash on hover and press.
 class ActionButton final : public QAbstractButton {
@@ -74,8 +74,8 @@ MessageBar::MessageBar(QWidget* parent, Timers& timers) : QWidget(parent), _time
   setObjectName(QStringLiteral("message-bar"));
   setAttribute(Qt::WA_TranslucentBackground);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(kMetrics.shadow + kMetrics.paddingX, kMetrics.shadow + kMetrics.paddingY,
-                          kMetrics.shadow + kMetrics.paddingX / 2, kMetrics.shadow + kMetrics.paddingY);
+  row->setContentsMargins(kMessageBar.shadow + kMessageBar.paddingX, kMessageBar.shadow + kMessageBar.paddingY,
+                          kMessageBar.shadow + kMessageBar.paddingX / 2, kMessageBar.shadow + kMessageBar.paddingY);
   row->setSpacing(12);
   _text = new QLabel(this);
   _text->setObjectName(QStringLiteral("message-text"));
@@ -157,15 +157,15 @@ void MessageBar::pressAction() {
 
 void MessageBar::place(const QRect& area) {
   const int available = area.width() - 2 * 16;
-  const int contentWidth = std::clamp(layout()->sizeHint().width() - 2 * kMetrics.shadow, kMetrics.minWidth,
-                                      std::max(kMetrics.minWidth, kMetrics.maxWidth));
+  const int contentWidth = std::clamp(layout()->sizeHint().width() - 2 * kMessageBar.shadow, kMessageBar.minWidth,
+                                      std::max(kMessageBar.minWidth, kMessageBar.maxWidth));
   const int barWidth = std::max(0, std::min(contentWidth, available));
-  const int width = barWidth + 2 * kMetrics.shadow;
+  const int width = barWidth + 2 * kMessageBar.shadow;
   const int wrapped = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->sizeHint().height();
-  const int height = std::max(wrapped, kMetrics.minHeight + 2 * kMetrics.shadow);
-  const int travel = height + kMetrics.bottom;
+  const int height = std::max(wrapped, kMessageBar.minHeight + 2 * kMessageBar.shadow);
+  const int travel = height + kMessageBar.bottom;
   const int x = area.left() + (area.width() - width) / 2 + _drag.x();
-  const int y = area.bottom() + 1 - kMetrics.bottom - height + kMetrics.shadow +
+  const int y = area.bottom() + 1 - kMessageBar.bottom - height + kMessageBar.shadow +
                 static_cast<int>((1.0 - _entrance->value()) * travel) + _drag.y();
   setGeometry(x, y, width, height);
 }
@@ -174,12 +174,13 @@ void MessageBar::paintEvent(QPaintEvent*) {
   const AppPalette& pal = AppPalette::of(this);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF bar = QRectF(rect()).adjusted(kMetrics.shadow, kMetrics.shadow, -kMetrics.shadow, -kMetrics.shadow);
-  paintSoftShadow(p, bar, kMetrics.radius, kMetrics.shadow - 3, 0.18, 3);
+  const QRectF bar =
+      QRectF(rect()).adjusted(kMessageBar.shadow, kMessageBar.shadow, -kMessageBar.shadow, -kMessageBar.shadow);
+  paintSoftShadow(p, bar, kMessageBar.radius, kMessageBar.shadow - 3, 0.18, 3);
   p.setPen(Qt::NoPen);
   // The bar inverts the page: ink behind, the background's colour for the text.
   p.setBrush(pal.ink);
-  p.drawRoundedRect(bar, kMetrics.radius, kMetrics.radius);
+  p.drawRoundedRect(bar, kMessageBar.radius, kMessageBar.radius);
 }
 
 void MessageBar::mousePressEvent(QMouseEvent* event) {
@@ -200,7 +201,7 @@ void MessageBar::mouseMoveEvent(QMouseEvent* event) {
 void MessageBar::mouseReleaseEvent(QMouseEvent* event) {
   if (!_dragging) return;
   _dragging = false;
-  const bool away = std::abs(_drag.x()) >= kMetrics.swipeAway || _drag.y() >= kMetrics.swipeAway / 2;
+  const bool away = std::abs(_drag.x()) >= kMessageBar.swipeAway || _drag.y() >= kMessageBar.swipeAway / 2;
   _drag = {};
   if (away) {
     dismissCurrent();

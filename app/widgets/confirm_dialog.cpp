@@ -13,39 +13,39 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct ConfirmDialogMetrics {
   int contentWidth = 340;
   int padding = 24;
   int titleGap = 12;
   int actionsGap = 20;
   int actionSpacing = 8;
 };
-constexpr Metrics kMetrics;
+constexpr ConfirmDialogMetrics kConfirmDialog;
 
 class ConfirmDialog final : public DialogSurface {
 public:
   explicit ConfirmDialog(const ConfirmText& text) {
     setObjectName(QStringLiteral("confirm-dialog"));
     auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    const int edge = shadowMargin() + kConfirmDialog.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kConfirmDialog.padding - 8);
     column->setSpacing(0);
 
     auto* title = new PlainLabel(text.title, TextStyle::headlineSmall, Tone::ink, this);
     title->setObjectName(QStringLiteral("confirm-title"));
     title->setWordWrap(true);
-    title->setFixedWidth(kMetrics.contentWidth);
+    title->setFixedWidth(kConfirmDialog.contentWidth);
     column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    column->addSpacing(kConfirmDialog.titleGap);
     auto* body = new PlainLabel(text.body, TextStyle::body, Tone::muted, this);
     body->setObjectName(QStringLiteral("confirm-body"));
     body->setWordWrap(true);
-    body->setFixedWidth(kMetrics.contentWidth);
+    body->setFixedWidth(kConfirmDialog.contentWidth);
     column->addWidget(body);
-    column->addSpacing(kMetrics.actionsGap);
+    column->addSpacing(kConfirmDialog.actionsGap);
 
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(kMetrics.actionSpacing);
+    actions->setSpacing(kConfirmDialog.actionSpacing);
     actions->addStretch(1);
     cancel = new Button(ButtonKind::text, QStringLiteral("Annuleren"), this);
     cancel->setObjectName(QStringLiteral("confirm-cancel"));

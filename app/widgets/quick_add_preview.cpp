@@ -13,12 +13,12 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct QuickAddPreviewMetrics {
   int chipSpacing = 6;
   int titleGap = 6;
   double titleSize = 12;
 };
-constexpr Metrics kMetrics;
+constexpr QuickAddPreviewMetrics kQuickAddPreview;
 
 }  // namespace
 
@@ -36,12 +36,12 @@ QuickAddPreview::QuickAddPreview(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("quick-add-preview"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(kMetrics.titleGap);
+  column->setSpacing(kQuickAddPreview.titleGap);
   auto* chipArea = new QWidget(this);
-  _chips = new FlowLayout(kMetrics.chipSpacing, kMetrics.chipSpacing, chipArea);
+  _chips = new FlowLayout(kQuickAddPreview.chipSpacing, kQuickAddPreview.chipSpacing, chipArea);
   column->addWidget(chipArea);
   QFont titleFont = textFont(TextStyle::small);
-  setLogicalPixelSize(titleFont, kMetrics.titleSize);
+  setLogicalPixelSize(titleFont, kQuickAddPreview.titleSize);
   _title = new ClampedLabel(QString(), titleFont, Tone::muted, 2, this);
   _title->setObjectName(QStringLiteral("quick-add-title"));
   column->addWidget(_title);

@@ -29,7 +29,7 @@ struct SpinnerMetrics {
   double shortest = 0.4;
 };
 
-constexpr SpinnerMetrics kMetrics;
+constexpr SpinnerMetrics kSpinner;
 
 }  // namespace
 
@@ -53,22 +53,22 @@ void QuorvelSpinner::setColor(std::optional<QColor> color) {
 bool QuorvelSpinner::isAnimating() const { return _phase->isRunning(); }
 
 double QuorvelSpinner::barHeight(int index, double t) {
-  const double phase = std::fmod(t - kMetrics.lag * index + 1.0, 1.0);
-  const double range = 1.0 - kMetrics.shortest;
-  if (phase < kMetrics.grow)
-    return kMetrics.shortest + range * motion::ease(motion::easeOutCubic(), phase / kMetrics.grow);
-  return 1.0 - range * motion::ease(motion::easeInOut(), (phase - kMetrics.grow) / (1.0 - kMetrics.grow));
+  const double phase = std::fmod(t - kSpinner.lag * index + 1.0, 1.0);
+  const double range = 1.0 - kSpinner.shortest;
+  if (phase < kSpinner.grow)
+    return kSpinner.shortest + range * motion::ease(motion::easeOutCubic(), phase / kSpinner.grow);
+  return 1.0 - range * motion::ease(motion::easeInOut(), (phase - kSpinner.grow) / (1.0 - kSpinner.grow));
 }
 
 std::array<QRectF, 3> QuorvelSpinner::barRects(const QSizeF& area, double t, bool reducedMotion) {
-  const double scale = std::min(area.width(), area.height()) / kMetrics.boxWidth;
-  const QPointF origin((area.width() - kMetrics.boxWidth * scale) / 2,
-                       (area.height() - kMetrics.boxHeight * scale) / 2);
+  const double scale = std::min(area.width(), area.height()) / kSpinner.boxWidth;
+  const QPointF origin((area.width() - kSpinner.boxWidth * scale) / 2,
+                       (area.height() - kSpinner.boxHeight * scale) / 2);
   std::array<QRectF, 3> bars;
   for (int i = 0; i < 3; ++i) {
     const double h = reducedMotion ? 1.0 : barHeight(i, t);
-    bars[i] = QRectF(origin.x() + kMetrics.lefts[i] * scale, origin.y(), kMetrics.barWidth * scale,
-                     h * kMetrics.boxHeight * scale);
+    bars[i] = QRectF(origin.x() + kSpinner.lefts[i] * scale, origin.y(), kSpinner.barWidth * scale,
+                     h * kSpinner.boxHeight * scale);
   }
   return bars;
 }
@@ -80,13 +80,13 @@ QSize QuorvelSpinner::sizeHint() const {
 
 void QuorvelSpinner::paintEvent(QPaintEvent*) {
   const QColor color = _color.value_or(AppPalette::of(this).accent);
-  const double scale = std::min(width(), height()) / kMetrics.boxWidth;
+  const double scale = std::min(width(), height()) / kSpinner.boxWidth;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(color);
   for (const QRectF& bar : barRects(size(), _phase->value(), _reducedMotion)) {
-    const double r = std::min(kMetrics.radius * scale, bar.height() / 2);
+    const double r = std::min(kSpinner.radius * scale, bar.height() / 2);
     painter.drawRoundedRect(bar, r, r);
   }
 }

@@ -17,7 +17,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct ShortcutsHelpMetrics {
   int contentWidth = 360;
   int padding = 24;
   int titleGap = 16;
@@ -28,7 +28,7 @@ struct Metrics {
   int capPaddingY = 4;
   double capTextSize = 13;
 };
-constexpr Metrics kMetrics;
+constexpr ShortcutsHelpMetrics kShortcutsHelp;
 
 struct Row {
   const char* keys;
@@ -51,7 +51,7 @@ public:
   KeyCap(const QString& keys, QWidget* parent) : QWidget(parent), _keys(keys) {
     setObjectName(QStringLiteral("key-cap"));
     QFont font = textFont(TextStyle::label);
-    setLogicalPixelSize(font, kMetrics.capTextSize);
+    setLogicalPixelSize(font, kShortcutsHelp.capTextSize);
     font.setWeight(QFont::DemiBold);
     setFont(font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -60,7 +60,7 @@ public:
   QString keys() const { return _keys; }
   QSize sizeHint() const override {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(_keys) + 2 * kMetrics.capPaddingX, fm.height() + 2 * kMetrics.capPaddingY};
+    return {fm.horizontalAdvance(_keys) + 2 * kShortcutsHelp.capPaddingX, fm.height() + 2 * kShortcutsHelp.capPaddingY};
   }
 
 protected:
@@ -70,7 +70,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.sunken);
-    p.drawRoundedRect(QRectF(rect()), kMetrics.capRadius, kMetrics.capRadius);
+    p.drawRoundedRect(QRectF(rect()), kShortcutsHelp.capRadius, kShortcutsHelp.capRadius);
     p.setPen(pal.ink);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, _keys);
@@ -85,17 +85,17 @@ public:
   explicit ShortcutsHelpDialog(QWidget* parent = nullptr) : DialogSurface(parent) {
     setObjectName(QStringLiteral("shortcuts-help"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Sneltoetsen"), QStringLiteral("shortcuts-title"),
-                                       kMetrics.padding, kMetrics.titleGap);
+                                       kShortcutsHelp.padding, kShortcutsHelp.titleGap);
 
     auto* rows = new QWidget(this);
-    rows->setFixedWidth(kMetrics.contentWidth);
+    rows->setFixedWidth(kShortcutsHelp.contentWidth);
     auto* list = new QVBoxLayout(rows);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
     for (const Row& row : kRows) {
       auto* line = new QHBoxLayout;
-      line->setContentsMargins(0, kMetrics.rowPadding, 0, kMetrics.rowPadding);
-      line->setSpacing(kMetrics.capGap);
+      line->setContentsMargins(0, kShortcutsHelp.rowPadding, 0, kShortcutsHelp.rowPadding);
+      line->setSpacing(kShortcutsHelp.capGap);
       line->addWidget(new KeyCap(QString::fromUtf8(row.keys), rows), 0, Qt::AlignVCenter);
       auto* text = new PlainLabel(QString::fromUtf8(row.description), TextStyle::body, Tone::ink, rows);
       text->setWordWrap(true);
@@ -103,7 +103,7 @@ public:
       list->addLayout(line);
     }
     column->addWidget(rows);
-    column->addSpacing(kMetrics.titleGap);
+    column->addSpacing(kShortcutsHelp.titleGap);
 
     auto* actions = new QHBoxLayout;
     // The text button's own padding lines its label up with the content's right edge.

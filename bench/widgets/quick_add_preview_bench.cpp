@@ -1,12 +1,8 @@
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QDir>
 #include <QLayout>
 
 #include "app/services/quick_add_parser.h"
 #include "app/widgets/quick_add_preview.h"
-#include "platform/gui/font_loader.h"
+#include "bench/widgets/widget_bench.h"
 
 namespace {
 
@@ -55,12 +51,4 @@ BENCHMARK(BM_ParseOnly200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  loadBundledFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bundle/data/assets")));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return quorvel::bench::runWidgetBenchmarks(argc, argv); }

@@ -12,20 +12,20 @@ using test::Json;
 using test::parse;
 using test::with;
 
-const Json weekly = parse(R"({"unit": "week", "every": 1, "weekdays": [5, 1, 3]})");
+const Json weeklyJson = parse(R"({"unit": "week", "every": 1, "weekdays": [5, 1, 3]})");
 
 RepeatRule rule(RepeatUnit unit, int every, QList<int> weekdays = {}, RepeatBasis mode = RepeatBasis::fixed) {
   return RepeatRule({.unit = unit, .every = every, .weekdays = weekdays, .mode = mode});
 }
 
 TEST(RepeatRuleReading, WeekdaysAreSortedAndModeIsLenient) {
-  const RepeatRule read = RepeatRule::fromJson(with(weekly, "tz", "Europe/Amsterdam"));
+  const RepeatRule read = RepeatRule::fromJson(with(weeklyJson, "tz", "Europe/Amsterdam"));
   EXPECT_EQ(read.unit(), RepeatUnit::week);
   EXPECT_EQ(read.every(), 1);
   EXPECT_EQ(read.weekdays(), (QList<int>{1, 3, 5}));
   EXPECT_EQ(read.mode(), RepeatBasis::fixed);
   EXPECT_EQ(read.tz(), "Europe/Amsterdam");
-  EXPECT_EQ(RepeatRule::fromJson(with(weekly, "weekdays", {2, 2, 1})).weekdays(), (QList<int>{1, 2, 2}));
+  EXPECT_EQ(RepeatRule::fromJson(with(weeklyJson, "weekdays", {2, 2, 1})).weekdays(), (QList<int>{1, 2, 2}));
 
   const struct {
     Json mode;
@@ -33,19 +33,20 @@ TEST(RepeatRuleReading, WeekdaysAreSortedAndModeIsLenient) {
   } modes[] = {{"after_completion", RepeatBasis::afterCompletion},
                {"fixed", RepeatBasis::fixed},
                {"After_Completion", RepeatBasis::fixed},
-               {"weekly", RepeatBasis::fixed},
+               {"weeklyJson", RepeatBasis::fixed},
                {nullptr, RepeatBasis::fixed},
                {"<missing>", RepeatBasis::fixed},
                {1, RepeatBasis::fixed}};
   for (const auto& c : modes) {
     SCOPED_TRACE(c.mode.dump());
-    EXPECT_EQ(RepeatRule::fromJson(with(weekly, "mode", c.mode)).mode(), c.expected);
+    EXPECT_EQ(RepeatRule::fromJson(with(weeklyJson, "mode", c.mode)).mode(), c.expected);
   }
 }
 
 TEST(RepeatRuleReading, UnitEveryWeekdaysAndTzAreStrict) {
-  for (const char* unit : {"day", "week", "month"}) EXPECT_NO_THROW(RepeatRule::fromJson(with(weekly, "unit", unit)));
-  expectKeyCases(weekly,
+  for (const char* unit : {"day", "week", "month"})
+    EXPECT_NO_THROW(RepeatRule::fromJson(with(weeklyJson, "unit", unit)));
+  expectKeyCases(weeklyJson,
                  {
                      {"unit", "year", true},
                      {"unit", "Week", true},
@@ -60,11 +61,11 @@ TEST(RepeatRuleReading, UnitEveryWeekdaysAndTzAreStrict) {
                      {"tz", 2, true},
                  },
                  [](const Json& j) { RepeatRule::fromJson(j); });
-  expectReadError([] { RepeatRule::fromJson(with(weekly, "weekdays", {1, 2.5})); }, "weekdays.1");
+  expectReadError([] { RepeatRule::fromJson(with(weeklyJson, "weekdays", {1, 2.5})); }, "weekdays.1");
 }
 
 TEST(RepeatRuleWriting, KeysInOrderAndOptionalKeysLeftOut) {
-  const RepeatRule read = RepeatRule::fromJson(weekly);
+  const RepeatRule read = RepeatRule::fromJson(weeklyJson);
   EXPECT_EQ(read.toJson().dump(), R"({"unit":"week","every":1,"weekdays":[1,3,5],"mode":"fixed"})");
   const RepeatRule built({.unit = RepeatUnit::month,
                           .every = 2,

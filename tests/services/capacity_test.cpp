@@ -16,7 +16,7 @@ using test::local;
 using test::makeCard;
 using test::makeEvent;
 
-const Availability kNineToFive = everyDay(AvailabilityWindow{540, 1020});
+const Availability kCapacityHours = everyDay(AvailabilityWindow{540, 1020});
 
 TEST(Capacity, WhatCountsOnADay) {
   const QDateTime today = local(2026, 6, 2);
@@ -44,7 +44,7 @@ TEST(Capacity, WhatCountsOnADay) {
       {"no dates", {.minutes = 60}, today, 0, 0},
   };
   for (const Case& c : cases) {
-    const DayLoad load = loadForDay({makeCard(c.card)}, c.day, kNineToFive, {}, now);
+    const DayLoad load = loadForDay({makeCard(c.card)}, c.day, kCapacityHours, {}, now);
     EXPECT_EQ(load.plannedMinutes, c.planned) << c.name;
     EXPECT_EQ(load.dueMinutes, c.due) << c.name;
   }
@@ -63,12 +63,19 @@ TEST(Capacity, AvailableTime) {
   };
   const QDateTime day = local(2026, 6, 2);
   const Case cases[] = {
-      {"today at 13:00 with an event", day, local(2026, 6, 2, 13), kNineToFive, {{720, 840}}, 180, false, false},
-      {"another day", day, local(2026, 6, 1, 13), kNineToFive, {{720, 840}}, 360, false, false},
-      {"event past the window", day, local(2026, 6, 1, 13), kNineToFive, {{480, 600}, {960, 1200}}, 360, false, false},
-      {"filled by events", day, local(2026, 6, 1, 13), kNineToFive, {{0, 1440}}, 0, false, false},
-      {"today before the window", day, local(2026, 6, 2, 7), kNineToFive, {}, 480, false, false},
-      {"today at the window's end", day, local(2026, 6, 2, 17), kNineToFive, {}, 0, false, true},
+      {"today at 13:00 with an event", day, local(2026, 6, 2, 13), kCapacityHours, {{720, 840}}, 180, false, false},
+      {"another day", day, local(2026, 6, 1, 13), kCapacityHours, {{720, 840}}, 360, false, false},
+      {"event past the window",
+       day,
+       local(2026, 6, 1, 13),
+       kCapacityHours,
+       {{480, 600}, {960, 1200}},
+       360,
+       false,
+       false},
+      {"filled by events", day, local(2026, 6, 1, 13), kCapacityHours, {{0, 1440}}, 0, false, false},
+      {"today before the window", day, local(2026, 6, 2, 7), kCapacityHours, {}, 480, false, false},
+      {"today at the window's end", day, local(2026, 6, 2, 17), kCapacityHours, {}, 0, false, true},
       {"day off", day, local(2026, 6, 2, 13), everyDay(std::nullopt), {{720, 840}}, 0, true, false},
       {"short day to midnight",
        localMidnight(kSpringForward),
@@ -137,7 +144,7 @@ TEST(Capacity, DerivedValues) {
 
 TEST(Capacity, TodayAtTheEndOfTheWindow) {
   const DayLoad load =
-      loadForDay({makeCard({.due = local(2026, 6, 2)})}, local(2026, 6, 2), kNineToFive, {}, local(2026, 6, 2, 17));
+      loadForDay({makeCard({.due = local(2026, 6, 2)})}, local(2026, 6, 2), kCapacityHours, {}, local(2026, 6, 2, 17));
   EXPECT_TRUE(load.dayOver);
   EXPECT_EQ(load.availableMinutes, 0);
   EXPECT_EQ(load.overBy(), 0);

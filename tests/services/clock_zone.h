@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/qstring_printer.h"
+
 #include <QDateTime>
 #include <QString>
 #include <ostream>
@@ -29,7 +31,6 @@ inline const QDate kFallBack(2026, 10, 25);
 }  // namespace quorvel::test
 
 // Readable failures for the Qt values the planning tests compare.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QDateTime& t, std::ostream* os) { *os << t.toString(Qt::ISODateWithMs).toStdString(); }
 inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
 inline void PrintTo(const QTime& t, std::ostream* os) { *os << t.toString(Qt::ISODate).toStdString(); }

@@ -9,7 +9,7 @@
 namespace quorvel {
 namespace {
 
-const AvailabilityWindow kNineToFive{540, 1020};
+const AvailabilityWindow kArcHours{540, 1020};
 
 TEST(DayArc, FreeGaps) {
   struct Case {
@@ -20,21 +20,21 @@ TEST(DayArc, FreeGaps) {
     std::vector<ArcGap> want;
   };
   const Case cases[] = {
-      {"around an event", std::nullopt, kNineToFive, {{600, 660}}, {{540, 600}, {660, 1020}}},
-      {"now inside the event", 615, kNineToFive, {{600, 660}}, {{660, 1020}}},
-      {"now before the window", 300, kNineToFive, {}, {{540, 1020}}},
-      {"ten minutes before an event", std::nullopt, kNineToFive, {{540, 550}}, {{550, 1020}}},
-      {"ten minutes between events", std::nullopt, kNineToFive, {{600, 610}, {620, 660}}, {{540, 600}, {660, 1020}}},
+      {"around an event", std::nullopt, kArcHours, {{600, 660}}, {{540, 600}, {660, 1020}}},
+      {"now inside the event", 615, kArcHours, {{600, 660}}, {{660, 1020}}},
+      {"now before the window", 300, kArcHours, {}, {{540, 1020}}},
+      {"ten minutes before an event", std::nullopt, kArcHours, {{540, 550}}, {{550, 1020}}},
+      {"ten minutes between events", std::nullopt, kArcHours, {{600, 610}, {620, 660}}, {{540, 600}, {660, 1020}}},
       {"exactly fifteen minutes", std::nullopt, AvailabilityWindow{540, 600}, {{555, 585}}, {{540, 555}, {585, 600}}},
-      {"event past the window's end", std::nullopt, kNineToFive, {{960, 1080}}, {{540, 960}}},
-      {"event at the window's end", std::nullopt, kNineToFive, {{1020, 1080}}, {{540, 1020}}},
+      {"event past the window's end", std::nullopt, kArcHours, {{960, 1080}}, {{540, 960}}},
+      {"event at the window's end", std::nullopt, kArcHours, {{1020, 1080}}, {{540, 1020}}},
       {"unsorted and overlapping",
        std::nullopt,
-       kNineToFive,
+       kArcHours,
        {{700, 760}, {600, 720}, {610, 640}},
        {{540, 600}, {760, 1020}}},
       {"day off", std::nullopt, std::nullopt, {}, {}},
-      {"window over", 1030, kNineToFive, {}, {}},
+      {"window over", 1030, kArcHours, {}, {}},
       {"window to midnight", 1400, AvailabilityWindow{540, 1440}, {}, {{1400, 1440}}},
   };
   for (const Case& c : cases) EXPECT_EQ(freeGaps(c.now, c.window, c.busy), c.want) << c.name;
@@ -68,13 +68,13 @@ TEST(DayArc, Caption) {
       {true, gap, 3, true, std::nullopt, "Dag klaar", "Alles is afgevinkt"},
       {false, gap, 2, false, std::nullopt, "Vrije dag", "Geen tijd voor taken, wel 2 open"},
       {false, std::nullopt, 0, false, std::nullopt, "Vrije dag", "Geen tijd voor taken"},
-      {false, gap, 0, true, kNineToFive, "Tijd is om", "Niets meer open"},
-      {false, gap, 1, true, kNineToFive, "Tijd is om", "1 taak nog open"},
-      {false, gap, 4, true, kNineToFive, "Tijd is om", "4 taken nog open"},
-      {false, std::nullopt, 2, false, kNineToFive, "Dag zit vol", "Geen ruimte meer"},
-      {false, gap, 2, false, kNineToFive, "2 u 30 vrij", "10:00 – 12:30"},
-      {false, ArcGap{540, 585}, 2, false, kNineToFive, "45 min vrij", "09:00 – 09:45"},
-      {false, ArcGap{1380, 1440}, 2, false, kNineToFive, "1 u vrij", "23:00 – 00:00"},
+      {false, gap, 0, true, kArcHours, "Tijd is om", "Niets meer open"},
+      {false, gap, 1, true, kArcHours, "Tijd is om", "1 taak nog open"},
+      {false, gap, 4, true, kArcHours, "Tijd is om", "4 taken nog open"},
+      {false, std::nullopt, 2, false, kArcHours, "Dag zit vol", "Geen ruimte meer"},
+      {false, gap, 2, false, kArcHours, "2 u 30 vrij", "10:00 – 12:30"},
+      {false, ArcGap{540, 585}, 2, false, kArcHours, "45 min vrij", "09:00 – 09:45"},
+      {false, ArcGap{1380, 1440}, 2, false, kArcHours, "1 u vrij", "23:00 – 00:00"},
   };
   for (const Case& c : cases) {
     const ArcCaption got = arcCaption(c.allDone, c.gap, c.open, c.timeUp, c.window);

@@ -18,7 +18,7 @@ using test::makeCard;
 using test::makeEvent;
 using test::utc;
 
-const QDateTime kDay = local(2026, 6, 2);
+const QDateTime kLayoutDay = local(2026, 6, 2);
 const std::vector<CalEvent> kNoEvents;
 
 std::vector<QString> titles(const std::vector<CalEvent>& events) {
@@ -50,8 +50,8 @@ TEST(DayLayout, EventsOfADay) {
       makeEvent(local(2026, 6, 2), local(2026, 6, 2), true, "no day"),
       makeEvent(local(2026, 6, 2), local(2026, 6, 3), true, "one day"),
   };
-  EXPECT_EQ(titles(timedOn(events, kDay)), (std::vector<QString>{"morning", "overnight-in", "overnight-out"}));
-  EXPECT_EQ(titles(allDayOn(events, kDay)), (std::vector<QString>{"two days", "one day"}));
+  EXPECT_EQ(titles(timedOn(events, kLayoutDay)), (std::vector<QString>{"morning", "overnight-in", "overnight-out"}));
+  EXPECT_EQ(titles(allDayOn(events, kLayoutDay)), (std::vector<QString>{"two days", "one day"}));
   EXPECT_EQ(titles(allDayOn(events, local(2026, 6, 3))), std::vector<QString>{});
   // A day given at any time of day is that date.
   EXPECT_EQ(titles(allDayOn(events, local(2026, 6, 1, 18))), (std::vector<QString>{"two days"}));
@@ -74,18 +74,18 @@ TEST(DayLayout, BusyIntervals) {
       {"touching merge",
        {makeEvent(local(2026, 6, 2, 10), local(2026, 6, 2, 11)),
         makeEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 10))},
-       kDay,
+       kLayoutDay,
        {{540, 660}}},
       {"overlap and contained",
        {makeEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 12)), makeEvent(local(2026, 6, 2, 10), local(2026, 6, 2, 11)),
         makeEvent(local(2026, 6, 2, 13), local(2026, 6, 2, 14))},
-       kDay,
+       kLayoutDay,
        {{540, 720}, {780, 840}}},
-      {"overnight, first day", {makeEvent(local(2026, 6, 2, 23), local(2026, 6, 3, 1))}, kDay, {{1380, 1440}}},
-      {"overnight, second day", {makeEvent(local(2026, 6, 1, 23), local(2026, 6, 2, 1))}, kDay, {{0, 60}}},
-      {"zero length", {makeEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 9))}, kDay, {}},
-      {"all-day ignored", {makeEvent(local(2026, 6, 2), local(2026, 6, 3), true)}, kDay, {}},
-      {"seconds ignored", {makeEvent(local(2026, 6, 2, 9, 0, 30), local(2026, 6, 2, 9, 0, 50))}, kDay, {}},
+      {"overnight, first day", {makeEvent(local(2026, 6, 2, 23), local(2026, 6, 3, 1))}, kLayoutDay, {{1380, 1440}}},
+      {"overnight, second day", {makeEvent(local(2026, 6, 1, 23), local(2026, 6, 2, 1))}, kLayoutDay, {{0, 60}}},
+      {"zero length", {makeEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 9))}, kLayoutDay, {}},
+      {"all-day ignored", {makeEvent(local(2026, 6, 2), local(2026, 6, 3), true)}, kLayoutDay, {}},
+      {"seconds ignored", {makeEvent(local(2026, 6, 2, 9, 0, 30), local(2026, 6, 2, 9, 0, 50))}, kLayoutDay, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(busyIntervals(c.events, c.day), c.want) << c.name;
 }
@@ -205,7 +205,7 @@ TEST(DayLayout, LayoutDay) {
         makeEvent(local(2026, 6, 2, 14), local(2026, 6, 2, 14), false, "blip")},
        {{"c", 540, 600, 0, 2}, {"meet", 570, 630, 1, 2}, {"blip", 840, 855, 0, 1}, {"zero", 1430, 1440, 0, 1}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(placed(layoutDay(c.cards, c.events, kDay)), c.want) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(placed(layoutDay(c.cards, c.events, kLayoutDay)), c.want) << c.name;
 }
 
 TEST(DayLayout, LayoutOnTheClockChangeDays) {
@@ -312,7 +312,7 @@ TEST(DayLayout, LayoutKeepsGroupOrder) {
   const std::vector<UpcomingCard> cards{makeCard({.id = "late", .start = local(2026, 6, 2, 15), .minutes = 30}),
                                         makeCard({.id = "early", .start = local(2026, 6, 2, 8), .minutes = 30})};
   const std::vector<CalEvent> events{makeEvent(local(2026, 6, 2, 8), local(2026, 6, 2, 9), false, "e")};
-  const DayLayout layout = layoutDay(cards, events, kDay);
+  const DayLayout layout = layoutDay(cards, events, kLayoutDay);
   ASSERT_EQ(layout.blocks.size(), 2u);
   EXPECT_EQ(layout.blocks[0].card->card().id(), "early");
   EXPECT_EQ(layout.blocks[0].column, 1);
@@ -333,7 +333,7 @@ TEST(DayLayout, SplitAgenda) {
       makeCard({.id = "planned-yesterday", .start = local(2026, 6, 1, 9), .due = local(2026, 6, 2, 10)}),
       makeCard({.id = "tomorrow", .due = local(2026, 6, 3, 9)}),
   };
-  const DayAgenda today = splitAgenda(cards, kDay, now);
+  const DayAgenda today = splitAgenda(cards, kLayoutDay, now);
   EXPECT_EQ(ids(today.scheduled), (std::vector<QString>{"planned-early", "planned-done", "planned-late"}));
   EXPECT_EQ(ids(today.due), (std::vector<QString>{"overdue", "due-day", "planned-yesterday", "due-17"}));
   EXPECT_EQ(ids(today.dueTimed), (std::vector<QString>{"planned-yesterday", "due-17"}));
@@ -354,7 +354,7 @@ TEST(DayLayout, SplitAgenda) {
 TEST(DayLayout, SplitAgendaReadsUtcInLocalTime) {
   // 22:30 UTC on 1 June is 00:30 on 2 June in Amsterdam.
   const std::vector<UpcomingCard> cards{makeCard({.id = "night", .start = utc(2026, 6, 1, 22, 30)})};
-  const DayAgenda agenda = splitAgenda(cards, kDay, local(2026, 6, 2, 8));
+  const DayAgenda agenda = splitAgenda(cards, kLayoutDay, local(2026, 6, 2, 8));
   EXPECT_EQ(agenda.scheduled.size(), amsterdamClock() ? 1u : 0u);
 }
 
@@ -392,23 +392,30 @@ TEST(DayLayout, FirstFreeMinute) {
   };
   const QDateTime other = local(2026, 6, 1, 10, 1);
   const Case cases[] = {
-      {"today rounds up", {}, kDay, 30, {}, local(2026, 6, 2, 10, 1), nineToFive, 615},
-      {"today on a quarter", {}, kDay, 30, {}, local(2026, 6, 2, 10, 15), nineToFive, 615},
-      {"other day, no window", {}, kDay, 30, {}, other, std::nullopt, 540},
-      {"other day, window start", {}, kDay, 30, {}, other, AvailabilityWindow{480, 1020}, 480},
-      {"early morning floor", {}, kDay, 30, {}, local(2026, 6, 2, 5, 10), std::nullopt, 360},
-      {"before the window", {}, kDay, 30, {}, local(2026, 6, 2, 7), nineToFive, 540},
-      {"block pushes to quarter", {block(600, 640)}, kDay, 30, {}, other, AvailabilityWindow{600, 1020}, 645},
-      {"completed block ignored", {block(600, 640, true)}, kDay, 30, {}, other, AvailabilityWindow{600, 1020}, 600},
-      {"fits before an interval", {}, kDay, 30, {{600, 660}}, other, nineToFive, 540},
-      {"too long before it", {}, kDay, 61, {{600, 660}}, other, nineToFive, 660},
-      {"unsorted extras", {block(660, 700)}, kDay, 30, {{600, 660}, {540, 600}}, other, nineToFive, 705},
-      {"nothing fits late", {}, kDay, 30, {}, local(2026, 6, 2, 23, 45), std::nullopt, std::nullopt},
-      {"fits up to midnight", {}, kDay, 15, {}, local(2026, 6, 2, 23, 45), std::nullopt, 1425},
-      {"past the window", {}, kDay, 30, {{540, 1000}}, other, nineToFive, std::nullopt},
+      {"today rounds up", {}, kLayoutDay, 30, {}, local(2026, 6, 2, 10, 1), nineToFive, 615},
+      {"today on a quarter", {}, kLayoutDay, 30, {}, local(2026, 6, 2, 10, 15), nineToFive, 615},
+      {"other day, no window", {}, kLayoutDay, 30, {}, other, std::nullopt, 540},
+      {"other day, window start", {}, kLayoutDay, 30, {}, other, AvailabilityWindow{480, 1020}, 480},
+      {"early morning floor", {}, kLayoutDay, 30, {}, local(2026, 6, 2, 5, 10), std::nullopt, 360},
+      {"before the window", {}, kLayoutDay, 30, {}, local(2026, 6, 2, 7), nineToFive, 540},
+      {"block pushes to quarter", {block(600, 640)}, kLayoutDay, 30, {}, other, AvailabilityWindow{600, 1020}, 645},
+      {"completed block ignored",
+       {block(600, 640, true)},
+       kLayoutDay,
+       30,
+       {},
+       other,
+       AvailabilityWindow{600, 1020},
+       600},
+      {"fits before an interval", {}, kLayoutDay, 30, {{600, 660}}, other, nineToFive, 540},
+      {"too long before it", {}, kLayoutDay, 61, {{600, 660}}, other, nineToFive, 660},
+      {"unsorted extras", {block(660, 700)}, kLayoutDay, 30, {{600, 660}, {540, 600}}, other, nineToFive, 705},
+      {"nothing fits late", {}, kLayoutDay, 30, {}, local(2026, 6, 2, 23, 45), std::nullopt, std::nullopt},
+      {"fits up to midnight", {}, kLayoutDay, 15, {}, local(2026, 6, 2, 23, 45), std::nullopt, 1425},
+      {"past the window", {}, kLayoutDay, 30, {{540, 1000}}, other, nineToFive, std::nullopt},
       {"window past midnight",
        {},
-       kDay,
+       kLayoutDay,
        30,
        {},
        local(2026, 6, 2, 23, 40),

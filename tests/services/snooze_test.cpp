@@ -1,13 +1,12 @@
 #include "app/services/snooze.h"
+#include "tests/services/clock_zone.h"
 
 #include <gtest/gtest.h>
 
 namespace quorvel {
 namespace {
 
-QDateTime local(int y, int m, int d, int h = 0, int min = 0, int s = 0) {
-  return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::LocalTime);
-}
+using test::local;
 
 TEST(Snooze, DaysAroundTheWeekendAndTheEndOfAMonth) {
   const struct {

@@ -19,7 +19,7 @@ using test::makeCard;
 using test::makeEvent;
 
 const QDateTime kNow = local(2026, 6, 2, 8);  // a Tuesday
-const Availability kNineToFive = everyDay(AvailabilityWindow{540, 1020});
+const Availability kWeekHours = everyDay(AvailabilityWindow{540, 1020});
 
 std::vector<QString> ids(const std::vector<UpcomingCard>& cards) {
   std::vector<QString> out;
@@ -73,7 +73,7 @@ TEST(WeekPlan, PlacesEachCardOnTheFirstDayWithRoom) {
       makeCard({.id = "b", .due = local(2026, 6, 5), .minutes = 20}),
       makeCard({.id = "c", .due = local(2026, 6, 5)}),
   };
-  EXPECT_EQ(summary(planWeek(kNineToFive, candidates, events, kNow, {})),
+  EXPECT_EQ(summary(planWeek(kWeekHours, candidates, events, kNow, {})),
             (std::vector<QString>{"a@06-03+990/30", "b@06-04+540/20", "c@06-04+570/30"}));
 }
 
@@ -86,19 +86,19 @@ TEST(WeekPlan, NeverAfterTheDueDay) {
       makeCard({.id = "overdue", .due = local(2026, 5, 30)}),
       makeCard({.id = "due-next-tuesday", .due = local(2026, 6, 9)}),  // outside the week: any day
   };
-  EXPECT_EQ(summary(planWeek(kNineToFive, candidates, events, kNow, {})),
+  EXPECT_EQ(summary(planWeek(kWeekHours, candidates, events, kNow, {})),
             (std::vector<QString>{"overdue@06-06+540/30", "due-next-tuesday@06-06+570/30", "-due-friday"}));
 }
 
 TEST(WeekPlan, DaysOffArePassedOver) {
-  const Availability weekdaysOnly = kNineToFive.withDay(2, std::nullopt).withDay(3, std::nullopt);
+  const Availability weekdaysOnly = kWeekHours.withDay(2, std::nullopt).withDay(3, std::nullopt);
   const std::vector<UpcomingCard> candidates{makeCard({.id = "a", .due = local(2026, 6, 8)})};
   EXPECT_EQ(summary(planWeek(weekdaysOnly, candidates, {}, kNow, {})), (std::vector<QString>{"a@06-04+540/30"}));
 
   const WeekProposal none = planWeek(everyDay(std::nullopt), candidates, {}, kNow, {});
   EXPECT_EQ(summary(none), (std::vector<QString>{"-a"}));
   EXPECT_FALSE(none.isEmpty());
-  EXPECT_TRUE(planWeek(kNineToFive, {}, {}, kNow, {}).isEmpty());
+  EXPECT_TRUE(planWeek(kWeekHours, {}, {}, kNow, {}).isEmpty());
 }
 
 TEST(WeekPlan, PlansAroundWhatIsAlreadyPlanned) {
@@ -114,7 +114,7 @@ TEST(WeekPlan, PlansAroundWhatIsAlreadyPlanned) {
   const std::vector<UpcomingCard> candidates = weekCandidates(cards, now);
   ASSERT_EQ(ids(candidates), (std::vector<QString>{"passed"}));
   // Its own old slot (09:45 to 10:45) is still busy; 11:00 to 11:30 is taken.
-  EXPECT_EQ(summary(planWeek(kNineToFive, candidates, {}, now, cards)), (std::vector<QString>{"passed@06-02+690/60"}));
+  EXPECT_EQ(summary(planWeek(kWeekHours, candidates, {}, now, cards)), (std::vector<QString>{"passed@06-02+690/60"}));
 }
 
 TEST(WeekPlan, AcrossTheShortDay) {

@@ -23,11 +23,11 @@ namespace {
 
 using test::byKey;
 
-struct Outcome {
+struct HelpOutcome {
   bool closed = false;
 };
 
-QCoro::Task<void> openHelp(Navigator& navigator, Outcome* outcome) {
+QCoro::Task<void> openHelp(Navigator& navigator, HelpOutcome* outcome) {
   co_await showShortcutsHelp(navigator);
   outcome->closed = true;
 }
@@ -40,7 +40,7 @@ TEST(FrameDemo, TheShortcutOverviewListsEveryCommandAndClosesByButtonOrBarrier) 
   frame.show();
   detach(frame.navigator().pushPage(test::makeDemoPage()));
 
-  Outcome byButton;
+  HelpOutcome byButton;
   detach(openHelp(frame.navigator(), &byButton));
   auto* dialog = byKey(&frame, QStringLiteral("shortcuts-help"));
   EXPECT_EQ(byKey<QLabel>(dialog, QStringLiteral("shortcuts-title"))->text(), QStringLiteral("Sneltoetsen"));
@@ -59,7 +59,7 @@ TEST(FrameDemo, TheShortcutOverviewListsEveryCommandAndClosesByButtonOrBarrier) 
   QTest::mouseClick(close, Qt::LeftButton);
   EXPECT_TRUE(byButton.closed);
 
-  Outcome byBarrier;
+  HelpOutcome byBarrier;
   detach(openHelp(frame.navigator(), &byBarrier));
   QTest::mouseClick(byKey(frame.navigator().top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_TRUE(byBarrier.closed);

@@ -12,7 +12,7 @@ using test::listOf;
 using test::ok;
 using test::ScriptedReply;
 
-const DateWindow march11{QDateTime(QDate(2026, 3, 11), QTime(0, 0)), QDateTime(QDate(2026, 3, 12), QTime(0, 0))};
+const DateWindow march11Window{QDateTime(QDate(2026, 3, 11), QTime(0, 0)), QDateTime(QDate(2026, 3, 12), QTime(0, 0))};
 
 struct Shown {
   QString id;
@@ -36,13 +36,13 @@ protected:
   std::vector<Shown> sources() { return shown(*container.read(calendarsProvider).currentValue()); }
   // An observed events window that has loaded once.
   Subscription watchEvents() {
-    Subscription watching = container.listen(eventsProvider(march11), [](const auto&) {});
-    settled(eventsProvider(march11));
+    Subscription watching = container.listen(eventsProvider(march11Window), [](const auto&) {});
+    settled(eventsProvider(march11Window));
     return watching;
   }
   std::size_t eventFetches() {
     turn();
-    settled(eventsProvider(march11));
+    settled(eventsProvider(march11Window));
     return requestsTo("/api/calendars/events");
   }
 };
@@ -132,9 +132,9 @@ TEST_F(CalendarsHolderTest, EventsOfEqualWindowsShareOneLoadAndGoWhenUnobserved)
       "GET", "/api/calendars/events",
       ok(R"([{"calendar_id":"cal1","title":"Overleg","start":"2026-03-11T08:00:00Z","end":"2026-03-11T09:00:00Z"}])"));
   {
-    Subscription first = container.listen(eventsProvider(march11), [](const auto&) {});
-    Subscription second = container.listen(eventsProvider({march11.from, march11.to}), [](const auto&) {});
-    const QList<CalEvent> events = settled(eventsProvider(march11));
+    Subscription first = container.listen(eventsProvider(march11Window), [](const auto&) {});
+    Subscription second = container.listen(eventsProvider({march11Window.from, march11Window.to}), [](const auto&) {});
+    const QList<CalEvent> events = settled(eventsProvider(march11Window));
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].start().timeSpec(), Qt::LocalTime);
   }
@@ -142,8 +142,8 @@ TEST_F(CalendarsHolderTest, EventsOfEqualWindowsShareOneLoadAndGoWhenUnobserved)
   EXPECT_EQ(requestsOf("/api/calendars/events").at(0).query,
             "from=2026-03-10T23%3A00%3A00.000Z&to=2026-03-11T23%3A00%3A00.000Z");
   turn();
-  EXPECT_FALSE(container.contains(eventsProvider(march11)));
-  settled(eventsProvider(march11));
+  EXPECT_FALSE(container.contains(eventsProvider(march11Window)));
+  settled(eventsProvider(march11Window));
   EXPECT_EQ(requestsTo("/api/calendars/events"), 2u);
 }
 

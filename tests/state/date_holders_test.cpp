@@ -13,7 +13,7 @@ using test::ScriptedReply;
 using test::upcomingJson;
 
 const QDateTime march11at14(QDate(2026, 3, 11), QTime(14, 0));
-const QDateTime march11(QDate(2026, 3, 11), QTime(0, 0));
+const QDateTime march11Midnight(QDate(2026, 3, 11), QTime(0, 0));
 constexpr const char* march11Query = "from=2026-03-10T23%3A00%3A00.000Z&to=2026-03-11T23%3A00%3A00.000Z";
 
 QStringList titles(const QList<UpcomingCard>& cards) {
@@ -38,7 +38,7 @@ TEST_F(AgendaTest, LoadsTheWholeCalendarDayOfItsKey) {
   // Equal keys share one holder and one request; another moment of the day is its own holder.
   EXPECT_EQ(titles(settled(agendaProvider(QDateTime(QDate(2026, 3, 11), QTime(14, 0))))), QStringList{"Tandarts"});
   EXPECT_EQ(requestsTo("/api/cards/agenda"), 1u);
-  settled(agendaProvider(march11));
+  settled(agendaProvider(march11Midnight));
   const auto requests = requestsOf("/api/cards/agenda");
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].query, march11Query);
@@ -157,8 +157,8 @@ TEST_F(AgendaTest, ApplyLocalWaitsForNothingAndRaisesAFailedLoad) {
   EXPECT_EQ(titles(settled(agendaProvider(march11at14))), QStringList{"Tandarts"});
 
   answer("GET", "/api/cards/agenda", ScriptedReply::json(500, "kapot"));
-  EXPECT_EQ(test::apiFailure(container.future(agendaProvider(march11))).statusCode, 500);
-  EXPECT_THROW(agenda(march11)->applyLocal(QStringLiteral("c1"), retitled), ApiException);
+  EXPECT_EQ(test::apiFailure(container.future(agendaProvider(march11Midnight))).statusCode, 500);
+  EXPECT_THROW(agenda(march11Midnight)->applyLocal(QStringLiteral("c1"), retitled), ApiException);
 }
 
 class UpcomingCardsTest : public test::HoldersTest {};

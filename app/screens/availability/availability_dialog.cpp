@@ -26,7 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Metrics {
+struct AvailabilityDialogMetrics {
   int contentWidth = 380;
   int padding = 24;
   int titleGap = 12;
@@ -38,7 +38,7 @@ struct Metrics {
   int actionsGap = 20;
   int actionSpacing = 8;
 };
-constexpr Metrics kMetrics;
+constexpr AvailabilityDialogMetrics kAvailabilityDialog;
 
 constexpr AvailabilityWindow kFree{540, 1260};
 constexpr AvailabilityWindow kShift{540, 780};
@@ -72,17 +72,17 @@ public:
       : _context(context), _a(std::move(availability)) {
     setObjectName(QStringLiteral("availability-dialog"));
     auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    const int edge = shadowMargin() + kAvailabilityDialog.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kAvailabilityDialog.padding - 8);
     column->setSpacing(0);
 
     auto* title = new PlainLabel(QStringLiteral("Tijd voor taken"), TextStyle::headlineMedium, Tone::ink, this);
     title->setObjectName(QStringLiteral("availability-title"));
     column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    column->addSpacing(kAvailabilityDialog.titleGap);
 
     auto* content = new QWidget;
-    content->setFixedWidth(kMetrics.contentWidth);
+    content->setFixedWidth(kAvailabilityDialog.contentWidth);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
@@ -92,19 +92,19 @@ public:
     hint->setObjectName(QStringLiteral("availability-hint"));
     hint->setWordWrap(true);
     list->addWidget(hint);
-    list->addSpacing(kMetrics.hintGap);
+    list->addSpacing(kAvailabilityDialog.hintGap);
     for (int weekday = 1; weekday <= 7; ++weekday) {
-      if (weekday > 1) list->addSpacing(kMetrics.dayGap);
+      if (weekday > 1) list->addSpacing(kAvailabilityDialog.dayGap);
       _days[weekday - 1] = addDay(list, content, weekday);
     }
 
     auto* scroll = new ContentScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("availability-scroll"));
     column->addWidget(scroll, 1);
-    column->addSpacing(kMetrics.actionsGap);
+    column->addSpacing(kAvailabilityDialog.actionsGap);
 
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(kMetrics.actionSpacing);
+    actions->setSpacing(kAvailabilityDialog.actionSpacing);
     actions->addStretch(1);
     cancel = new Button(ButtonKind::text, QStringLiteral("Annuleren"), this);
     cancel->setObjectName(QStringLiteral("cancel-availability"));
@@ -125,9 +125,9 @@ private:
     const QString n = QString::number(weekday);
     DayRows day;
     auto* first = new QHBoxLayout;
-    first->setSpacing(kMetrics.chipSpacing);
+    first->setSpacing(kAvailabilityDialog.chipSpacing);
     auto* name = new PlainLabel(QString::fromUtf8(kDayNames[weekday - 1]), TextStyle::titleSmall, Tone::ink, content);
-    name->setFixedWidth(kMetrics.nameColumn);
+    name->setFixedWidth(kAvailabilityDialog.nameColumn);
     first->addWidget(name);
     day.none = new PlainLabel(QStringLiteral("geen tijd"), TextStyle::body, Tone::muted, content);
     day.none->setObjectName(QStringLiteral("none-") + n);
@@ -142,15 +142,15 @@ private:
     first->addWidget(day.to);
     day.tooShort = new PlainLabel(QStringLiteral("te kort"), TextStyle::small, Tone::danger, content);
     day.tooShort->setObjectName(QStringLiteral("too-short-") + n);
-    first->addSpacing(kMetrics.chipSpacing);
+    first->addSpacing(kAvailabilityDialog.chipSpacing);
     first->addWidget(day.tooShort);
     first->addStretch(1);
     list->addLayout(first);
-    list->addSpacing(kMetrics.rowGap);
+    list->addSpacing(kAvailabilityDialog.rowGap);
 
     auto* second = new QHBoxLayout;
-    second->setSpacing(kMetrics.chipSpacing);
-    second->addSpacing(kMetrics.nameColumn + kMetrics.chipSpacing);
+    second->setSpacing(kAvailabilityDialog.chipSpacing);
+    second->addSpacing(kAvailabilityDialog.nameColumn + kAvailabilityDialog.chipSpacing);
     const auto preset = [&](const QString& label, const QString& key, std::optional<AvailabilityWindow> window) {
       auto* chip = new OptionChip(label, false, std::nullopt, content);
       chip->setObjectName(key + n);

@@ -40,7 +40,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct BoardsScreenMetrics {
   int margin = 20;
   int headerGap = 12;
   int wideHeader = 560;  // from this width title and controls share one row
@@ -54,7 +54,7 @@ struct Metrics {
   int floatingIcon = 24;
   int gridBottom = 80;  // room for the floating button under the last row
 };
-constexpr Metrics kMetrics;
+constexpr BoardsScreenMetrics kBoardsScreen;
 
 QString failureText(const std::exception_ptr& failure) {
   try {
@@ -88,10 +88,10 @@ public:
   int heightForWidth(int width) const override {
     const int titleHeight = title->sizeHint().height();
     const int controlHeight = _controls.first()->sizeHint().height();
-    if (width >= kMetrics.wideHeader) return std::max(titleHeight, controlHeight);
-    return titleHeight + kMetrics.titleGap + controlHeight;
+    if (width >= kBoardsScreen.wideHeader) return std::max(titleHeight, controlHeight);
+    return titleHeight + kBoardsScreen.titleGap + controlHeight;
   }
-  QSize sizeHint() const override { return {kMetrics.wideHeader, heightForWidth(kMetrics.wideHeader)}; }
+  QSize sizeHint() const override { return {kBoardsScreen.wideHeader, heightForWidth(kBoardsScreen.wideHeader)}; }
   QSize minimumSizeHint() const override { return {0, heightForWidth(0)}; }
 
   PlainLabel* title;
@@ -107,20 +107,20 @@ protected:
     const int w = width();
     const QSize control = _controls.first()->sizeHint();
     const int titleHeight = title->sizeHint().height();
-    if (w >= kMetrics.wideHeader) {
+    if (w >= kBoardsScreen.wideHeader) {
       const int row = std::max(titleHeight, control.height());
       const int controlsWidth =
-          int(_controls.size()) * control.width() + (int(_controls.size()) - 1) * kMetrics.controlGap;
+          int(_controls.size()) * control.width() + (int(_controls.size()) - 1) * kBoardsScreen.controlGap;
       int x = w - controlsWidth;
-      title->setGeometry(0, (row - titleHeight) / 2, std::max(0, x - kMetrics.controlGap), titleHeight);
+      title->setGeometry(0, (row - titleHeight) / 2, std::max(0, x - kBoardsScreen.controlGap), titleHeight);
       for (Button* button : _controls) {
         button->setGeometry(x, (row - control.height()) / 2, control.width(), control.height());
-        x += control.width() + kMetrics.controlGap;
+        x += control.width() + kBoardsScreen.controlGap;
       }
       return;
     }
     title->setGeometry(0, 0, w, titleHeight);
-    const int top = titleHeight + kMetrics.titleGap;
+    const int top = titleHeight + kBoardsScreen.titleGap;
     const double slot = double(w) / _controls.size();
     for (int i = 0; i < _controls.size(); ++i) {
       const int x = int(std::lround(slot * i + (slot - control.width()) / 2));
@@ -190,9 +190,9 @@ public:
     const auto [columns, tile] = columnsFor(width);
     const int count = std::max<int>(3, int(_order.size()));
     const int rows = (count + columns - 1) / columns;
-    return rows * tile.height() + (rows - 1) * kMetrics.tileGap + kMetrics.gridBottom;
+    return rows * tile.height() + (rows - 1) * kBoardsScreen.tileGap + kBoardsScreen.gridBottom;
   }
-  QSize sizeHint() const override { return {kMetrics.maxTile, heightForWidth(kMetrics.maxTile)}; }
+  QSize sizeHint() const override { return {kBoardsScreen.maxTile, heightForWidth(kBoardsScreen.maxTile)}; }
 
   InboxTile* inbox;
   NewTile* newBoard;
@@ -203,19 +203,19 @@ protected:
 
 private:
   std::pair<int, QSize> columnsFor(int width) const {
-    const int columns =
-        std::max(1, int(std::ceil(double(width + kMetrics.tileGap) / (kMetrics.maxTile + kMetrics.tileGap))));
-    const double tileWidth = std::max(0.0, double(width - (columns - 1) * kMetrics.tileGap) / columns);
-    return {columns, QSize(int(tileWidth), int(tileWidth / kMetrics.tileAspect))};
+    const int columns = std::max(
+        1, int(std::ceil(double(width + kBoardsScreen.tileGap) / (kBoardsScreen.maxTile + kBoardsScreen.tileGap))));
+    const double tileWidth = std::max(0.0, double(width - (columns - 1) * kBoardsScreen.tileGap) / columns);
+    return {columns, QSize(int(tileWidth), int(tileWidth / kBoardsScreen.tileAspect))};
   }
   void placeTiles() {
     const auto [columns, tile] = columnsFor(width());
-    const double step = double(width() - (columns - 1) * kMetrics.tileGap) / columns + kMetrics.tileGap;
+    const double step = double(width() - (columns - 1) * kBoardsScreen.tileGap) / columns + kBoardsScreen.tileGap;
     for (int i = 0; i < _order.size(); ++i) {
       const int row = i / columns;
       const int column = i % columns;
-      _order[i]->setGeometry(int(std::lround(column * step)), row * (tile.height() + kMetrics.tileGap), tile.width(),
-                             tile.height());
+      _order[i]->setGeometry(int(std::lround(column * step)), row * (tile.height() + kBoardsScreen.tileGap),
+                             tile.width(), tile.height());
     }
   }
   void updateTabOrder() {
@@ -230,16 +230,16 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
     : QWidget(parent), _context(std::move(context)) {
   setObjectName(QStringLiteral("boards-screen"));
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(kMetrics.margin, kMetrics.margin, kMetrics.margin, kMetrics.margin);
+  column->setContentsMargins(kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin);
   column->setSpacing(0);
   _header = new Header(this);
   column->addWidget(_header);
-  column->addSpacing(kMetrics.headerGap);
+  column->addSpacing(kBoardsScreen.headerGap);
 
   _area = new QStackedWidget(this);
   auto* loading = new QWidget(_area);
   auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kMetrics.spinner, std::nullopt, loading);
+  auto* spinner = new QuorvelSpinner(kBoardsScreen.spinner, std::nullopt, loading);
   spinner->setObjectName(QStringLiteral("boards-loading"));
   loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
   _area->addWidget(loading);
@@ -267,11 +267,11 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   _quickAdd->setAccessibleName(QStringLiteral("Snel toevoegen (I)"));
   _quickAdd->setGlyph(Icon::plus);
   ButtonMetrics floating = buttonMetrics(ButtonKind::filled);
-  floating.iconSize = kMetrics.floatingIcon;
-  floating.paddingX = floating.paddingY = (kMetrics.floating - kMetrics.floatingIcon) / 2.0;
+  floating.iconSize = kBoardsScreen.floatingIcon;
+  floating.paddingX = floating.paddingY = (kBoardsScreen.floating - kBoardsScreen.floatingIcon) / 2.0;
   floating.iconGap = 0;
   _quickAdd->setMetrics(floating);
-  _quickAdd->setFixedSize(kMetrics.floating, kMetrics.floating);
+  _quickAdd->setFixedSize(kBoardsScreen.floating, kBoardsScreen.floating);
 
   connect(_grid->inbox, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
@@ -396,7 +396,8 @@ void BoardsScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void BoardsScreen::placeFloatingButton() {
-  _quickAdd->move(width() - kMetrics.margin - kMetrics.floating, height() - kMetrics.margin - kMetrics.floating);
+  _quickAdd->move(width() - kBoardsScreen.margin - kBoardsScreen.floating,
+                  height() - kBoardsScreen.margin - kBoardsScreen.floating);
   _quickAdd->raise();
 }
 

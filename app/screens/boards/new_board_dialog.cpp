@@ -25,7 +25,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct NewBoardDialogMetrics {
   int contentWidth = 360;
   int padding = 24;
   int titleGap = 16;
@@ -39,7 +39,7 @@ struct Metrics {
   int chipSpacing = 8;
   double chosenOpacity = 0.85;
 };
-constexpr Metrics kMetrics;
+constexpr NewBoardDialogMetrics kNewBoardDialog;
 
 // Tab shows a ring; a click does not.
 class FocusAware : public QAbstractButton {
@@ -62,7 +62,7 @@ protected:
 class ColorDot final : public FocusAware {
 public:
   ColorDot(const QColor& color, QWidget* parent) : FocusAware(parent), _color(color) {
-    setFixedSize(kMetrics.dot, kMetrics.dot);
+    setFixedSize(kNewBoardDialog.dot, kNewBoardDialog.dot);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -78,11 +78,11 @@ protected:
     const QRectF box = QRectF(rect());
     p.setPen(Qt::NoPen);
     p.setBrush(_color);
-    const double inset = isChecked() ? kMetrics.ring + kMetrics.ringGap : 0;
+    const double inset = isChecked() ? kNewBoardDialog.ring + kNewBoardDialog.ringGap : 0;
     p.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
     if (isChecked()) {
-      const double half = kMetrics.ring / 2;
-      p.setPen(QPen(palette.ink, kMetrics.ring));
+      const double half = kNewBoardDialog.ring / 2;
+      p.setPen(QPen(palette.ink, kNewBoardDialog.ring));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(box.adjusted(half, half, -half, -half));
     }
@@ -126,7 +126,7 @@ protected:
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = shape.height() / 2;
     p.setPen(Qt::NoPen);
-    p.setBrush(chosen ? withOpacity(_fill, kMetrics.chosenOpacity) : palette.sunken);
+    p.setBrush(chosen ? withOpacity(_fill, kNewBoardDialog.chosenOpacity) : palette.sunken);
     p.drawRoundedRect(shape, radius, radius);
     const StateLayer layer;
     if (isDown() || underMouse()) {
@@ -155,17 +155,17 @@ public:
   explicit NewBoardDialog(const AppPalette& palette) {
     setObjectName(QStringLiteral("new-board-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Nieuw bord"), QStringLiteral("new-board-title"),
-                                       kMetrics.padding, kMetrics.titleGap);
+                                       kNewBoardDialog.padding, kNewBoardDialog.titleGap);
 
     name = new TextField(QString(), TextField::Mode::text, this);
     name->setObjectName(QStringLiteral("new-board-name"));
     name->setHint(QStringLiteral("Naam"));
-    name->setFixedWidth(kMetrics.contentWidth);
+    name->setFixedWidth(kNewBoardDialog.contentWidth);
     column->addWidget(name);
-    column->addSpacing(kMetrics.sectionGap);
+    column->addSpacing(kNewBoardDialog.sectionGap);
 
     auto* colors = new QHBoxLayout;
-    colors->setSpacing(kMetrics.dotSpacing);
+    colors->setSpacing(kNewBoardDialog.dotSpacing);
     for (int i = 0; i < palette.boardColors.size(); ++i) {
       auto* dot = new ColorDot(palette.boardColors[i], this);
       dot->setObjectName(QStringLiteral("board-color-%1").arg(i));
@@ -176,12 +176,12 @@ public:
     }
     colors->addStretch(1);
     column->addLayout(colors);
-    column->addSpacing(kMetrics.sectionGap);
+    column->addSpacing(kNewBoardDialog.sectionGap);
 
     column->addWidget(new PlainLabel(QStringLiteral("Sjabloon"), TextStyle::title, Tone::ink, this));
-    column->addSpacing(kMetrics.headingGap);
+    column->addSpacing(kNewBoardDialog.headingGap);
     auto* chips = new QHBoxLayout;
-    chips->setSpacing(kMetrics.chipSpacing);
+    chips->setSpacing(kNewBoardDialog.chipSpacing);
     for (int i = 0; i < boardTemplates().size(); ++i) {
       auto* chip = new TemplateChip(boardTemplates()[i].name(), this);
       chip->setObjectName(QStringLiteral("template-chip-%1").arg(i));
@@ -191,7 +191,7 @@ public:
     }
     chips->addStretch(1);
     column->addLayout(chips);
-    column->addSpacing(kMetrics.actionsGap);
+    column->addSpacing(kNewBoardDialog.actionsGap);
 
     const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Aanmaken"));
     cancel = actions.cancel;

@@ -19,7 +19,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct ThemeMenuMetrics {
   int width = 180;
   int padding = 6;
   int itemHeight = 40;
@@ -30,7 +30,7 @@ struct Metrics {
   int itemRadius = 10;
   int anchorGap = 4;
 };
-constexpr Metrics kMetrics;
+constexpr ThemeMenuMetrics kThemeMenu;
 
 struct Item {
   ThemeMode mode;
@@ -52,7 +52,7 @@ public:
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setFixedHeight(kMetrics.itemHeight);
+    setFixedHeight(kThemeMenu.itemHeight);
   }
 
 protected:
@@ -65,16 +65,16 @@ protected:
     if (isDown() || underMouse() || hasFocus()) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(palette.ink, isDown() ? layer.pressed : layer.hover));
-      p.drawRoundedRect(shape, kMetrics.itemRadius, kMetrics.itemRadius);
+      p.drawRoundedRect(shape, kThemeMenu.itemRadius, kThemeMenu.itemRadius);
     }
     const QColor content = _current ? palette.accent : palette.ink;
-    const QRectF iconBox(kMetrics.itemPaddingX, (height() - kMetrics.iconSize) / 2.0, kMetrics.iconSize,
-                         kMetrics.iconSize);
+    const QRectF iconBox(kThemeMenu.itemPaddingX, (height() - kThemeMenu.iconSize) / 2.0, kThemeMenu.iconSize,
+                         kThemeMenu.iconSize);
     paintIcon(p, iconBox, _icon, _current ? IconFace::fill : IconFace::regular, content);
     p.setPen(content);
     p.setFont(textFont(TextStyle::body));
-    const double x = iconBox.right() + kMetrics.iconGap;
-    p.drawText(QRectF(x, 0, width() - x - kMetrics.itemPaddingX, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    const double x = iconBox.right() + kThemeMenu.iconGap;
+    p.drawText(QRectF(x, 0, width() - x - kThemeMenu.itemPaddingX, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
   }
 
 private:
@@ -95,7 +95,7 @@ protected:
     if (_anchor) {
       const QRect anchor(_anchor->mapTo(window(), QPoint(0, 0)), _anchor->size());
       const QPoint topLeft = mapFrom(window(), anchor.bottomRight());
-      at = QPoint(topLeft.x() - size.width() + 1, topLeft.y() + kMetrics.anchorGap);
+      at = QPoint(topLeft.x() - size.width() + 1, topLeft.y() + kThemeMenu.anchorGap);
     }
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
@@ -121,17 +121,17 @@ Icon themeModeIcon(ThemeMode mode) {
 }
 
 QCoro::Task<std::optional<ThemeMode>> showThemeMenu(Navigator& navigator, QWidget* anchor, ThemeMode current) {
-  auto* menu = new DialogSurface(DialogSurface::Metrics{.radius = kMetrics.radius, .shadow = 12});
+  auto* menu = new DialogSurface(DialogSurface::Metrics{.radius = kThemeMenu.radius, .shadow = 12});
   menu->setObjectName(QStringLiteral("theme-menu"));
   auto* column = new QVBoxLayout(menu);
-  const int edge = menu->shadowMargin() + kMetrics.padding;
+  const int edge = menu->shadowMargin() + kThemeMenu.padding;
   column->setContentsMargins(edge, edge, edge, edge);
   column->setSpacing(0);
   auto* route = new MenuRoute(menu, anchor);
   for (const Item& item : kItems) {
     auto* row = new MenuItem(themeModeIcon(item.mode), QString::fromUtf8(item.label), item.mode == current, menu);
     row->setObjectName(QString::fromUtf8(item.key));
-    row->setFixedWidth(kMetrics.width);
+    row->setFixedWidth(kThemeMenu.width);
     column->addWidget(row);
     if (item.mode == current) route->setAutofocus(row);
     QObject::connect(row, &QAbstractButton::clicked, route, [route, mode = item.mode] {

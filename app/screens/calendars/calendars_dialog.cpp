@@ -40,7 +40,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Metrics {
+struct CalendarsDialogMetrics {
   int width = 400;  // the content's
   int padding = 24;
   int titleGap = 16;
@@ -57,16 +57,16 @@ struct Metrics {
   int actionsGap = 20;
   int actionSpacing = 8;
 };
-constexpr Metrics kMetrics;
+constexpr CalendarsDialogMetrics kCalendarsDialog;
 
 constexpr int kMaxCalendars = 5;
 
-const QString kFailed = QStringLiteral("Dat is niet gelukt.");
+const QString kCalendarsFailed = QStringLiteral("Dat is niet gelukt.");
 
 // A filled circle in a calendar's colour.
 class ColorDot final : public QWidget {
 public:
-  explicit ColorDot(QWidget* parent) : QWidget(parent) { setFixedSize(kMetrics.dot, kMetrics.dot); }
+  explicit ColorDot(QWidget* parent) : QWidget(parent) { setFixedSize(kCalendarsDialog.dot, kCalendarsDialog.dot); }
   void setColor(const QColor& color) {
     if (color == _color) return;
     _color = color;
@@ -93,13 +93,13 @@ public:
   CalendarRow(const QString& id, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("calendar-") + id);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, kMetrics.rowPadding, 0, kMetrics.rowPadding);
-    row->setSpacing(kMetrics.rowSpacing);
+    row->setContentsMargins(0, kCalendarsDialog.rowPadding, 0, kCalendarsDialog.rowPadding);
+    row->setSpacing(kCalendarsDialog.rowSpacing);
     dot = new ColorDot(this);
     row->addWidget(dot, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(kMetrics.textGap);
+    texts->setSpacing(kCalendarsDialog.textGap);
     name = new ElidedLabel(QString(), TextStyle::titleSmall, Tone::ink, this);
     name->setObjectName(QStringLiteral("calendar-name-") + id);
     texts->addWidget(name);
@@ -112,7 +112,7 @@ public:
     controls = new QWidget(this);
     auto* buttons = new QHBoxLayout(controls);
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(kMetrics.controlSpacing);
+    buttons->setSpacing(kCalendarsDialog.controlSpacing);
     enabled = new Switch(false, controls);
     enabled->setObjectName(QStringLiteral("calendar-switch-") + id);
     enabled->setAccessibleName(QStringLiteral("Tonen op je tijdlijn"));
@@ -132,7 +132,7 @@ public:
     ringSlot->setFixedSize(controls->sizeHint());
     auto* ringBox = new QHBoxLayout(ringSlot);
     ringBox->setContentsMargins(0, 0, 0, 0);
-    busy = new QuorvelSpinner(kMetrics.busyRing, std::nullopt, ringSlot);
+    busy = new QuorvelSpinner(kCalendarsDialog.busyRing, std::nullopt, ringSlot);
     busy->setObjectName(QStringLiteral("calendar-busy-") + id);
     ringBox->addWidget(busy, 0, Qt::AlignCenter);
     row->addWidget(ringSlot, 0, Qt::AlignVCenter);
@@ -171,23 +171,23 @@ public:
   CalendarsDialog(ScreenContext context, Clock clock) : _context(context), _clock(std::move(clock)) {
     setObjectName(QStringLiteral("calendars-dialog"));
     auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    const int edge = shadowMargin() + kCalendarsDialog.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kCalendarsDialog.padding - 8);
     column->setSpacing(0);
 
     auto* title = new PlainLabel(QStringLiteral("Agenda's"), TextStyle::headlineMedium, Tone::ink, this);
     title->setObjectName(QStringLiteral("calendars-title"));
     column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    column->addSpacing(kCalendarsDialog.titleGap);
 
     auto* content = new QWidget;
     _content = content;
-    content->setFixedWidth(kMetrics.width);
+    content->setFixedWidth(kCalendarsDialog.width);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
 
-    _loading = new QuorvelSpinner(kMetrics.spinner, std::nullopt, content);
+    _loading = new QuorvelSpinner(kCalendarsDialog.spinner, std::nullopt, content);
     _loading->setObjectName(QStringLiteral("calendars-loading"));
     list->addWidget(_loading, 0, Qt::AlignHCenter);
     _empty = new PlainLabel(QStringLiteral("Koppel je Google-, Outlook- of Apple-agenda. Je afspraken staan dan op je "
@@ -205,15 +205,15 @@ public:
                            Tone::muted, content);
     _full->setObjectName(QStringLiteral("calendars-full"));
     _full->setWordWrap(true);
-    list->addSpacing(kMetrics.lineGap);
+    list->addSpacing(kCalendarsDialog.lineGap);
     list->addWidget(_full);
 
     _addArea = new QWidget(content);
     auto* add = new QVBoxLayout(_addArea);
-    add->setContentsMargins(0, kMetrics.sectionGap - kMetrics.lineGap, 0, 0);
+    add->setContentsMargins(0, kCalendarsDialog.sectionGap - kCalendarsDialog.lineGap, 0, 0);
     add->setSpacing(0);
     add->addWidget(new PlainLabel(QStringLiteral("Agenda-link toevoegen"), TextStyle::small, Tone::muted, _addArea));
-    add->addSpacing(kMetrics.labelGap);
+    add->addSpacing(kCalendarsDialog.labelGap);
     _url = new TextField(QString(), TextField::Mode::text, _addArea);
     _url->setObjectName(QStringLiteral("calendar-url"));
     _url->setHint(QStringLiteral("https://calendar.google.com/calendar/ical/…/basic.ics"));
@@ -222,7 +222,7 @@ public:
     _error = new PlainLabel(QString(), TextStyle::small, Tone::danger, _addArea);
     _error->setObjectName(QStringLiteral("calendar-error"));
     _error->setWordWrap(true);
-    add->addSpacing(kMetrics.lineGap);
+    add->addSpacing(kCalendarsDialog.lineGap);
     add->addWidget(_error);
     auto* help = new PlainLabel(QStringLiteral("In Google Agenda: Instellingen › kies je agenda › \"Geheim adres in "
                                                "iCal-indeling\". Wie die link heeft, kan je agenda lezen: deel hem "
@@ -230,7 +230,7 @@ public:
                                 TextStyle::small, Tone::muted, _addArea);
     help->setObjectName(QStringLiteral("calendar-help"));
     help->setWordWrap(true);
-    add->addSpacing(kMetrics.lineGap);
+    add->addSpacing(kCalendarsDialog.lineGap);
     add->addWidget(help);
     list->addWidget(_addArea);
     list->addStretch(1);
@@ -238,10 +238,10 @@ public:
     auto* scroll = new ContentScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("calendars-scroll"));
     column->addWidget(scroll, 1);
-    column->addSpacing(kMetrics.actionsGap);
+    column->addSpacing(kCalendarsDialog.actionsGap);
 
     auto* actions = new QHBoxLayout;
-    actions->setSpacing(kMetrics.actionSpacing);
+    actions->setSpacing(kCalendarsDialog.actionSpacing);
     actions->addStretch(1);
     close = new Button(ButtonKind::text, QStringLiteral("Sluiten"), this);
     close->setObjectName(QStringLiteral("calendars-close"));
@@ -353,7 +353,7 @@ private:
       // Every failure of these calls reads the same to the user.
       failed = true;
     }
-    if (failed) messages.showMessage({.text = kFailed, .duration = 4s});
+    if (failed) messages.showMessage({.text = kCalendarsFailed, .duration = 4s});
     if (!self) co_return;
     _busy.remove(id);
     render();

@@ -17,7 +17,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct EventDetailsMetrics {
   int contentWidth = 340;
   int padding = 24;
   int titleGap = 16;
@@ -26,12 +26,14 @@ struct Metrics {
   int iconGap = 12;
   int actionsGap = 20;
 };
-constexpr Metrics kMetrics;
+constexpr EventDetailsMetrics kEventDetails;
 
 // A glyph in the muted colour, in front of one line.
 class LineIcon final : public QWidget {
 public:
-  LineIcon(Icon icon, QWidget* parent) : QWidget(parent), _icon(icon) { setFixedSize(kMetrics.icon, kMetrics.icon); }
+  LineIcon(Icon icon, QWidget* parent) : QWidget(parent), _icon(icon) {
+    setFixedSize(kEventDetails.icon, kEventDetails.icon);
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -48,22 +50,22 @@ public:
   explicit EventDialog(const CalEvent& event) {
     setObjectName(QStringLiteral("event-dialog"));
     auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    const int edge = shadowMargin() + kEventDetails.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kEventDetails.padding - 8);
     column->setSpacing(0);
 
     auto* title = new PlainLabel(event.title(), TextStyle::headlineSmall, Tone::ink, this);
     title->setObjectName(QStringLiteral("event-title"));
     title->setWordWrap(true);
-    title->setFixedWidth(kMetrics.contentWidth);
+    title->setFixedWidth(kEventDetails.contentWidth);
     column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    column->addSpacing(kEventDetails.titleGap);
 
     addLine(column, Icon::clock, eventWhenText(event), QStringLiteral("event-when"));
     // A location is shown as it came; a link in it is text like any other.
     if (event.location()) addLine(column, Icon::mapPin, *event.location(), QStringLiteral("event-where"));
     addLine(column, Icon::calendarBlank, event.calendarName(), QStringLiteral("event-calendar"));
-    column->addSpacing(kMetrics.actionsGap - kMetrics.lineGap);
+    column->addSpacing(kEventDetails.actionsGap - kEventDetails.lineGap);
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, -static_cast<int>(buttonMetrics(ButtonKind::text).paddingX) + 4, 0);
@@ -79,15 +81,15 @@ public:
 private:
   void addLine(QVBoxLayout* column, Icon icon, const QString& text, const QString& key) {
     auto* line = new QHBoxLayout;
-    line->setSpacing(kMetrics.iconGap);
+    line->setSpacing(kEventDetails.iconGap);
     line->addWidget(new LineIcon(icon, this), 0, Qt::AlignTop);
     auto* label = new PlainLabel(text, TextStyle::body, Tone::ink, this);
     label->setObjectName(key);
     label->setWordWrap(true);
-    label->setFixedWidth(kMetrics.contentWidth - kMetrics.icon - kMetrics.iconGap);
+    label->setFixedWidth(kEventDetails.contentWidth - kEventDetails.icon - kEventDetails.iconGap);
     line->addWidget(label, 1, Qt::AlignTop);
     column->addLayout(line);
-    column->addSpacing(kMetrics.lineGap);
+    column->addSpacing(kEventDetails.lineGap);
   }
 };
 

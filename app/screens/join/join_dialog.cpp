@@ -24,7 +24,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct JoinDialogMetrics {
   int contentWidth = 360;
   int padding = 24;
   int titleGap = 12;
@@ -33,7 +33,7 @@ struct Metrics {
   int actionsGap = 20;
   double spinner = 18;
 };
-constexpr Metrics kMetrics;
+constexpr JoinDialogMetrics kJoinDialog;
 
 QString joinErrorText(const std::exception_ptr& failure) {
   try {
@@ -50,33 +50,33 @@ public:
   JoinDialog(ProviderContainer& state, const std::optional<QString>& initialCode) : _state(state) {
     setObjectName(QStringLiteral("join-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Deelnemen aan een bord"), QStringLiteral("join-title"),
-                                       kMetrics.padding, kMetrics.titleGap);
+                                       kJoinDialog.padding, kJoinDialog.titleGap);
 
     auto* intro = new PlainLabel(QStringLiteral("Vul de uitnodigingscode in, of plak de link die je kreeg."),
                                  TextStyle::body, Tone::muted, this);
     intro->setWordWrap(true);
-    intro->setFixedWidth(kMetrics.contentWidth);
+    intro->setFixedWidth(kJoinDialog.contentWidth);
     column->addWidget(intro);
-    column->addSpacing(kMetrics.fieldGap);
+    column->addSpacing(kJoinDialog.fieldGap);
 
     code = new TextField(QStringLiteral("Code of link"), TextField::Mode::text, this);
     code->setObjectName(QStringLiteral("join-code"));
     code->setHint(QStringLiteral("K7QX2-9MDPA"));
-    code->setFixedWidth(kMetrics.contentWidth);
+    code->setFixedWidth(kJoinDialog.contentWidth);
     code->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
     if (initialCode) code->setText(*initialCode);
     column->addWidget(code);
 
     _errorGap = new QWidget(this);
-    _errorGap->setFixedHeight(kMetrics.errorGap);
+    _errorGap->setFixedHeight(kJoinDialog.errorGap);
     column->addWidget(_errorGap);
     error = new PlainLabel(QString(), TextStyle::body, Tone::danger, this);
     error->setObjectName(QStringLiteral("join-error"));
     error->setWordWrap(true);
-    error->setFixedWidth(kMetrics.contentWidth);
+    error->setFixedWidth(kJoinDialog.contentWidth);
     column->addWidget(error);
     showError(std::nullopt);
-    column->addSpacing(kMetrics.actionsGap);
+    column->addSpacing(kJoinDialog.actionsGap);
 
     const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Deelnemen"));
     cancel = actions.cancel;
@@ -84,7 +84,7 @@ public:
     submit = actions.confirm;
     submit->setObjectName(QStringLiteral("join-submit"));
     ButtonMetrics metrics = buttonMetrics(ButtonKind::filled);
-    metrics.spinnerSize = kMetrics.spinner;
+    metrics.spinnerSize = kJoinDialog.spinner;
     submit->setMetrics(metrics);
   }
 

@@ -35,7 +35,7 @@ struct LoginMetrics {
 };
 
 const QString kServerHint = QStringLiteral("https://planner.example.org");
-const QString kFailed = QStringLiteral("Dat is niet gelukt.");
+const QString kSignInFailed = QStringLiteral("Dat is niet gelukt.");
 
 // A rounded box filled with one palette colour.
 class Box final : public QWidget {
@@ -239,7 +239,7 @@ QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QStr
     failure = refused.message;
   } catch (...) {
     // Not written anywhere: the text of a failed reply may quote the tokens it carried.
-    failure = kFailed;
+    failure = kSignInFailed;
   }
   if (!self) co_return;
   setBusy(false);

@@ -15,20 +15,21 @@
 namespace quorvel {
 
 namespace {
-struct Metrics {
+struct PlaceholderPageMetrics {
   int margin = 20;
   int gap = 8;
 };
-constexpr Metrics kMetrics;
+constexpr PlaceholderPageMetrics kPlaceholderPage;
 }  // namespace
 
 PlaceholderPage::PlaceholderPage(const QString& title, const QString& key, QWidget* parent)
     : QWidget(parent), _title(title) {
   setObjectName(key);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(kMetrics.margin, kMetrics.margin, kMetrics.margin, kMetrics.margin);
+  column->setContentsMargins(kPlaceholderPage.margin, kPlaceholderPage.margin, kPlaceholderPage.margin,
+                             kPlaceholderPage.margin);
   auto* row = new QHBoxLayout;
-  row->setSpacing(kMetrics.gap);
+  row->setSpacing(kPlaceholderPage.gap);
   _back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
   _back->setObjectName(QStringLiteral("page-back"));
   row->addWidget(_back);

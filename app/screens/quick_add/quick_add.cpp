@@ -34,7 +34,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Metrics {
+struct QuickAddMetrics {
   int contentWidth = 360;
   int padding = 24;
   int titleGap = 16;
@@ -42,7 +42,7 @@ struct Metrics {
   int chipSpacing = 8;
   int actionsGap = 20;
 };
-constexpr Metrics kMetrics;
+constexpr QuickAddMetrics kQuickAdd;
 
 const QString kPlaceholder = QStringLiteral("§");
 
@@ -82,25 +82,25 @@ public:
   explicit QuickAddDialog(ProviderContainer& state) : _state(state) {
     setObjectName(QStringLiteral("quick-add-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Naar je inbox"), QStringLiteral("quick-add-heading"),
-                                       kMetrics.padding, kMetrics.titleGap);
+                                       kQuickAdd.padding, kQuickAdd.titleGap);
 
     input = new TextField(QString(), TextField::Mode::text, this);
     input->setObjectName(QStringLiteral("quick-add-input"));
-    input->setFixedWidth(kMetrics.contentWidth);
+    input->setFixedWidth(kQuickAdd.contentWidth);
     column->addWidget(input);
 
     _templateArea = new QWidget(this);
     _templateArea->setObjectName(QStringLiteral("quick-templates"));
-    _templateArea->setFixedWidth(kMetrics.contentWidth);
-    _templateRow = new FlowLayout(kMetrics.chipSpacing, kMetrics.chipSpacing, _templateArea);
-    _templateRow->setContentsMargins(0, kMetrics.sectionGap, 0, 0);
+    _templateArea->setFixedWidth(kQuickAdd.contentWidth);
+    _templateRow = new FlowLayout(kQuickAdd.chipSpacing, kQuickAdd.chipSpacing, _templateArea);
+    _templateRow->setContentsMargins(0, kQuickAdd.sectionGap, 0, 0);
     column->addWidget(_templateArea);
 
     _preview = new QuickAddPreview(this);
-    _preview->setFixedWidth(kMetrics.contentWidth);
-    _preview->setContentsMargins(0, kMetrics.sectionGap, 0, 0);
+    _preview->setFixedWidth(kQuickAdd.contentWidth);
+    _preview->setContentsMargins(0, kQuickAdd.sectionGap, 0, 0);
     column->addWidget(_preview);
-    column->addSpacing(kMetrics.actionsGap);
+    column->addSpacing(kQuickAdd.actionsGap);
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);

@@ -46,7 +46,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Metrics {
+struct SettingsScreenMetrics {
   int maxWidth = 640;
   int margin = 20;
   int headerGap = 8;
@@ -60,9 +60,9 @@ struct Metrics {
   int buttonSpacing = 8;
   int rowPadding = 6;
 };
-constexpr Metrics kMetrics;
+constexpr SettingsScreenMetrics kSettingsScreen;
 
-const QString kFailed = QStringLiteral("Dat is niet gelukt.");
+const QString kSettingFailed = QStringLiteral("Dat is niet gelukt.");
 
 // Clears the bar and shows the text for four seconds.
 void say(MessageBar& messages, const QString& text) {
@@ -88,20 +88,20 @@ public:
   Section(const QString& key, const QString& title, const QString& description, QWidget* parent) : QWidget(parent) {
     setObjectName(key);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kMetrics.sectionPadding, kMetrics.sectionPadding, kMetrics.sectionPadding,
-                               kMetrics.sectionPadding);
+    column->setContentsMargins(kSettingsScreen.sectionPadding, kSettingsScreen.sectionPadding,
+                               kSettingsScreen.sectionPadding, kSettingsScreen.sectionPadding);
     column->setSpacing(0);
     auto* heading = new PlainLabel(title, TextStyle::title, Tone::ink, this);
     heading->setObjectName(key + QStringLiteral("-title"));
     column->addWidget(heading);
     if (!description.isEmpty()) {
-      column->addSpacing(kMetrics.titleGap);
+      column->addSpacing(kSettingsScreen.titleGap);
       _description = new PlainLabel(description, TextStyle::small, Tone::muted, this);
       _description->setObjectName(key + QStringLiteral("-description"));
       _description->setWordWrap(true);
       column->addWidget(_description);
     }
-    column->addSpacing(kMetrics.controlsGap);
+    column->addSpacing(kSettingsScreen.controlsGap);
     body = new QVBoxLayout;
     body->setSpacing(0);
     column->addLayout(body);
@@ -118,7 +118,7 @@ protected:
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(AppPalette::of(this).surface);
-    p.drawRoundedRect(QRectF(rect()), kMetrics.sectionRadius, kMetrics.sectionRadius);
+    p.drawRoundedRect(QRectF(rect()), kSettingsScreen.sectionRadius, kSettingsScreen.sectionRadius);
   }
 
 private:
@@ -203,9 +203,9 @@ public:
     _url = new TextField(QString(), TextField::Mode::readOnly, _link);
     _url->setObjectName(QStringLiteral("feed-url"));
     link->addWidget(_url);
-    link->addSpacing(kMetrics.lineGap);
+    link->addSpacing(kSettingsScreen.lineGap);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(kMetrics.buttonSpacing);
+    buttons->setSpacing(kSettingsScreen.buttonSpacing);
     _copy = new Button(ButtonKind::outlined, QStringLiteral("Kopiëren"), _link);
     _copy->setObjectName(QStringLiteral("feed-copy"));
     _copy->setGlyph(Icon::copy);
@@ -219,7 +219,7 @@ public:
     buttons->addWidget(_remove);
     buttons->addStretch(1);
     link->addLayout(buttons);
-    link->addSpacing(kMetrics.lineGap);
+    link->addSpacing(kSettingsScreen.lineGap);
     auto* help = new PlainLabel(QStringLiteral("In Google Agenda: Andere agenda's › Via URL. Google ververst zelf, "
                                                "meestal binnen enkele uren."),
                                 TextStyle::small, Tone::muted, _link);
@@ -288,7 +288,7 @@ private:
       // The holder keeps what it had; the user only needs to know it did not work.
       failed = true;
     }
-    if (failed) say(messages, kFailed);
+    if (failed) say(messages, kSettingFailed);
     if (!self) co_return;
     _busy = false;
     render();
@@ -329,8 +329,8 @@ public:
     _lead = addSetting(QStringLiteral("Begint over …"), QStringLiteral("notify-lead"), false, QString());
     _leads = new QWidget(this);
     auto* chips = new QHBoxLayout(_leads);
-    chips->setContentsMargins(0, kMetrics.lineGap, 0, 0);
-    chips->setSpacing(kMetrics.buttonSpacing);
+    chips->setContentsMargins(0, kSettingsScreen.lineGap, 0, 0);
+    chips->setSpacing(kSettingsScreen.buttonSpacing);
     for (const int minutes : kLeads) {
       auto* chip = new OptionChip(QString::number(minutes) + QStringLiteral(" min"), false, std::nullopt, _leads);
       chip->setObjectName(QStringLiteral("notify-lead-%1").arg(minutes));
@@ -365,11 +365,11 @@ private:
   };
 
   Setting addSetting(const QString& label, const QString& key, bool hasTime, const QString& explanation) {
-    if (!_first) body->addSpacing(kMetrics.controlsGap);
+    if (!_first) body->addSpacing(kSettingsScreen.controlsGap);
     _first = false;
     Setting setting;
     auto* row = new QHBoxLayout;
-    row->setSpacing(kMetrics.buttonSpacing);
+    row->setSpacing(kSettingsScreen.buttonSpacing);
     auto* name = new PlainLabel(label, TextStyle::bodyLarge, Tone::ink, this);
     name->setObjectName(key + QStringLiteral("-label"));
     row->addWidget(name, 1);
@@ -493,8 +493,8 @@ private:
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("template-") + id);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, kMetrics.rowPadding, 0, kMetrics.rowPadding);
-    line->setSpacing(kMetrics.buttonSpacing);
+    line->setContentsMargins(0, kSettingsScreen.rowPadding, 0, kSettingsScreen.rowPadding);
+    line->setSpacing(kSettingsScreen.buttonSpacing);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* name = new PlainLabel(QString(), TextStyle::titleSmall, Tone::ink, row);
@@ -523,7 +523,7 @@ private:
       // The list stays as the holder has it.
       failed = true;
     }
-    if (failed) say(messages, kFailed);
+    if (failed) say(messages, kSettingFailed);
   }
 
   ScreenContext _context;
@@ -562,9 +562,10 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
   auto* content = new QWidget(scroll);
   content->setAutoFillBackground(false);
   auto* centre = new QHBoxLayout(content);
-  centre->setContentsMargins(kMetrics.margin, kMetrics.margin, kMetrics.margin, kMetrics.margin);
+  centre->setContentsMargins(kSettingsScreen.margin, kSettingsScreen.margin, kSettingsScreen.margin,
+                             kSettingsScreen.margin);
   auto* columnBox = new QWidget(content);
-  columnBox->setMaximumWidth(kMetrics.maxWidth);
+  columnBox->setMaximumWidth(kSettingsScreen.maxWidth);
   centre->addStretch(1);
   centre->addWidget(columnBox, 100);
   centre->addStretch(1);
@@ -573,7 +574,7 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
   column->setSpacing(0);
 
   auto* header = new QHBoxLayout;
-  header->setSpacing(kMetrics.headerGap);
+  header->setSpacing(kSettingsScreen.headerGap);
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), columnBox);
   back->setObjectName(QStringLiteral("settings-back"));
   back->setTone(Tone::ink);
@@ -582,14 +583,14 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
   title->setObjectName(QStringLiteral("settings-title"));
   header->addWidget(title, 1);
   column->addLayout(header);
-  column->addSpacing(kMetrics.headerBottom);
+  column->addSpacing(kSettingsScreen.headerBottom);
 
   const QList<QWidget*> sections = {
       new TimeSection(_context, columnBox),      new CalendarsSection(_context, columnBox),
       new FeedSection(_context, columnBox),      new NotificationsSection(_context, columnBox),
       new TemplatesSection(_context, columnBox), new HelpSection(_context, columnBox)};
   for (int i = 0; i < sections.size(); ++i) {
-    if (i > 0) column->addSpacing(kMetrics.sectionGap);
+    if (i > 0) column->addSpacing(kSettingsScreen.sectionGap);
     column->addWidget(sections[i]);
   }
   column->addWidget(new VersionFooter(_context.state, columnBox));

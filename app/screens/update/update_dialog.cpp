@@ -18,7 +18,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct UpdateDialogMetrics {
   int contentWidth = 380;
   int padding = 24;
   int titleGap = 16;
@@ -26,7 +26,7 @@ struct Metrics {
   int actionsGap = 20;
   int actionSpacing = 8;
 };
-constexpr Metrics kMetrics;
+constexpr UpdateDialogMetrics kUpdateDialog;
 
 // True when the desktop's browser took the link; a missing launcher or a refusal is false.
 QCoro::Task<bool> openInBrowser(QUrl url) {
@@ -52,39 +52,39 @@ public:
   explicit UpdateDialog(const UpdateInfo& info) {
     setObjectName(QStringLiteral("update-dialog"));
     auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kMetrics.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kMetrics.padding - 8);
+    const int edge = shadowMargin() + kUpdateDialog.padding;
+    column->setContentsMargins(edge, edge, edge, shadowMargin() + kUpdateDialog.padding - 8);
     column->setSpacing(0);
 
     auto* title =
         new PlainLabel(QStringLiteral("Nieuwe versie beschikbaar"), TextStyle::headlineSmall, Tone::ink, this);
     title->setObjectName(QStringLiteral("update-title"));
     column->addWidget(title);
-    column->addSpacing(kMetrics.titleGap);
+    column->addSpacing(kUpdateDialog.titleGap);
 
     auto addText = [&](const QString& text, Tone tone, const char* key) {
       auto* label = new PlainLabel(text, TextStyle::body, tone, this);
       label->setObjectName(QLatin1String(key));
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      label->setFixedWidth(kMetrics.contentWidth);
+      label->setFixedWidth(kUpdateDialog.contentWidth);
       label->setTextInteractionFlags(Qt::TextSelectableByMouse);
       column->addWidget(label);
     };
     addText(QStringLiteral("Quorvel %1 staat klaar.").arg(info.version), Tone::ink, "update-version");
     if (info.notes) {
-      column->addSpacing(kMetrics.gap);
+      column->addSpacing(kUpdateDialog.gap);
       addText(*info.notes, Tone::ink, "update-notes");
     }
-    column->addSpacing(kMetrics.gap);
+    column->addSpacing(kUpdateDialog.gap);
     addText(QStringLiteral("Pak het zip-bestand uit over je oude map, na het afsluiten van de app. Je gegevens "
                            "blijven bewaard."),
             Tone::muted, "update-hint");
-    column->addSpacing(kMetrics.actionsGap);
+    column->addSpacing(kUpdateDialog.actionsGap);
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(kMetrics.actionSpacing);
+    actions->setSpacing(kUpdateDialog.actionSpacing);
     actions->addStretch(1);
     later = new Button(ButtonKind::text, QStringLiteral("Later"), this);
     later->setObjectName(QStringLiteral("update-later"));

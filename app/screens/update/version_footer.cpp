@@ -21,7 +21,7 @@ namespace quorvel {
 
 namespace {
 
-struct Metrics {
+struct VersionFooterMetrics {
   double textSize = 12;
   int radius = 6;
   int paddingX = 6;
@@ -29,7 +29,7 @@ struct Metrics {
   int lineTop = 8;   // around the whole line
   int lineBottom = 4;
 };
-constexpr Metrics kMetrics;
+constexpr VersionFooterMetrics kVersionFooter;
 
 constexpr std::chrono::seconds kMessageTime{4};
 
@@ -55,9 +55,9 @@ protected:
     if (isEnabled() && (isDown() || underMouse())) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(palette.muted, isDown() ? layer.pressed : layer.hover));
-      p.drawRoundedRect(shape, kMetrics.radius, kMetrics.radius);
+      p.drawRoundedRect(shape, kVersionFooter.radius, kVersionFooter.radius);
     }
-    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, kMetrics.radius, palette.accent);
+    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, kVersionFooter.radius, palette.accent);
   }
   void focusInEvent(QFocusEvent* event) override {
     _keyboardFocus = isKeyboardFocus(event->reason());
@@ -84,15 +84,16 @@ void say(const QString& text, bool clearFirst) {
 VersionFooter::VersionFooter(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("version-footer"));
   auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(0, kMetrics.lineTop, 0, kMetrics.lineBottom);
+  line->setContentsMargins(0, kVersionFooter.lineTop, 0, kVersionFooter.lineBottom);
   line->setSpacing(0);
   _area = new CheckArea(this);
   auto* inside = new QHBoxLayout(_area);
-  inside->setContentsMargins(kMetrics.paddingX, kMetrics.paddingY, kMetrics.paddingX, kMetrics.paddingY);
+  inside->setContentsMargins(kVersionFooter.paddingX, kVersionFooter.paddingY, kVersionFooter.paddingX,
+                             kVersionFooter.paddingY);
   _text = new PlainLabel(QString(), TextStyle::small, Tone::muted, _area);
   _text->setObjectName(QStringLiteral("app-version"));
   QFont font(sansFamily());
-  setLogicalPixelSize(font, kMetrics.textSize);
+  setLogicalPixelSize(font, kVersionFooter.textSize);
   _text->setFont(font);
   _text->setAttribute(Qt::WA_TransparentForMouseEvents);
   // Inside a button a label would take the button's text role instead of its own tone.

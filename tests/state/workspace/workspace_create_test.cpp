@@ -82,7 +82,7 @@ void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
 
 class PlanTest : public CreateTest, public ::testing::WithParamInterface<PlanCase> {};
 
-const QDateTime friday(QDate(2026, 3, 13), QTime(0, 0));
+const QDateTime fridayMidnight(QDate(2026, 3, 13), QTime(0, 0));
 
 TEST_P(PlanTest, APlannedCardReloadsTheDateViewsWhenItHasADate) {
   serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, createdCard("N", 4.0)));
@@ -100,15 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlanCase{"titleOnly", {}, false, R"({"title":"Nieuw","position":4.0})"},
         PlanCase{"priority", {.priority = 3}, true, R"({"title":"Nieuw","position":4.0,"priority":3})"},
-        PlanCase{
-            "day", {.date = friday}, true, R"({"title":"Nieuw","position":4.0,"dueDate":"2026-03-12T23:00:00.000Z"})"},
+        PlanCase{"day",
+                 {.date = fridayMidnight},
+                 true,
+                 R"({"title":"Nieuw","position":4.0,"dueDate":"2026-03-12T23:00:00.000Z"})"},
         PlanCase{"dayAndTime",
-                 {.date = friday, .minute = 570, .minutes = 45},
+                 {.date = fridayMidnight, .minute = 570, .minutes = 45},
                  true,
                  R"({"title":"Nieuw","position":4.0,"startAt":"2026-03-13T08:30:00.000Z","durationMinutes":45})"},
         PlanCase{"durationOnly", {.minutes = 30}, true, R"({"title":"Nieuw","position":4.0,"durationMinutes":30})"},
         PlanCase{"repeat",
-                 {.date = friday, .repeat = RepeatRule({.unit = RepeatUnit::day})},
+                 {.date = fridayMidnight, .repeat = RepeatRule({.unit = RepeatUnit::day})},
                  true,
                  R"({"title":"Nieuw","position":4.0,"dueDate":"2026-03-12T23:00:00.000Z",)"
                  R"("repeatRule":{"unit":"day","every":1,"mode":"fixed"}})"}),
