@@ -14,6 +14,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/widgets.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
