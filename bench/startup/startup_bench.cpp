@@ -147,33 +147,40 @@ Screen& screen() {
   return instance;
 }
 
-// One iteration: the bare window, then the bundle. The ratios are the bars.
+// One iteration: the bare window, the floor, then the bundle. The bundle's ratios are the bars; the
+// floor's show what the host, the engine and app.so's libraries cost before any screen is built.
 void BM_FirstMappedWindow(benchmark::State& state) {
   if (!screen().ready()) {
     state.SkipWithError("Xvfb or the session bus did not start");
     return;
   }
-  double bare = 0, bundle = 0, bareMemory = 0, bundleMemory = 0, timeRatio = 0, memoryRatio = 0;
+  double bare = 0, floor = 0, bundle = 0, bareMemory = 0, bundleMemory = 0;
+  double floorRatio = 0, timeRatio = 0, memoryRatio = 0;
   for (auto _ : state) {
     const auto yardstick = screen().firstWindow(QUORVEL_BARE_WINDOW);
+    const auto least = screen().firstWindow(QUORVEL_FLOOR_PROGRAM);
     const auto program = screen().firstWindow(QUORVEL_BUNDLE_PROGRAM);
-    if (!yardstick || !program) {
+    if (!yardstick || !least || !program) {
       state.SkipWithError("no window within 60 s");
       return;
     }
     state.SetIterationTime(program->milliseconds / 1000.0);
     bare += yardstick->milliseconds;
+    floor += least->milliseconds;
     bundle += program->milliseconds;
     bareMemory += yardstick->peakKilobytes;
     bundleMemory += program->peakKilobytes;
+    floorRatio += least->milliseconds / yardstick->milliseconds;
     timeRatio += program->milliseconds / yardstick->milliseconds;
     memoryRatio += program->peakKilobytes / yardstick->peakKilobytes;
   }
   const auto average = benchmark::Counter::kAvgIterations;
   state.counters["bare_ms"] = benchmark::Counter(bare, average);
+  state.counters["floor_ms"] = benchmark::Counter(floor, average);
   state.counters["bundle_ms"] = benchmark::Counter(bundle, average);
   state.counters["bare_MB"] = benchmark::Counter(bareMemory / 1024, average);
   state.counters["bundle_MB"] = benchmark::Counter(bundleMemory / 1024, average);
+  state.counters["floor_ratio"] = benchmark::Counter(floorRatio, average);
   state.counters["time_ratio"] = benchmark::Counter(timeRatio, average);
   state.counters["memory_ratio"] = benchmark::Counter(memoryRatio, average);
 }
