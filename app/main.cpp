@@ -1,8 +1,8 @@
 #include "app/main.h"
 
-#include "app/after_first_paint.h"
-#include "app/backdrop_guard.h"
-#include "app/quorvel_app.h"
+#include "app/shell/after_first_paint.h"
+#include "app/shell/backdrop_guard.h"
+#include "app/shell/quorvel_app.h"
 #include "app/theme/text_styles.h"
 #include "engine/app_host.h"
 #include "platform/gui/font_loader.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/confirm_dialog.h"
 
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/glass_sheet.h"
 
-#include "app/app_keys.h"
+#include "app/shell/app_keys.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/widgets/glass_look.h"

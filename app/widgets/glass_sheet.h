@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

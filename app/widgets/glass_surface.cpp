@@ -1,6 +1,6 @@
 #include "app/widgets/glass_surface.h"
 
-#include "app/app_keys.h"
+#include "app/shell/app_keys.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/screen_picture.h"

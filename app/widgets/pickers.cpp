@@ -1,7 +1,7 @@
 #include "app/widgets/pickers.h"
 
-#include "app/app_keys.h"
-#include "app/navigator.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"

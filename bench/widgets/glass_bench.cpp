@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "app/navigator.h"
-#include "app/root_frame.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/backdrop_guard.h"
-#include "app/navigator.h"
-#include "app/root_frame.h"
+#include "app/shell/backdrop_guard.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/widgets/glass_sheet.h"

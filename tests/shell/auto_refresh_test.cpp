@@ -1,5 +1,5 @@
-#include "app/auto_refresh.h"
-#include "app/navigator.h"
+#include "app/shell/auto_refresh.h"
+#include "app/shell/navigator.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/theme/motion.h"
 #include "platform/detach.h"

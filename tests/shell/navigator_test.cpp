@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/theme/motion.h"
 #include "platform/detach.h"
 #include "tests/support/widgets.h"

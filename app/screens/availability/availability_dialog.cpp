@@ -1,7 +1,7 @@
 #include "app/screens/availability/availability_dialog.h"
 
-#include "app/message_bar.h"
-#include "app/navigator.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
 #include "app/state/availability_provider.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_lifecycle.h"
+#include "app/shell/app_lifecycle.h"
 #include "app/data/inbox_info.h"
 #include "app/models/board.h"
 #include "app/models/theme_mode.h"

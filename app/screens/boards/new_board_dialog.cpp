@@ -1,6 +1,6 @@
 #include "app/screens/boards/new_board_dialog.h"
 
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
@@ -59,9 +59,9 @@ protected:
 };
 
 // One board colour as a circle; the chosen one has a ring in the ink colour.
-class ColorDot final : public FocusAware {
+class BoardColorDot final : public FocusAware {
 public:
-  ColorDot(const QColor& color, QWidget* parent) : FocusAware(parent), _color(color) {
+  BoardColorDot(const QColor& color, QWidget* parent) : FocusAware(parent), _color(color) {
     setFixedSize(kNewBoardDialog.dot, kNewBoardDialog.dot);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -167,7 +167,7 @@ public:
     auto* colors = new QHBoxLayout;
     colors->setSpacing(kNewBoardDialog.dotSpacing);
     for (int i = 0; i < palette.boardColors.size(); ++i) {
-      auto* dot = new ColorDot(palette.boardColors[i], this);
+      auto* dot = new BoardColorDot(palette.boardColors[i], this);
       dot->setObjectName(QStringLiteral("board-color-%1").arg(i));
       dot->setAccessibleName(QStringLiteral("Kleur %1").arg(i + 1));
       colors->addWidget(dot);
@@ -222,7 +222,7 @@ private:
     for (int i = 0; i < _chips.size(); ++i) _chips[i]->setChecked(i == index);
   }
 
-  QList<ColorDot*> _dots;
+  QList<BoardColorDot*> _dots;
   QList<TemplateChip*> _chips;
   int _color = 0;
   int _template = 0;

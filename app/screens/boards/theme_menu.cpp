@@ -1,6 +1,6 @@
 #include "app/screens/boards/theme_menu.h"
 
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/dialog_surface.h"

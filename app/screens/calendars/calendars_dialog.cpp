@@ -1,10 +1,10 @@
 #include "app/screens/calendars/calendars_dialog.h"
 
 #include "app/data/calendar_error_code.h"
-#include "app/message_bar.h"
 #include "app/models/calendar_error_text.h"
-#include "app/navigator.h"
 #include "app/screens/calendars/ago_text.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
 #include "app/state/calendars_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/calendar_color.h"
@@ -64,9 +64,11 @@ constexpr int kMaxCalendars = 5;
 const QString kCalendarsFailed = QStringLiteral("Dat is niet gelukt.");
 
 // A filled circle in a calendar's colour.
-class ColorDot final : public QWidget {
+class CalendarColorDot final : public QWidget {
 public:
-  explicit ColorDot(QWidget* parent) : QWidget(parent) { setFixedSize(kCalendarsDialog.dot, kCalendarsDialog.dot); }
+  explicit CalendarColorDot(QWidget* parent) : QWidget(parent) {
+    setFixedSize(kCalendarsDialog.dot, kCalendarsDialog.dot);
+  }
   void setColor(const QColor& color) {
     if (color == _color) return;
     _color = color;
@@ -95,7 +97,7 @@ public:
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, kCalendarsDialog.rowPadding, 0, kCalendarsDialog.rowPadding);
     row->setSpacing(kCalendarsDialog.rowSpacing);
-    dot = new ColorDot(this);
+    dot = new CalendarColorDot(this);
     row->addWidget(dot, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -155,7 +157,7 @@ public:
     ringSlot->setVisible(isBusy);
   }
 
-  ColorDot* dot;
+  CalendarColorDot* dot;
   ElidedLabel* name;
   PlainLabel* status;
   QWidget* controls;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen_context.h"
+#include "app/shell/screen_context.h"
 #include "platform/clock.h"
 #include "platform/export.h"
 

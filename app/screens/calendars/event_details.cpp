@@ -1,6 +1,6 @@
 #include "app/screens/calendars/event_details.h"
 
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/screens/calendars/event_when_text.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"

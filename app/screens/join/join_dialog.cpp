@@ -1,7 +1,7 @@
 #include "app/screens/join/join_dialog.h"
 
 #include "app/data/api_exception.h"
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/services/sharing_texts.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/repository_provider.h"

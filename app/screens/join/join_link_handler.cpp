@@ -1,8 +1,8 @@
 #include "app/screens/join/join_link_handler.h"
 
-#include "app/app_keys.h"
+#include "app/shell/app_keys.h"
 #include "app/auth/auth_providers.h"
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/screens/join/join_dialog.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/state/pending_join_code_provider.h"

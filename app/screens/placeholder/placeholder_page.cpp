@@ -1,7 +1,7 @@
 #include "app/screens/placeholder/placeholder_page.h"
 
-#include "app/app_actions.h"
-#include "app/navigator.h"
+#include "app/shell/app_actions.h"
+#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"

@@ -1,10 +1,10 @@
 #include "app/screens/quick_add/quick_add.h"
 
-#include "app/app_keys.h"
 #include "app/data/inbox_info.h"
-#include "app/message_bar.h"
-#include "app/navigator.h"
 #include "app/services/quick_add_parser.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/templates_provider.h"
@@ -53,7 +53,7 @@ struct QuickAddResult {
   std::optional<CardTemplate> cardTemplate;
 };
 
-void say(const QString& text) {
+void sayQuickAdd(const QString& text) {
   if (MessageBar* messages = appMessengerKey.current()) {
     messages->clearMessages();
     messages->showMessage({.text = text, .duration = 3s});
@@ -280,12 +280,12 @@ QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxO
     co_await state.notifier(workspace)->addCard(inbox.listId(), plan.title(), card);
     state.invalidate(inboxProvider);
     if (options.announce) {
-      say(plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
-                                           : QStringLiteral("Toegevoegd aan je inbox"));
+      sayQuickAdd(plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
+                                                   : QStringLiteral("Toegevoegd aan je inbox"));
     }
   } catch (...) {
     // Whatever went wrong, the user hears of it; what the server created stays.
-    say(QStringLiteral("Toevoegen is niet gelukt."));
+    sayQuickAdd(QStringLiteral("Toevoegen is niet gelukt."));
   }
 }
 

@@ -1,8 +1,8 @@
 #include "app/screens/settings/settings_screen.h"
 
-#include "app/message_bar.h"
+#include "app/shell/message_bar.h"
 #include "app/models/availability.h"
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "app/screens/availability/availability_dialog.h"
 #include "app/screens/calendars/calendars_dialog.h"
 #include "app/screens/update/version_footer.h"

@@ -1,8 +1,8 @@
 #include "app/screens/share/share_intent_handler.h"
 
-#include "app/app_keys.h"
 #include "app/auth/auth_providers.h"
-#include "app/message_bar.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/message_bar.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/pending_share_provider.h"
@@ -15,7 +15,7 @@ namespace quorvel {
 
 namespace {
 
-void say(const QString& text) {
+void sayShareIntent(const QString& text) {
   MessageBar* messages = appMessengerKey.current();
   if (!messages) return;
   messages->clearMessages();
@@ -36,7 +36,7 @@ QCoro::Task<void> addSharedToInbox(ProviderContainer& state, SharedCard card) {
   } catch (...) {
     // Told below; the card was taken from its slot already and is not offered again.
   }
-  say(added ? QStringLiteral("Toegevoegd aan je inbox") : QStringLiteral("Toevoegen is niet gelukt."));
+  sayShareIntent(added ? QStringLiteral("Toegevoegd aan je inbox") : QStringLiteral("Toevoegen is niet gelukt."));
 }
 
 ShareIntentHandler::ShareIntentHandler(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {

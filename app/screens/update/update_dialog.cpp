@@ -1,8 +1,8 @@
 #include "app/screens/update/update_dialog.h"
 
-#include "app/message_bar.h"
-#include "app/navigator.h"
-#include "app/root_frame.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"

@@ -1,7 +1,7 @@
 #include "app/screens/update/version_footer.h"
 
-#include "app/app_keys.h"
-#include "app/message_bar.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/message_bar.h"
 #include "app/state/update_providers.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"

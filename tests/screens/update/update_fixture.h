@@ -3,9 +3,9 @@
 // The version line on a page of a root frame, on a state scope whose version information and
 // update server the test chooses, with timers the test moves.
 
-#include "app/message_bar.h"
-#include "app/navigator.h"
-#include "app/root_frame.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/screens/update/version_footer.h"
 #include "app/state/theme_mode_provider.h"
 #include "app/state/update_providers.h"

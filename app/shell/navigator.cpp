@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"

@@ -1,4 +1,4 @@
-#include "app/key_dispatcher.h"
+#include "app/input/key_dispatcher.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/text_field_focus.h"
+#include "app/input/text_field_focus.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

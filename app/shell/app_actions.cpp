@@ -1,9 +1,9 @@
-#include "app/app_actions.h"
+#include "app/shell/app_actions.h"
 
-#include "app/app_keys.h"
+#include "app/shell/app_keys.h"
 #include "app/auth/auth_providers.h"
-#include "app/message_bar.h"
-#include "app/navigator.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
 #include "app/state/undo_provider.h"
 #include "app/widgets/shortcuts_help.h"
 #include "platform/detach.h"

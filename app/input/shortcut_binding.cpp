@@ -1,4 +1,4 @@
-#include "app/shortcut_binding.h"
+#include "app/input/shortcut_binding.h"
 
 #include <QKeyEvent>
 

@@ -2,8 +2,8 @@
 
 #include "platform/export.h"
 
-#include "app/key_dispatcher.h"
-#include "app/shortcut_binding.h"
+#include "app/input/key_dispatcher.h"
+#include "app/input/shortcut_binding.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/auth_gate.h"
+#include "app/shell/auth_gate.h"
 
 #include "app/auth/auth_providers.h"
 #include "app/screens/login/login_screen.h"

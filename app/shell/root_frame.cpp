@@ -1,9 +1,9 @@
-#include "app/root_frame.h"
+#include "app/shell/root_frame.h"
 
-#include "app/app_keys.h"
-#include "app/app_lifecycle.h"
-#include "app/message_bar.h"
-#include "app/navigator.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/app_lifecycle.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "app/app_lifecycle.h"
+#include "app/shell/app_lifecycle.h"
 
 #include "app/services/local_time.h"
 

@@ -1,7 +1,7 @@
-#include "app/reminder_banners.h"
+#include "app/shell/reminder_banners.h"
 
-#include "app/app_keys.h"
-#include "app/navigator.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/navigator.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/services/reminder_logic.h"
 #include "app/state/in_app_reminders_provider.h"

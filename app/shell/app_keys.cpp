@@ -1,7 +1,7 @@
-#include "app/app_keys.h"
+#include "app/shell/app_keys.h"
 
-#include "app/message_bar.h"
-#include "app/navigator.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "app/auto_refresh.h"
+#include "app/shell/auto_refresh.h"
 
-#include "app/navigator.h"
+#include "app/shell/navigator.h"
 #include "platform/detach.h"
 
 namespace quorvel {

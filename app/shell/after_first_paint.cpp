@@ -1,4 +1,4 @@
-#include "app/after_first_paint.h"
+#include "app/shell/after_first_paint.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/message_bar.h"
+#include "app/shell/message_bar.h"
 
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shortcut_binding.h"
+#include "app/input/shortcut_binding.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "app/backdrop_guard.h"
+#include "app/shell/backdrop_guard.h"
 
 namespace quorvel {
 

@@ -2,7 +2,7 @@
 
 #include "platform/export.h"
 
-#include "app/app_lifecycle.h"
+#include "app/shell/app_lifecycle.h"
 #include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
