@@ -1,7 +1,7 @@
 #include "app/input/global_shortcuts.h"
 
-#include "app/shell/navigator.h"
 #include "app/input/text_field_focus.h"
+#include "app/shell/navigator.h"
 
 namespace quorvel {
 

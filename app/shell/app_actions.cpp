@@ -1,7 +1,7 @@
 #include "app/shell/app_actions.h"
 
-#include "app/shell/app_keys.h"
 #include "app/auth/auth_providers.h"
+#include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/state/undo_provider.h"

@@ -1,9 +1,9 @@
 #include "app/shell/reminder_banners.h"
 
-#include "app/shell/app_keys.h"
-#include "app/shell/navigator.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/services/reminder_logic.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/navigator.h"
 #include "app/state/in_app_reminders_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"

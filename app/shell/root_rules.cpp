@@ -1,10 +1,10 @@
 #include "app/shell/root_rules.h"
 
+#include "app/auth/auth_providers.h"
+#include "app/screens/update/update_dialog.h"
 #include "app/shell/app_actions.h"
 #include "app/shell/app_keys.h"
-#include "app/auth/auth_providers.h"
 #include "app/shell/navigator.h"
-#include "app/screens/update/update_dialog.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/availability_provider.h"
 #include "app/state/board_workspace_notifier.h"

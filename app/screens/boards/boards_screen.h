@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell/app_lifecycle.h"
 #include "app/data/inbox_info.h"
 #include "app/models/board.h"
 #include "app/models/theme_mode.h"
+#include "app/shell/app_lifecycle.h"
 #include "app/widgets/pickers.h"
 #include "platform/async_value.h"
 #include "platform/export.h"

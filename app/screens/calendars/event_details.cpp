@@ -1,7 +1,7 @@
 #include "app/screens/calendars/event_details.h"
 
-#include "app/shell/navigator.h"
 #include "app/screens/calendars/event_when_text.h"
+#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"

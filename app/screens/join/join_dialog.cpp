@@ -1,8 +1,8 @@
 #include "app/screens/join/join_dialog.h"
 
 #include "app/data/api_exception.h"
-#include "app/shell/navigator.h"
 #include "app/services/sharing_texts.h"
+#include "app/shell/navigator.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/repository_provider.h"
 #include "app/theme/text_styles.h"

@@ -1,10 +1,10 @@
 #include "app/screens/join/join_link_handler.h"
 
-#include "app/shell/app_keys.h"
 #include "app/auth/auth_providers.h"
-#include "app/shell/navigator.h"
 #include "app/screens/join/join_dialog.h"
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/shell/app_keys.h"
+#include "app/shell/navigator.h"
 #include "app/state/pending_join_code_provider.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"

@@ -5,10 +5,10 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/screens/boards/boards_screen.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
-#include "app/screens/boards/boards_screen.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
 #include "platform/detach.h"

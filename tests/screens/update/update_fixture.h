@@ -3,10 +3,10 @@
 // The version line on a page of a root frame, on a state scope whose version information and
 // update server the test chooses, with timers the test moves.
 
+#include "app/screens/update/version_footer.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
-#include "app/screens/update/version_footer.h"
 #include "app/state/theme_mode_provider.h"
 #include "app/state/update_providers.h"
 #include "app/theme/app_palette.h"
