@@ -21,6 +21,7 @@
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
+#include "app/widgets/keyed_children.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
@@ -152,32 +153,12 @@ public:
     join->setObjectName(QStringLiteral("join-board-tile"));
   }
 
-  // Tiles matched by board id: kept ones are updated, new ones fade in, gone ones go.
+  // Tiles matched by board id: changed ones are updated, new ones fade in, gone ones go.
   void setBoards(const QList<Board>& boards, const std::function<void(const Board&)>& open) {
-    QHash<QString, BoardTile*> kept;
-    _order.clear();
-    for (const Board& board : boards) {
-      const BoardTile::Shown shown{.name = board.name(),
-                                   .color = boardColorOf(board.color()),
-                                   .memberCount = board.memberCount(),
-                                   .readOnly = board.role() == BoardRole::viewer};
-      BoardTile* tile = _tiles.take(board.id());
-      if (tile) {
-        tile->setShown(shown);
-      } else {
-        tile = new BoardTile(shown, this);
-        tile->setObjectName(QStringLiteral("board-tile-") + board.id());
-        tile->show();
-        tile->enter();
-      }
-      tile->disconnect(this);
-      connect(tile, &QAbstractButton::clicked, this, [open, board] { open(board); });
-      kept.insert(board.id(), tile);
-      _order.append(tile);
-    }
-    for (BoardTile* gone : std::as_const(_tiles)) gone->deleteLater();
-    _tiles = kept;
-    _order.prepend(inbox);
+    _open = open;
+    _tiles.sync(boards);
+    _order = {inbox};
+    for (BoardTile* tile : _tiles.children()) _order.append(tile);
     _order.append(newBoard);
     _order.append(join);
     updateTabOrder();
@@ -222,7 +203,32 @@ private:
     for (int i = 1; i < _order.size(); ++i) setTabOrder(_order[i - 1], _order[i]);
   }
 
-  QHash<QString, BoardTile*> _tiles;
+  static BoardTile::Shown shownOf(const Board& board) {
+    return {.name = board.name(),
+            .color = boardColorOf(board.color()),
+            .memberCount = board.memberCount(),
+            .readOnly = board.role() == BoardRole::viewer};
+  }
+
+  BoardTile* makeTile(const Board& board) {
+    auto* tile = new BoardTile(shownOf(board), this);
+    const QString id = board.id();
+    tile->setObjectName(QStringLiteral("board-tile-") + id);
+    // The board as last given, also when an equal refresh skipped the tile.
+    connect(tile, &QAbstractButton::clicked, this, [this, id] {
+      if (const Board* board = _tiles.record(id); board && _open) _open(*board);
+    });
+    tile->show();
+    tile->enter();
+    return tile;
+  }
+
+  std::function<void(const Board&)> _open;
+  KeyedChildren<Board, BoardTile> _tiles{
+      {.key = &Board::id,
+       .make = [this](const Board& board) { return makeTile(board); },
+       .update = [](BoardTile* tile, const Board& board) { tile->setShown(shownOf(board)); },
+       .same = [](const Board& a, const Board& b) { return shownOf(a) == shownOf(b); }}};
   QList<QWidget*> _order;
 };
 

@@ -5,6 +5,7 @@
 #include "app/widgets/button.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <chrono>
 
@@ -50,6 +51,35 @@ TEST_F(BoardsHome, BoardsStandBetweenTheInboxAndTheNewTilesInTheServersOrderWith
     EXPECT_EQ(test::byKey(tile, QStringLiteral("read-only-mark"))->accessibleName(), QStringLiteral("Alleen lezen"));
   }
   EXPECT_EQ(key(QStringLiteral("board-tile-b2"))->accessibleName(), QStringLiteral("Thuis"));
+}
+
+// The refresh keeps the tiles of the boards that stay, and a kept tile opens the board as it is now.
+TEST_F(BoardsHome, ARefreshKeepsTheTilesOfTheBoardsThatStayAndOpensThemAsTheyAreNow) {
+  answer("GET", "/api/boards",
+         "[" + boardJson("b1", "Werk", "#e0643c") + "," + boardJson("b2", "Thuis", "#5F7EA6") + "," +
+             boardJson("b3", "Club", "#6e8b6b") + "]");
+  open();
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b3")); });
+  const QPointer<QWidget> b1 = key(QStringLiteral("board-tile-b1"));
+  const QPointer<QWidget> b2 = key(QStringLiteral("board-tile-b2"));
+  const QPointer<QWidget> b3 = key(QStringLiteral("board-tile-b3"));
+  b3->setFocus(Qt::TabFocusReason);
+
+  answer("GET", "/api/boards",
+         "[" + boardJson("b3", "Club", "#6e8b6b") + "," + boardJson("b2", "Huis", "#5F7EA6") + "," +
+             boardJson("b4", "Nieuw", "#e0643c") + "]");
+  timers.advance(30s);
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b4")); });
+  EXPECT_EQ(tileKeys(), (QStringList{"inbox-tile", "board-tile-b3", "board-tile-b2", "board-tile-b4", "new-board-tile",
+                                     "join-board-tile"}));
+  EXPECT_FALSE(b1);
+  EXPECT_EQ(key(QStringLiteral("board-tile-b2")), b2.data());
+  EXPECT_EQ(key(QStringLiteral("board-tile-b3")), b3.data());
+  EXPECT_TRUE(b3->hasFocus());
+  EXPECT_EQ(b2->accessibleName(), QStringLiteral("Huis"));
+
+  click(QStringLiteral("board-tile-b2"));
+  EXPECT_EQ(key<PlaceholderPage>(QStringLiteral("board-page"))->title(), QStringLiteral("Huis"));
 }
 
 TEST_F(BoardsHome, TheInboxCaptionCountsTheWaitingCardsAndReadsLeegUntilALoadSucceeds) {
