@@ -147,6 +147,16 @@ ReminderBanners::ReminderBanners(ProviderContainer& state, QWidget* parent, Boar
 
 ReminderBanners::~ReminderBanners() = default;
 
+ReminderBanners::Banner* ReminderBanners::makeBanner(const UpcomingCard& entry) {
+  auto* banner = new Banner(entry, this);
+  const QString cardId = entry.card().id();
+  connect(banner->closeButton, &QAbstractButton::clicked, this,
+          [this, cardId] { _state.notifier(inAppRemindersProvider)->dismiss(cardId); });
+  connect(banner->openButton, &QAbstractButton::clicked, this, [this, banner] { open(banner->entry); });
+  banner->moved = [this] { layoutBanners(); };
+  return banner;
+}
+
 void ReminderBanners::render(const QList<UpcomingCard>& entries) {
   QList<UpcomingCard> shown;
   for (const UpcomingCard& entry : entries) {
@@ -156,27 +166,7 @@ void ReminderBanners::render(const QList<UpcomingCard>& entries) {
     if (!twice) shown.append(entry);
   }
 
-  QList<Banner*> next;
-  for (const UpcomingCard& entry : shown) {
-    auto kept = std::find_if(_banners.begin(), _banners.end(),
-                             [&](Banner* b) { return b->entry.card().id() == entry.card().id(); });
-    if (kept != _banners.end()) {
-      next.append(*kept);
-      _banners.erase(kept);
-      continue;
-    }
-    auto* banner = new Banner(entry, this);
-    const QString cardId = entry.card().id();
-    connect(banner->closeButton, &QAbstractButton::clicked, this,
-            [this, cardId] { _state.notifier(inAppRemindersProvider)->dismiss(cardId); });
-    connect(banner->openButton, &QAbstractButton::clicked, this, [this, banner] { open(banner->entry); });
-    banner->moved = [this] { layoutBanners(); };
-    banner->show();
-    next.append(banner);
-  }
-  for (Banner* gone : std::as_const(_banners)) gone->deleteLater();
-  for (Banner* gone : std::as_const(_banners)) gone->hide();
-  _banners = next;
+  _banners.sync(shown);
   layoutBanners();
   updateGeometry();
   // The frame places this layer on its own layout requests.
@@ -189,7 +179,7 @@ void ReminderBanners::layoutBanners() {
   const int w = bannerWidth();
   int y = _m.margin;
   QRegion presses;
-  for (Banner* banner : std::as_const(_banners)) {
+  for (Banner* banner : _banners.children()) {
     const int h = banner->heightForWidth(w) > 0 ? banner->heightForWidth(w) : banner->sizeHint().height();
     const int x = width() - _m.margin - w + int(banner->offset() * _m.slide * w);
     banner->setGeometry(x, y, w, h);
@@ -205,11 +195,11 @@ void ReminderBanners::layoutBanners() {
 }
 
 QSize ReminderBanners::sizeHint() const {
-  if (_banners.isEmpty()) return {_m.maxWidth + 2 * _m.margin, 0};
+  if (_banners.children().isEmpty()) return {_m.maxWidth + 2 * _m.margin, 0};
   const int w =
       std::min(_m.maxWidth, std::max(0, (width() > 0 ? width() : _m.maxWidth + 2 * _m.margin) - 2 * _m.margin));
   int height = _m.margin;
-  for (Banner* banner : _banners) {
+  for (Banner* banner : _banners.children()) {
     const int h = banner->heightForWidth(w) > 0 ? banner->heightForWidth(w) : banner->sizeHint().height();
     height += h + _m.spacing;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/upcoming_card.h"
+#include "app/widgets/keyed_children.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 
@@ -42,6 +43,7 @@ private:
   class Banner;
 
   void render(const QList<UpcomingCard>& entries);
+  Banner* makeBanner(const UpcomingCard& entry);
   void layoutBanners();
   int bannerWidth() const;
   void open(const UpcomingCard& entry);
@@ -49,7 +51,10 @@ private:
   ProviderContainer& _state;
   BoardPage _boardPage;
   const ReminderBannersMetrics _m;
-  QList<Banner*> _banners;
+  // A kept banner shows its reminder as it fell due.
+  KeyedChildren<UpcomingCard, Banner> _banners{{.key = [](const UpcomingCard& entry) { return entry.card().id(); },
+                                                .make = [this](const UpcomingCard& entry) { return makeBanner(entry); },
+                                                .update = [](Banner*, const UpcomingCard&) {}}};
   // After the widgets it touches, so it ends first.
   Subscription _reminders;
 };

@@ -44,6 +44,12 @@ public:
   KeyedChildrenBase(const KeyedChildrenBase&) = delete;
   KeyedChildrenBase& operator=(const KeyedChildrenBase&) = delete;
 
+  // For a helper built before its layout; takes effect at the next sync.
+  void setLayout(QLayout* layout, int first = 0) {
+    _layout = layout;
+    _first = first;
+  }
+
 protected:
   KeyedChildrenBase(QLayout* layout, int first) : _layout(layout), _first(first) {}
   ~KeyedChildrenBase() = default;

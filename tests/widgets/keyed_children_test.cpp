@@ -19,15 +19,15 @@ using test::KitTest;
 
 class KeyedChildrenTest : public KitTest {};
 
-struct Item {
+struct KeyedItem {
   QString id;
   int version = 1;
-  friend bool operator==(const Item&, const Item&) = default;
+  friend bool operator==(const KeyedItem&, const KeyedItem&) = default;
 };
 
 // "a b:2 c": ids with an optional version.
-QList<Item> items(const QString& text) {
-  QList<Item> list;
+QList<KeyedItem> keyedItems(const QString& text) {
+  QList<KeyedItem> list;
   for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QStringList parts = word.split(QLatin1Char(':'));
     list.append({parts[0], parts.size() > 1 ? parts[1].toInt() : 1});
@@ -35,37 +35,38 @@ QList<Item> items(const QString& text) {
   return list;
 }
 
-enum class Holder { box, flow, none };
+enum class KeyedHolder { box, flow, none };
 
 // Line edits keyed by id in a container; the placeholder shows the version last given.
 class KeyedFixture {
 public:
-  KeyedFixture(QWidget* container, Holder holder, bool compare) : _container(container) {
-    if (holder == Holder::box) {
+  KeyedFixture(QWidget* container, KeyedHolder holder, bool compare) : _container(container) {
+    if (holder == KeyedHolder::box) {
       auto* box = new QVBoxLayout(container);
       box->addWidget(new QWidget(container));  // a header before the rows
       box->addStretch(1);
       layout = box;
-    } else if (holder == Holder::flow) {
+    } else if (holder == KeyedHolder::flow) {
       layout = new FlowLayout(4, 4, container);
     }
-    keyed = std::make_unique<KeyedChildren<Item, QLineEdit>>(
-        KeyedChildren<Item, QLineEdit>::Hooks{
-            .key = [](const Item& item) { return item.id; },
+    keyed = std::make_unique<KeyedChildren<KeyedItem, QLineEdit>>(
+        KeyedChildren<KeyedItem, QLineEdit>::Hooks{
+            .key = [](const KeyedItem& item) { return item.id; },
             .make =
-                [this](const Item& item) {
+                [this](const KeyedItem& item) {
                   auto* field = new QLineEdit(_container);
                   field->setObjectName(item.id);
                   field->setPlaceholderText(QString::number(item.version));
                   return field;
                 },
             .update =
-                [this](QLineEdit* field, const Item& item) {
+                [this](QLineEdit* field, const KeyedItem& item) {
                   field->setPlaceholderText(QString::number(item.version));
                   updated.append(item.id);
                 },
-            .same = compare ? std::function<bool(const Item&, const Item&)>(std::equal_to<Item>()) : nullptr},
-        layout, holder == Holder::box ? 1 : 0);
+            .same = compare ? std::function<bool(const KeyedItem&, const KeyedItem&)>(std::equal_to<KeyedItem>())
+                            : nullptr},
+        layout, holder == KeyedHolder::box ? 1 : 0);
   }
 
   // The ids in the layout's order (the keyed ones only), or in the helper's without a layout.
@@ -83,11 +84,11 @@ public:
 
   QWidget* _container;
   QLayout* layout = nullptr;
-  std::unique_ptr<KeyedChildren<Item, QLineEdit>> keyed;
+  std::unique_ptr<KeyedChildren<KeyedItem, QLineEdit>> keyed;
   QStringList updated;
 };
 
-QString moves(const KeyedSync& sync) {
+QString keyedMoves(const KeyedSync& sync) {
   QStringList text;
   for (const KeyedMove& move : sync.moved)
     text.append(QStringLiteral("%1:%2>%3").arg(move.child->objectName()).arg(move.from).arg(move.to));
@@ -116,7 +117,7 @@ TEST_F(KeyedChildrenTest, KeyedChildrenFollowTheRecordsKeepingEverySurvivor) {
       {"", "a b", "", "", 2, 0},
   };
   showWindow();
-  for (const Holder holder : {Holder::box, Holder::flow, Holder::none}) {
+  for (const KeyedHolder holder : {KeyedHolder::box, KeyedHolder::flow, KeyedHolder::none}) {
     for (const Case& c : cases) {
       // The sixth and seventh rows differ in the equality only: without it every kept child is updated.
       const bool compare = &c != &cases[5];
@@ -125,7 +126,7 @@ TEST_F(KeyedChildrenTest, KeyedChildrenFollowTheRecordsKeepingEverySurvivor) {
       container.setGeometry(0, 0, 300, 300);
       container.show();
       KeyedFixture fixture(&container, holder, compare);
-      fixture.keyed->sync(items(QString::fromLatin1(c.before)));
+      fixture.keyed->sync(keyedItems(QString::fromLatin1(c.before)));
       if (fixture.layout) fixture.layout->activate();
       std::map<QString, QPointer<QLineEdit>> before;
       std::map<QString, QRect> geometry;
@@ -135,17 +136,17 @@ TEST_F(KeyedChildrenTest, KeyedChildrenFollowTheRecordsKeepingEverySurvivor) {
       }
       fixture.updated.clear();
 
-      const QList<Item> next = items(QString::fromLatin1(c.after));
+      const QList<KeyedItem> next = keyedItems(QString::fromLatin1(c.after));
       const KeyedSync sync = fixture.keyed->sync(next);
 
       QStringList ids;
-      for (const Item& item : next) {
+      for (const KeyedItem& item : next) {
         if (!ids.contains(item.id)) ids.append(item.id);
       }
       EXPECT_EQ(fixture.laidOut(), ids) << label.toStdString();
       EXPECT_EQ(fixture.updated.join(QLatin1Char(' ')), QString::fromLatin1(c.updated)) << label.toStdString();
       EXPECT_EQ(sync.updated, fixture.updated.size()) << label.toStdString();
-      EXPECT_EQ(moves(sync), QString::fromLatin1(c.moved)) << label.toStdString();
+      EXPECT_EQ(keyedMoves(sync), QString::fromLatin1(c.moved)) << label.toStdString();
       EXPECT_EQ(sync.made, c.made) << label.toStdString();
       EXPECT_EQ(sync.removed, c.removed) << label.toStdString();
       for (const KeyedMove& move : sync.moved)
@@ -154,11 +155,11 @@ TEST_F(KeyedChildrenTest, KeyedChildrenFollowTheRecordsKeepingEverySurvivor) {
         const QString id = field->objectName();
         if (before.count(id)) EXPECT_EQ(field, before[id].data()) << label.toStdString() << " " << id.toStdString();
         EXPECT_TRUE(field->isVisible()) << label.toStdString();
-        const Item* record = fixture.keyed->record(id);
+        const KeyedItem* record = fixture.keyed->record(id);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(fixture.keyed->child(id), field);
         // The record given, also where its update was skipped as equal.
-        const auto given = std::find_if(next.begin(), next.end(), [&](const Item& item) { return item.id == id; });
+        const auto given = std::find_if(next.begin(), next.end(), [&](const KeyedItem& item) { return item.id == id; });
         EXPECT_EQ(*record, *given) << label.toStdString();
       }
       // The gone ones are hidden at once and deleted once the event loop runs.
@@ -179,15 +180,15 @@ TEST_F(KeyedChildrenTest, KeyedChildrenFollowTheRecordsKeepingEverySurvivor) {
 TEST_F(KeyedChildrenTest, AFocusedChildWithTypedTextIsUpdatedAndMovedNotRebuilt) {
   QWidget container(&window);
   container.setGeometry(0, 0, 300, 300);
-  KeyedFixture fixture(&container, Holder::box, true);
+  KeyedFixture fixture(&container, KeyedHolder::box, true);
   showWindow();
-  fixture.keyed->sync(items(QStringLiteral("a b c")));
+  fixture.keyed->sync(keyedItems(QStringLiteral("a b c")));
   QLineEdit* b = fixture.keyed->child(QStringLiteral("b"));
   b->setFocus();
   QTest::keyClicks(b, QStringLiteral("half typed"));
   ASSERT_TRUE(b->hasFocus());
 
-  fixture.keyed->sync(items(QStringLiteral("d b:2 a")));
+  fixture.keyed->sync(keyedItems(QStringLiteral("d b:2 a")));
   EXPECT_EQ(fixture.keyed->child(QStringLiteral("b")), b);
   EXPECT_TRUE(b->hasFocus());
   EXPECT_EQ(b->text(), QStringLiteral("half typed"));

@@ -14,6 +14,7 @@
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/keyed_children.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/switch.h"
@@ -202,6 +203,7 @@ public:
     _rows = new QVBoxLayout;
     _rows->setSpacing(0);
     list->addLayout(_rows);
+    _rowsById.setLayout(_rows);
 
     _full = new PlainLabel(QStringLiteral("Je hebt het maximum van vijf agenda's bereikt."), TextStyle::small,
                            Tone::muted, content);
@@ -274,25 +276,12 @@ private:
     _loading->setVisible(waiting);
     _empty->setVisible(!waiting && sources.isEmpty());
 
-    const QDateTime shownNow = now();
-    // The rows are laid out anew in the holder's order; a kept row keeps its widgets and focus.
-    while (QLayoutItem* item = _rows->takeAt(0)) delete item;
-    QHash<QString, CalendarRow*> kept;
+    // In the holder's order; a kept row keeps its widgets and focus. The busy mark and the
+    // fetch time change without the source, so every row is presented again.
+    _shownNow = now();
+    _rowsById.sync(sources);
     QList<QWidget*> order;
-    for (const CalendarSource& source : sources) {
-      CalendarRow* row = _rowsById.take(source.id());
-      if (!row) row = makeRow(source.id());
-      _rows->addWidget(row);
-      row->present(source, _busy.contains(source.id()), shownNow);
-      row->setVisible(true);
-      kept.insert(source.id(), row);
-      order << row->enabled << row->refresh << row->remove;
-    }
-    for (CalendarRow* gone : std::as_const(_rowsById)) {
-      gone->hide();
-      gone->deleteLater();
-    }
-    _rowsById = kept;
+    for (CalendarRow* row : _rowsById.children()) order << row->enabled << row->refresh << row->remove;
 
     const bool full = sources.size() >= kMaxCalendars;
     _full->setVisible(full);
@@ -306,8 +295,14 @@ private:
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   }
 
-  CalendarRow* makeRow(const QString& id) {
+  void present(CalendarRow* row, const CalendarSource& source) const {
+    row->present(source, _busy.contains(source.id()), _shownNow);
+  }
+
+  CalendarRow* makeRow(const CalendarSource& source) {
+    const QString id = source.id();
     auto* row = new CalendarRow(id, _content);
+    present(row, source);
     connect(row->enabled, &QAbstractButton::clicked, this, [this, id](bool on) {
       detach(act(id, [id, on](CalendarsNotifier& calendars) { return calendars.setEnabled(id, on); }),
              "switching a calendar");
@@ -384,7 +379,11 @@ private:
   QuorvelSpinner* _loading;
   PlainLabel* _empty;
   QVBoxLayout* _rows;
-  QHash<QString, CalendarRow*> _rowsById;
+  KeyedChildren<CalendarSource, CalendarRow> _rowsById{
+      {.key = &CalendarSource::id,
+       .make = [this](const CalendarSource& source) { return makeRow(source); },
+       .update = [this](CalendarRow* row, const CalendarSource& source) { present(row, source); }}};
+  QDateTime _shownNow;
   PlainLabel* _full;
   QWidget* _addArea;
   TextField* _url;

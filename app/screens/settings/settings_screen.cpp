@@ -17,6 +17,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/keyed_children.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
@@ -453,15 +454,16 @@ public:
     _rows = new QVBoxLayout;
     _rows->setSpacing(0);
     body->addLayout(_rows);
+    _rowsById.setLayout(_rows);
     _templates = _context.state.listen(
         templatesProvider, [this](const AsyncValue<QList<CardTemplate>>& value) { render(value); }, Fire::immediately);
   }
 
 private:
-  struct Row {
-    QWidget* row;
-    PlainLabel* name;
-    ElidedLabel* details;
+  struct Row final : QWidget {
+    using QWidget::QWidget;
+    PlainLabel* name = nullptr;
+    ElidedLabel* details = nullptr;
   };
 
   void render(const AsyncValue<QList<CardTemplate>>& value) {
@@ -469,48 +471,41 @@ private:
     const bool loading = value.isLoading() && templates.isEmpty();
     _loading->setVisible(loading);
     _empty->setVisible(!loading && templates.isEmpty());
-    while (QLayoutItem* item = _rows->takeAt(0)) delete item;
-    QHash<QString, Row> kept;
-    for (const CardTemplate& entry : templates) {
-      Row row = _byId.contains(entry.id()) ? _byId.take(entry.id()) : makeRow(entry.id());
-      row.name->setText(entry.name());
-      QString details = entry.title();
-      if (!entry.checklist().isEmpty())
-        details += QStringLiteral(" · ") + QString::number(entry.checklist().size()) + QStringLiteral(" punten");
-      row.details->setText(details);
-      _rows->addWidget(row.row);
-      row.row->setVisible(true);
-      kept.insert(entry.id(), row);
-    }
-    for (const Row& gone : std::as_const(_byId)) {
-      gone.row->hide();
-      gone.row->deleteLater();
-    }
-    _byId = kept;
+    _rowsById.sync(templates);
   }
 
-  Row makeRow(const QString& id) {
-    auto* row = new QWidget(this);
+  static void present(Row* row, const CardTemplate& entry) {
+    row->name->setText(entry.name());
+    QString details = entry.title();
+    if (!entry.checklist().isEmpty())
+      details += QStringLiteral(" · ") + QString::number(entry.checklist().size()) + QStringLiteral(" punten");
+    row->details->setText(details);
+  }
+
+  Row* makeRow(const CardTemplate& entry) {
+    const QString id = entry.id();
+    auto* row = new Row(this);
     row->setObjectName(QStringLiteral("template-") + id);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, kSettingsScreen.rowPadding, 0, kSettingsScreen.rowPadding);
     line->setSpacing(kSettingsScreen.buttonSpacing);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new PlainLabel(QString(), TextStyle::titleSmall, Tone::ink, row);
-    name->setObjectName(QStringLiteral("template-name-") + id);
-    name->setWordWrap(true);
-    texts->addWidget(name);
-    auto* details = new ElidedLabel(QString(), TextStyle::small, Tone::muted, row);
-    details->setObjectName(QStringLiteral("template-details-") + id);
-    texts->addWidget(details);
+    row->name = new PlainLabel(QString(), TextStyle::titleSmall, Tone::ink, row);
+    row->name->setObjectName(QStringLiteral("template-name-") + id);
+    row->name->setWordWrap(true);
+    texts->addWidget(row->name);
+    row->details = new ElidedLabel(QString(), TextStyle::small, Tone::muted, row);
+    row->details->setObjectName(QStringLiteral("template-details-") + id);
+    texts->addWidget(row->details);
     line->addLayout(texts, 1);
     auto* remove = new Button(Icon::trash, QStringLiteral("Verwijderen"), row);
     remove->setObjectName(QStringLiteral("template-delete-") + id);
     remove->setTone(Tone::muted);
     line->addWidget(remove, 0, Qt::AlignVCenter);
     connect(remove, &QAbstractButton::clicked, this, [this, id] { detach(removeTemplate(id), "deleting a template"); });
-    return {row, name, details};
+    present(row, entry);
+    return row;
   }
 
   QCoro::Task<void> removeTemplate(QString id) {
@@ -530,7 +525,9 @@ private:
   PlainLabel* _loading;
   PlainLabel* _empty;
   QVBoxLayout* _rows;
-  QHash<QString, Row> _byId;
+  KeyedChildren<CardTemplate, Row> _rowsById{{.key = &CardTemplate::id,
+                                              .make = [this](const CardTemplate& entry) { return makeRow(entry); },
+                                              .update = &TemplatesSection::present}};
   Subscription _templates;
 };
 
