@@ -68,6 +68,8 @@ TEST_F(CalendarsDialog, WhileTheListLoadsTheSpinnerStandsAloneAndAFailedLoadRead
 TEST_F(CalendarsDialog, ThreeCalendarsAreRowsInTheHoldersOrderWithTheirControls) {
   open("[" + calendarJson("b", "Werk") + "," + calendarJson("a", "Thuis") + "," + calendarJson("c", "Club") + "]");
   test::waitUntil([&] { return shown(QStringLiteral("calendar-c")); });
+  // The rows are shown before their layout has run; on a busy machine the wait can end in between.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const int yB = key(QStringLiteral("calendar-b"))->y();
   const int yA = key(QStringLiteral("calendar-a"))->y();
   const int yC = key(QStringLiteral("calendar-c"))->y();
