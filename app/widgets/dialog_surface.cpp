@@ -16,13 +16,17 @@ DialogSurface::DialogSurface(Metrics metrics, QWidget* parent) : QWidget(parent)
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QVBoxLayout* DialogSurface::titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap) {
+QVBoxLayout* DialogSurface::titledColumn(const Title& title, int padding, int titleGap) {
   auto* column = new QVBoxLayout(this);
   const int edge = shadowMargin() + padding;
   column->setContentsMargins(edge, edge, edge, edge - 8);
   column->setSpacing(0);
-  auto* headline = new PlainLabel(title, TextStyle::headlineMedium, Tone::ink, this);
-  headline->setObjectName(titleKey);
+  auto* headline = new PlainLabel(title.text, title.style, Tone::ink, this);
+  headline->setObjectName(title.key);
+  if (title.wrapWidth > 0) {
+    headline->setWordWrap(true);
+    headline->setFixedWidth(title.wrapWidth);
+  }
   column->addWidget(headline);
   column->addSpacing(titleGap);
   return column;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/theme/text_styles.h"
 #include "platform/export.h"
 
+#include <QString>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -25,9 +27,18 @@ public:
   int shadowMargin() const { return _m.shadow; }
 
 protected:
+  struct Title {
+    QString text;  // may come from outside: shown as plain text
+    QString key;   // the headline's objectName
+    TextStyle style = TextStyle::headlineMedium;
+    int wrapWidth = 0;  // above 0 the headline wraps at this width
+  };
   // The dialog's column inside `padding` (a little less at the bottom, under the buttons), opened
   // by its headline and `titleGap`.
-  QVBoxLayout* titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap);
+  QVBoxLayout* titledColumn(const Title& title, int padding, int titleGap);
+  QVBoxLayout* titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap) {
+    return titledColumn(Title{.text = title, .key = titleKey}, padding, titleGap);
+  }
   struct Actions {
     Button* cancel;
     Button* confirm;

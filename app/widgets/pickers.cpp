@@ -7,6 +7,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -52,15 +53,11 @@ QCoro::Task<std::optional<Value>> pushPicker(QWidget* origin, Picker* picker) {
     delete picker;
     co_return std::nullopt;
   }
-  auto* route = new PopupRoute(picker);
-  auto close = [route](const QVariant& result) {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop(result);
-  };
-  QObject::connect(picker, &Picker::chosen, route, [close](Value v) { close(QVariant::fromValue(v)); });
-  QObject::connect(picker, &Picker::cancelled, route, [close] { close(QVariant()); });
-  const QVariant result = co_await navigator->push(route);
-  if (!self || !result.isValid()) co_return std::nullopt;
-  co_return result.value<Value>();
+  QObject::connect(picker, &Picker::chosen, picker, [picker](Value v) { closeDialog(picker, QVariant::fromValue(v)); });
+  QObject::connect(picker, &Picker::cancelled, picker, [picker] { closeDialog(picker); });
+  const std::optional<Value> result = co_await showDialog<Value>(*navigator, picker);
+  if (!self) co_return std::nullopt;
+  co_return result;
 }
 
 QHBoxLayout* actionRow(QWidget* owner, Button** cancel, Button** ok) {
