@@ -194,23 +194,14 @@ private:
 DatePicker::DatePicker(QDate initial, QWidget* parent) : DialogSurface(parent) {
   setObjectName(QStringLiteral("date-picker"));
   const QDate start = initial.isValid() ? initial : QDate::currentDate();
-  auto* column = new QVBoxLayout(this);
-  const int edge = shadowMargin() + kM.padding;
-  column->setContentsMargins(edge, edge, edge, edge);
-  column->setSpacing(0);
-
-  auto* header = new QHBoxLayout;
-  _title = new PlainLabel({}, TextStyle::titleMedium, Tone::ink, this);
-  _title->setObjectName(QStringLiteral("date-picker-month"));
   auto* previous = new Button(Icon::caretLeft, QStringLiteral("Vorige maand"), this);
   previous->setObjectName(QStringLiteral("date-picker-previous"));
   auto* next = new Button(Icon::caretRight, QStringLiteral("Volgende maand"), this);
   next->setObjectName(QStringLiteral("date-picker-next"));
-  header->addWidget(_title, 1);
-  header->addWidget(previous);
-  header->addWidget(next);
-  column->addLayout(header);
-  column->addSpacing(kM.headerGap);
+  QVBoxLayout* column = titledColumn(
+      {.key = QStringLiteral("date-picker-month"), .style = TextStyle::titleMedium, .trailing = {previous, next}},
+      kM.padding, kM.headerGap, 0);
+  _title = headline();
 
   _grid = new MonthGrid(start, this);
   column->addWidget(_grid, 0, Qt::AlignHCenter);
@@ -312,12 +303,8 @@ private:
 TimePicker::TimePicker(QTime initial, QWidget* parent) : DialogSurface(parent) {
   setObjectName(QStringLiteral("time-picker"));
   const QTime start = initial.isValid() ? initial : QTime(9, 0);
-  auto* column = new QVBoxLayout(this);
-  const int edge = shadowMargin() + kM.padding;
-  column->setContentsMargins(edge, edge, edge, edge);
-  column->setSpacing(0);
-  column->addWidget(new PlainLabel(QStringLiteral("Tijd kiezen"), TextStyle::titleMedium, Tone::ink, this));
-  column->addSpacing(kM.headerGap);
+  QVBoxLayout* column = titledColumn({.text = QStringLiteral("Tijd kiezen"), .style = TextStyle::titleMedium},
+                                     kM.padding, kM.headerGap, 0);
 
   auto* row = new QHBoxLayout;
   row->addStretch(1);
