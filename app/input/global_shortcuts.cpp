@@ -8,16 +8,14 @@ namespace quorvel {
 GlobalShortcuts::GlobalShortcuts(QWidget* host, QList<ShortcutBinding> bindings, bool onlyWhenRouteCurrent)
     : QObject(host), _host(host), _bindings(std::move(bindings)), _onlyWhenRouteCurrent(onlyWhenRouteCurrent) {
   _registration = KeyDispatcher::instance().add(
-      [this](const QKeyEvent& event, Qt::KeyboardModifiers keyboard) { return onKey(event, keyboard); });
+      [this](const QKeyEvent& event, Qt::KeyboardModifiers keyboard) { return onKey(event, keyboard); }, host);
 }
 
 bool GlobalShortcuts::onKey(const QKeyEvent& event, Qt::KeyboardModifiers keyboard) {
   if (!_host) return false;
   if (_onlyWhenRouteCurrent) {
     // Looked up at every key: the host may have moved into or out of a route since.
-    if (Route* route = Route::of(_host); route && !(route->navigator() && route->navigator()->isTop(route))) {
-      return false;
-    }
+    if (Route* route = Route::of(_host); route && !route->isCurrent()) return false;
   }
   for (const ShortcutBinding& binding : _bindings) {
     if (!binding.matches(event, keyboard)) continue;

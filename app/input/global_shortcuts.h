@@ -12,9 +12,10 @@
 
 namespace quorvel {
 
-// A keyboard layer around `host`: for as long as the host lives it sees every key event of the
-// application, fires the first matching binding and takes the event. With onlyWhenRouteCurrent
-// it stays silent while the route that holds the host is not the top route.
+// A keyboard layer around `host`: for as long as the host lives it is offered the key events of
+// the application (the layers of the top route first, the root's last), fires the first matching
+// binding and takes the event. With onlyWhenRouteCurrent it stays silent while the route that
+// holds the host is not the top route.
 class QUORVEL_EXPORT GlobalShortcuts final : public QObject {
   Q_OBJECT
 public:

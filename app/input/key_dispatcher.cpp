@@ -4,7 +4,11 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "app/shell/navigator.h"
+
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace quorvel {
 
@@ -22,9 +26,9 @@ KeyDispatcher::KeyDispatcher() : QObject(QCoreApplication::instance()) {
   QCoreApplication::instance()->installEventFilter(this);
 }
 
-KeyDispatcher::Registration KeyDispatcher::add(Handler handler) {
+KeyDispatcher::Registration KeyDispatcher::add(Handler handler, QWidget* host) {
   auto shared = std::make_shared<Handler>(std::move(handler));
-  _handlers.push_back(shared);
+  _handlers.push_back({shared, host, host != nullptr});
   return Registration(shared);
 }
 
@@ -55,14 +59,23 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
 bool KeyDispatcher::dispatch(const QKeyEvent& event) {
   Qt::KeyboardModifiers keyboard = event.modifiers();
   if (_altGrDown || keyboard.testFlag(Qt::GroupSwitchModifier)) keyboard |= Qt::AltModifier;
-  std::erase_if(_handlers, [](const auto& h) { return h.expired(); });
-  // A handler may register or end others; the ones present now each see the event once.
-  const std::vector<std::weak_ptr<Handler>> present = _handlers;
-  bool handled = false;
-  for (const auto& weak : present) {
-    if (auto handler = weak.lock()) handled = (*handler)(event, keyboard) || handled;
+  std::erase_if(_handlers, [](const Entry& e) { return e.handler.expired() || (e.hosted && !e.host); });
+  // Without a host first, then the routes from the top down, then outside every route.
+  const auto rank = [](const Entry& e) -> qsizetype {
+    if (!e.hosted) return std::numeric_limits<qsizetype>::max();
+    Route* route = Route::of(e.host);
+    Navigator* navigator = route ? route->navigator() : nullptr;
+    return navigator ? navigator->routes().indexOf(route) : -1;
+  };
+  std::vector<std::pair<qsizetype, std::weak_ptr<Handler>>> order;
+  order.reserve(_handlers.size());
+  for (const Entry& e : _handlers) order.emplace_back(rank(e), e.handler);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // A handler may register or end others; the ones present now are offered the event once.
+  for (const auto& [place, weak] : order) {
+    if (auto handler = weak.lock(); handler && (*handler)(event, keyboard)) return true;
   }
-  return handled;
+  return false;
 }
 
 }  // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -13,9 +14,12 @@ class QKeyEvent;
 
 namespace quorvel {
 
-// Sees every key event of the application before the focused control and offers it to each
-// registered handler in the order they registered. An event that any handler took goes no
-// further. Keys are not offered while a native pop-up (a combo box list, a completer) is open.
+// Sees every key event of the application before the focused control and offers it to the
+// registered handlers, top first: the handlers hosted in the top route, then those in the routes
+// below it, then those hosted outside every route (the root's layer), each group in the order they
+// registered. The first handler that takes the event ends it: no other handler and not the focused
+// control sees it. A handler without a host is offered the event before all of them. Keys are not
+// offered while a native pop-up (a combo box list, a completer) is open.
 class QUORVEL_EXPORT KeyDispatcher final : public QObject {
   Q_OBJECT
 public:
@@ -39,7 +43,9 @@ public:
   // The application's one dispatcher, installed on first use.
   static KeyDispatcher& instance();
 
-  [[nodiscard]] Registration add(Handler handler);
+  // `host` places the handler: in the route that holds it, or outside every route. A handler whose
+  // host is gone is not offered anything.
+  [[nodiscard]] Registration add(Handler handler, QWidget* host = nullptr);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,7 +55,12 @@ private:
   bool isRepeatedDelivery(QObject* receiver, const QKeyEvent* event);
   bool dispatch(const QKeyEvent& event);
 
-  std::vector<std::weak_ptr<Handler>> _handlers;
+  struct Entry {
+    std::weak_ptr<Handler> handler;
+    QPointer<QWidget> host;
+    bool hosted = false;
+  };
+  std::vector<Entry> _handlers;
   // The last event offered and where: Qt hands one event to each parent in turn.
   const QKeyEvent* _lastEvent = nullptr;
   QPointer<QObject> _lastReceiver;

@@ -1,6 +1,7 @@
 #include "app/shell/app_actions.h"
 
 #include "app/auth/auth_providers.h"
+#include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
@@ -59,12 +60,26 @@ QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
 
 void setAppActionTargets(AppActionTargets next) { targets() = std::move(next); }
 
+void openBoard(Navigator& navigator, const QString& boardId, const QString& boardName) {
+  guarded("opening a board", [&] {
+    // The board's own page is made from its id; until it exists, a stand-in under its name.
+    Q_UNUSED(boardId);
+    detach(navigator.pushPage(new PlaceholderPage(boardName, QStringLiteral("board-page"))), "opening a board");
+  });
+}
+
+void openSearch(Navigator& navigator) {
+  guarded("opening the search", [&] {
+    if (searchScreenOpen) return;
+    QWidget* page = targets().searchScreen ? targets().searchScreen() : newSearchPlaceholder();
+    detach(navigator.pushPage(page), "the search page");
+  });
+}
+
 void openSearch(ProviderContainer& ref) {
   guarded("opening the search", [&] {
-    if (!signedIn(ref) || searchScreenOpen) return;
-    Navigator* navigator = appNavigatorKey.current();
-    if (!navigator || !targets().searchScreen) return;
-    detach(navigator->pushPage(targets().searchScreen()), "the search page");
+    if (!signedIn(ref)) return;
+    if (Navigator* navigator = appNavigatorKey.current()) openSearch(*navigator);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -20,12 +21,18 @@ class UndoEntry;
 // it goes.
 extern QUORVEL_EXPORT bool searchScreenOpen;
 
-// What the actions open that other parts of the program make; an empty one opens nothing.
+// What the actions open that other parts of the program make; an empty one opens nothing (the
+// search falls back to its stand-in page).
 struct AppActionTargets {
   std::function<QWidget*()> searchScreen;                                     // a new search page
   std::function<QCoro::Task<void>(Navigator&, ProviderContainer&)> quickAdd;  // on the root navigator
 };
 QUORVEL_EXPORT void setAppActionTargets(AppActionTargets targets);
+
+// The one way to a board: its page, pushed on `navigator`.
+QUORVEL_EXPORT void openBoard(Navigator& navigator, const QString& boardId, const QString& boardName);
+// The one way to the search: its page pushed on `navigator`, unless a search page exists already.
+QUORVEL_EXPORT void openSearch(Navigator& navigator);
 
 // The commands of the keyboard, the boards home and the settings screen. Except
 // announceUndoable they do nothing unless a user is signed in, and nothing without the frame's

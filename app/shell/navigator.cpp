@@ -123,6 +123,19 @@ Route* Route::of(const QWidget* widget) {
   return nullptr;
 }
 
+bool Route::isCurrent() const { return _navigator && _navigator->isTop(this); }
+
+void Route::close(const QVariant& result) {
+  Navigator* navigator = _navigator;
+  if (!navigator || navigator->_ending) return;
+  const auto it = std::find_if(navigator->_entries.cbegin(), navigator->_entries.cend(),
+                               [this](const Navigator::Entry& e) { return e.route == this; });
+  // The first route stays, as with pop.
+  if (it == navigator->_entries.cend() || it == navigator->_entries.cbegin()) return;
+  const int index = static_cast<int>(it - navigator->_entries.cbegin());
+  navigator->remove(index, result, index == navigator->_entries.size() - 1);
+}
+
 bool Route::focusNextPrevChild(bool next) {
   // Off the stack (being hidden on its way out) the route lets Qt move the focus as usual.
   if (!_navigator) return QWidget::focusNextPrevChild(next);
@@ -198,7 +211,7 @@ void PopupRoute::keyPressEvent(QKeyEvent* event) {
 
 void PopupRoute::dismiss() {
   if (!_options.barrierDismissible) return;
-  if (auto* nav = navigator(); nav && nav->isTop(this)) nav->pop();
+  if (isCurrent()) close();
 }
 
 // --- Navigator -----------------------------------------------------------------------------------

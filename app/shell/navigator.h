@@ -36,6 +36,12 @@ public:
   void setAutofocus(QWidget* widget) { _autofocus = widget; }
   QWidget* autofocus() const { return _autofocus; }
 
+  // Whether the route is the top route of its navigator.
+  bool isCurrent() const;
+  // Ends this route with `result`: popped when it is the top route, taken out of the stack without
+  // a transition when a route lies above it (which stays). Nothing when it is on no navigator.
+  void close(const QVariant& result = {});
+
 protected:
   explicit Route(Kind kind, QWidget* parent = nullptr);
   // A route that draws its own entrance and exit; the navigator then draws no transition for it.
@@ -141,6 +147,7 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  friend class Route;
   struct Entry {
     Route* route;
     SharedResult<QVariant> result;

@@ -1,7 +1,7 @@
 #include "app/shell/reminder_banners.h"
 
-#include "app/screens/placeholder/placeholder_page.h"
 #include "app/services/reminder_logic.h"
+#include "app/shell/app_actions.h"
 #include "app/shell/app_keys.h"
 #include "app/shell/navigator.h"
 #include "app/state/in_app_reminders_provider.h"
@@ -132,15 +132,9 @@ private:
   Tween* _entrance;
 };
 
-ReminderBanners::ReminderBanners(ProviderContainer& state, QWidget* parent, BoardPage boardPage)
-    : QWidget(parent), _state(state), _boardPage(std::move(boardPage)) {
+ReminderBanners::ReminderBanners(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
   setObjectName(QStringLiteral("reminder-banners"));
   setAttribute(Qt::WA_NoSystemBackground);
-  if (!_boardPage) {
-    _boardPage = [](const UpcomingCard& entry) -> QWidget* {
-      return new PlaceholderPage(entry.boardName(), QStringLiteral("board-page"));
-    };
-  }
   _reminders = state.listen(
       inAppRemindersProvider, [this](const QList<UpcomingCard>& entries) { render(entries); }, Fire::immediately);
 }
@@ -214,7 +208,7 @@ void ReminderBanners::resizeEvent(QResizeEvent* event) {
 void ReminderBanners::open(const UpcomingCard& entry) {
   _state.notifier(inAppRemindersProvider)->dismiss(entry.card().id());
   if (Navigator* navigator = appNavigatorKey.current()) {
-    detach(navigator->pushPage(_boardPage(entry)), "opening a reminder's board");
+    openBoard(*navigator, entry.boardId(), entry.boardName());
   }
 }
 

@@ -28,10 +28,7 @@ struct ReminderBannersMetrics {
 class QUORVEL_EXPORT ReminderBanners final : public QWidget {
   Q_OBJECT
 public:
-  // The page "Openen" pushes for a reminder's board.
-  using BoardPage = std::function<QWidget*(const UpcomingCard& entry)>;
-
-  explicit ReminderBanners(ProviderContainer& state, QWidget* parent = nullptr, BoardPage boardPage = {});
+  explicit ReminderBanners(ProviderContainer& state, QWidget* parent = nullptr);
   ~ReminderBanners() override;
 
   QSize sizeHint() const override;
@@ -49,7 +46,6 @@ private:
   void open(const UpcomingCard& entry);
 
   ProviderContainer& _state;
-  BoardPage _boardPage;
   const ReminderBannersMetrics _m;
   // A kept banner shows its reminder as it fell due.
   KeyedChildren<UpcomingCard, Banner> _banners{{.key = [](const UpcomingCard& entry) { return entry.card().id(); },

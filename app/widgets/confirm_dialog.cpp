@@ -5,6 +5,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -26,17 +27,11 @@ class ConfirmDialog final : public DialogSurface {
 public:
   explicit ConfirmDialog(const ConfirmText& text) {
     setObjectName(QStringLiteral("confirm-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kConfirmDialog.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kConfirmDialog.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(text.title, TextStyle::headlineSmall, Tone::ink, this);
-    title->setObjectName(QStringLiteral("confirm-title"));
-    title->setWordWrap(true);
-    title->setFixedWidth(kConfirmDialog.contentWidth);
-    column->addWidget(title);
-    column->addSpacing(kConfirmDialog.titleGap);
+    QVBoxLayout* column = titledColumn({.text = text.title,
+                                        .key = QStringLiteral("confirm-title"),
+                                        .style = TextStyle::headlineSmall,
+                                        .wrapWidth = kConfirmDialog.contentWidth},
+                                       kConfirmDialog.padding, kConfirmDialog.titleGap);
     auto* body = new PlainLabel(text.body, TextStyle::body, Tone::muted, this);
     body->setObjectName(QStringLiteral("confirm-body"));
     body->setWordWrap(true);
@@ -64,15 +59,10 @@ public:
 
 QCoro::Task<bool> showConfirmDialog(Navigator& navigator, ConfirmText text) {
   auto* dialog = new ConfirmDialog(text);
-  auto* route = new PopupRoute(dialog);
-  route->setAutofocus(dialog->confirm);
-  const auto answer = [route](bool yes) {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop(yes);
-  };
-  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [answer] { answer(false); });
-  QObject::connect(dialog->confirm, &QAbstractButton::clicked, route, [answer] { answer(true); });
-  const QVariant result = co_await navigator.push(route);
-  co_return result.toBool();
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog, false); });
+  QObject::connect(dialog->confirm, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog, true); });
+  const std::optional<bool> answer = co_await showDialog<bool>(navigator, dialog, {.autofocus = dialog->confirm});
+  co_return answer.value_or(false);
 }
 
 }  // namespace quorvel

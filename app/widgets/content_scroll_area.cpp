@@ -11,8 +11,9 @@ ContentScrollArea::ContentScrollArea(QWidget* content, QWidget* parent) : QScrol
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
   setWidget(content);
+  // After setWidget, which fills the content's background: the content shows what lies under the area.
+  content->setAutoFillBackground(false);
   // A change of the content's size hint must reach the dialog around the area.
   content->installEventFilter(this);
 }

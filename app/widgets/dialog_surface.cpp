@@ -16,14 +16,26 @@ DialogSurface::DialogSurface(Metrics metrics, QWidget* parent) : QWidget(parent)
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QVBoxLayout* DialogSurface::titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap) {
+QVBoxLayout* DialogSurface::titledColumn(const Title& title, int padding, int titleGap, int bottomTrim) {
   auto* column = new QVBoxLayout(this);
   const int edge = shadowMargin() + padding;
-  column->setContentsMargins(edge, edge, edge, edge - 8);
+  column->setContentsMargins(edge, edge, edge, edge - bottomTrim);
   column->setSpacing(0);
-  auto* headline = new PlainLabel(title, TextStyle::headlineMedium, Tone::ink, this);
-  headline->setObjectName(titleKey);
-  column->addWidget(headline);
+  auto* headline = new PlainLabel(title.text, title.style, Tone::ink, this);
+  _headline = headline;
+  headline->setObjectName(title.key);
+  if (title.wrapWidth > 0) {
+    headline->setWordWrap(true);
+    headline->setFixedWidth(title.wrapWidth);
+  }
+  if (title.trailing.isEmpty()) {
+    column->addWidget(headline);
+  } else {
+    auto* row = new QHBoxLayout;
+    row->addWidget(headline, 1);
+    for (QWidget* widget : title.trailing) row->addWidget(widget);
+    column->addLayout(row);
+  }
   column->addSpacing(titleGap);
   return column;
 }

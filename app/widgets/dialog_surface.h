@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/theme/text_styles.h"
 #include "platform/export.h"
 
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -11,6 +14,7 @@ namespace quorvel {
 // The rounded panel of a dialog, in the background colour with a soft shadow around it. Its
 // layout's margins include the shadow's room (shadowMargin on each side).
 class Button;
+class PlainLabel;
 
 class QUORVEL_EXPORT DialogSurface : public QWidget {
   Q_OBJECT
@@ -25,9 +29,21 @@ public:
   int shadowMargin() const { return _m.shadow; }
 
 protected:
-  // The dialog's column inside `padding` (a little less at the bottom, under the buttons), opened
-  // by its headline and `titleGap`.
-  QVBoxLayout* titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap);
+  struct Title {
+    QString text;  // may come from outside: shown as plain text
+    QString key;   // the headline's objectName
+    TextStyle style = TextStyle::headlineMedium;
+    int wrapWidth = 0;         // above 0 the headline wraps at this width
+    QList<QWidget*> trailing;  // beside the headline, on its right (the month's arrows, a close button)
+  };
+  // The dialog's column inside `padding` (`bottomTrim` less at the bottom, under the buttons),
+  // opened by its headline and `titleGap`.
+  QVBoxLayout* titledColumn(const Title& title, int padding, int titleGap, int bottomTrim = 8);
+  // The headline titledColumn made.
+  PlainLabel* headline() const { return _headline; }
+  QVBoxLayout* titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap) {
+    return titledColumn(Title{.text = title, .key = titleKey}, padding, titleGap);
+  }
   struct Actions {
     Button* cancel;
     Button* confirm;
@@ -39,6 +55,7 @@ protected:
 
 private:
   Metrics _m;
+  PlainLabel* _headline = nullptr;
 };
 
 }  // namespace quorvel

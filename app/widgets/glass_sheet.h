@@ -36,7 +36,7 @@ private:
 
 // Makes a sheet's content. The content is laid out over the whole page and is transparent where
 // it leaves room; a press there closes the sheet. It closes itself with
-// `Route::of(this)->navigator()->pop(result)`.
+// `Route::of(this)->close(result)`.
 using GlassSheetBuilder = std::function<QWidget*()>;
 
 // A pop-up that slides its content up over the blurred picture of the page taken before it opened.

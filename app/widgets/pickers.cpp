@@ -7,6 +7,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -52,15 +53,11 @@ QCoro::Task<std::optional<Value>> pushPicker(QWidget* origin, Picker* picker) {
     delete picker;
     co_return std::nullopt;
   }
-  auto* route = new PopupRoute(picker);
-  auto close = [route](const QVariant& result) {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop(result);
-  };
-  QObject::connect(picker, &Picker::chosen, route, [close](Value v) { close(QVariant::fromValue(v)); });
-  QObject::connect(picker, &Picker::cancelled, route, [close] { close(QVariant()); });
-  const QVariant result = co_await navigator->push(route);
-  if (!self || !result.isValid()) co_return std::nullopt;
-  co_return result.value<Value>();
+  QObject::connect(picker, &Picker::chosen, picker, [picker](Value v) { closeDialog(picker, QVariant::fromValue(v)); });
+  QObject::connect(picker, &Picker::cancelled, picker, [picker] { closeDialog(picker); });
+  const std::optional<Value> result = co_await showDialog<Value>(*navigator, picker);
+  if (!self) co_return std::nullopt;
+  co_return result;
 }
 
 QHBoxLayout* actionRow(QWidget* owner, Button** cancel, Button** ok) {
@@ -197,23 +194,14 @@ private:
 DatePicker::DatePicker(QDate initial, QWidget* parent) : DialogSurface(parent) {
   setObjectName(QStringLiteral("date-picker"));
   const QDate start = initial.isValid() ? initial : QDate::currentDate();
-  auto* column = new QVBoxLayout(this);
-  const int edge = shadowMargin() + kM.padding;
-  column->setContentsMargins(edge, edge, edge, edge);
-  column->setSpacing(0);
-
-  auto* header = new QHBoxLayout;
-  _title = new PlainLabel({}, TextStyle::titleMedium, Tone::ink, this);
-  _title->setObjectName(QStringLiteral("date-picker-month"));
   auto* previous = new Button(Icon::caretLeft, QStringLiteral("Vorige maand"), this);
   previous->setObjectName(QStringLiteral("date-picker-previous"));
   auto* next = new Button(Icon::caretRight, QStringLiteral("Volgende maand"), this);
   next->setObjectName(QStringLiteral("date-picker-next"));
-  header->addWidget(_title, 1);
-  header->addWidget(previous);
-  header->addWidget(next);
-  column->addLayout(header);
-  column->addSpacing(kM.headerGap);
+  QVBoxLayout* column = titledColumn(
+      {.key = QStringLiteral("date-picker-month"), .style = TextStyle::titleMedium, .trailing = {previous, next}},
+      kM.padding, kM.headerGap, 0);
+  _title = headline();
 
   _grid = new MonthGrid(start, this);
   column->addWidget(_grid, 0, Qt::AlignHCenter);
@@ -315,12 +303,8 @@ private:
 TimePicker::TimePicker(QTime initial, QWidget* parent) : DialogSurface(parent) {
   setObjectName(QStringLiteral("time-picker"));
   const QTime start = initial.isValid() ? initial : QTime(9, 0);
-  auto* column = new QVBoxLayout(this);
-  const int edge = shadowMargin() + kM.padding;
-  column->setContentsMargins(edge, edge, edge, edge);
-  column->setSpacing(0);
-  column->addWidget(new PlainLabel(QStringLiteral("Tijd kiezen"), TextStyle::titleMedium, Tone::ink, this));
-  column->addSpacing(kM.headerGap);
+  QVBoxLayout* column = titledColumn({.text = QStringLiteral("Tijd kiezen"), .style = TextStyle::titleMedium},
+                                     kM.padding, kM.headerGap, 0);
 
   auto* row = new QHBoxLayout;
   row->addStretch(1);

@@ -6,6 +6,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,11 +123,8 @@ public:
 
 QCoro::Task<void> showShortcutsHelp(Navigator& navigator) {
   auto* dialog = new ShortcutsHelpDialog;
-  auto* route = new PopupRoute(dialog);
-  QObject::connect(dialog->close, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  co_await navigator.push(route);
+  QObject::connect(dialog->close, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  return showDialog(navigator, dialog);
 }
 
 }  // namespace quorvel

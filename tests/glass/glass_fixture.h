@@ -6,6 +6,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/widgets/glass_sheet.h"
+#include "app/widgets/glass_sheet_panel.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
@@ -86,15 +87,9 @@ private:
 
 // A sheet's content: a glass panel at the bottom, free room above it; with a text field when asked.
 inline QWidget* bottomPanel(const QString& title = QStringLiteral("Kaart bewerken"), bool withField = false) {
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("sheet-content"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(24, 24, 24, 24);
-  column->addStretch(1);
-  auto* inner = new QWidget;
-  auto* rows = new QVBoxLayout(inner);
+  auto* body = new QWidget;
+  auto* rows = new QVBoxLayout(body);
   rows->setContentsMargins(0, 0, 0, 0);
-  rows->addWidget(new PlainLabel(title, TextStyle::title));
   rows->setSpacing(6);
   rows->addWidget(new PlainLabel(QStringLiteral("Morgen 09:30 · 45 minuten · Werk"), TextStyle::body, Tone::muted));
   if (withField) {
@@ -105,11 +100,7 @@ inline QWidget* bottomPanel(const QString& title = QStringLiteral("Kaart bewerke
     rows->addWidget(field);
   }
   rows->addStretch(1);
-  auto* panel = new GlassSurface(inner, {.borderRadius = 26, .opacity = 0.78, .padding = QMargins(24, 22, 24, 22)});
-  panel->setObjectName(QStringLiteral("sheet-panel"));
-  panel->setMinimumHeight(180);
-  column->addWidget(panel);
-  return content;
+  return new GlassSheetPanel(title, body);
 }
 
 // Where an awaited sheet ends up.

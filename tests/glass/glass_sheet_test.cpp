@@ -4,6 +4,9 @@
 #include "app/widgets/screen_picture.h"
 #include "tests/support/manual_animation_clock.h"
 
+#include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace quorvel::test {
@@ -141,6 +144,30 @@ TEST_F(GlassTest, APressOnFreeSpaceClosesWithNoResultAndAPressOnThePanelKeepsIt)
   // The content covers the page; its free room above the panel is not the panel.
   auto* content = byKey(frame.get(), QStringLiteral("sheet-content"));
   QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(content->width() / 2, 40));
+  ASSERT_TRUE(outcome->done);
+  EXPECT_FALSE(outcome->result.isValid());
+  EXPECT_EQ(sheet(), nullptr);
+}
+
+TEST_F(GlassTest, TheSheetPanelsCloseButtonClosesWithNoResultAndATallBodyScrolls) {
+  auto* tall = new QWidget;
+  auto* rows = new QVBoxLayout(tall);
+  for (int i = 0; i < 40; ++i) rows->addWidget(new PlainLabel(QStringLiteral("Regel %1").arg(i + 1)));
+  auto outcome = openSheet(page, [tall] { return new GlassSheetPanel(QStringLiteral("Archief"), tall); });
+  waitUntil([&] { return sheet() != nullptr; });
+
+  EXPECT_EQ(byKey<PlainLabel>(sheet(), QStringLiteral("sheet-title"))->text(), QStringLiteral("Archief"));
+  auto* panel = byKey(sheet(), QStringLiteral("sheet-panel"));
+  auto* body = byKey<QScrollArea>(sheet(), QStringLiteral("sheet-body"));
+  // The panel stays on the page; its body scrolls what does not fit.
+  EXPECT_GE(panel->mapTo(frame.get(), QPoint(0, 0)).y(), GlassSheetPanelMetrics{}.margin);
+  EXPECT_LE(panel->mapTo(frame.get(), QPoint(0, panel->height())).y(), frame->height());
+  EXPECT_LT(body->viewport()->height(), tall->height());
+  EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+
+  auto* close = byKey<QAbstractButton>(sheet(), QStringLiteral("sheet-close"));
+  EXPECT_EQ(close->accessibleName(), QStringLiteral("Sluiten"));
+  QTest::mouseClick(close, Qt::LeftButton);
   ASSERT_TRUE(outcome->done);
   EXPECT_FALSE(outcome->result.isValid());
   EXPECT_EQ(sheet(), nullptr);

@@ -136,6 +136,62 @@ TEST_F(KeyboardLayers, ADialogOverThePageSilencesThePageLayerButNotTheRoot) {
   EXPECT_EQ(newCard, 2);
 }
 
+// The top route's layers are offered a key first, then the routes below, then the root's; the first
+// binding that takes it ends it, and a key nobody takes reaches the focused control.
+TEST_F(KeyboardLayers, TheTopRoutesLayerTakesAKeyBeforeTheRootsAndTheRestReachesTheControl) {
+  int rootN = 0, boardN = 0, dialogN = 0;
+  // Registered before the board's layer, so only the order of the routes puts the board first.
+  new GlobalShortcuts(window.get(), {{.character = QStringLiteral("n"), .callback = [&] { ++rootN; }}}, false);
+  auto* board = new QWidget;
+  auto* boardColumn = new QVBoxLayout(board);
+  auto* boardButton = new QPushButton(QStringLiteral("Bord"), board);
+  boardColumn->addWidget(boardButton);
+  auto* boardField = new QLineEdit(board);
+  boardColumn->addWidget(boardField);
+  new GlobalShortcuts(board, {{.character = QStringLiteral("n"), .callback = [&] { ++boardN; }}}, true);
+  navigator->pushPage(board);
+
+  boardButton->setFocus();
+  QTest::keyClick(boardButton, Qt::Key_N);
+  EXPECT_EQ(boardN, 1);
+  EXPECT_EQ(rootN, 0);
+  EXPECT_EQ(newCard, 0);  // the page below stays silent
+
+  // A dialog with a layer of its own over the board: the dialog's layer first.
+  auto* dialog = new QWidget;
+  auto* dialogColumn = new QVBoxLayout(dialog);
+  auto* dialogField = new QLineEdit(dialog);
+  dialogColumn->addWidget(dialogField);
+  auto* dialogButton = new QPushButton(QStringLiteral("Oké"), dialog);
+  dialogColumn->addWidget(dialogButton);
+  new GlobalShortcuts(dialog, {{.character = QStringLiteral("n"), .callback = [&] { ++dialogN; }}}, true);
+  navigator->pushPopup(dialog);
+  dialogButton->setFocus();
+  QTest::keyClick(dialogButton, Qt::Key_N);
+  EXPECT_EQ(dialogN, 1);
+  EXPECT_EQ(boardN, 1);
+  EXPECT_EQ(rootN, 0);
+
+  // Keys no layer takes, and a binding passed over while typing, reach the focused field.
+  dialogField->setFocus();
+  QTest::keyClicks(dialogField, QStringLiteral("xn"));
+  EXPECT_EQ(dialogField->text(), QStringLiteral("xn"));
+  EXPECT_EQ(dialogN, 1);
+  EXPECT_EQ(rootN, 0);
+
+  // The covered board's layer is silent, so the root's binding takes the key.
+  navigator->pop();
+  navigator->pushPopup(new QPushButton(QStringLiteral("Alleen")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+  EXPECT_EQ(boardN, 1);
+  EXPECT_EQ(rootN, 1);
+  navigator->pop();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+  EXPECT_EQ(boardN, 2);
+  EXPECT_EQ(rootN, 1);
+  EXPECT_TRUE(boardField->text().isEmpty());
+}
+
 TEST_F(KeyboardLayers, KeysWaitWhileANativePopupIsOpen) {
   auto* combo = new QComboBox(page);
   combo->addItems({QStringLiteral("een"), QStringLiteral("twee")});

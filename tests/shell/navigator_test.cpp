@@ -1,9 +1,11 @@
 #include "app/shell/navigator.h"
 #include "app/theme/motion.h"
+#include "app/widgets/show_dialog.h"
 #include "platform/detach.h"
 #include "tests/support/widgets.h"
 
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -143,6 +146,84 @@ TEST_F(NavigatorTest, IsTopCountsADialogOverThePage) {
   navigator->pop();
   EXPECT_TRUE(navigator->isTop(page));
   EXPECT_EQ(navigator->routeOf(window.get()), nullptr);
+}
+
+TEST_F(NavigatorTest, CloseEndsItsOwnRouteWhereverItStandsAndNoOther) {
+  Outcome page, dialog;
+  detach(awaitInto(navigator->pushPage(twoButtons(QStringLiteral("second"))), &page));
+  detach(awaitInto(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))), &dialog));
+  Route* second = Route::of(byKey(window.get(), QStringLiteral("second-a")));
+  Route* over = navigator->top();
+  EXPECT_TRUE(over->isCurrent());
+  EXPECT_FALSE(second->isCurrent());
+  byKey(window.get(), QStringLiteral("dialog-b"))->setFocus();
+
+  // The page under the dialog goes; the dialog stays on top, over the first page, and keeps the focus.
+  second->close(QStringLiteral("weg"));
+  ASSERT_TRUE(page.done);
+  EXPECT_EQ(page.result.toString(), QStringLiteral("weg"));
+  EXPECT_FALSE(dialog.done);
+  EXPECT_EQ(navigator->routes(), (QList<Route*>{Route::of(home), over}));
+  EXPECT_TRUE(over->isCurrent());
+  EXPECT_TRUE(home->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), byKey(window.get(), QStringLiteral("dialog-b")));
+  second->close(1);  // off the stack: nothing
+
+  over->close(3);
+  ASSERT_TRUE(dialog.done);
+  EXPECT_EQ(dialog.result.toInt(), 3);
+  EXPECT_TRUE(Route::of(home)->isCurrent());
+  // The first route stays, as with pop.
+  Route::of(home)->close();
+  EXPECT_EQ(navigator->routes().size(), 1);
+  EXPECT_TRUE(home->isVisible());
+}
+
+QCoro::Task<void> awaitText(QCoro::Task<std::optional<QString>> dialog, std::optional<std::optional<QString>>* into) {
+  *into = co_await std::move(dialog);
+}
+
+TEST_F(NavigatorTest, ShowDialogAnswersWithTheValueClosedWithOrNone) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget* content)> end;
+    std::optional<QString> answer;
+  };
+  const Case cases[] = {
+      {"closed with a text", [](QWidget* c) { closeDialog(c, QStringLiteral("ja")); }, QStringLiteral("ja")},
+      {"closed with nothing", [](QWidget* c) { closeDialog(c); }, std::nullopt},
+      {"closed with another type", [](QWidget* c) { closeDialog(c, QPoint(1, 2)); }, std::nullopt},
+      {"dismissed by Escape", [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* content = twoButtons(QStringLiteral("dialog"));
+    auto* second = byKey(content, QStringLiteral("dialog-b"));
+    std::optional<std::optional<QString>> answer;
+    detach(awaitText(showDialog<QString>(*navigator, content, {.autofocus = second}), &answer));
+    ASSERT_EQ(navigator->routes().size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    EXPECT_FALSE(answer.has_value());
+    c.end(second);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, c.answer);
+    EXPECT_EQ(navigator->routes().size(), 1);
+    flushDeletes();
+  }
+
+  // Not dismissible: the barrier and Escape keep it.
+  QWidget* content = twoButtons(QStringLiteral("dialog"));
+  bool ended = false;
+  detach([](Navigator& nav, QWidget* c, bool* done) -> QCoro::Task<void> {
+    co_await showDialog(nav, c, {.barrierDismissible = false});
+    *done = true;
+  }(*navigator, content, &ended));
+  QTest::mouseClick(byKey(navigator->top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(ended);
+  closeDialog(byKey(content, QStringLiteral("dialog-a")));
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(NavigatorTest, FocusStaysInsideTheTopRouteAndComesBackOnPop) {

@@ -10,6 +10,7 @@
 #include "app/widgets/option_chip.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
@@ -71,15 +72,8 @@ public:
   AvailabilityDialog(ScreenContext context, Availability availability)
       : _context(context), _a(std::move(availability)) {
     setObjectName(QStringLiteral("availability-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kAvailabilityDialog.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kAvailabilityDialog.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(QStringLiteral("Tijd voor taken"), TextStyle::headlineMedium, Tone::ink, this);
-    title->setObjectName(QStringLiteral("availability-title"));
-    column->addWidget(title);
-    column->addSpacing(kAvailabilityDialog.titleGap);
+    QVBoxLayout* column = titledColumn(QStringLiteral("Tijd voor taken"), QStringLiteral("availability-title"),
+                                       kAvailabilityDialog.padding, kAvailabilityDialog.titleGap);
 
     auto* content = new QWidget;
     content->setFixedWidth(kAvailabilityDialog.contentWidth);
@@ -232,8 +226,7 @@ private:
       co_return;
     }
     if (!self) co_return;
-    Route* route = Route::of(this);
-    if (Navigator* nav = route ? route->navigator() : nullptr; nav && nav->isTop(route)) nav->pop();
+    closeDialog(this);
   }
 
   ScreenContext _context;
@@ -247,11 +240,8 @@ private:
 
 QCoro::Task<void> showAvailabilityDialog(ScreenContext context, Availability availability) {
   auto* dialog = new AvailabilityDialog(context, std::move(availability));
-  auto* route = new PopupRoute(dialog);
-  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  co_await context.navigator.push(route);
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  return showDialog(context.navigator, dialog);
 }
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/update/version_footer.h"
+#include "app/shell/app_actions.h"
 #include "app/shell/auto_refresh.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
@@ -283,8 +284,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
           [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
   connect(_grid->newBoard, &QAbstractButton::clicked, this, [this] { detach(createBoard(), "creating a board"); });
   connect(_grid->join, &QAbstractButton::clicked, this, [this] { detach(joinBoard(_grid->join), "joining a board"); });
-  connect(_header->search, &QAbstractButton::clicked, this,
-          [this] { detach(_context.navigator.pushPage(newSearchPlaceholder()), "opening the search"); });
+  connect(_header->search, &QAbstractButton::clicked, this, [this] { openSearch(_context.navigator); });
   connect(_header->calendar, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Kalender"), QStringLiteral("calendar-page")); });
   connect(_header->today, &QAbstractButton::clicked, this,
@@ -322,7 +322,7 @@ BoardsScreen::~BoardsScreen() = default;
 
 void BoardsScreen::renderBoards(const AsyncValue<QList<Board>>& boards) {
   if (const auto& list = boards.currentValueOrNone()) {
-    _grid->setBoards(*list, [this](const Board& board) { openPage(board.name(), QStringLiteral("board-page")); });
+    _grid->setBoards(*list, [this](const Board& board) { openBoard(_context.navigator, board.id(), board.name()); });
     _area->setCurrentWidget(_scroll);
   } else if (boards.isError()) {
     _error->setText(QStringLiteral("Kon borden niet laden: ") + failureText(boards.failure()));
@@ -380,7 +380,7 @@ QCoro::Task<void> BoardsScreen::joinBoard(QWidget* origin) {
   QPointer<BoardsScreen> self(this);
   const std::optional<Board> joined = co_await _context.joinBoard(origin);
   if (!self || !tile || !joined) co_return;
-  openPage(joined->name(), QStringLiteral("board-page"));
+  openBoard(_context.navigator, joined->id(), joined->name());
 }
 
 QCoro::Task<void> BoardsScreen::chooseThemeMode() {

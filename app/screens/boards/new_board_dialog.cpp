@@ -8,6 +8,7 @@
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 
 #include <QAbstractButton>
@@ -232,22 +233,10 @@ private:
 
 QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette) {
   auto* dialog = new NewBoardDialog(palette);
-  auto* route = new PopupRoute(dialog);
-  route->setAutofocus(dialog->name->lineEdit());
-  // The choice is taken before the pop, while the dialog still exists.
-  auto chosen = std::make_shared<std::optional<NewBoardChoice>>();
-  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  QObject::connect(dialog->create, &QAbstractButton::clicked, route, [route, dialog, chosen] {
-    Navigator* nav = route->navigator();
-    if (!nav || !nav->isTop(route)) return;
-    *chosen = dialog->choice();
-    nav->pop(true);
-  });
-  const QVariant result = co_await navigator.push(route);
-  if (!result.toBool()) co_return std::nullopt;
-  co_return *chosen;
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  QObject::connect(dialog->create, &QAbstractButton::clicked, dialog,
+                   [dialog] { closeDialog(dialog, QVariant::fromValue(dialog->choice())); });
+  return showDialog<NewBoardChoice>(navigator, dialog, {.autofocus = dialog->name->lineEdit()});
 }
 
 }  // namespace quorvel

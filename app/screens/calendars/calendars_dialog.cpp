@@ -17,6 +17,7 @@
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
+#include "app/widgets/show_dialog.h"
 #include "app/widgets/switch.h"
 #include "app/widgets/text_field.h"
 #include "platform/detach.h"
@@ -173,15 +174,8 @@ class CalendarsDialog final : public DialogSurface {
 public:
   CalendarsDialog(ScreenContext context, Clock clock) : _context(context), _clock(std::move(clock)) {
     setObjectName(QStringLiteral("calendars-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kCalendarsDialog.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kCalendarsDialog.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(QStringLiteral("Agenda's"), TextStyle::headlineMedium, Tone::ink, this);
-    title->setObjectName(QStringLiteral("calendars-title"));
-    column->addWidget(title);
-    column->addSpacing(kCalendarsDialog.titleGap);
+    QVBoxLayout* column = titledColumn(QStringLiteral("Agenda's"), QStringLiteral("calendars-title"),
+                                       kCalendarsDialog.padding, kCalendarsDialog.titleGap);
 
     auto* content = new QWidget;
     _content = content;
@@ -400,12 +394,8 @@ private:
 
 QCoro::Task<void> showCalendarsDialog(ScreenContext context, Clock clock) {
   auto* dialog = new CalendarsDialog(context, std::move(clock));
-  auto* route = new PopupRoute(dialog);
-  route->setAutofocus(dialog->field());
-  QObject::connect(dialog->close, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  co_await context.navigator.push(route);
+  QObject::connect(dialog->close, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  return showDialog(context.navigator, dialog, {.autofocus = dialog->field()});
 }
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -49,17 +50,11 @@ class EventDialog final : public DialogSurface {
 public:
   explicit EventDialog(const CalEvent& event) {
     setObjectName(QStringLiteral("event-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kEventDetails.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kEventDetails.padding - 8);
-    column->setSpacing(0);
-
-    auto* title = new PlainLabel(event.title(), TextStyle::headlineSmall, Tone::ink, this);
-    title->setObjectName(QStringLiteral("event-title"));
-    title->setWordWrap(true);
-    title->setFixedWidth(kEventDetails.contentWidth);
-    column->addWidget(title);
-    column->addSpacing(kEventDetails.titleGap);
+    QVBoxLayout* column = titledColumn({.text = event.title(),
+                                        .key = QStringLiteral("event-title"),
+                                        .style = TextStyle::headlineSmall,
+                                        .wrapWidth = kEventDetails.contentWidth},
+                                       kEventDetails.padding, kEventDetails.titleGap);
 
     addLine(column, Icon::clock, eventWhenText(event), QStringLiteral("event-when"));
     // A location is shown as it came; a link in it is text like any other.
@@ -97,12 +92,8 @@ private:
 
 QCoro::Task<void> showEventDetails(Navigator& navigator, CalEvent event) {
   auto* dialog = new EventDialog(event);
-  auto* route = new PopupRoute(dialog);
-  route->setAutofocus(dialog->close);
-  QObject::connect(dialog->close, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  co_await navigator.push(route);
+  QObject::connect(dialog->close, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  return showDialog(navigator, dialog, {.autofocus = dialog->close});
 }
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -88,8 +89,8 @@ public:
     submit->setMetrics(metrics);
   }
 
-  // Runs the join; closes the route with the board when it worked and the dialog still stands.
-  QCoro::Task<void> join(PopupRoute* route, std::shared_ptr<std::optional<Board>> joined) {
+  // Runs the join; closes the dialog with the board when it worked and the dialog still stands.
+  QCoro::Task<void> join() {
     if (_busy) co_return;
     const QString invite = extractInviteCode(code->text());
     if (invite.isEmpty()) {
@@ -97,19 +98,19 @@ public:
       co_return;
     }
     QPointer<JoinDialog> self(this);
-    QPointer<PopupRoute> guard(route);
     setBusy(true);
     showError(std::nullopt);
     ProviderContainer& state = _state;
     std::exception_ptr failure;
+    std::optional<Board> joined;
     try {
       const Board board = co_await state.read(repositoryProvider)->redeemInvite(invite);
       co_await state.notifier(boardsProvider)->reload();
-      *joined = board;
+      joined = board;
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!self || !guard) co_return;
+    if (!self) co_return;
     if (failure) {
       setBusy(false);
       showError(joinErrorText(failure));
@@ -117,7 +118,7 @@ public:
       co_return;
     }
     // Busy stays: the dialog goes.
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop(true);
+    closeDialog(this, QVariant::fromValue(*joined));
   }
 
   TextField* code;
@@ -148,19 +149,11 @@ private:
 QCoro::Task<std::optional<Board>> showJoinDialog(Navigator& navigator, ProviderContainer& state,
                                                  std::optional<QString> initialCode) {
   auto* dialog = new JoinDialog(state, initialCode);
-  auto* route = new PopupRoute(dialog);
-  route->setAutofocus(dialog->code->lineEdit());
-  // Kept apart from the dialog, which is gone once the route has been popped.
-  auto joined = std::make_shared<std::optional<Board>>();
-  auto run = [dialog, route, joined] { detach(dialog->join(route, joined), "joining a board"); };
+  auto run = [dialog] { detach(dialog->join(), "joining a board"); };
   QObject::connect(dialog->code, &TextField::submitted, dialog, run);
   QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog, run);
-  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  const QVariant result = co_await navigator.push(route);
-  if (!result.toBool()) co_return std::nullopt;
-  co_return *joined;
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  return showDialog<Board>(navigator, dialog, {.autofocus = dialog->code->lineEdit()});
 }
 
 }  // namespace quorvel

@@ -2,7 +2,7 @@
 
 #include "app/auth/auth_providers.h"
 #include "app/screens/join/join_dialog.h"
-#include "app/screens/placeholder/placeholder_page.h"
+#include "app/shell/app_actions.h"
 #include "app/shell/app_keys.h"
 #include "app/shell/navigator.h"
 #include "app/state/pending_join_code_provider.h"
@@ -49,8 +49,7 @@ QCoro::Task<void> JoinLinkHandler::offer() {
   if (!self) co_return;
   _offerOpen = false;
   if (joined) {
-    if (Navigator* current = appNavigatorKey.current())
-      detach(current->pushPage(new PlaceholderPage(joined->name(), QStringLiteral("board-page"))), "opening a board");
+    if (Navigator* current = appNavigatorKey.current()) openBoard(*current, joined->id(), joined->name());
   }
   // A code that came while the dialog was open waits for this turn.
   maybeOffer();

@@ -39,10 +39,7 @@ PlaceholderPage::PlaceholderPage(const QString& title, const QString& key, QWidg
   column->addLayout(row);
   column->addStretch(1);
   connect(_back, &QAbstractButton::clicked, this, [this] {
-    Route* route = Route::of(this);
-    if (Navigator* navigator = route ? route->navigator() : nullptr; navigator && navigator->isTop(route)) {
-      navigator->pop();
-    }
+    if (Route* route = Route::of(this)) route->close();
   });
 }
 

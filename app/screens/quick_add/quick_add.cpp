@@ -15,6 +15,7 @@
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quick_add_preview.h"
+#include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 #include "platform/clock.h"
 #include "platform/provider_container.h"
@@ -223,24 +224,15 @@ private:
 
 QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigator, ProviderContainer& state) {
   auto* dialog = new QuickAddDialog(state);
-  auto* route = new PopupRoute(dialog);
-  route->setAutofocus(dialog->input->lineEdit());
-  // The answer is taken before the pop, while the dialog still exists.
-  auto answer = std::make_shared<std::optional<QuickAddResult>>();
-  const auto close = [route, dialog, answer](const QString& text) {
-    Navigator* nav = route->navigator();
-    if (!nav || !nav->isTop(route)) return;
-    *answer = dialog->resultFor(text);
-    nav->pop(answer->has_value());
+  const auto close = [dialog](const QString& text) {
+    const std::optional<QuickAddResult> answer = dialog->resultFor(text);
+    closeDialog(dialog, answer ? QVariant::fromValue(*answer) : QVariant());
   };
-  QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  QObject::connect(dialog->submit, &QAbstractButton::clicked, route, [dialog, close] { close(dialog->input->text()); });
-  QObject::connect(dialog->input, &TextField::submitted, route, [dialog, close] { close(dialog->input->text()); });
-  const QVariant result = co_await navigator.push(route);
-  if (!result.toBool()) co_return std::nullopt;
-  co_return *answer;
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog,
+                   [dialog, close] { close(dialog->input->text()); });
+  QObject::connect(dialog->input, &TextField::submitted, dialog, [dialog, close] { close(dialog->input->text()); });
+  return showDialog<QuickAddResult>(navigator, dialog, {.autofocus = dialog->input->lineEdit()});
 }
 
 // Clears the flag however the quick add ends.

@@ -595,10 +595,7 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
   scroll->setWidget(content);
 
   connect(back, &QAbstractButton::clicked, this, [this] {
-    Route* route = Route::of(this);
-    if (Navigator* navigator = route ? route->navigator() : nullptr; navigator && navigator->isTop(route)) {
-      navigator->pop();
-    }
+    if (Route* route = Route::of(this)) route->close();
   });
 }
 

@@ -6,6 +6,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
 #include "engine/native_service.h"
 #include "platform/detach.h"
 #include "platform/native_host.h"
@@ -51,16 +52,10 @@ class UpdateDialog final : public DialogSurface {
 public:
   explicit UpdateDialog(const UpdateInfo& info) {
     setObjectName(QStringLiteral("update-dialog"));
-    auto* column = new QVBoxLayout(this);
-    const int edge = shadowMargin() + kUpdateDialog.padding;
-    column->setContentsMargins(edge, edge, edge, shadowMargin() + kUpdateDialog.padding - 8);
-    column->setSpacing(0);
-
-    auto* title =
-        new PlainLabel(QStringLiteral("Nieuwe versie beschikbaar"), TextStyle::headlineSmall, Tone::ink, this);
-    title->setObjectName(QStringLiteral("update-title"));
-    column->addWidget(title);
-    column->addSpacing(kUpdateDialog.titleGap);
+    QVBoxLayout* column = titledColumn({.text = QStringLiteral("Nieuwe versie beschikbaar"),
+                                        .key = QStringLiteral("update-title"),
+                                        .style = TextStyle::headlineSmall},
+                                       kUpdateDialog.padding, kUpdateDialog.titleGap);
 
     auto addText = [&](const QString& text, Tone tone, const char* key) {
       auto* label = new PlainLabel(text, TextStyle::body, tone, this);
@@ -110,19 +105,13 @@ QCoro::Task<void> download(QUrl url, QPointer<MessageBar> messages) {
 
 QCoro::Task<void> showUpdateDialog(Navigator& navigator, UpdateInfo info) {
   auto* dialog = new UpdateDialog(info);
-  auto* route = new PopupRoute(dialog, {.barrierDismissible = false});
-  route->setAutofocus(dialog->download);
-  QObject::connect(dialog->later, &QAbstractButton::clicked, route, [route] {
-    if (Navigator* nav = route->navigator(); nav && nav->isTop(route)) nav->pop();
-  });
-  QObject::connect(dialog->download, &QAbstractButton::clicked, route, [route, url = info.downloadUrl] {
-    Navigator* nav = route->navigator();
-    if (!nav || !nav->isTop(route)) return;
-    QPointer<MessageBar> messages = enclosingMessages(nav);
-    nav->pop();
+  QObject::connect(dialog->later, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  QObject::connect(dialog->download, &QAbstractButton::clicked, dialog, [dialog, url = info.downloadUrl] {
+    QPointer<MessageBar> messages = enclosingMessages(dialog);
+    closeDialog(dialog);
     detach(download(url, messages), "opening the download");
   });
-  co_await navigator.push(route);
+  return showDialog(navigator, dialog, {.barrierDismissible = false, .autofocus = dialog->download});
 }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #include "tests/screens/boards/boards_fixture.h"
 
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/shell/app_actions.h"
 #include "app/state/inbox_provider.h"
 #include "app/widgets/button.h"
 
@@ -164,6 +165,22 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     test::flushDeletes();
   }
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
+}
+
+TEST_F(BoardsHome, TheSearchButtonOpensNoSecondSearchPageWhileOneExists) {
+  open();
+  click(QStringLiteral("search-button"));
+  ASSERT_EQ(frame->navigator().routes().size(), 2);
+  // Back on the home, the search page is still there until its deletion runs.
+  QTest::mouseClick(test::byKey<QAbstractButton>(key(QStringLiteral("search-page")), QStringLiteral("page-back")),
+                    Qt::LeftButton);
+  ASSERT_TRUE(searchScreenOpen);
+  click(QStringLiteral("search-button"));
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
+  EXPECT_FALSE(searchScreenOpen);
+  click(QStringLiteral("search-button"));
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
 }
 
 TEST_F(BoardsHome, TheSettingsButtonOpensTheSettingsScreen) {

@@ -1,0 +1,52 @@
+#include "app/widgets/glass_sheet_panel.h"
+
+#include "app/shell/navigator.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/content_scroll_area.h"
+#include "app/widgets/glass_surface.h"
+#include "app/widgets/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheetPanelMetrics metrics, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("sheet-content"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(metrics.margin, metrics.margin, metrics.margin, metrics.margin);
+  column->addStretch(1);
+
+  auto* inner = new QWidget;
+  auto* rows = new QVBoxLayout(inner);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(0, 0, 0, 0);
+  _title = new PlainLabel(title, TextStyle::title, Tone::ink, inner);
+  _title->setObjectName(QStringLiteral("sheet-title"));
+  header->addWidget(_title, 1);
+  _close = new Button(Icon::x, QStringLiteral("Sluiten"), inner);
+  _close->setObjectName(QStringLiteral("sheet-close"));
+  header->addWidget(_close, 0, Qt::AlignVCenter);
+  rows->addLayout(header);
+  rows->addSpacing(metrics.headerGap);
+  _body = new ContentScrollArea(body, inner);
+  _body->setObjectName(QStringLiteral("sheet-body"));
+  rows->addWidget(_body, 1);
+
+  _panel = new GlassSurface(
+      inner, {.borderRadius = metrics.borderRadius, .opacity = metrics.opacity, .padding = metrics.padding}, this);
+  _panel->setObjectName(QStringLiteral("sheet-panel"));
+  _panel->setMinimumHeight(metrics.minHeight);
+  column->addWidget(_panel);
+
+  connect(_close, &QAbstractButton::clicked, this, [this] {
+    if (Route* route = Route::of(this)) route->close();
+  });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,118 @@
+#include "app/widgets/anchored_menu.h"
+#include "app/shell/navigator.h"
+#include "app/theme/motion.h"
+#include "platform/detach.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/widgets.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+namespace {
+
+using test::byKey;
+
+// A window with a navigator and a page holding the anchor near its top right corner.
+class AnchoredMenuTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test::loadTestFonts();
+    motion::setDurationScale(0);
+    window = std::make_unique<QWidget>();
+    window->resize(640, 480);
+    navigator = new Navigator(window.get());
+    navigator->setGeometry(window->rect());
+    auto* page = new QWidget;
+    anchor = new QPushButton(QStringLiteral("Menu"), page);
+    anchor->setGeometry(520, 20, 100, 32);
+    detach(navigator->pushPage(page));
+    test::showActive(window.get());
+  }
+  void TearDown() override {
+    window.reset();
+    test::flushDeletes();
+  }
+
+  // Opens a menu of three items, the second checked; its answer lands in `answer`.
+  void open() {
+    answer.reset();
+    QList<AnchoredMenuItem> items{
+        {.text = QStringLiteral("Een"), .key = QStringLiteral("item-1"), .value = 1, .icon = Icon::sun},
+        {.text = QStringLiteral("Twee"), .key = QStringLiteral("item-2"), .value = 2, .checked = true},
+        {.text = QStringLiteral("Drie"), .key = QStringLiteral("item-3"), .value = 3, .icon = Icon::moon},
+    };
+    detach([](Navigator& nav, QWidget* at, QList<AnchoredMenuItem> list,
+              std::optional<std::optional<int>>* into) -> QCoro::Task<void> {
+      *into = co_await showAnchoredMenu<int>(nav, at, std::move(list), QStringLiteral("test-menu"));
+    }(*navigator, anchor, std::move(items), &answer));
+  }
+  QWidget* item(int n) { return byKey(window.get(), QStringLiteral("item-%1").arg(n)); }
+
+  std::unique_ptr<QWidget> window;
+  Navigator* navigator = nullptr;
+  QPushButton* anchor = nullptr;
+  std::optional<std::optional<int>> answer;
+};
+
+TEST_F(AnchoredMenuTest, OpensUnderItsAnchorInsideThePageWithTheCheckedItemFocused) {
+  open();
+  QWidget* menu = byKey(window.get(), QStringLiteral("test-menu"));
+  const QRect placed(menu->mapTo(window.get(), QPoint(0, 0)), menu->size());
+  const QRect at(anchor->mapTo(window.get(), QPoint(0, 0)), anchor->size());
+  EXPECT_EQ(placed.right(), at.right());
+  EXPECT_EQ(placed.top(), at.bottom() + AnchoredMenuMetrics{}.anchorGap);
+  EXPECT_EQ(item(1)->width(), AnchoredMenuMetrics{}.width);
+  EXPECT_EQ(QApplication::focusWidget(), item(2));
+
+  // An anchor at the bottom edge: the menu stays inside the page.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  anchor->move(520, 440);
+  open();
+  menu = byKey(navigator->top(), QStringLiteral("test-menu"));
+  EXPECT_LE(menu->mapTo(window.get(), QPoint(0, menu->height())).y(), window->height());
+}
+
+TEST_F(AnchoredMenuTest, KeysAndClicksChooseOrClose) {
+  struct Case {
+    const char* name;
+    QList<Qt::Key> keys;
+    std::optional<int> answer;
+  };
+  const Case cases[] = {
+      {"Enter on the checked item", {Qt::Key_Return}, 2},
+      {"Down then Enter", {Qt::Key_Down, Qt::Key_Enter}, 3},
+      {"Down past the end goes round", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 1},
+      {"Up", {Qt::Key_Up, Qt::Key_Return}, 1},
+      {"Escape", {Qt::Key_Escape}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    for (Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, c.answer);
+    EXPECT_EQ(navigator->routes().size(), 1);
+    test::flushDeletes();
+  }
+
+  open();
+  QTest::mouseClick(item(3), Qt::LeftButton);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, 3);
+  test::flushDeletes();
+
+  // A press beside the menu closes it with nothing.
+  open();
+  QTest::mouseClick(byKey(navigator->top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(10, 300));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel
