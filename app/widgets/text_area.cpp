@@ -80,8 +80,8 @@ TextArea::TextArea(QWidget* parent, TextAreaMetrics metrics) : QWidget(parent), 
   connect(_editor->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int added) { cutToMaxLength(position, added); });
   connect(_editor, &QPlainTextEdit::textChanged, this, [this] {
-    if (_cutting) return;
     _countedWidth = -1;
+    if (_cutting) return;  // the edit that was cut reports the text once it is whole
     updateGeometry();
     layoutEditor();
     emit textChanged(text());

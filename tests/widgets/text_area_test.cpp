@@ -126,8 +126,11 @@ TEST_F(TextAreaTest, TakesOnlyPlainTextAndNeverMoreThanItsMaximum) {
     area->setMaxLength(c.max);
     area->editor()->moveCursor(QTextCursor::End);
     QApplication::clipboard()->setText(c.put);
+    QSignalSpy changes(area, &TextArea::textChanged);
     area->editor()->paste();
     EXPECT_EQ(area->text(), c.after);
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.last().at(0).toString(), c.after);  // listeners never see the uncut text last
     // Typing at the end follows the same rule.
     if (c.max > 0) {
       QTest::keyClicks(area->editor(), QStringLiteral("zz"));
