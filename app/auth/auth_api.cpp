@@ -36,7 +36,7 @@ QString credentialsFailure(int status) {
 
 AuthTokens tokensOf(const HttpReply& reply) { return AuthTokens::fromJson(parseJsonReply(reply.text)); }
 
-struct DeleteLater {
+struct AuthReplyDeleter {
   void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
@@ -62,7 +62,8 @@ QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann:
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   // Followed, a redirect would turn the POST into a GET; its status is an unexpected answer instead.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  std::unique_ptr<QNetworkReply, DeleteLater> reply(_httpClient->post(request, QByteArray::fromStdString(body.dump())));
+  std::unique_ptr<QNetworkReply, AuthReplyDeleter> reply(
+      _httpClient->post(request, QByteArray::fromStdString(body.dump())));
   co_await finishWithin(reply.get(), _replyLimit);
   try {
     co_return HttpReply::read(*reply);

@@ -31,7 +31,7 @@ std::optional<qint64> buildOf(const nlohmann::json& value) {
   return std::nullopt;
 }
 
-QString textOf(const nlohmann::json& value) { return QString::fromStdString(value.get<std::string>()); }
+QString manifestText(const nlohmann::json& value) { return QString::fromStdString(value.get<std::string>()); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ std::optional<UpdateInfo> readUpdateManifest(QByteArrayView body, const QUrl& ba
   const std::optional<qint64> offered = buildOf(*build);
   if (!offered || *offered <= currentBuild) return std::nullopt;
 
-  const QUrl relative(textOf(*link), QUrl::StrictMode);
+  const QUrl relative(manifestText(*link), QUrl::StrictMode);
   if (!relative.isValid()) return std::nullopt;
   const QUrl downloadUrl = base.resolved(relative);
   if (!staysOnServer(downloadUrl, base)) return std::nullopt;
@@ -71,9 +71,9 @@ std::optional<UpdateInfo> readUpdateManifest(QByteArrayView body, const QUrl& ba
   info.build = *offered;
   info.downloadUrl = downloadUrl;
   const auto version = manifest.find("version");
-  info.version = version != manifest.end() && version->is_string() ? textOf(*version) : QString::number(*offered);
+  info.version = version != manifest.end() && version->is_string() ? manifestText(*version) : QString::number(*offered);
   if (const auto notes = manifest.find("notes"); notes != manifest.end() && notes->is_string()) {
-    const QString trimmed = textOf(*notes).trimmed();
+    const QString trimmed = manifestText(*notes).trimmed();
     if (!trimmed.isEmpty()) info.notes = trimmed;
   }
   return info;

@@ -15,7 +15,7 @@ namespace {
 
 // The reply's finished signal resumes the check, which then ends: what it owns must not go while
 // that signal is still being sent.
-struct DeleteLater {
+struct UpdateDeleteLater {
   void operator()(QObject* object) const { object->deleteLater(); }
 };
 
@@ -23,7 +23,7 @@ struct DeleteLater {
 
 QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAccessManager* client, qint64 currentBuild,
                                                    std::chrono::milliseconds limit) {
-  std::unique_ptr<QNetworkAccessManager, DeleteLater> own;
+  std::unique_ptr<QNetworkAccessManager, UpdateDeleteLater> own;
   if (!client) {
     own.reset(new QNetworkAccessManager);
     client = own.get();
@@ -34,7 +34,7 @@ QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAcce
 
   const QNetworkRequest request(base.resolved(QUrl(QStringLiteral("downloads/version.json"))));
   // Declared after `own`, so the reply goes before the client that made it.
-  std::unique_ptr<QNetworkReply, DeleteLater> reply(client->get(request));
+  std::unique_ptr<QNetworkReply, UpdateDeleteLater> reply(client->get(request));
   bool tooLarge = false;
   QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [raw = reply.get(), &tooLarge] {
     if (raw->bytesAvailable() <= kUpdateManifestMaxBytes) return;

@@ -30,8 +30,8 @@ constexpr std::chrono::seconds kAnnounceTime{6};
 
 bool signedIn(ProviderContainer& ref) { return ref.read(authProvider).status == AuthStatus::signedIn; }
 
-void say(const QString& text, std::optional<MessageAction> action = std::nullopt,
-         std::chrono::milliseconds duration = kSayTime) {
+void sayAfterAction(const QString& text, std::optional<MessageAction> action = std::nullopt,
+                    std::chrono::milliseconds duration = kSayTime) {
   MessageBar* messages = appMessengerKey.current();
   if (!messages) return;
   messages->clearMessages();
@@ -52,7 +52,7 @@ QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
   try {
     co_await ref.notifier(undoProvider)->undoEntry(std::move(entry));
   } catch (...) {
-    say(QStringLiteral("Ongedaan maken is niet gelukt."));
+    sayAfterAction(QStringLiteral("Ongedaan maken is niet gelukt."));
   }
 }
 
@@ -104,19 +104,20 @@ QCoro::Task<void> undoLastAction(ProviderContainer& ref) {
     if (!signedIn(ref)) co_return;
     const std::optional<UndoEntry> undone = co_await ref.notifier(undoProvider)->undoLast();
     if (!undone) {
-      say(QStringLiteral("Niets om ongedaan te maken."));
+      sayAfterAction(QStringLiteral("Niets om ongedaan te maken."));
     } else {
-      say(QStringLiteral("Ongedaan gemaakt: ") + undone->label());
+      sayAfterAction(QStringLiteral("Ongedaan gemaakt: ") + undone->label());
     }
   } catch (...) {
-    say(QStringLiteral("Ongedaan maken is niet gelukt."));
+    sayAfterAction(QStringLiteral("Ongedaan maken is niet gelukt."));
   }
 }
 
 void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
   guarded("announcing an undo", [&] {
     const QString label = entry.label();
-    say(label,
+    sayAfterAction(
+        label,
         MessageAction{QStringLiteral("Ongedaan maken"),
                       [&ref, entry = std::move(entry)] { detach(undoAnnounced(ref, entry), "undoing an entry"); }},
         kAnnounceTime);

@@ -31,12 +31,12 @@ struct ShortcutsHelpMetrics {
 };
 constexpr ShortcutsHelpMetrics kShortcutsHelp;
 
-struct Row {
+struct ShortcutRow {
   const char* keys;
   const char* description;
 };
 
-constexpr Row kRows[] = {
+constexpr ShortcutRow kRows[] = {
     {"/  of  Ctrl+K", "Zoeken in al je borden"},
     {"N", "Nieuwe kaart (in een bord)"},
     {"I", "Snel iets in je inbox zetten"},
@@ -93,7 +93,7 @@ public:
     auto* list = new QVBoxLayout(rows);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
-    for (const Row& row : kRows) {
+    for (const ShortcutRow& row : kRows) {
       auto* line = new QHBoxLayout;
       line->setContentsMargins(0, kShortcutsHelp.rowPadding, 0, kShortcutsHelp.rowPadding);
       line->setSpacing(kShortcutsHelp.capGap);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -119,6 +120,22 @@ public:
     return false;
   }
 
+  // Waits until the only change on the screen is a blinking text caret, the way a person sees that a
+  // text field has the keyboard focus and typing can start; false after the deadline.
+  bool waitForCaret(int milliseconds = 90000) const {
+    QDeadlineTimer deadline(milliseconds);
+    std::optional<QImage> last;
+    while (!deadline.hasExpired() && app.state() == QProcess::Running) {
+      auto image = screen();
+      if (image && last) {
+        if (const auto width = changedWidth(*last, *image); width && *width <= kCaretWidth) return true;
+      }
+      if (image) last = std::move(image);
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
   static bool canGiveInput() { return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(); }
 
   // Gives the program's window the keyboard focus, as a window manager would on a click.
@@ -158,26 +175,6 @@ public:
     }
     return n;
   }
-  // The middle of the longest row of pixels of exactly this colour: inside the widest control
-  // filled with it.
-  static std::optional<QPoint> widestRunOf(const QImage& image, QColor color) {
-    int best = 0;
-    QPoint middle;
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0, run = 0; x <= image.width(); ++x) {
-        if (x < image.width() && (line[x] & 0xffffff) == (color.rgb() & 0xffffff)) {
-          ++run;
-          continue;
-        }
-        if (run > best) best = run, middle = QPoint(x - run / 2, y);
-        run = 0;
-      }
-    }
-    if (best == 0) return std::nullopt;
-    return middle;
-  }
-
   QTemporaryDir profile;
   QProcess xvfb, app;
   QString display;
@@ -200,6 +197,25 @@ private:
   }
 
   QString _window;
+
+  // A caret is a line of a pixel or two; with its anti-aliased edges it stays narrower than this.
+  static constexpr int kCaretWidth = 4;
+
+  // From the leftmost to the rightmost column where two looks at the screen differ; none when they
+  // are the same.
+  static std::optional<int> changedWidth(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width();
+    int left = a.width(), right = -1;
+    for (int y = 0; y < a.height(); ++y) {
+      const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      for (int x = 0; x < a.width(); ++x) {
+        if (lineA[x] != lineB[x]) left = std::min(left, x), right = std::max(right, x);
+      }
+    }
+    if (right < 0) return std::nullopt;
+    return right - left + 1;
+  }
 
   // A window covers a good part of the screen; a stray pixel or two is no window.
   static bool drawn(const QImage& image) {

@@ -15,23 +15,19 @@ TEST_F(PeerTest, TheBundleStartsOnAProfileOfItsOwnWithThePeerAsItsServer) {
   EXPECT_EQ(QSettings(run.preferenceFile(), QSettings::IniFormat).value(QStringLiteral("auth_server_url")), url());
 }
 
-// Someone at the keyboard: the e-mail address, Enter, the password, a click on "Inloggen".
-TEST_F(PeerTest, SigningInByKeyboardAndMouseLandsOnTheHomeWithThePeersBoards) {
+// Someone at the keyboard: once the caret blinks in the e-mail field, the address, Enter, the
+// password and Enter, which signs in.
+TEST_F(PeerTest, SigningInByKeyboardLandsOnTheHomeWithThePeersBoards) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const peer::DemoAccount demo = peer->seedDemo();
   BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QStringLiteral("iemand@example.org"));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
-  // The filled button of the login form, in the light or the dark theme.
-  const QColor accents[] = {QColor(0xE0643C), QColor(0xE87D57)};
-  const auto submit = [&](const QImage& screen) -> std::optional<QPoint> {
-    for (const QColor& accent : accents) {
-      if (const auto at = BundleRun::widestRunOf(screen, accent); at) return at;
-    }
-    return std::nullopt;
-  };
-  ASSERT_TRUE(run.waitForScreen([&](const QImage& screen) { return submit(screen).has_value(); }));
   ASSERT_TRUE(run.focusWindow());
+  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
+  const bool typing = run.waitForCaret();
+  run.screenshot(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/bundle-login.png"));
+  ASSERT_TRUE(typing) << "no caret in a text field; see bundle-login.png";
 
   // The stored address is in the field, which has the focus with the cursor at the end: replace it.
   ASSERT_TRUE(run.key(QStringLiteral("End")));
@@ -39,11 +35,8 @@ TEST_F(PeerTest, SigningInByKeyboardAndMouseLandsOnTheHomeWithThePeersBoards) {
   ASSERT_TRUE(run.type(QString::fromStdString(demo.email)));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
   ASSERT_TRUE(run.type(QString::fromStdString(demo.password)));
-  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
   run.screenshot(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/bundle-login-typed.png"));
-  const auto button = submit(*run.screen());
-  ASSERT_TRUE(button);
-  ASSERT_TRUE(run.click(*button));
+  ASSERT_TRUE(run.key(QStringLiteral("Return")));
 
   // Both seeded boards show their colour bars once the home has their tiles.
   const auto home = [](const QImage& screen) {

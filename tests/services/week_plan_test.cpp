@@ -18,17 +18,17 @@ using test::local;
 using test::makeCard;
 using test::makeEvent;
 
-const QDateTime kNow = local(2026, 6, 2, 8);  // a Tuesday
+const QDateTime kWeekNow = local(2026, 6, 2, 8);  // a Tuesday
 const Availability kWeekHours = everyDay(AvailabilityWindow{540, 1020});
 
-std::vector<QString> ids(const std::vector<UpcomingCard>& cards) {
+std::vector<QString> weekIds(const std::vector<UpcomingCard>& cards) {
   std::vector<QString> out;
   for (const UpcomingCard& c : cards) out.push_back(c.card().id());
   return out;
 }
 
 // "id@yyyy-MM-dd+minute" per move, then "-id" per unplaced card.
-std::vector<QString> summary(const WeekProposal& p) {
+std::vector<QString> weekSummary(const WeekProposal& p) {
   std::vector<QString> out;
   for (const WeekMove& m : p.moves) {
     out.push_back(m.card.card().id() + "@" + m.day.toString("MM-dd") + "+" + QString::number(m.start) + "/" +
@@ -52,7 +52,7 @@ TEST(WeekPlan, Candidates) {
       makeCard({.id = "Bellen", .title = "Bellen", .due = local(2026, 6, 4)}),
       makeCard({.id = "p3", .title = "z", .due = local(2026, 6, 4), .priority = 3}),
   };
-  EXPECT_EQ(ids(weekCandidates(cards, kNow)),
+  EXPECT_EQ(weekIds(weekCandidates(cards, kWeekNow)),
             (std::vector<QString>{"overdue", "plan-passed", "p3", "p1", "Bellen", "bellen", "last-minute"}));
 }
 
@@ -60,7 +60,7 @@ TEST(WeekPlan, CandidatesCountCalendarDays) {
   // The week from Monday 23 March holds the short Sunday: it ends at local midnight of 30 March.
   const std::vector<UpcomingCard> cards{makeCard({.id = "sunday-night", .due = local(2026, 3, 29, 23, 30)}),
                                         makeCard({.id = "monday-night", .due = local(2026, 3, 30, 0, 30)})};
-  EXPECT_EQ(ids(weekCandidates(cards, local(2026, 3, 23, 10))), (std::vector<QString>{"sunday-night"}));
+  EXPECT_EQ(weekIds(weekCandidates(cards, local(2026, 3, 23, 10))), (std::vector<QString>{"sunday-night"}));
 }
 
 TEST(WeekPlan, PlacesEachCardOnTheFirstDayWithRoom) {
@@ -73,7 +73,7 @@ TEST(WeekPlan, PlacesEachCardOnTheFirstDayWithRoom) {
       makeCard({.id = "b", .due = local(2026, 6, 5), .minutes = 20}),
       makeCard({.id = "c", .due = local(2026, 6, 5)}),
   };
-  EXPECT_EQ(summary(planWeek(kWeekHours, candidates, events, kNow, {})),
+  EXPECT_EQ(weekSummary(planWeek(kWeekHours, candidates, events, kWeekNow, {})),
             (std::vector<QString>{"a@06-03+990/30", "b@06-04+540/20", "c@06-04+570/30"}));
 }
 
@@ -86,19 +86,20 @@ TEST(WeekPlan, NeverAfterTheDueDay) {
       makeCard({.id = "overdue", .due = local(2026, 5, 30)}),
       makeCard({.id = "due-next-tuesday", .due = local(2026, 6, 9)}),  // outside the week: any day
   };
-  EXPECT_EQ(summary(planWeek(kWeekHours, candidates, events, kNow, {})),
+  EXPECT_EQ(weekSummary(planWeek(kWeekHours, candidates, events, kWeekNow, {})),
             (std::vector<QString>{"overdue@06-06+540/30", "due-next-tuesday@06-06+570/30", "-due-friday"}));
 }
 
 TEST(WeekPlan, DaysOffArePassedOver) {
   const Availability weekdaysOnly = kWeekHours.withDay(2, std::nullopt).withDay(3, std::nullopt);
   const std::vector<UpcomingCard> candidates{makeCard({.id = "a", .due = local(2026, 6, 8)})};
-  EXPECT_EQ(summary(planWeek(weekdaysOnly, candidates, {}, kNow, {})), (std::vector<QString>{"a@06-04+540/30"}));
+  EXPECT_EQ(weekSummary(planWeek(weekdaysOnly, candidates, {}, kWeekNow, {})),
+            (std::vector<QString>{"a@06-04+540/30"}));
 
-  const WeekProposal none = planWeek(everyDay(std::nullopt), candidates, {}, kNow, {});
-  EXPECT_EQ(summary(none), (std::vector<QString>{"-a"}));
+  const WeekProposal none = planWeek(everyDay(std::nullopt), candidates, {}, kWeekNow, {});
+  EXPECT_EQ(weekSummary(none), (std::vector<QString>{"-a"}));
   EXPECT_FALSE(none.isEmpty());
-  EXPECT_TRUE(planWeek(kWeekHours, {}, {}, kNow, {}).isEmpty());
+  EXPECT_TRUE(planWeek(kWeekHours, {}, {}, kWeekNow, {}).isEmpty());
 }
 
 TEST(WeekPlan, PlansAroundWhatIsAlreadyPlanned) {
@@ -112,9 +113,10 @@ TEST(WeekPlan, PlansAroundWhatIsAlreadyPlanned) {
       makeCard({.id = "next-week", .start = local(2026, 6, 9, 9), .minutes = 480}),
   };
   const std::vector<UpcomingCard> candidates = weekCandidates(cards, now);
-  ASSERT_EQ(ids(candidates), (std::vector<QString>{"passed"}));
+  ASSERT_EQ(weekIds(candidates), (std::vector<QString>{"passed"}));
   // Its own old slot (09:45 to 10:45) is still busy; 11:00 to 11:30 is taken.
-  EXPECT_EQ(summary(planWeek(kWeekHours, candidates, {}, now, cards)), (std::vector<QString>{"passed@06-02+690/60"}));
+  EXPECT_EQ(weekSummary(planWeek(kWeekHours, candidates, {}, now, cards)),
+            (std::vector<QString>{"passed@06-02+690/60"}));
 }
 
 TEST(WeekPlan, AcrossTheShortDay) {
@@ -208,8 +210,8 @@ TEST(WeekPlan, SameProposalsAsTheDayPlanPerCandidate) {
     }
     const std::vector<UpcomingCard> candidates = weekCandidates(cards, now);
     const Availability availability(days);
-    EXPECT_EQ(summary(planWeek(availability, candidates, events, now, cards)),
-              summary(referenceWeekPlan(availability, candidates, events, now, cards)))
+    EXPECT_EQ(weekSummary(planWeek(availability, candidates, events, now, cards)),
+              weekSummary(referenceWeekPlan(availability, candidates, events, now, cards)))
         << "round " << round;
   }
 }

@@ -3,18 +3,14 @@
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/theme/motion.h"
-#include "app/theme/theme_manager.h"
 #include "app/widgets/shortcuts_help.h"
 #include "platform/detach.h"
-#include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/widgets.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
-#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -64,39 +60,6 @@ TEST(FrameDemo, TheShortcutOverviewListsEveryCommandAndClosesByButtonOrBarrier) 
   QTest::mouseClick(byKey(frame.navigator().top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_TRUE(byBarrier.closed);
   EXPECT_EQ(frame.navigator().routes().size(), 1);
-}
-
-TEST(FrameDemo, PicturesInLightAndDark) {
-  ASSERT_FALSE(test::loadTestFonts().isEmpty());
-  motion::setDurationScale(0);
-  for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-    ThemeManager theme;
-    theme.setThemeMode(mode);
-    test::ManualTimers timers;
-    RootFrame frame(nullptr, timers);
-    frame.resize(960, 640);
-    frame.show();
-    detach(frame.navigator().pushPage(test::makeDemoPage()));
-    frame.messages().showMessage({.text = QStringLiteral("Kaart gearchiveerd"),
-                                  .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
-    const QString dir = test::screenshotDir();
-    ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-page-%1.png").arg(name))));
-    detach(showShortcutsHelp(frame.navigator()));
-    ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-dialog-%1.png").arg(name))));
-
-    // Halfway through a page's entrance: the snapshots, the new page faded and a little low.
-    frame.navigator().pop();
-    motion::setDurationScale(1);
-    auto* next = test::makeDemoPage();
-    next->findChild<QLabel*>()->setText(QStringLiteral("Inbox"));
-    detach(frame.navigator().pushPage(next));
-    auto* transition = byKey(&frame, QStringLiteral("route-transition"));
-    auto* animation = transition->findChild<QVariantAnimation*>();
-    animation->setCurrentTime(animation->duration() / 3);
-    ASSERT_TRUE(frame.grab().save(QDir(dir).filePath(QStringLiteral("frame-transition-%1.png").arg(name))));
-    frame.navigator().finishTransition();
-    motion::setDurationScale(0);
-  }
 }
 
 }  // namespace

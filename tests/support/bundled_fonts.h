@@ -14,11 +14,4 @@ inline QStringList loadTestFonts() {
   return families;
 }
 
-// Where tests write their pictures: <build>/tests/screenshots.
-inline QString screenshotDir() {
-  const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-  QDir().mkpath(dir);
-  return dir;
-}
-
 }  // namespace quorvel::test

@@ -13,6 +13,7 @@
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/rolling_number.h"
 #include "app/widgets/switch.h"
+#include "app/widgets/text_area.h"
 #include "app/widgets/text_field.h"
 
 namespace quorvel::test {
@@ -169,6 +170,20 @@ KitPage::KitPage(QWidget* parent) : QWidget(parent) {
   auto* server = new TextField(QString());
   server->setHint(QStringLiteral("https://server.example"));
   f3->addWidget(server, 0, Qt::AlignTop);
+  auto* f4 = row(fields->column());
+  auto* description = new TextArea;
+  description->setHint(QStringLiteral("Voeg details toe..."));
+  description->setText(
+      QStringLiteral("Offerte van de aannemer nalopen: dakkapel, isolatie en de trap naar de zolder.\n"
+                     "Vragen of de steiger in de prijs zit."));
+  f4->addWidget(description, 1, Qt::AlignTop);
+  auto* emptyDescription = new TextArea;
+  emptyDescription->setHint(QStringLiteral("Voeg details toe..."));
+  f4->addWidget(emptyDescription, 1, Qt::AlignTop);
+  auto* viewerDescription = new TextArea;
+  viewerDescription->setReadOnly(true);
+  viewerDescription->setHint(QStringLiteral("Geen beschrijving"));
+  f4->addWidget(viewerDescription, 1, Qt::AlignTop);
   fields->column()->addStretch();
   grid->addWidget(fields, 1, 0);
 
@@ -197,7 +212,7 @@ KitPage::KitPage(QWidget* parent) : QWidget(parent) {
   grid->setColumnStretch(1, 2);
   outer->addStretch();
 
-  _focusables = {filled, outlined, text, back, off, chip, email};
+  _focusables = {filled, outlined, text, back, off, chip, email, description};
 }
 
 void KitPage::paintEvent(QPaintEvent*) {

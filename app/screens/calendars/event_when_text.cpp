@@ -7,7 +7,7 @@ namespace quorvel {
 namespace {
 
 QString dateText(const QDateTime& t) { return formatDutch(t, QStringLiteral("EEEE d MMMM")); }
-QString timeText(const QDateTime& t) { return formatDutch(t, QStringLiteral("HH:mm")); }
+QString eventClockText(const QDateTime& t) { return formatDutch(t, QStringLiteral("HH:mm")); }
 
 }  // namespace
 
@@ -21,10 +21,11 @@ QString eventWhenText(const CalEvent& event) {
     return text;
   }
   if (start.date() == end.date()) {
-    return dateText(start) + QStringLiteral(" · ") + timeText(start) + QStringLiteral(" – ") + timeText(end);
+    return dateText(start) + QStringLiteral(" · ") + eventClockText(start) + QStringLiteral(" – ") +
+           eventClockText(end);
   }
-  return dateText(start) + QLatin1Char(' ') + timeText(start) + QStringLiteral(" – ") + dateText(end) +
-         QLatin1Char(' ') + timeText(end);
+  return dateText(start) + QLatin1Char(' ') + eventClockText(start) + QStringLiteral(" – ") + dateText(end) +
+         QLatin1Char(' ') + eventClockText(end);
 }
 
 }  // namespace quorvel

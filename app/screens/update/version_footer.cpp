@@ -72,7 +72,7 @@ private:
   bool _keyboardFocus = false;
 };
 
-void say(const QString& text, bool clearFirst) {
+void sayInFooter(const QString& text, bool clearFirst) {
   MessageBar* messages = appMessengerKey.current();
   if (!messages) return;
   if (clearFirst) messages->clearMessages();
@@ -135,9 +135,9 @@ QCoro::Task<void> VersionFooter::check() {
     state.invalidate(updateCheckProvider);
     const std::optional<UpdateInfo> update = co_await state.future(updateCheckProvider);
     // A newer build opens the dialog from the root; only "nothing newer" is said here.
-    if (!update) say(QStringLiteral("Je hebt de nieuwste versie."), true);
+    if (!update) sayInFooter(QStringLiteral("Je hebt de nieuwste versie."), true);
   } catch (...) {
-    say(QStringLiteral("Controleren is niet gelukt."), false);
+    sayInFooter(QStringLiteral("Controleren is niet gelukt."), false);
   }
   if (!self) co_return;
   _checking = false;

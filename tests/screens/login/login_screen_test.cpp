@@ -250,5 +250,14 @@ TEST_F(LoginScreenTest, TheKeyboardWalksTheFormAndThePasswordCanBeShown) {
   }
 }
 
+// Narrow and low: the mode switch wraps onto two lines and the page keeps its own background.
+TEST_F(LoginScreenTest, ANarrowWindowWrapsTheModeSwitch) {
+  window.resize(340, 560);
+  openLogin();
+  QCoreApplication::processEvents();
+  EXPECT_GT(button("login-mode-switch")->height(), button("login-server-toggle")->height());
+  EXPECT_EQ(window.grab().toImage().pixelColor(4, 4), theme.palette().background);
+}
+
 }  // namespace
 }  // namespace quorvel

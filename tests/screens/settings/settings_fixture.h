@@ -149,11 +149,6 @@ protected:
     return found;
   }
 
-  void picture(const QString& name) {
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(frame->grab().save(QDir(screenshotDir()).filePath(name + QStringLiteral(".png"))));
-  }
-
   TestServer server;
   std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
   ProviderContainer container;

@@ -1,8 +1,6 @@
 #include "app/screens/update/update_dialog.h"
 #include "tests/screens/update/update_fixture.h"
 
-#include <QDir>
-
 namespace quorvel {
 namespace {
 
@@ -71,24 +69,6 @@ TEST_F(UpdateDialogTest, ALinkTheBrowserDidNotTakeIsSaidWithoutClearingOthers) {
     frame->messages().dismissCurrent();
     EXPECT_EQ(frame->messages().currentText(),
               QStringLiteral("Kon de download niet openen: https://quorvel.example/downloads/quorvel-1.1.0.zip"));
-  }
-}
-
-TEST_F(UpdateDialogTest, PicturesOfTheDialogAndTheVersionLine) {
-  setVersion(QStringLiteral("1.0.0+1"));
-  const QString dir = test::screenshotDir();
-  open(ThemeMode::light, {640, 420});
-  test::waitUntil([&] { return !page->footer->isHidden(); });
-  for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-    container.notifier(themeModeProvider)->setThemeMode(mode);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(frame->grab().save(QDir(dir).filePath(QStringLiteral("version-line-%1.png").arg(name))));
-    detach(showUpdateDialog(frame->navigator(),
-                            offer(QStringLiteral("Zoeken vindt nu ook labels.\nDe weekweergave laadt sneller."))));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(frame->grab().save(QDir(dir).filePath(QStringLiteral("update-dialog-%1.png").arg(name))));
-    click(QStringLiteral("update-later"));
-    test::flushDeletes();
   }
 }
 

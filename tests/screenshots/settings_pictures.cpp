@@ -1,24 +1,20 @@
-#include "tests/screens/settings/settings_fixture.h"
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/screens/availability/availability_dialog.h"
 #include "app/screens/calendars/calendars_dialog.h"
 #include "app/screens/calendars/event_details.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/state/availability_provider.h"
-#include "app/state/calendars_provider.h"
-#include "app/state/templates_provider.h"
 #include "app/state/update_providers.h"
 #include "platform/version_info.h"
+#include "tests/screens/settings/settings_fixture.h"
+#include "tests/screenshots/pictures.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
-
-namespace quorvel {
+namespace quorvel::test {
 namespace {
 
-using test::calendarJson;
-
-class SettingsPictures : public test::SettingsTest {
+class SettingsPictures : public SettingsTest {
 protected:
   SettingsPictures() {
     container.overrideWith(appVersionInfoProvider, [](Ref&) { return parseProductVersion(QStringLiteral("1.0.0+1")); });
@@ -37,34 +33,30 @@ protected:
   }
 };
 
-TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogsInLightAndDark) {
-  openFrame(ThemeMode::light, {900, 1560});
-  for (const auto& [mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-    SCOPED_TRACE(name);
-    const QString suffix = QString::fromUtf8(name);
-    container.notifier(themeModeProvider)->setThemeMode(mode);
-    QCoreApplication::processEvents();
+// The settings screen tall enough to show all of it, and its dialogs.
+TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogs) {
+  openFrame();
+  for (const Look& look : looks({420, 2000}, {1000, 1560})) {
+    container.notifier(themeModeProvider)->setThemeMode(look.mode);
+    frame->resize(look.size);
     auto* screen = new SettingsScreen(context());
     detach(frame->navigator().pushPage(screen));
-    test::waitUntil([&] { return shown(QStringLiteral("template-t2")) && shown(QStringLiteral("feed-url")); });
-    picture(QStringLiteral("settings-") + suffix);
+    waitUntil([&] { return shown(QStringLiteral("template-t2")) && shown(QStringLiteral("feed-url")); });
+    shoot(frame.get(), QStringLiteral("settings"), look);
 
     const QDateTime now(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
     detach(showCalendarsDialog(context(), [now] { return now; }));
-    test::waitUntil([&] { return shown(QStringLiteral("calendar-c3")); });
-    test::waitUntil(
-        [&] { return !key<QScrollArea>(QStringLiteral("calendars-scroll"))->verticalScrollBar()->isVisible(); });
-    picture(QStringLiteral("calendars-dialog-") + suffix);
+    waitUntil([&] { return shown(QStringLiteral("calendar-c3")); });
+    shoot(frame.get(), QStringLiteral("calendars-dialog"), look);
     frame->navigator().pop();
-    test::flushDeletes();
+    flushDeletes();
 
     container.read(availabilityProvider);
-    test::waitUntil([&] { return container.read(availabilityProvider).isData(); });
+    waitUntil([&] { return container.read(availabilityProvider).isData(); });
     detach(showAvailabilityDialog(context(), *container.read(availabilityProvider).currentValueOrNone()));
-    QCoreApplication::processEvents();
-    picture(QStringLiteral("availability-dialog-") + suffix);
+    shoot(frame.get(), QStringLiteral("availability-dialog"), look);
     frame->navigator().pop();
-    test::flushDeletes();
+    flushDeletes();
 
     detach(
         showEventDetails(frame->navigator(), CalEvent({.calendarName = QStringLiteral("Werk"),
@@ -72,14 +64,13 @@ TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogsInLightAndDark) {
                                                        .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
                                                        .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
                                                        .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
-    QCoreApplication::processEvents();
-    picture(QStringLiteral("event-dialog-") + suffix);
+    shoot(frame.get(), QStringLiteral("event-dialog"), look);
     frame->navigator().pop();
-    test::flushDeletes();
+    flushDeletes();
     frame->navigator().pop();
-    test::flushDeletes();
+    flushDeletes();
   }
 }
 
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::test

@@ -1,0 +1,54 @@
+#include <QLabel>
+#include <QVariantAnimation>
+
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/shortcuts_help.h"
+#include "platform/detach.h"
+#include "tests/screenshots/pictures.h"
+#include "tests/shell/frame_demo.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/widgets.h"
+
+namespace quorvel::test {
+namespace {
+
+// The frame with a page and a message, with the shortcut overview, and halfway through a page's
+// entrance (the snapshots, the new page faded and a little low).
+TEST(FramePictures, APageADialogAndATransition) {
+  ASSERT_FALSE(loadTestFonts().isEmpty());
+  for (const Look& look : looks()) {
+    motion::setDurationScale(0);
+    ThemeManager theme;
+    theme.setThemeMode(look.mode);
+    ManualTimers timers;
+    RootFrame frame(nullptr, timers);
+    frame.resize(look.size);
+    frame.show();
+    detach(frame.navigator().pushPage(makeDemoPage()));
+    frame.messages().showMessage({.text = QStringLiteral("Kaart gearchiveerd"),
+                                  .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
+    shoot(&frame, QStringLiteral("frame-page"), look);
+    detach(showShortcutsHelp(frame.navigator()));
+    shoot(&frame, QStringLiteral("frame-dialog"), look);
+
+    frame.navigator().pop();
+    motion::setDurationScale(1);
+    auto* next = makeDemoPage();
+    next->findChild<QLabel*>()->setText(QStringLiteral("Inbox"));
+    detach(frame.navigator().pushPage(next));
+    auto* transition = byKey(&frame, QStringLiteral("route-transition"));
+    auto* animation = transition->findChild<QVariantAnimation*>();
+    animation->setCurrentTime(animation->duration() / 3);
+    shoot(&frame, QStringLiteral("frame-transition"), look);
+    frame.navigator().finishTransition();
+    motion::setDurationScale(0);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel::test
