@@ -155,6 +155,9 @@ void DragController::retarget(QPoint point) {
 
 DropTarget* DragController::hit(QPoint global) const {
   const QWidget* window = _layer.window();
+  // What the pointer is over, past the drag layer: a target on a page that another page or a bar
+  // covers there is not hit.
+  const QWidget* under = window->childAt(window->mapFromGlobal(global));
   const auto& targets = DropTarget::all();
   // The newest target wins where two overlap.
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
@@ -163,6 +166,8 @@ DropTarget* DragController::hit(QPoint global) const {
     if (t->_spec.kind != _session->item.kind || !w->isVisible() || w->window() != window) continue;
     const QRect area = t->_spec.hitArea ? t->_spec.hitArea() : w->rect();
     if (!dragVisibleRect(w, area).contains(global)) continue;
+    const QWidget* home = w->parentWidget() ? w->parentWidget() : w;
+    if (!under || (under != home && !home->isAncestorOf(under))) continue;
     if (t->_spec.accepts && !t->_spec.accepts(_session->item)) continue;
     return t;
   }
@@ -265,6 +270,10 @@ bool DragController::eventFilter(QObject* watched, QEvent* event) {
       }
       return picked;
     case QEvent::KeyRelease:
+      return picked;
+    case QEvent::ShortcutOverride:
+      // Keys are the drag's while it lasts: no shortcut fires, and Escape arrives as a key press.
+      if (picked) event->accept();
       return picked;
     case QEvent::WindowDeactivate:
       if (watched == _layer.window()) finish(DragEnd::deactivated);

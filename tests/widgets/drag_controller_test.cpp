@@ -240,7 +240,7 @@ TEST_F(DragTest, CancelsEndOnceWithoutADrop) {
   }
 }
 
-TEST_F(DragTest, ATargetIsHitOnlyWhereItsViewportShowsIt) {
+TEST_F(DragTest, ATargetIsHitOnlyWhereItShows) {
   makeSource(cardSpec());
   pickUp();
   // The lower slot stands below the visible part of the scroll area, where the window is empty.
@@ -251,6 +251,13 @@ TEST_F(DragTest, ATargetIsHitOnlyWhereItsViewportShowsIt) {
   scroll->verticalScrollBar()->setValue(100);
   QTest::mouseMove(&window, {50, 150 + 30});
   EXPECT_EQ(controller().target()->widget(), lower);
+  // Nor where something else covers it.
+  auto* cover = place(new QWidget(&window), {10, 170, 150, 20});
+  cover->show();
+  QTest::mouseMove(&window, {50, 150 + 30});
+  EXPECT_EQ(controller().target(), nullptr);
+  delete cover;
+  QTest::mouseMove(&window, {50, 150 + 30});
   QTest::mouseRelease(&window, Qt::LeftButton, {}, {50, 150 + 30});
   EXPECT_EQ(log.at(log.size() - 2), "drop lower kaart-1 at 40,10");
 }
