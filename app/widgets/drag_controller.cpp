@@ -184,11 +184,11 @@ QPoint DragController::edgeStep() const {
   QPoint step;
   if (edge.orientations & Qt::Horizontal) {
     if (p.x() < view.left() + edge.zone) step.setX(-edge.step);
-    if (p.x() > view.right() - edge.zone) step.setX(edge.step);
+    if (p.x() > view.left() + view.width() - edge.zone) step.setX(edge.step);
   }
   if (edge.orientations & Qt::Vertical) {
     if (p.y() < view.top() + edge.zone) step.setY(-edge.step);
-    if (p.y() > view.bottom() - edge.zone) step.setY(edge.step);
+    if (p.y() > view.top() + view.height() - edge.zone) step.setY(edge.step);
   }
   return step;
 }

@@ -267,13 +267,18 @@ TEST_F(DragTest, TheEdgeTickScrollsByItsStepAndTheTargetFollows) {
   spec.edgeScroll = EdgeScroll{scroll, Qt::Vertical, 20, 6, 16ms};
   makeSource(std::move(spec));
   pickUp();
+  // The zones end 20 px inside the visible part's top and bottom.
+  for (const int y : {20, 80}) {
+    QTest::mouseMove(&window, {50, 150 + y});
+    EXPECT_EQ(timers.running(), 0) << y;
+  }
   QTest::mouseMove(&window, {50, 150 + 90});
   EXPECT_EQ(timers.running(), 1);
   timers.advance(16ms);
   EXPECT_EQ(scroll->verticalScrollBar()->value(), 6);
   timers.advance(16ms * 4);
   EXPECT_EQ(scroll->verticalScrollBar()->value(), 30);
-  EXPECT_EQ(moves.size(), 6u);  // the move, then one per tick that scrolled
+  EXPECT_EQ(moves.size(), 8u);  // the moves, then one per tick that scrolled
   timers.advance(16ms * 5);     // the lower slot (content 120 to 160) under the pointer (content 90 + 60)
   EXPECT_EQ(scroll->verticalScrollBar()->value(), 60);
   EXPECT_EQ(controller().target()->widget(), lower);
