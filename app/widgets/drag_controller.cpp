@@ -117,8 +117,9 @@ void DragController::moveTo(QPoint global) {
     if ((global - s.pressGlobal).manhattanLength() >= QApplication::startDragDistance()) finish(DragEnd::released);
     return;
   }
+  const quint64 serial = _serial;
   follow();
-  if (_session) updateEdgeTimer();
+  if (_session && _serial == serial) updateEdgeTimer();
 }
 
 // The preview, the target and the source follow the pointer as it is now.
