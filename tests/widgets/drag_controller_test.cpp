@@ -19,7 +19,7 @@ namespace quorvel {
 namespace {
 
 using namespace std::chrono_literals;
-using Log = std::vector<std::string>;
+using DragLog = std::vector<std::string>;
 
 // A window with a drag layer, a source, two slots of different kinds over the same place and a
 // scroll area holding two more card slots, one below its visible part.
@@ -101,7 +101,7 @@ protected:
   QScrollArea* scroll = nullptr;
   QWidget* upper = nullptr;
   QWidget* lower = nullptr;
-  Log log;
+  DragLog log;
   std::vector<QPoint> moves;
 };
 
@@ -122,8 +122,8 @@ TEST_F(DragTest, LongPressMoveAndReleaseDropsOnceOnTheTargetOfItsKind) {
   EXPECT_EQ(controller().target()->widget(), cardSlot);
   QTest::mouseMove(cardSlot, {40, 20});
   QTest::mouseRelease(cardSlot, Qt::LeftButton, {}, {40, 20});
-  EXPECT_EQ(log, (Log{"start", "enter card-slot", "leave card-slot", "drop card-slot kaart-1 at 40,20",
-                      ended(DragEnd::dropped)}));
+  EXPECT_EQ(log, (DragLog{"start", "enter card-slot", "leave card-slot", "drop card-slot kaart-1 at 40,20",
+                          ended(DragEnd::dropped)}));
   EXPECT_FALSE(controller().isPressed());
   EXPECT_FALSE(layer->hasPreview());
   EXPECT_EQ(moves.back(), cardSlot->mapToGlobal(QPoint(40, 20)));
@@ -143,8 +143,8 @@ TEST_F(DragTest, ADragThroughTheWindowStartsFromAChildOfTheSource) {
   QTest::mouseMove(handle, {120, 30});
   QTest::mouseMove(handle, {240, 30});
   QTest::mouseRelease(handle, Qt::LeftButton, {}, {240, 30});
-  EXPECT_EQ(log, (Log{"start", "enter card-slot", "leave card-slot", "drop card-slot kaart-1 at 40,20",
-                      ended(DragEnd::dropped)}));
+  EXPECT_EQ(log, (DragLog{"start", "enter card-slot", "leave card-slot", "drop card-slot kaart-1 at 40,20",
+                          ended(DragEnd::dropped)}));
 }
 
 // What a press becomes before its long press is over.
@@ -153,7 +153,7 @@ TEST_F(DragTest, APressIsATapAWobbleOrGivenUpByMovingAway) {
     const char* name;
     QPoint moveBy;
     std::chrono::milliseconds wait;
-    Log expected;
+    DragLog expected;
   };
   const std::vector<Case> cases = {
       {"released early", {0, 0}, 499ms, {"tap"}},
@@ -181,12 +181,12 @@ TEST_F(DragTest, AHandleStartsAtThePressAndKeepsToItsAxis) {
   spec.preview = nullptr;
   makeSource(std::move(spec));
   QTest::mousePress(source, Qt::LeftButton, {}, {20, 20});
-  EXPECT_EQ(log, Log{"start"});
+  EXPECT_EQ(log, DragLog{"start"});
   QTest::mouseMove(&window, {250, 30});  // over the card slot, but the x stays the source's
   EXPECT_EQ(moves.back(), window.mapToGlobal(QPoint(30, 30)));
   EXPECT_EQ(controller().target(), nullptr);
   QTest::mouseRelease(&window, Qt::LeftButton, {}, {250, 30});
-  EXPECT_EQ(log, (Log{"start", ended(DragEnd::released)}));
+  EXPECT_EQ(log, (DragLog{"start", ended(DragEnd::released)}));
 }
 
 // Every way a drag is given up ends it once, without a drop.
@@ -194,7 +194,7 @@ TEST_F(DragTest, CancelsEndOnceWithoutADrop) {
   enum class Way { escape, deactivation, sourceGone, targetGone };
   struct Case {
     Way way;
-    Log expected;
+    DragLog expected;
   };
   const std::vector<Case> cases = {
       {Way::escape, {"start", "enter card-slot", "leave card-slot", ended(DragEnd::escape)}},

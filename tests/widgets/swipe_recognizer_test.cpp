@@ -7,7 +7,7 @@
 namespace quorvel {
 namespace {
 
-struct Step {
+struct SwipeStep {
   QPointF position;
   qint64 ms;
 };
@@ -15,7 +15,7 @@ struct Step {
 TEST(SwipeRecognizer, OffsetAndReleaseVelocityFromTimestampedMoves) {
   struct Case {
     const char* name;
-    std::vector<Step> moves;  // after the press at (0, 0) at 0 ms; the last one is the release
+    std::vector<SwipeStep> moves;  // after the press at (0, 0) at 0 ms; the last one is the release
     QPointF offset;
     QPointF velocity;
   };
