@@ -4,6 +4,7 @@
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/widgets/drag_layer.h"
 
 #include <QEvent>
 
@@ -14,6 +15,7 @@ RootFrame::RootFrame(QWidget* parent, Timers& timers) : QWidget(parent) {
   _pageArea = new QWidget(this);
   _pageArea->setObjectName(QStringLiteral("app-capture"));
   _navigator = new Navigator(_pageArea);
+  _dragLayer = new DragLayer(this, timers);
   _messages = new MessageBar(this, timers);
   appNavigatorKey.attach(_navigator);
   appMessengerKey.attach(_messages);
@@ -55,6 +57,8 @@ bool RootFrame::eventFilter(QObject* watched, QEvent* event) {
 void RootFrame::layoutLayers() {
   _pageArea->setGeometry(rect());
   _navigator->setGeometry(_pageArea->rect());
+  _dragLayer->setGeometry(rect());
+  _dragLayer->raise();
   if (_banners) {
     _banners->setGeometry(0, 0, width(), _banners->sizeHint().height());
     _banners->raise();

@@ -9,11 +9,12 @@
 
 namespace quorvel {
 
+class DragLayer;
 class MessageBar;
 class Navigator;
 
 // The window's content: the page area (the navigator with its routes, the part a screen picture
-// shows) and, over it, the reminder banners and the message bar. While it exists, the app-wide
+// shows) and, over it, the drag layer, the reminder banners and the message bar. While it exists, the app-wide
 // handles lead to its parts.
 class QUORVEL_EXPORT RootFrame final : public QWidget {
   Q_OBJECT
@@ -24,6 +25,8 @@ public:
   Navigator& navigator() const { return *_navigator; }
   MessageBar& messages() const { return *_messages; }
   QWidget& pageArea() const { return *_pageArea; }
+  // Where drag previews float; a widget finds its controller with DragController::of.
+  DragLayer& dragLayer() const { return *_dragLayer; }
 
   // The layer over every page, outside the page area, along the top edge; the frame takes it over.
   void setBanners(QWidget* banners);
@@ -38,6 +41,7 @@ private:
 
   QWidget* _pageArea;
   Navigator* _navigator;
+  DragLayer* _dragLayer;
   MessageBar* _messages;
   QPointer<QWidget> _banners;
 };
