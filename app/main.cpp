@@ -3,6 +3,7 @@
 #include "app/shell/after_first_paint.h"
 #include "app/shell/backdrop_guard.h"
 #include "app/shell/quorvel_app.h"
+#include "app/theme/kit_style.h"
 #include "app/theme/text_styles.h"
 #include "engine/app_host.h"
 #include "platform/gui/font_loader.h"
@@ -36,6 +37,7 @@ void main(AppHost& host) {
   // Only the faces the first frame draws with; reading the others would hold up the window.
   const QString assets = host.assetsPath();
   loadBundledFonts(assets, [](const QString& file) { return firstFrameFontFiles().contains(file); });
+  installKitStyle();
   // Qt's own texts (context menus, standard buttons) appear only on request, never in the first frame.
   afterFirstPaint([assets] {
     installQtTranslations();

@@ -6,9 +6,55 @@
 #include "app/shell/navigator.h"
 #include "app/widgets/drag_layer.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 
+#include <vector>
+
 namespace quorvel {
+
+namespace {
+
+std::vector<QPointer<QWidget>>& markedHeaders() {
+  static std::vector<QPointer<QWidget>> headers;
+  return headers;
+}
+
+// Tells the frame around a header that the header moved, so the banners follow it.
+class PageHeaderWatch final : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        for (QWidget* w = static_cast<QWidget*>(watched)->parentWidget(); w; w = w->parentWidget()) {
+          if (auto* frame = qobject_cast<RootFrame*>(w)) {
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(frame, &request);
+            break;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void markPageHeader(QWidget* header) {
+  auto& headers = markedHeaders();
+  std::erase_if(headers, [](const QPointer<QWidget>& h) { return h.isNull(); });
+  headers.emplace_back(header);
+  header->installEventFilter(new PageHeaderWatch(header));
+}
 
 RootFrame::RootFrame(QWidget* parent, Timers& timers) : QWidget(parent) {
   setObjectName(QStringLiteral("root-frame"));
@@ -20,6 +66,7 @@ RootFrame::RootFrame(QWidget* parent, Timers& timers) : QWidget(parent) {
   appNavigatorKey.attach(_navigator);
   appMessengerKey.attach(_messages);
   appCaptureKey.attach(_pageArea);
+  connect(_navigator, &Navigator::topChanged, this, [this] { layoutLayers(); });
 }
 
 RootFrame::~RootFrame() {
@@ -44,6 +91,25 @@ void RootFrame::setBanners(QWidget* banners) {
 
 void RootFrame::resizeEvent(QResizeEvent*) { layoutLayers(); }
 
+bool RootFrame::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) layoutLayers();
+  return QWidget::event(event);
+}
+
+int RootFrame::bannersTop() const {
+  const QList<Route*> routes = _navigator->routes();
+  for (auto route = routes.rbegin(); route != routes.rend(); ++route) {
+    if ((*route)->kind() != Route::Kind::page) continue;
+    for (const QPointer<QWidget>& header : markedHeaders()) {
+      if (header && (*route)->isAncestorOf(header) && header->isVisibleTo(*route)) {
+        return std::max(0, header->mapTo(this, QPoint(0, header->height())).y());
+      }
+    }
+    return 0;
+  }
+  return 0;
+}
+
 void RootFrame::showEvent(QShowEvent*) {
   // The window is known once the frame shows; its minimised and hidden states are the background.
   appLifecycle().watch(window());
@@ -60,7 +126,7 @@ void RootFrame::layoutLayers() {
   _dragLayer->setGeometry(rect());
   _dragLayer->raise();
   if (_banners) {
-    _banners->setGeometry(0, 0, width(), _banners->sizeHint().height());
+    _banners->setGeometry(0, bannersTop(), width(), _banners->sizeHint().height());
     _banners->raise();
   }
   _messages->place(rect());

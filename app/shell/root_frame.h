@@ -16,6 +16,10 @@ class Navigator;
 // The window's content: the page area (the navigator with its routes, the part a screen picture
 // shows) and, over it, the drag layer, the reminder banners and the message bar. While it exists, the app-wide
 // handles lead to its parts.
+// Marks the row of a page's header controls: while its page is the top page, the reminder banners
+// stand below it rather than over its controls.
+QUORVEL_EXPORT void markPageHeader(QWidget* header);
+
 class QUORVEL_EXPORT RootFrame final : public QWidget {
   Q_OBJECT
 public:
@@ -31,7 +35,11 @@ public:
   // The layer over every page, outside the page area, along the top edge; the frame takes it over.
   void setBanners(QWidget* banners);
 
+  // Where the banners layer begins: under the header of the top page, or at the frame's top edge.
+  int bannersTop() const;
+
 protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QToolTip>
 #include <QVariantAnimation>
 #include <vector>
 
@@ -97,7 +98,12 @@ void ThemeManager::retarget(bool animate) {
 
 void ThemeManager::show(const AppPalette& palette) {
   _palette = palette;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setPalette(qtPalette(palette));
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const QPalette qt = qtPalette(palette);
+    QApplication::setPalette(qt);
+    // Tooltips keep a palette of their own, which the application's does not reach.
+    QToolTip::setPalette(qt);
+  }
   emit paletteChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "app/widgets/content_scroll_area.h"
 
 #include <QEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -16,6 +17,8 @@ ContentScrollArea::ContentScrollArea(QWidget* content, QWidget* parent) : QScrol
   content->setAutoFillBackground(false);
   // A change of the content's size hint must reach the dialog around the area.
   content->installEventFilter(this);
+  // So does the scroll bar's coming and going: the area grows by its width rather than cut the content.
+  verticalScrollBar()->installEventFilter(this);
 }
 
 QSize ContentScrollArea::sizeHint() const {
@@ -23,19 +26,25 @@ QSize ContentScrollArea::sizeHint() const {
   if (!content) return QScrollArea::sizeHint();
   // A content of fixed width is laid out at that width, whatever its parts would prefer.
   const QSize hint = content->sizeHint();
-  const int width = std::min(hint.width(), content->maximumWidth());
+  const int width =
+      std::clamp(hint.width(), content->minimumWidth(), std::max(content->minimumWidth(), content->maximumWidth()));
   const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : hint.height();
-  return {width, height};
+  const QScrollBar* bar = verticalScrollBar();
+  return {width + (bar->isVisibleTo(this) ? bar->sizeHint().width() : 0), height};
 }
 
 QSize ContentScrollArea::minimumSizeHint() const {
   const QWidget* content = widget();
   const int width = content ? content->minimumSizeHint().width() : 0;
-  return {width, 0};
+  const QScrollBar* bar = verticalScrollBar();
+  return {width + (bar->isVisibleTo(this) ? bar->sizeHint().width() : 0), 0};
 }
 
 bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  if (watched == verticalScrollBar() &&
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    updateGeometry();
   return QScrollArea::eventFilter(watched, event);
 }
 

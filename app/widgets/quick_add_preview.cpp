@@ -17,6 +17,9 @@ struct QuickAddPreviewMetrics {
   int chipSpacing = 6;
   int titleGap = 6;
   double titleSize = 12;
+  // More than two lines at the preview's width hold, so the shown lines are those of the whole
+  // title, and a long line costs no more per keystroke than this much of it.
+  int titleChars = 400;
 };
 constexpr QuickAddPreviewMetrics kQuickAddPreview;
 
@@ -53,7 +56,13 @@ void QuickAddPreview::setQuickAdd(const QuickAdd& quickAdd) {
   const QList<PreviewChip> chips = previewChips(quickAdd);
   // Only a line that plans something shows anything, the title included.
   setVisible(!chips.isEmpty());
-  _title->setText(quickAdd.title());
+  QString title = quickAdd.title();
+  if (title.size() > kQuickAddPreview.titleChars) {
+    qsizetype cut = kQuickAddPreview.titleChars;
+    if (title[cut - 1].isHighSurrogate()) --cut;
+    title.truncate(cut);
+  }
+  _title->setText(title);
   if (chips == _shown) return;
   _shown = chips;
   while (QLayoutItem* item = _chips->takeAt(0)) {

@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QValidator>
 #include <cmath>
 
 #include "app/theme/app_palette.h"
@@ -79,6 +80,7 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
     clearBackground(_viewer);
     clearBackground(_viewer->viewport());
     _viewer->installEventFilter(this);
+    _viewer->viewport()->installEventFilter(this);
     connect(_viewer->document(), &QTextDocument::contentsChanged, this, [this] {
       updateGeometry();
       layoutChildren();
@@ -304,7 +306,46 @@ void TextField::paintEvent(QPaintEvent*) {
   p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(_label, Qt::ElideRight, labelBox.width()));
 }
 
+namespace {
+
+// Cuts what came in beyond the limit, just before the cursor where the insert ended.
+class UnitLimit final : public QValidator {
+public:
+  UnitLimit(int units, QObject* parent) : QValidator(parent), _units(units) {}
+  State validate(QString& input, int& cursor) const override {
+    const qsizetype over = input.size() - _units;
+    if (over <= 0) return Acceptable;
+    qsizetype start = std::max<qsizetype>(0, cursor - over);
+    qsizetype end = start + over;
+    // Never half a pair: the high half goes with a low one cut away, and the cut takes the low
+    // half of a pair it would split.
+    if (start > 0 && input[start - 1].isHighSurrogate() && input[start].isLowSurrogate()) --start;
+    if (end < input.size() && input[end].isLowSurrogate() && end > 0 && input[end - 1].isHighSurrogate()) ++end;
+    input.remove(start, end - start);
+    cursor = int(std::min<qsizetype>(start, input.size()));
+    if (input.size() > _units) input.truncate(_units);
+    return Acceptable;
+  }
+
+private:
+  int _units;
+};
+
+}  // namespace
+
+void TextField::setMaxLength(int units) {
+  if (!_line) return;
+  delete _line->validator();
+  _line->setValidator(new UnitLimit(units, _line));
+  _line->setText(_line->text());
+}
+
 bool TextField::eventFilter(QObject* watched, QEvent* event) {
+  // The viewer is as tall as its text, so it has nothing to scroll: the wheel goes on to the page.
+  if (_viewer && (watched == _viewer || watched == _viewer->viewport()) && event->type() == QEvent::Wheel) {
+    event->ignore();
+    return true;
+  }
   if (watched == editor() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     refreshLabel(true);
     update();

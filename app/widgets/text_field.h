@@ -55,6 +55,10 @@ public:
   void setError(const QString& error);
   QString error() const { return _error; }
 
+  // At most `units` UTF-16 code units: what is typed or pasted beyond them is cut, never between the
+  // two halves of a surrogate pair. Text and password forms.
+  void setMaxLength(int units);
+
   // Password form: hidden behind "•" or shown as typed.
   void setPasswordHidden(bool hidden);
   bool isPasswordHidden() const { return _passwordHidden; }

@@ -155,6 +155,88 @@ TEST_F(QuickAddTest, TappingTheChosenTemplateAgainClearsIt) {
   EXPECT_FALSE(createdCards()[0].contains("startAt"));
 }
 
+// The server refuses: the dialog opens again with the line and the template, and a second try adds
+// the card. A card that was made before its checklist failed is not offered again.
+TEST_F(QuickAddTest, ARefusedLineComesBackInTheDialogAsTyped) {
+  withTemplates();
+  answer("POST", "/api/lists/inbox-list/cards", R"({"error":"nee"})", 500);
+  open();
+  openDialog();
+  test::waitUntil([&] { return hasKey(frame.get(), QStringLiteral("quick-template-t2")); });
+  click(QStringLiteral("quick-template-t2"));
+  type(QStringLiteral("morgen 9u"));
+  QTest::keyClick(line(), Qt::Key_Return);
+  test::waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Toevoegen is niet gelukt."); });
+  test::waitUntil(
+      [&] { return hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")) && line()->hasFocus(); });
+  flushDeletes();
+  EXPECT_TRUE(quickAddOpen());
+  EXPECT_EQ(line()->text(), QStringLiteral("morgen 9u"));
+  EXPECT_TRUE(byKey<OptionChip>(frame->navigator().top(), QStringLiteral("quick-template-t2"))->isSelected());
+  EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(), 1);
+
+  answer("POST", "/api/lists/inbox-list/cards",
+         R"({"id":"N","list_id":"inbox-list","title":"Boodschappen doen","position":0,"completed":false})");
+  QTest::keyClick(line(), Qt::Key_Return);
+  settle();
+  ASSERT_EQ(createdCards().size(), 2u);
+  EXPECT_EQ(createdCards()[1], createdCards()[0]);
+  EXPECT_EQ(frame->messages().currentText(), "Toegevoegd en ingepland");
+
+  // The card is made, its checklist is not: said so, and not offered again.
+  answer("POST", "/api/cards/N2/checklist-items", R"({"error":"nee"})", 500);
+  answer("POST", "/api/lists/inbox-list/cards",
+         R"({"id":"N2","list_id":"inbox-list","title":"Controle tandarts","position":1,"completed":false})");
+  openDialog();
+  test::waitUntil([&] { return hasKey(frame->navigator().top(), QStringLiteral("quick-template-t1")); });
+  QTest::mouseClick(byKey<OptionChip>(frame->navigator().top(), QStringLiteral("quick-template-t1")), Qt::LeftButton);
+  QTest::keyClick(line(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(createdCards().size(), 3u);
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Toevoegen is niet gelukt."));
+  flushDeletes();
+  EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
+}
+
+// A request that stalls through several refreshes and then answers, well or not, frees the quick
+// add: the next one opens.
+TEST_F(QuickAddTest, AStallThatEndsLetsTheNextQuickAddOpen) {
+  for (const int status : {200, 500}) {
+    SCOPED_TRACE(status);
+    const auto held = gate();
+    answer("POST", "/api/lists/inbox-list/cards",
+           status == 200 ? R"({"id":"N","list_id":"inbox-list","title":"bellen","position":0,"completed":false})"
+                         : R"({"error":"nee"})",
+           status, held);
+    if (!frame) open();
+    openDialog();
+    type(QStringLiteral("bellen"));
+    click(QStringLiteral("quick-add-submit"));
+    test::waitUntil([&] { return held->reached(); });
+    // Meanwhile: the home refreshes, and the shortcut opens nothing.
+    for (int i = 0; i < 4; ++i) timers.advance(std::chrono::seconds(30));
+    quickAdd();
+    QCoreApplication::processEvents();
+    flushDeletes();
+    EXPECT_FALSE(hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")));
+    EXPECT_TRUE(quickAddOpen());
+
+    held->release();
+    if (status != 200) {
+      test::waitUntil([&] { return hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")); });
+      flushDeletes();
+      EXPECT_EQ(line()->text(), QStringLiteral("bellen"));
+      click(QStringLiteral("quick-add-cancel"));
+    }
+    settle();
+    flushDeletes();
+    openDialog();
+    click(QStringLiteral("quick-add-cancel"));
+    settle();
+    flushDeletes();
+  }
+}
+
 struct MergeCase {
   const char* line;
   const char* title;

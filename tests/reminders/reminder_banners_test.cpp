@@ -62,6 +62,37 @@ TEST_F(BannersTest, ShowsTheFirstThreeAndTheNextWhenOneCloses) {
   EXPECT_EQ(container.read(inAppRemindersProvider).size(), 3);
 }
 
+// Wide (one header row) and narrow (the controls under the title): the banners stand below the
+// header's controls, and stand at the top again over a page without them.
+TEST_F(BannersTest, StandBelowTheHeaderControlsOfTheHome) {
+  for (const QSize size : {QSize(1000, 680), QSize(500, 680)}) {
+    SCOPED_TRACE(size.width());
+    openWithBanners(ThemeMode::light, size);
+    add({"a", "b", "c"});
+    const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+    const QRect header = onScreen(key(QStringLiteral("boards-header")));
+    for (const char* banner : {"a", "b", "c"}) {
+      const QRect shownAt = onScreen(key(QString::fromLatin1(banner)));
+      EXPECT_GE(shownAt.top(), header.bottom() + 1 + 16) << banner;
+      for (const char* control :
+           {"search-button", "calendar-button", "today-button", "theme-button", "settings-button", "sign-out-button"}) {
+        EXPECT_FALSE(shownAt.intersects(onScreen(key(QString::fromLatin1(control))))) << banner << " " << control;
+      }
+    }
+    detach(frame->navigator().pushPage(new PlaceholderPage(QStringLiteral("Kalender"), QStringLiteral("p"))));
+    test::waitUntil([&] { return !frame->navigator().isTransitioning() && !screen->isVisible(); });
+    EXPECT_EQ(onScreen(key(QStringLiteral("a"))).top(), 16);
+    frame->navigator().pop();
+    test::waitUntil([&] { return screen->isVisible(); });
+    EXPECT_GE(onScreen(key(QStringLiteral("a"))).top(), header.bottom() + 1 + 16);
+    container.notifier(inAppRemindersProvider)->dismiss(QStringLiteral("a"));
+    container.notifier(inAppRemindersProvider)->dismiss(QStringLiteral("b"));
+    container.notifier(inAppRemindersProvider)->dismiss(QStringLiteral("c"));
+    frame.reset();
+    flushDeletes();
+  }
+}
+
 TEST_F(BannersTest, OpenDismissesAndOpensTheCardsBoard) {
   openWithBanners();
   add({"a", "b"});

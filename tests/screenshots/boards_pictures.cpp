@@ -50,6 +50,22 @@ TEST_F(BoardsPictures, TheHomeTheNewBoardDialogAndTheThemeMenu) {
   }
 }
 
+// More boards than fit: the grid scrolled to its end, the floating button clear of the last tile.
+TEST_F(BoardsPictures, ManyBoardsScrolledToTheEnd) {
+  std::string boards;
+  for (int i = 0; i < 14; ++i)
+    boards += (i ? "," : "") + boardJson("b" + std::to_string(i), "Bord " + std::to_string(i), "#5f7ea6");
+  answer("GET", "/api/boards", "[" + boards + "]");
+  open();
+  waitUntil([&] { return hasKey(frame.get(), QStringLiteral("board-tile-b13")); });
+  for (const Look& each : looks()) {
+    look(each);
+    QCoreApplication::processEvents();
+    key(QStringLiteral("join-board-tile"))->setFocus(Qt::TabFocusReason);
+    shoot(frame.get(), QStringLiteral("boards-home-many"), each);
+  }
+}
+
 TEST_F(BoardsPictures, TheJoinDialogEmptyWithAnErrorAndBusy) {
   answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
   answer("POST", "/api/invites/redeem", R"({"error":"not found"})", 404);

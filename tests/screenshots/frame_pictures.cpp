@@ -4,6 +4,7 @@
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
+#include "app/theme/kit_style.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/shortcuts_help.h"
@@ -16,6 +17,17 @@
 
 namespace quorvel::test {
 namespace {
+
+// The pictures show the application's own style, as the program installs it.
+class FramePicturesKitStyle final : public ::testing::Environment {
+public:
+  void SetUp() override {
+    loadTestFonts();
+    installKitStyle();
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kFramePicturesKitStyle =
+    ::testing::AddGlobalTestEnvironment(new FramePicturesKitStyle);
 
 // The frame with a page and a message, with the shortcut overview, and halfway through a page's
 // entrance (the snapshots, the new page faded and a little low).

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QToolTip>
 
 #include "app/state/theme_mode_provider.h"
 #include "app/theme/app_palette.h"
@@ -41,6 +42,9 @@ TEST_F(ThemeManagerTest, TheModeChoosesThePaletteAndTheApplicationPaletteFollows
   EXPECT_EQ(qt.color(QPalette::Text), AppPalette::dark().ink);
   EXPECT_EQ(qt.color(QPalette::Highlight), AppPalette::dark().accent);
   EXPECT_EQ(qt.color(QPalette::HighlightedText), AppPalette::dark().onAccent);
+  // Tooltips keep a palette of their own; it follows too.
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), AppPalette::dark().surface);
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), AppPalette::dark().ink);
 
   theme.setThemeMode(ThemeMode::light);
   EXPECT_EQ(theme.brightness(), Brightness::light);

@@ -12,6 +12,7 @@
 #include "app/shell/auto_refresh.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -28,9 +29,11 @@
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -152,6 +155,10 @@ public:
     newBoard->setObjectName(QStringLiteral("new-board-tile"));
     join = new NewTile(Icon::userPlus, QStringLiteral("Deelnemen met code"), this);
     join->setObjectName(QStringLiteral("join-board-tile"));
+    // The scroll area sizes the grid by its height for the width only when the policy says so.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
   }
 
   // Tiles matched by board id: changed ones are updated, new ones fade in, gone ones go.
@@ -240,6 +247,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   column->setContentsMargins(kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin);
   column->setSpacing(0);
   _header = new Header(this);
+  markPageHeader(_header);
   column->addWidget(_header);
   column->addSpacing(kBoardsScreen.headerGap);
 
@@ -266,7 +274,8 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   _scroll->setWidget(_grid);
   _area->addWidget(_scroll);
   column->addWidget(_area, 1);
-  column->addWidget(new VersionFooter(_context.state, this));
+  _footer = new VersionFooter(_context.state, this);
+  column->addWidget(_footer);
 
   _quickAdd = new Button(ButtonKind::filled, QString(), this);
   _quickAdd->setObjectName(QStringLiteral("quick-add-button"));
@@ -279,6 +288,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   floating.iconGap = 0;
   _quickAdd->setMetrics(floating);
   _quickAdd->setFixedSize(kBoardsScreen.floating, kBoardsScreen.floating);
+  _scroll->verticalScrollBar()->installEventFilter(this);
 
   connect(_grid->inbox, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
@@ -295,6 +305,11 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
           [this] { detach(_context.state.notifier(authProvider)->signOut(), "signing out"); });
   connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
     if (_context.quickAdd) _context.quickAdd(this);
+  });
+
+  // Whatever moved the focus to a tile, its tile comes into view.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && now != _grid && _grid->isAncestorOf(now)) _scroll->ensureWidgetVisible(now, 0, kBoardsScreen.tileGap);
   });
 
   ProviderContainer& state = _context.state;
@@ -354,23 +369,39 @@ void BoardsScreen::openSettings() {
 
 QCoro::Task<void> BoardsScreen::createBoard() {
   QPointer<BoardsScreen> self(this);
-  // The target palette, not one passing by during a theme change.
-  const AppPalette& palette = _context.theme.isDark() ? AppPalette::dark() : AppPalette::light();
-  const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context.navigator, palette);
-  if (!self || !choice || choice->name.isEmpty()) co_return;
   ProviderContainer& state = _context.state;
   MessageBar& messages = _context.messages;
-  try {
-    const Board board = co_await state.notifier(boardsProvider)->createBoard(choice->name, colorText(choice->color));
-    const auto repository = state.read(repositoryProvider);
-    const QStringList& names = choice->boardTemplate.listNames();
-    for (int i = 0; i < names.size(); ++i) {
-      co_await repository->createList(board.id(), names[i], double(i));
+  const auto sayFailed = [&messages] {
+    messages.showMessage({.text = QStringLiteral("Dat is niet gelukt."), .duration = std::chrono::seconds(4)});
+  };
+  std::optional<NewBoardChoice> start;
+  // A board the server refused comes back in the dialog as it was typed and chosen.
+  while (true) {
+    // The target palette, not one passing by during a theme change.
+    const AppPalette& palette = _context.theme.isDark() ? AppPalette::dark() : AppPalette::light();
+    const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context.navigator, palette, start);
+    if (!self || !choice || choice->name.isEmpty()) co_return;
+    std::optional<Board> board;
+    try {
+      board = co_await state.notifier(boardsProvider)->createBoard(choice->name, colorText(choice->color));
+    } catch (...) {
+      // Nothing was made: the dialog opens again with the choice.
+      if (!self) co_return;
+      sayFailed();
+      start = choice;
+      continue;
     }
-  } catch (...) {
-    // What was created stays; the rest of the lists is not made.
-    if (self)
-      messages.showMessage({.text = QStringLiteral("Dat is niet gelukt."), .duration = std::chrono::seconds(4)});
+    try {
+      const auto repository = state.read(repositoryProvider);
+      const QStringList& names = choice->boardTemplate.listNames();
+      for (int i = 0; i < names.size(); ++i) {
+        co_await repository->createList(board->id(), names[i], double(i));
+      }
+    } catch (...) {
+      // What was created stays; the rest of the lists is not made.
+      if (self) sayFailed();
+    }
+    co_return;
   }
 }
 
@@ -401,9 +432,38 @@ void BoardsScreen::resizeEvent(QResizeEvent* event) {
   placeFloatingButton();
 }
 
+bool BoardsScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _scroll->verticalScrollBar()) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+        placeFloatingButton();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool BoardsScreen::event(QEvent* event) {
+  // The version line is placed by the layout, after the resize: the button follows it.
+  const bool done = QWidget::event(event);
+  if (event->type() == QEvent::LayoutRequest) placeFloatingButton();
+  return done;
+}
+
 void BoardsScreen::placeFloatingButton() {
-  _quickAdd->move(width() - kBoardsScreen.margin - kBoardsScreen.floating,
-                  height() - kBoardsScreen.margin - kBoardsScreen.floating);
+  // Above the version line, over the room the grid leaves under its last row.
+  const int bottom = std::min(height() - kBoardsScreen.margin, _footer->geometry().top());
+  // Left of the grid's scroll bar, so the bar's end stays in reach.
+  int right = width() - kBoardsScreen.margin;
+  if (const QScrollBar* bar = _scroll->verticalScrollBar(); bar->isVisibleTo(this)) {
+    right = std::min(right, bar->mapTo(this, QPoint(0, 0)).x() - kBoardsScreen.controlGap);
+  }
+  _quickAdd->move(right - kBoardsScreen.floating, bottom - kBoardsScreen.floating);
   _quickAdd->raise();
 }
 

@@ -59,6 +59,8 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   class Header;
@@ -80,6 +82,7 @@ private:
   PlainLabel* _error;
   QScrollArea* _scroll;
   Grid* _grid;
+  QWidget* _footer;
   Button* _quickAdd;
   AutoRefresh* _refresh;
   // After the widgets they touch, so they end first.

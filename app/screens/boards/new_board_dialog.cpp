@@ -204,6 +204,16 @@ public:
     chooseTemplate(0);
   }
 
+  void startFrom(const NewBoardChoice& start) {
+    name->setText(start.name);
+    for (int i = 0; i < _dots.size(); ++i) {
+      if (_dots[i]->color() == start.color) chooseColor(i);
+    }
+    for (int i = 0; i < boardTemplates().size(); ++i) {
+      if (boardTemplates()[i].name() == start.boardTemplate.name()) chooseTemplate(i);
+    }
+  }
+
   NewBoardChoice choice() const {
     return {name->text().trimmed(), _dots[_color]->color(), boardTemplates()[_template]};
   }
@@ -231,8 +241,10 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette) {
+QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette,
+                                                              const std::optional<NewBoardChoice>& start) {
   auto* dialog = new NewBoardDialog(palette);
+  if (start) dialog->startFrom(*start);
   QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
   QObject::connect(dialog->create, &QAbstractButton::clicked, dialog,
                    [dialog] { closeDialog(dialog, QVariant::fromValue(dialog->choice())); });

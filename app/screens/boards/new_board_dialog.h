@@ -20,6 +20,8 @@ struct NewBoardChoice {
 };
 
 // "Nieuw bord": a name, one of the palette's board colours and a template. None when cancelled.
-QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette);
+// With `start`, the dialog opens with that name, colour (when the palette has it) and template.
+QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette,
+                                                              const std::optional<NewBoardChoice>& start = {});
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #include "app/widgets/text_field.h"
 #include "platform/detach.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -77,17 +78,24 @@ LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(pa
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(m.pageMargin, m.pageMargin, m.pageMargin, m.pageMargin);
   auto* centre = new QHBoxLayout;
-  rows->addStretch(1);
+  // Set by placeColumn: the column stands centred as it is without a long error, so an error that
+  // comes or goes moves nothing above it.
+  _above = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  rows->addItem(_above);
   rows->addLayout(centre);
   rows->addStretch(1);
+  _scrollViewport = scroll->viewport();
+  _scrollViewport->installEventFilter(this);
 
   auto* column = new QWidget;
+  _column = column;
   column->setMaximumWidth(m.columnWidth);
   column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   // The column takes the width up to its limit; what is left goes to both sides alike.
   centre->addStretch(1);
   centre->addWidget(column, 1000);
   centre->addStretch(1);
+  column->installEventFilter(this);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -133,7 +141,7 @@ LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(pa
   _name = new TextField(QStringLiteral("Naam (optioneel)"));
   _name->setObjectName(QStringLiteral("login-name"));
   _name->setHelper(QStringLiteral("Zo zien anderen je op gedeelde borden"));
-  _name->lineEdit()->setMaxLength(m.nameLimit);
+  _name->setMaxLength(m.nameLimit);
   form->addWidget(_name);
 
   _password = new TextField(QStringLiteral("Wachtwoord"), TextField::Mode::password);
@@ -152,6 +160,8 @@ LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(pa
   _error = new PlainLabel({}, TextStyle::body, Tone::danger);
   _error->setObjectName(QStringLiteral("login-error"));
   _error->setWordWrap(true);
+  // One line is always kept for it, so a one-line error moves nothing.
+  _error->setMinimumHeight(_error->fontMetrics().lineSpacing());
   form->addWidget(_error);
 
   _submit = new Button(ButtonKind::filled, {});
@@ -179,6 +189,9 @@ LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(pa
   connect(_server, &TextField::submitted, this, &LoginScreen::submit);
   connect(_password, &TextField::trailingClicked, this, [this] { setPasswordShown(!_passwordShown); });
   connect(_submit, &QAbstractButton::clicked, this, &LoginScreen::submit);
+  for (TextField* field : {_email, _name, _password, _server}) {
+    connect(field, &TextField::textChanged, this, [this, field] { fieldChanged(field); });
+  }
   connect(_modeSwitch, &QAbstractButton::clicked, this, [this] {
     setRegisterMode(!_registering);
     showError(std::nullopt);
@@ -203,23 +216,48 @@ void LoginScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (_focusedOnce) return;
   _focusedOnce = true;
-  _email->lineEdit()->setFocus(Qt::OtherFocusReason);
+  // A known address: the password is what is left to type.
+  (_email->text().trimmed().isEmpty() ? _email : _password)->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == _scrollViewport && event->type() == QEvent::Resize) ||
+      (watched == _column && event->type() == QEvent::LayoutRequest)) {
+    placeColumn();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void LoginScreen::placeColumn() {
+  const LoginMetrics m;
+  const int width = _column->width() > 0 ? _column->width() : std::min(m.columnWidth, _scrollViewport->width());
+  int height = _column->heightForWidth(width);
+  if (height < 0) height = _column->sizeHint().height();
+  // The lines of an error beyond the one kept for it grow the form downwards.
+  if (!_error->text().isEmpty()) {
+    const int errorWidth = _error->width() > 0 ? _error->width() : width;
+    height -= std::max(0, _error->heightForWidth(errorWidth) - _error->minimumHeight());
+  }
+  const int top = std::max(0, (_scrollViewport->height() - 2 * m.pageMargin - height) / 2);
+  if (_above->sizeHint().height() == top) return;
+  _above->changeSize(0, top, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  _column->parentWidget()->layout()->invalidate();
 }
 
 void LoginScreen::submit() {
   if (_busy) return;
   const QString email = _email->text().trimmed();
   if (!email.contains(QLatin1Char('@'))) {
-    showError(QStringLiteral("Vul een geldig e-mailadres in."));
+    showError(QStringLiteral("Vul een geldig e-mailadres in."), ErrorAbout::email);
     return;
   }
   const QString password = _password->text();
   if (_registering && password.size() < LoginMetrics{}.registerPasswordLength) {
-    showError(QStringLiteral("Kies een wachtwoord van minstens 10 tekens."));
+    showError(QStringLiteral("Kies een wachtwoord van minstens 10 tekens."), ErrorAbout::password);
     return;
   }
   if (password.isEmpty()) {
-    showError(QStringLiteral("Vul je wachtwoord in."));
+    showError(QStringLiteral("Vul je wachtwoord in."), ErrorAbout::password);
     return;
   }
   setBusy(true);
@@ -243,7 +281,7 @@ QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QStr
   }
   if (!self) co_return;
   setBusy(false);
-  if (failure) showError(failure);
+  if (failure) showError(*failure, aboutOf(*failure));
 }
 
 void LoginScreen::setRegisterMode(bool registering) {
@@ -257,6 +295,7 @@ void LoginScreen::setRegisterMode(bool registering) {
                                    : QStringLiteral("Nog geen account? Maak er een"));
   _modeSwitch->updateGeometry();
   _submit->updateGeometry();
+  placeColumn();
 }
 
 void LoginScreen::setBusy(bool busy) {
@@ -265,9 +304,75 @@ void LoginScreen::setBusy(bool busy) {
   _modeSwitch->setEnabled(!busy);
 }
 
-void LoginScreen::showError(std::optional<QString> error) {
+void LoginScreen::showError(std::optional<QString> error, ErrorAbout about) {
+  _errorAbout = about;
   _error->setText(error.value_or(QString()));
-  _error->setVisible(error.has_value());
+  placeColumn();
+  if (!error) return;
+  TextField* field = nullptr;
+  switch (about) {
+    case ErrorAbout::email:
+      field = _email;
+      break;
+    case ErrorAbout::password:
+      field = _password;
+      break;
+    case ErrorAbout::credentials:
+      // Refused credentials: most often the password, typed again over the old one.
+      field = _password;
+      break;
+    case ErrorAbout::server:
+      setServerShown(true);
+      field = _server;
+      break;
+    case ErrorAbout::form:
+      break;
+  }
+  if (field) {
+    field->lineEdit()->setFocus(Qt::OtherFocusReason);
+    if (about == ErrorAbout::credentials) field->lineEdit()->selectAll();
+  } else if (QWidget* focused = QApplication::focusWidget(); !focused || !isAncestorOf(focused)) {
+    _submit->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+LoginScreen::ErrorAbout LoginScreen::aboutOf(const QString& message) {
+  // The sign-in's messages that are about one field; any other is about the whole form.
+  static const std::pair<QString, ErrorAbout> kAbout[] = {
+      {QStringLiteral("Dat serveradres klopt niet."), ErrorAbout::server},
+      {QStringLiteral("Vul het adres van je server in."), ErrorAbout::server},
+      {QStringLiteral("Kan de server niet bereiken. Controleer het adres en je verbinding."), ErrorAbout::server},
+      {QStringLiteral("Onjuist e-mailadres of wachtwoord."), ErrorAbout::credentials},
+      {QStringLiteral("Er bestaat al een account met dit e-mailadres."), ErrorAbout::email},
+      {QStringLiteral("Controleer je gegevens: een geldig e-mailadres en een wachtwoord van minstens 10 tekens."),
+       ErrorAbout::credentials},
+  };
+  for (const auto& [text, about] : kAbout) {
+    if (message == text) return about;
+  }
+  return ErrorAbout::form;
+}
+
+void LoginScreen::fieldChanged(const TextField* field) {
+  if (_error->text().isEmpty()) return;
+  bool clears = false;
+  switch (_errorAbout) {
+    case ErrorAbout::email:
+      clears = field == _email;
+      break;
+    case ErrorAbout::password:
+      clears = field == _password;
+      break;
+    case ErrorAbout::credentials:
+      clears = field == _email || field == _password;
+      break;
+    case ErrorAbout::server:
+      clears = field == _server;
+      break;
+    case ErrorAbout::form:
+      break;
+  }
+  if (clears) showError(std::nullopt);
 }
 
 void LoginScreen::setPasswordShown(bool shown) {
@@ -282,11 +387,13 @@ void LoginScreen::setServerShown(bool shown) {
   _server->setVisible(shown);
   _serverToggle->setText(shown ? QStringLiteral("Server verbergen") : QStringLiteral("Server"));
   _serverToggle->updateGeometry();
+  placeColumn();
 }
 
 void LoginScreen::renderNotice(const std::optional<QString>& notice) {
   _notice->setText(notice.value_or(QString()));
   _noticeBox->setVisible(notice.has_value());
+  placeColumn();
 }
 
 }  // namespace quorvel

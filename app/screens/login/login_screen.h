@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QSpacerItem;
+
 namespace quorvel {
 
 class Button;
@@ -24,13 +26,20 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // What an error is about: it goes when one of its fields changes, and the focus goes to the first.
+  enum class ErrorAbout { form, email, password, credentials, server };
+
   void submit();
   QCoro::Task<void> authenticate(bool registering, QString name, QString email, QString password, QString server);
   void setRegisterMode(bool registering);
   void setBusy(bool busy);
-  void showError(std::optional<QString> error);
+  void showError(std::optional<QString> error, ErrorAbout about = ErrorAbout::form);
+  void fieldChanged(const TextField* field);
+  static ErrorAbout aboutOf(const QString& message);
+  void placeColumn();
   void setPasswordShown(bool shown);
   void setServerShown(bool shown);
   void renderNotice(const std::optional<QString>& notice);
@@ -41,7 +50,11 @@ private:
   bool _passwordShown = false;
   bool _serverShown = false;
   bool _focusedOnce = false;
+  ErrorAbout _errorAbout = ErrorAbout::form;
 
+  QWidget* _scrollViewport;
+  QWidget* _column;
+  QSpacerItem* _above;
   PlainLabel* _subtitle;
   QWidget* _noticeBox;
   PlainLabel* _notice;

@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -80,7 +81,8 @@ QuickAdd mergedPlan(const QString& text, const CardTemplate& cardTemplate, const
 
 class QuickAddDialog final : public DialogSurface {
 public:
-  explicit QuickAddDialog(ProviderContainer& state) : _state(state) {
+  // `start`: what was typed and chosen before, when the server refused it.
+  QuickAddDialog(ProviderContainer& state, const std::optional<QuickAddResult>& start) : _state(state) {
     setObjectName(QStringLiteral("quick-add-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Naar je inbox"), QStringLiteral("quick-add-heading"),
                                        kQuickAdd.padding, kQuickAdd.titleGap);
@@ -114,13 +116,18 @@ public:
     actions->addWidget(submit);
     column->addLayout(actions);
 
+    if (start) {
+      input->setText(start->line);
+      _chosen = start->cardTemplate;
+    }
     connect(input, &TextField::textChanged, this, [this] { renderPreview(); });
     renderHint();
     renderPreview();
     _templates = state.listen(
         templatesProvider,
         [this](const AsyncValue<QList<CardTemplate>>& value) {
-          renderTemplates(value.currentValueOrNone().value_or(QList<CardTemplate>()));
+          const auto& list = value.currentValueOrNone();
+          renderTemplates(list.value_or(QList<CardTemplate>()), list.has_value());
         },
         Fire::immediately);
   }
@@ -163,10 +170,12 @@ private:
     if (QWidget* route = parentWidget()) QCoreApplication::sendPostedEvents(route, QEvent::LayoutRequest);
   }
 
-  void renderTemplates(const QList<CardTemplate>& templates) {
+  // `loaded`: the user's templates are known, so a chosen one they lack is gone.
+  void renderTemplates(const QList<CardTemplate>& templates, bool loaded) {
     _list = templates;
-    if (_chosen && std::none_of(templates.begin(), templates.end(),
-                                [&](const CardTemplate& t) { return t.id() == _chosen->id(); })) {
+    if (_chosen && loaded && std::none_of(templates.begin(), templates.end(), [&](const CardTemplate& t) {
+          return t.id() == _chosen->id();
+        })) {
       _chosen.reset();
       renderHint();
     }
@@ -222,8 +231,9 @@ private:
   Subscription _templates;
 };
 
-QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigator, ProviderContainer& state) {
-  auto* dialog = new QuickAddDialog(state);
+QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigator, ProviderContainer& state,
+                                                              const std::optional<QuickAddResult>& start) {
+  auto* dialog = new QuickAddDialog(state, start);
   const auto close = [dialog](const QString& text) {
     const std::optional<QuickAddResult> answer = dialog->resultFor(text);
     closeDialog(dialog, answer ? QVariant::fromValue(*answer) : QVariant());
@@ -243,26 +253,26 @@ struct OpenFlag {
   OpenFlag& operator=(const OpenFlag&) = delete;
 };
 
-}  // namespace
-
-bool quickAddOpen() { return g_quickAddOpen; }
-
-QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state) {
-  if (g_quickAddOpen) co_return;
-  const OpenFlag open;
-  const std::optional<QuickAddResult> result = co_await openQuickAddDialog(navigator, state);
-  if (!result) co_return;
-  co_await addToInbox(state, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
-}
-
-QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
+// Adds the line's card to the inbox, saying how it went. False when it failed before the card was
+// made, so the line can be given back.
+QCoro::Task<bool> tryAddToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
   const QDateTime now = state.read(clockProvider)();
   const QuickAdd plan = options.cardTemplate ? mergedPlan(text, *options.cardTemplate, now) : parseQuickAdd(text, now);
-  if (plan.title().trimmed().isEmpty()) co_return;
+  if (plan.title().trimmed().isEmpty()) co_return true;
+  // The inbox's cards before and as they last stood, to tell after a failure whether the server made
+  // the card; the subscription also keeps the holder the card goes into for the whole add.
+  std::optional<QSet<QString>> before;
+  std::optional<BoardWorkspace> latest;
+  Subscription keep;
   try {
     const InboxInfo inbox = co_await state.future(inboxProvider);
     const auto workspace = boardWorkspaceProvider(inbox.boardId());
-    co_await state.future(workspace);
+    keep = state.listen(workspace, [&latest](const AsyncValue<BoardWorkspace>& value) {
+      if (const auto& shown = value.currentValueOrNone()) latest = *shown;
+    });
+    const BoardWorkspace loaded = co_await state.future(workspace);
+    before.emplace();
+    for (const QuorvelCard& c : loaded.cards()) before->insert(c.id());
     AddCardOptions card{.plan = plan};
     if (options.cardTemplate) {
       card.checklist = options.cardTemplate->checklist();
@@ -278,7 +288,38 @@ QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxO
   } catch (...) {
     // Whatever went wrong, the user hears of it; what the server created stays.
     sayQuickAdd(QStringLiteral("Toevoegen is niet gelukt."));
+    // A card made before a later step failed (its checklist) is not given back to be made twice.
+    if (latest && before) {
+      for (const QuorvelCard& c : latest->cards()) {
+        if (!before->contains(c.id())) co_return true;
+      }
+    }
+    co_return false;
   }
+  co_return true;
+}
+
+}  // namespace
+
+bool quickAddOpen() { return g_quickAddOpen; }
+
+QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state) {
+  if (g_quickAddOpen) co_return;
+  const OpenFlag open;
+  std::optional<QuickAddResult> start;
+  // A refused line comes back in the dialog as it was typed, until it is added or given up.
+  while (true) {
+    const std::optional<QuickAddResult> result = co_await openQuickAddDialog(navigator, state, start);
+    if (!result) co_return;
+    const bool added =
+        co_await tryAddToInbox(state, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
+    if (added) co_return;
+    start = result;
+  }
+}
+
+QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
+  co_await tryAddToInbox(state, std::move(text), std::move(options));
 }
 
 }  // namespace quorvel

@@ -2,11 +2,14 @@
 
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/app_actions.h"
+#include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/widgets/button.h"
 
+#include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <chrono>
 
@@ -111,6 +114,57 @@ TEST_F(BoardsHome, AFailedFirstLoadShowsItsTextAndTheRefreshBringsTheGridBack) {
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b1")); });
   EXPECT_TRUE(key(QStringLiteral("boards-grid"))->isVisible());
   EXPECT_FALSE(error->isVisible());
+}
+
+// More boards than fit: the grid scrolls, the focused tile comes into view, and at the end of the
+// grid the floating button covers neither the last tile nor the version line.
+TEST_F(BoardsHome, TheGridScrollsToEveryTileAndTheFloatingButtonCoversNone) {
+  for (const auto& [size, count] : {std::pair{QSize(1280, 720), 13}, std::pair{QSize(500, 680), 6}}) {
+    SCOPED_TRACE(count);
+    std::string boards;
+    for (int i = 0; i < count; ++i) boards += (i ? "," : "") + boardJson("b" + std::to_string(i), "Bord", "#e0643c");
+    answer("GET", "/api/boards", "[" + boards + "]");
+    container.invalidate(boardsProvider);
+    open(ThemeMode::light, size);
+    const QString last = QStringLiteral("board-tile-b%1").arg(count - 1);
+    test::waitUntil([&] { return test::hasKey(frame.get(), last); });
+    QCoreApplication::processEvents();
+    auto* grid = key(QStringLiteral("boards-grid"));
+    auto* viewport = grid->parentWidget();
+    auto* area = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(grid->height(), viewport->height());
+    const auto inView = [&](QWidget* tile) {
+      return viewport->rect().contains(QRect(tile->mapTo(viewport, QPoint(0, 0)), tile->size()));
+    };
+
+    // From the header into the grid and through every tile, each one shown when it has the focus.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    key(QStringLiteral("sign-out-button"))->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < count + 6 && reached.size() < count + 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focused = QApplication::focusWidget();
+      if (!grid->isAncestorOf(focused)) continue;
+      reached.append(focused->objectName());
+      EXPECT_TRUE(inView(focused)) << focused->objectName().toStdString();
+    }
+    ASSERT_EQ(reached.size(), count + 3);
+    EXPECT_EQ(reached.first(), QStringLiteral("inbox-tile"));
+    EXPECT_EQ(reached.last(), QStringLiteral("join-board-tile"));
+
+    // Scrolled to the end, the last tiles and the version line stand clear of the button.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+    const QRect button = onScreen(key(QStringLiteral("quick-add-button")));
+    for (const QString& name :
+         {last, QStringLiteral("new-board-tile"), QStringLiteral("join-board-tile"), QStringLiteral("check-update")}) {
+      EXPECT_FALSE(onScreen(key(name)).intersects(button)) << name.toStdString();
+    }
+    EXPECT_FALSE(onScreen(area->verticalScrollBar()).intersects(button));
+    frame.reset();
+  }
 }
 
 TEST_F(BoardsHome, TheHeaderPutsTheTitleAboveTheControlsBelow560Pixels) {

@@ -106,6 +106,37 @@ TEST_F(NewBoard, ABlankNameOrCancellingCreatesNothingAndSaysNothing) {
   EXPECT_FALSE(frame->messages().hasMessage());
 }
 
+TEST_F(NewBoard, ARefusedBoardOpensTheDialogAgainWithWhatWasTypedAndChosen) {
+  open();
+  answer("POST", "/api/boards", R"({"error":"kapot"})", 500);
+  QTest::keyClicks(openDialog(), QStringLiteral("Plan"));
+  click(QStringLiteral("board-color-3"));
+  click(QStringLiteral("template-chip-2"));
+  click(QStringLiteral("new-board-create"));
+  test::waitUntil([&] { return frame->messages().hasMessage(); });
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
+  test::waitUntil([&] { return test::hasKey(frame->navigator().top(), QStringLiteral("new-board-dialog")); });
+  test::flushDeletes();
+  QWidget* again = frame->navigator().top();
+  auto* name = test::byKey(again, QStringLiteral("new-board-name"))->findChild<QLineEdit*>();
+  EXPECT_EQ(name->text(), QStringLiteral("Plan"));
+  EXPECT_TRUE(name->hasFocus());
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(test::byKey<QAbstractButton>(again, QStringLiteral("board-color-%1").arg(i))->isChecked(), i == 3);
+  }
+  EXPECT_TRUE(test::byKey<QAbstractButton>(again, QStringLiteral("template-chip-2"))->isChecked());
+
+  answer("POST", "/api/boards", boardJson("b9", "Plan", "#e0643c"));
+  answer("POST", "/api/boards/b9/lists", R"({"id":"l","board_id":"b9","name":"Backlog","position":0})");
+  QTest::mouseClick(test::byKey<QAbstractButton>(again, QStringLiteral("new-board-create")), Qt::LeftButton);
+  test::waitUntil([&] { return listRequests() == 4u; });
+  const auto boards = requestsOf("POST", "/api/boards");
+  ASSERT_EQ(boards.size(), 2u);
+  EXPECT_EQ(body(boards[1]), body(boards[0]));
+  EXPECT_EQ(body(boards[1])["name"], "Plan");
+  test::waitUntil([&] { return frame->navigator().routes().size() == 1; });
+}
+
 TEST_F(NewBoard, AFailureSaysSoAndKeepsWhatWasCreated) {
   open();
   answer("POST", "/api/boards", R"({"error":"vol"})", 500);
@@ -115,6 +146,11 @@ TEST_F(NewBoard, AFailureSaysSoAndKeepsWhatWasCreated) {
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
   EXPECT_EQ(tileKeys().size(), 3);
   frame->messages().clearMessages();
+  // The refused board's dialog is open again; this time it is given up.
+  test::waitUntil([&] { return test::hasKey(frame->navigator().top(), QStringLiteral("new-board-dialog")); });
+  QTest::mouseClick(test::byKey<QAbstractButton>(frame->navigator().top(), QStringLiteral("new-board-cancel")),
+                    Qt::LeftButton);
+  test::waitUntil([&] { return frame->navigator().routes().size() == 1; });
   test::flushDeletes();
 
   // The second list fails: the board and its first list stay, the rest is not made.

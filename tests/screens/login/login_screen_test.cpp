@@ -228,7 +228,20 @@ TEST_F(LoginScreenTest, TheKeyboardWalksTheFormAndThePasswordCanBeShown) {
   EXPECT_TRUE(field("login-name")->lineEdit()->hasFocus());
   pressEnter("login-name");
   EXPECT_TRUE(field("login-password")->lineEdit()->hasFocus());
-  EXPECT_EQ(field("login-name")->lineEdit()->maxLength(), 60);
+  // The name stops at 60 UTF-16 units, never between the halves of a pair, typed or pasted.
+  for (const auto& [typed, kept] :
+       {std::pair{QString(70, u'a'), QString(60, u'a')},
+        std::pair{QString(59, u'a') + QString::fromUtf8("😀b"), QString(59, u'a')},
+        std::pair{QString::fromUtf8("😀").repeated(31), QString::fromUtf8("😀").repeated(30)}}) {
+    field("login-name")->lineEdit()->clear();
+    field("login-name")->lineEdit()->insert(typed);
+    EXPECT_EQ(field("login-name")->text(), kept);
+  }
+  field("login-name")->lineEdit()->clear();
+  QTest::keyClicks(field("login-name")->lineEdit(), QString(59, u'a'));
+  QKeyEvent face(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("😀"));
+  QCoreApplication::sendEvent(field("login-name")->lineEdit(), &face);
+  EXPECT_EQ(field("login-name")->text(), QString(59, u'a'));
 
   TextField* password = field("login-password");
   EXPECT_EQ(password->lineEdit()->echoMode(), QLineEdit::Password);
@@ -248,6 +261,90 @@ TEST_F(LoginScreenTest, TheKeyboardWalksTheFormAndThePasswordCanBeShown) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
   }
+}
+
+TEST_F(LoginScreenTest, WithAStoredAddressTheFocusStartsInThePassword) {
+  restart();
+  storeSession(server.baseUrl(), QStringLiteral("bo@example.org"), std::nullopt);
+  openLogin();
+  EXPECT_TRUE(field("login-password")->lineEdit()->hasFocus());
+  restart();
+  openLogin();
+  // In a window already shown, the new screen shows at the next turn.
+  test::waitUntil([&] { return screen->isVisible(); });
+  EXPECT_TRUE(field("login-email")->lineEdit()->hasFocus());
+}
+
+// Each error moves the focus to its field and goes once that field changes; an edit of another
+// field leaves it.
+TEST_F(LoginScreenTest, AnErrorTakesTheFocusToItsFieldAndGoesWhenThatFieldChanges) {
+  struct Case {
+    const char* email;
+    const char* password;
+    int status;             // of the sign-in; 0: refused before sending
+    const char* focused;    // the field in error
+    const char* untouched;  // an edit here keeps the error
+  };
+  const Case cases[] = {
+      {"ann.example.org", "password-1", 0, "login-email", "login-password"},
+      {"ann@example.org", "", 0, "login-password", "login-email"},
+      {"ann@example.org", "password-1", 401, "login-password", "login-server"},
+      {"ann@example.org", "password-1", 500, nullptr, "login-email"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.email) + " " + std::to_string(c.status));
+    restart();
+    if (c.status) answer("/api/auth/login", ScriptedReply::json(c.status, R"({"error":"nee"})"));
+    fill(false, QString::fromUtf8(c.email), QString::fromUtf8(c.password));
+    click("login-submit");
+    test::waitUntil([&] { return !button("login-submit")->isBusy() && !errorLine().isEmpty(); });
+    if (c.focused) {
+      EXPECT_TRUE(field(c.focused)->lineEdit()->hasFocus());
+    } else {
+      EXPECT_TRUE(screen->isAncestorOf(QApplication::focusWidget()));
+    }
+    if (c.status == 401) EXPECT_EQ(field("login-password")->lineEdit()->selectedText(), QStringLiteral("password-1"));
+    const QString shown = errorLine();
+    QTest::keyClicks(field(c.untouched)->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(errorLine(), shown);
+    if (!c.focused) continue;  // about the whole form: it stays until the next try
+    QTest::keyClicks(field(c.focused)->lineEdit(), QStringLiteral("y"));
+    EXPECT_EQ(errorLine(), QString());
+  }
+
+  // An unreachable server shows the server field and puts the focus in it.
+  restart();
+  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-1"));
+  type("login-server", QStringLiteral("http://127.0.0.1:1"));
+  pressEnter("login-password");
+  test::waitUntil([&] { return !button("login-submit")->isBusy(); });
+  EXPECT_TRUE(field("login-server")->isVisibleTo(screen));
+  EXPECT_TRUE(field("login-server")->lineEdit()->hasFocus());
+}
+
+// An error line that comes or goes moves nothing above it, and a one-line error nothing at all.
+TEST_F(LoginScreenTest, AnErrorLineMovesNoPartOfTheForm) {
+  fill(false, QStringLiteral("ann@example.org"), QString());
+  click("login-server-toggle");
+  QCoreApplication::processEvents();
+  const auto top = [&](const char* key) { return screen->findChild<QWidget*>(key)->mapTo(screen, QPoint(0, 0)).y(); };
+  const std::vector<const char*> parts = {"login-subtitle", "login-email", "login-password", "login-submit",
+                                          "login-mode-switch"};
+  std::vector<int> before;
+  for (const char* part : parts) before.push_back(top(part));
+  pressEnter("login-password");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(errorLine(), QStringLiteral("Vul je wachtwoord in."));
+  for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(top(parts[i]), before[i]) << parts[i];
+
+  // Two lines: what stands above the error stays where it was.
+  type("login-password", QStringLiteral("password-1"));
+  type("login-server", QStringLiteral("http://127.0.0.1:1"));
+  pressEnter("login-password");
+  test::waitUntil([&] { return !button("login-submit")->isBusy(); });
+  QCoreApplication::processEvents();
+  ASSERT_GT(label("login-error")->height(), label("login-error")->minimumHeight());
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(top(parts[i]), before[i]) << parts[i];
 }
 
 // Narrow and low: the mode switch wraps onto two lines and the page keeps its own background.

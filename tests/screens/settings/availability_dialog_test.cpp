@@ -5,6 +5,9 @@
 #include "app/widgets/button.h"
 #include "app/widgets/option_chip.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 namespace quorvel {
 namespace {
 
@@ -38,6 +41,25 @@ protected:
     QCoreApplication::processEvents();
   }
 };
+
+// Too low for all seven days: the list scrolls, and its bar stands beside the intro, not over it.
+TEST_F(AvailabilityDialog, TheScrollBarStandsBesideTheIntro) {
+  answer("GET", "/api/preferences", kWeek);
+  openFrame(ThemeMode::light, {900, 420});
+  container.read(availabilityProvider);
+  test::waitUntil([&] { return container.read(availabilityProvider).isData(); });
+  showDialog();
+  QCoreApplication::processEvents();
+  auto* scroll = key<QAbstractScrollArea>(QStringLiteral("availability-scroll"));
+  ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+  QWidget* hint = key(QStringLiteral("availability-hint"));
+  const QRect inView(hint->mapTo(scroll->viewport(), QPoint(0, 0)), hint->size());
+  EXPECT_TRUE(scroll->viewport()->rect().contains(inView))
+      << scroll->width() << " " << scroll->viewport()->width() << " " << hint->width() << " "
+      << scroll->verticalScrollBar()->width() << " " << scroll->sizeHint().width();
+  EXPECT_LE(scroll->viewport()->mapTo(scroll, QPoint(scroll->viewport()->width(), 0)).x(),
+            scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x());
+}
 
 TEST_F(AvailabilityDialog, EachDayShowsItsWindowAndThePresetThatMatchesIt) {
   open();

@@ -10,8 +10,13 @@
 #include "app/widgets/switch.h"
 #include "app/widgets/text_field.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 
 namespace quorvel {
 namespace {
@@ -147,6 +152,31 @@ TEST_F(Settings, CopyingPutsTheAddressOnTheClipboardAndSaysSo) {
   click(QStringLiteral("feed-copy"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://quorvel.example/feed/abc123.ics"));
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Link gekopieerd"));
+}
+
+// The link's box is as tall as the link: the wheel over it scrolls the page, not the box.
+TEST_F(Settings, TheWheelOverTheLinkScrollsThePage) {
+  answer("GET", kFeed, R"({"url":"https://quorvel.example/feed/)" + std::string(300, 'a') + R"(.ics"})");
+  open(ThemeMode::light, {700, 500});
+  test::waitUntil([&] { return shown(QStringLiteral("feed-url")); });
+  auto* viewer = key(QStringLiteral("feed-url"))->findChild<QPlainTextEdit*>();
+  ASSERT_NE(viewer, nullptr);
+  QScrollBar* page = nullptr;
+  for (QWidget* w = viewer->parentWidget(); w && !page; w = w->parentWidget()) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) page = area->verticalScrollBar();
+  }
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->maximum(), 0);
+  const int before = page->value();
+  const QPoint at = viewer->viewport()->rect().center();
+  QWheelEvent wheel(at, viewer->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  // As from the mouse (sendEvent would make it the application's own): only such a wheel event
+  // goes on to the parents the target leaves it to.
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(viewer->viewport(), &wheel);
+  EXPECT_GT(page->value(), before);
+  EXPECT_EQ(viewer->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(Settings, RenewingAndRemovingRunOnlyWhenConfirmed) {

@@ -1,0 +1,86 @@
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "app/data/api_client.h"
+#include "app/data/api_client_provider.h"
+#include "app/screens/quick_add/quick_add.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
+#include "app/theme/motion.h"
+#include "app/widgets/text_field.h"
+#include "bench/widgets/widget_bench.h"
+#include "platform/clock.h"
+#include "platform/detach.h"
+#include "platform/memory_preference_store.h"
+#include "platform/preference_store_provider.h"
+#include "platform/provider_container.h"
+
+namespace {
+
+using namespace quorvel;
+
+// A line of planning words and plain ones, `length` characters long.
+QString longLine(int length) {
+  static const QStringList pieces = {QStringLiteral("vrijdag 14:00 kapper 1 uur"),
+                                     QStringLiteral("en de vragen over de rekening meenemen"),
+                                     QStringLiteral("verslag schrijven 1,5u !!"), QStringLiteral("elke maandag 9u")};
+  QString line;
+  for (int i = 0; line.size() < length; ++i) line += pieces[i % pieces.size()] + u' ';
+  line.truncate(length);
+  return line;
+}
+
+void press(QWidget* target, Qt::Key key, const QString& text) {
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(target, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(target, &up);
+}
+
+// One keystroke in the open quick-add dialog at the end of a line of `range(0)` characters: the
+// key, the dialog's preview and layout, and the repaint that follows. Keystrokes alternate between
+// a letter and Backspace, so the line keeps its length.
+void BM_QuickAddKeystroke(benchmark::State& state) {
+  motion::setDurationScale(0);
+  ProviderContainer container;
+  // No server: the templates fail at once and the dialog shows none.
+  container.overrideWith(apiClientProvider, [](Ref&) {
+    return std::make_shared<ApiClient>([] { return QStringLiteral("http://127.0.0.1:9"); },
+                                       [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                       []() -> QCoro::Task<bool> { co_return false; });
+  });
+  container.overrideWith(preferenceStoreProvider, [](Ref&) -> std::shared_ptr<PreferenceStore> {
+    return std::make_shared<MemoryPreferenceStore>();
+  });
+  const QDateTime now(QDate(2026, 3, 11), QTime(10, 15));
+  container.overrideWith(clockProvider, [now](Ref&) -> Clock { return [now] { return now; }; });
+  RootFrame frame;
+  bench::showPage(frame);
+  detach(showQuickAdd(frame.navigator(), container), "quick add");
+  QLineEdit* line = nullptr;
+  while (!line) {
+    QCoreApplication::processEvents();
+    if (auto* field = frame.findChild<TextField*>(QStringLiteral("quick-add-input"))) line = field->lineEdit();
+  }
+  line->setFocus();
+  line->setText(longLine(int(state.range(0))));
+  QCoreApplication::processEvents();
+  bool add = true;
+  for (auto _ : state) {
+    if (add) {
+      press(line, Qt::Key_X, QStringLiteral("x"));
+    } else {
+      press(line, Qt::Key_Backspace, QString());
+    }
+    add = !add;
+    QCoreApplication::processEvents();
+  }
+  state.SetLabel(std::to_string(line->text().size()) + " chars");
+  frame.navigator().pop();
+  QCoreApplication::processEvents();
+}
+BENCHMARK(BM_QuickAddKeystroke)->Arg(200)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return quorvel::bench::runWidgetBenchmarks(argc, argv); }
