@@ -5,6 +5,7 @@
 #include "app/theme/motion.h"
 #include "app/widgets/glass_look.h"
 #include "app/widgets/screen_picture.h"
+#include "app/widgets/sheet_pictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,17 +87,9 @@ void GlassSheetRoute::holdBelow() {
   QWidget* behind = parentWidget();
   if (!behind) return;
   const double ratio = devicePixelRatioF();
-  QImage below = renderUnder(behind, this, ratio);
-  below.setDevicePixelRatio(ratio);
-  _below = std::move(below);
+  _below = sheetBelowPicture(behind, this, ratio);
   // Scaled once for the whole slide rather than in every frame.
-  if (_picture) {
-    QImage shown(_below->size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::transparent);
-    QPainter(&shown).drawImage(shown.rect(), *_picture);
-    shown.setDevicePixelRatio(ratio);
-    _shownPicture = std::move(shown);
-  }
+  if (_picture) _shownPicture = sheetShownPicture(*_picture, _below->size(), ratio);
   coverBelow();
 }
 

@@ -1,5 +1,6 @@
 #include "app/widgets/tween.h"
 
+#include <QEvent>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <cmath>
@@ -12,9 +13,13 @@ Tween::Tween(QWidget* owner, double initial)
     : QObject(owner), _owner(owner), _animation(new QVariantAnimation(this)), _value(initial), _target(initial) {
   connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { show(v.toDouble()); });
   connect(_animation, &QVariantAnimation::finished, this, [this] {
+    // A repeating animation ends only when stopped, and Qt reports that as finished: it stays
+    // where it stood.
+    if (_animation->loopCount() < 0) return;
     show(_target);
     emit finished();
   });
+  if (owner) owner->installEventFilter(this);
 }
 
 void Tween::to(double target, std::chrono::milliseconds specified, const QEasingCurve& curve) {
@@ -23,9 +28,10 @@ void Tween::to(double target, std::chrono::milliseconds specified, const QEasing
 
 void Tween::run(double from, double target, std::chrono::milliseconds specified, const QEasingCurve& curve) {
   _animation->stop();
+  _repeatPeriod = {};
   _target = target;
   const auto duration = motion::scaled(specified);
-  if (duration.count() <= 0) {
+  if (duration.count() <= 0 || motion::reduced() || ownerHidden()) {
     show(target);
     emit finished();
     return;
@@ -40,9 +46,11 @@ void Tween::run(double from, double target, std::chrono::milliseconds specified,
 
 void Tween::repeat(std::chrono::milliseconds period) {
   const auto duration = motion::scaled(period);
-  if (duration.count() <= 0) return;
+  if (duration.count() <= 0 || motion::reduced()) return;
   _animation->stop();
   _target = 1.0;
+  _repeatPeriod = period;
+  if (ownerHidden()) return;
   _animation->setLoopCount(-1);
   _animation->setEasingCurve(QEasingCurve::Linear);
   _animation->setDuration(int(duration.count()));
@@ -55,16 +63,45 @@ void Tween::repeat(std::chrono::milliseconds period) {
 
 void Tween::stop() {
   _animation->stop();
+  _repeatPeriod = {};
   _target = _value;
 }
 
 void Tween::set(double value) {
   _animation->stop();
+  _repeatPeriod = {};
   _target = value;
   show(value);
 }
 
 bool Tween::isRunning() const { return _animation->state() == QAbstractAnimation::Running; }
+
+bool Tween::ownerHidden() const { return _hidden && _owner && !_owner->isVisible(); }
+
+void Tween::finishNow() {
+  if (!isRunning()) return;
+  if (_repeatPeriod.count() > 0) {
+    // Stands where it is; showEvent goes on from here.
+    _animation->stop();
+    return;
+  }
+  _animation->stop();
+  show(_target);
+  emit finished();
+}
+
+bool Tween::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _owner) {
+    if (event->type() == QEvent::Hide && !_owner->isVisible()) {
+      _hidden = true;
+      finishNow();
+    } else if (event->type() == QEvent::Show) {
+      _hidden = false;
+      if (_repeatPeriod.count() > 0 && !isRunning()) repeat(_repeatPeriod);
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 void Tween::show(double value) {
   _value = value;

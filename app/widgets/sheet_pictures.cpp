@@ -1,0 +1,119 @@
+#include "app/widgets/sheet_pictures.h"
+
+#include "app/shell/app_keys.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/screen_picture.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+int gSheetPicturesMade = 0;
+
+// One kept image per use. Never freed: it lives for the run, and images must not outlive the
+// application's paint engines at exit.
+QImage& keptSheetBelow() {
+  static auto& kept = *new QImage;
+  return kept;
+}
+
+QImage& keptSheetShown() {
+  static auto& kept = *new QImage;
+  return kept;
+}
+
+// The kept image when no sheet holds it (made anew at another size), or else one of its own.
+QImage& sheetImage(QImage& kept, QImage& own, const QSize& size, double ratio) {
+  QImage* image = &kept;
+  if (!kept.isNull() && !kept.isDetached()) {
+    image = &own;
+  } else if (kept.size() != size || kept.format() != QImage::Format_ARGB32_Premultiplied) {
+    kept = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    ++gSheetPicturesMade;
+  }
+  if (image == &own) own = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  image->setDevicePixelRatio(ratio);
+  return *image;
+}
+
+// Touches every page of `image` once, so its first real use is not also its first touch.
+void touchSheetImage(QImage& image) { image.fill(Qt::transparent); }
+
+void warmSceneBlur() {
+  QImage sample(48, 48, QImage::Format_ARGB32_Premultiplied);
+  sample.fill(Qt::gray);
+  const QImage blurred = sceneBlur(sample, 8.0);
+  Q_UNUSED(blurred);
+}
+
+void warmTextStyles() {
+  // Font engines and the raster engine's glyph cache for every style of the type scale.
+  static const QString sample =
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?-·…'\"()/%+ëéïö");
+  QImage canvas(64, 64, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::transparent);
+  QPainter p(&canvas);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setPen(Qt::black);
+  for (int style = int(TextStyle::displayLarge); style <= int(TextStyle::label); ++style) {
+    const QFont font = textFont(TextStyle(style));
+    p.setFont(font);
+    p.drawText(QPointF(0, 32), sample);
+  }
+}
+
+void runSheetSteps(std::shared_ptr<std::vector<std::function<void()>>> steps, std::size_t next) {
+  if (next >= steps->size()) return;
+  (*steps)[next]();
+  QTimer::singleShot(0, QCoreApplication::instance(), [steps, next] { runSheetSteps(steps, next + 1); });
+}
+
+}  // namespace
+
+int sheetPicturesMade() { return gSheetPicturesMade; }
+
+QImage sheetBelowPicture(QWidget* behind, const QWidget* panel, double ratio) {
+  QImage own;
+  QImage& image = sheetImage(keptSheetBelow(), own, renderUnderSize(panel, ratio), ratio);
+  renderUnder(image, behind, panel, ratio);
+  return image;
+}
+
+QImage sheetShownPicture(const QImage& picture, const QSize& size, double ratio) {
+  QImage own;
+  QImage& image = sheetImage(keptSheetShown(), own, size, ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.drawImage(QRect(QPoint(0, 0), size), picture);
+  }
+  return image;
+}
+
+void prepareGlassSheets() {
+  auto steps = std::make_shared<std::vector<std::function<void()>>>();
+  const auto prepare = [](QImage& kept) {
+    QWidget* boundary = appCaptureKey.current();
+    if (!boundary || boundary->size().isEmpty()) return;
+    const double ratio = boundary->devicePixelRatioF();
+    QImage own;
+    touchSheetImage(sheetImage(kept, own, renderUnderSize(boundary, ratio), ratio));
+  };
+  steps->push_back([prepare] { prepare(keptSheetBelow()); });
+  steps->push_back([prepare] { prepare(keptSheetShown()); });
+  steps->push_back(warmSceneBlur);
+  steps->push_back(warmTextStyles);
+  runSheetSteps(steps, 0);
+}
+
+}  // namespace quorvel
