@@ -88,8 +88,6 @@ void GlassSheetRoute::holdBelow() {
   if (!behind) return;
   const double ratio = devicePixelRatioF();
   _below = sheetBelowPicture(behind, this, ratio);
-  // Scaled once for the whole slide rather than in every frame.
-  if (_picture) _shownPicture = sheetShownPicture(*_picture, _below->size(), ratio);
   coverBelow();
 }
 
@@ -148,7 +146,11 @@ void GlassSheetRoute::paintEvent(QPaintEvent*) {
   } else if (testAttribute(Qt::WA_OpaquePaintEvent)) {
     p.fillRect(rect(), AppPalette::of(this).background);
   }
-  if (_picture) {
+  if (_picture && _t > 0) {
+    // Scaled once for the whole slide rather than in every frame, from the first frame that
+    // shows it: the opening's first frame (at 0) leaves it out.
+    if (_below && !_shownPicture)
+      _shownPicture = sheetShownPicture(*_picture, _below->size(), _below->devicePixelRatio());
     p.setOpacity(_t);
     if (_shownPicture) {
       p.drawImage(QPoint(0, 0), *_shownPicture);

@@ -3,6 +3,7 @@
 #include "app/shell/app_keys.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/screen_picture.h"
+#include "platform/detach.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -12,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvel {
@@ -49,11 +52,11 @@ QImage& sheetImage(QImage& kept, QImage& own, const QSize& size, double ratio) {
 // Touches every page of `image` once, so its first real use is not also its first touch.
 void touchSheetImage(QImage& image) { image.fill(Qt::transparent); }
 
-void warmSceneBlur() {
-  QImage sample(48, 48, QImage::Format_ARGB32_Premultiplied);
-  sample.fill(Qt::gray);
-  const QImage blurred = sceneBlur(sample, 8.0);
-  Q_UNUSED(blurred);
+// The page's picture once, as a sheet takes it (under the crash guard, like every picture): the
+// scene and the effect are made, and the allocator has the picture's sizes at hand.
+QCoro::Task<void> warmSheetPicture() {
+  const std::optional<QImage> picture = co_await photographScreen();
+  Q_UNUSED(picture);
 }
 
 void warmTextStyles() {
@@ -92,26 +95,34 @@ QImage sheetBelowPicture(QWidget* behind, const QWidget* panel, double ratio) {
 QImage sheetShownPicture(const QImage& picture, const QSize& size, double ratio) {
   QImage own;
   QImage& image = sheetImage(keptSheetShown(), own, size, ratio);
-  image.fill(Qt::transparent);
   {
+    // Copied over whatever the image held: the same as onto a transparent one.
     QPainter p(&image);
-    p.drawImage(QRect(QPoint(0, 0), size), picture);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size) / ratio), picture);
   }
   return image;
 }
 
 void prepareGlassSheets() {
   auto steps = std::make_shared<std::vector<std::function<void()>>>();
-  const auto prepare = [](QImage& kept) {
+  // Each kept image is painted once as a sheet paints it: its memory is touched, and the page's
+  // paint at full resolution has run outside the window once.
+  steps->push_back([] {
     QWidget* boundary = appCaptureKey.current();
     if (!boundary || boundary->size().isEmpty()) return;
     const double ratio = boundary->devicePixelRatioF();
     QImage own;
-    touchSheetImage(sheetImage(kept, own, renderUnderSize(boundary, ratio), ratio));
-  };
-  steps->push_back([prepare] { prepare(keptSheetBelow()); });
-  steps->push_back([prepare] { prepare(keptSheetShown()); });
-  steps->push_back(warmSceneBlur);
+    renderUnder(sheetImage(keptSheetBelow(), own, renderUnderSize(boundary, ratio), ratio), boundary, boundary, ratio);
+  });
+  steps->push_back([] {
+    QWidget* boundary = appCaptureKey.current();
+    if (!boundary || boundary->size().isEmpty()) return;
+    const double ratio = boundary->devicePixelRatioF();
+    QImage own;
+    touchSheetImage(sheetImage(keptSheetShown(), own, renderUnderSize(boundary, ratio), ratio));
+  });
+  steps->push_back([] { detach(warmSheetPicture(), "glass sheet preparation"); });
   steps->push_back(warmTextStyles);
   runSheetSteps(steps, 0);
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/shell/backdrop_guard.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/theme/app_palette.h"
@@ -29,6 +30,7 @@
 #define QUORVEL_SHEET_PREPARATION 0
 #endif
 #include "platform/detach.h"
+#include "platform/preference_store.h"
 
 namespace {
 
@@ -72,6 +74,28 @@ QWidget* firstOpenContent() {
   return content;
 }
 
+// A store in memory (the shipped build keeps the data core's own to itself).
+class FirstOpenStore final : public PreferenceStore {
+public:
+  std::optional<QString> getString(const QString& k) override { return read<QString>(k); }
+  std::optional<QStringList> getStringList(const QString& k) override { return read<QStringList>(k); }
+  std::optional<qint64> getInt(const QString& k) override { return read<qint64>(k); }
+  std::optional<bool> getBool(const QString& k) override { return read<bool>(k); }
+  void setString(const QString& k, const QString& v) override { _values[k] = v; }
+  void setStringList(const QString& k, const QStringList& v) override { _values[k] = v; }
+  void setInt(const QString& k, qint64 v) override { _values[k] = v; }
+  void setBool(const QString& k, bool v) override { _values[k] = v; }
+  void remove(const QString& k) override { _values.remove(k); }
+
+private:
+  template <typename T>
+  std::optional<T> read(const QString& k) const {
+    if (!_values.contains(k)) return std::nullopt;
+    return _values.value(k).value<T>();
+  }
+  QVariantMap _values;
+};
+
 double cpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -87,6 +111,8 @@ int firstOpening(int argc, char** argv, bool prepared) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   loadBundledFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bundle/data/assets")));
+  // As in the run: a store for the screen picture's crash guard.
+  setBackdropPreferences(std::make_shared<FirstOpenStore>());
   ManualAnimationClock clock;
   RootFrame frame;
   detach(frame.navigator().pushPage(new FirstOpenPage));
@@ -122,6 +148,7 @@ int firstOpening(int argc, char** argv, bool prepared) {
 #endif
   std::printf("%.3f %.3f %.3f %d %d\n", pictureCpu, frameCpu, frameWall, sheet->holdsBelow() ? 1 : 0, made);
   std::fflush(stdout);
+  setBackdropPreferences(nullptr);
   return 0;
 }
 
