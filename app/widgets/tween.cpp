@@ -29,9 +29,11 @@ void Tween::to(double target, std::chrono::milliseconds specified, const QEasing
 void Tween::run(double from, double target, std::chrono::milliseconds specified, const QEasingCurve& curve) {
   _animation->stop();
   _repeatPeriod = {};
+  _waitsForShow = false;
   _target = target;
   const auto duration = motion::scaled(specified);
-  if (duration.count() <= 0 || motion::reduced() || ownerHidden()) {
+  // Hidden with its page (an opaque route over it, a minimised window): nobody would see it.
+  if (duration.count() <= 0 || motion::reduced() || (ownerHidden() && !_owner->isHidden())) {
     show(target);
     emit finished();
     return;
@@ -41,6 +43,12 @@ void Tween::run(double from, double target, std::chrono::milliseconds specified,
   _animation->setDuration(int(duration.count()));
   _animation->setStartValue(from);
   _animation->setEndValue(target);
+  if (ownerHidden()) {
+    // Hidden by itself, and shown again right after, as a bar that slides in: it runs from then.
+    _waitsForShow = true;
+    show(from);
+    return;
+  }
   _animation->start();
 }
 
@@ -48,6 +56,7 @@ void Tween::repeat(std::chrono::milliseconds period) {
   const auto duration = motion::scaled(period);
   if (duration.count() <= 0 || motion::reduced()) return;
   _animation->stop();
+  _waitsForShow = false;
   _target = 1.0;
   _repeatPeriod = period;
   if (ownerHidden()) return;
@@ -64,22 +73,24 @@ void Tween::repeat(std::chrono::milliseconds period) {
 void Tween::stop() {
   _animation->stop();
   _repeatPeriod = {};
+  _waitsForShow = false;
   _target = _value;
 }
 
 void Tween::set(double value) {
   _animation->stop();
   _repeatPeriod = {};
+  _waitsForShow = false;
   _target = value;
   show(value);
 }
 
-bool Tween::isRunning() const { return _animation->state() == QAbstractAnimation::Running; }
+bool Tween::isRunning() const { return _animation->state() == QAbstractAnimation::Running || _waitsForShow; }
 
 bool Tween::ownerHidden() const { return _hidden && _owner && !_owner->isVisible(); }
 
 void Tween::finishNow() {
-  if (!isRunning()) return;
+  if (_waitsForShow || !isRunning()) return;
   if (_repeatPeriod.count() > 0) {
     // Stands where it is; showEvent goes on from here.
     _animation->stop();
@@ -97,7 +108,12 @@ bool Tween::eventFilter(QObject* watched, QEvent* event) {
       finishNow();
     } else if (event->type() == QEvent::Show) {
       _hidden = false;
-      if (_repeatPeriod.count() > 0 && !isRunning()) repeat(_repeatPeriod);
+      if (_waitsForShow) {
+        _waitsForShow = false;
+        _animation->start();
+      } else if (_repeatPeriod.count() > 0 && !isRunning()) {
+        repeat(_repeatPeriod);
+      }
     }
   }
   return QObject::eventFilter(watched, event);

@@ -15,8 +15,8 @@ namespace quorvel {
 // One animated number owned by one widget. The animation only stores the value and asks the
 // owner to repaint; paintEvent reads value(). Durations go through motion::scaled, and at scale 0
 // the end is set at once, as it is when the desktop asks for reduced motion. While the owner is
-// hidden nothing runs: a run jumps to its end, a repeating one stands still and goes on when the
-// owner shows again.
+// hidden nothing runs: a run jumps to its end (one started while the owner itself is hidden waits
+// for its show instead), a repeating one stands still and goes on when the owner shows again.
 class QUORVEL_EXPORT Tween : public QObject {
   Q_OBJECT
 public:
@@ -57,6 +57,8 @@ private:
   double _target;
   // The owner was shown and is hidden now (not merely never shown yet).
   bool _hidden = false;
+  // A run started while the owner was hidden by its own hide(): it starts when the owner shows.
+  bool _waitsForShow = false;
   // The repeating period to go on with when the owner shows again; zero when none.
   std::chrono::milliseconds _repeatPeriod{0};
 };

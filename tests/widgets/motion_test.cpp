@@ -70,8 +70,16 @@ TEST_F(TweenTest, AHiddenOwnerEndsARunAtOnceAndPausesARepeatUntilShown) {
   EXPECT_FALSE(tween->isRunning());
   EXPECT_EQ(tween->value(), 0.25);
 
+  // Hidden by itself and shown right after, as a bar that slides in: it runs from the show on.
   tween->set(0.0);
   window.show();
+  owner->hide();
+  tween->run(0.0, 1.0, 200ms, motion::linear());
+  EXPECT_EQ(tween->value(), 0.0);
+  owner->show();
+  clock.advanceBy(100ms);
+  EXPECT_NEAR(tween->value(), 0.5, 0.1);
+  tween->set(0.0);
   tween->repeat(1000ms);
   clock.advanceBy(250ms);
   const double phase = tween->value();
