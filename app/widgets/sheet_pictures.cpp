@@ -59,7 +59,7 @@ QCoro::Task<void> warmSheetPicture() {
   Q_UNUSED(picture);
 }
 
-void warmTextStyles() {
+void warmSheetTextStyles() {
   // Font engines and the raster engine's glyph cache for every style of the type scale.
   static const QString sample =
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?-·…'\"()/%+ëéïö");
@@ -123,7 +123,7 @@ void prepareGlassSheets() {
     touchSheetImage(sheetImage(keptSheetShown(), own, renderUnderSize(boundary, ratio), ratio));
   });
   steps->push_back([] { detach(warmSheetPicture(), "glass sheet preparation"); });
-  steps->push_back(warmTextStyles);
+  steps->push_back(warmSheetTextStyles);
   runSheetSteps(steps, 0);
 }
 

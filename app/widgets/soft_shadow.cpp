@@ -31,7 +31,7 @@ void paintShadowRings(QPainter& painter, const QRectF& base, double radius, int 
   }
 }
 
-bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+bool onWholePixel(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 
 // The shadow of the smallest panel whose middle row and column are straight, at a pixel ratio:
 // corners `reach` wide, one middle pixel, corners again.
@@ -73,9 +73,10 @@ void paintSoftShadow(QPainter& painter, const QRectF& panel, double radius, int 
   // The picture in nine slices gives the same pixels where the panel stands on whole device
   // pixels; elsewhere (a fractional place, a rotation, a panel smaller than two corners) the
   // rings are drawn.
-  const bool sliced = device.type() <= QTransform::TxScale && ratio == device.m22() && ratio >= 1 && whole(ratio) &&
-                      whole(onDevice.left()) && whole(onDevice.top()) && whole(onDevice.width()) &&
-                      whole(onDevice.height()) && base.width() >= 2 * inner && base.height() >= 2 * inner;
+  const bool sliced = device.type() <= QTransform::TxScale && ratio == device.m22() && ratio >= 1 &&
+                      onWholePixel(ratio) && onWholePixel(onDevice.left()) && onWholePixel(onDevice.top()) &&
+                      onWholePixel(onDevice.width()) && onWholePixel(onDevice.height()) && base.width() >= 2 * inner &&
+                      base.height() >= 2 * inner;
   painter.save();
   if (!sliced) {
     paintShadowRings(painter, base, radius, spread, opacity);

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <Qt>
 #include <vector>
 
 #include "platform/export.h"

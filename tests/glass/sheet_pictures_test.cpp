@@ -9,14 +9,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void runPreparation() {
+void runSheetPreparation() {
   prepareGlassSheets();
   for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
 }
 
 TEST_F(GlassTest, SheetPicturesReuseTheirImagesUnlessASheetStillHoldsThem) {
   QWidget& behind = frame->navigator();
-  runPreparation();
+  runSheetPreparation();
   const int made = sheetPicturesMade();
 
   // Prepared at the page area's size: the first picture is painted into the kept image.
@@ -43,7 +43,7 @@ TEST_F(GlassTest, SheetPicturesReuseTheirImagesUnlessASheetStillHoldsThem) {
 
 TEST_F(GlassTest, APreparedFirstOpeningAndEveryLaterOneMakeNoNewPictures) {
   ManualAnimationClock clock;
-  runPreparation();
+  runSheetPreparation();
   const int made = sheetPicturesMade();
   motion::setDurationScale(1.0);
   for (int opening = 0; opening < 2; ++opening) {

@@ -18,21 +18,21 @@ namespace {
 
 using test::KitTest;
 
-const QString kLong =
+const QString kFitTitle =
     QStringLiteral("Een lange titel die over meerdere regels loopt en daarna wordt afgekapt met puntjes");
 
 // Layouts a few repaints and height queries cause.
 template <typename Act>
-int layoutsOf(Act act) {
+int fitLayoutsOf(Act act) {
   const int before = TextFit::layoutCount();
   act();
   return TextFit::layoutCount() - before;
 }
 
 TEST_F(KitTest, ClampedAndElidedTextIsLaidOutOncePerTextWidthAndFont) {
-  auto* clamped = new ClampedLabel(kLong, textFont(TextStyle::body), Tone::ink, 2, &window);
+  auto* clamped = new ClampedLabel(kFitTitle, textFont(TextStyle::body), Tone::ink, 2, &window);
   clamped->setGeometry(10, 10, 180, 60);
-  auto* elided = new ElidedLabel(kLong, TextStyle::body, Tone::ink, &window);
+  auto* elided = new ElidedLabel(kFitTitle, TextStyle::body, Tone::ink, &window);
   elided->setGeometry(10, 100, 180, 24);
   auto* viewer = new TextField(QStringLiteral("Link"), TextField::Mode::readOnly, &window);
   viewer->setText(QStringLiteral("https://voorbeeld.nl/") + QString(200, u'x'));
@@ -45,7 +45,7 @@ TEST_F(KitTest, ClampedAndElidedTextIsLaidOutOncePerTextWidthAndFont) {
   ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
 
   // Again and again at the same widths: nothing is laid out.
-  EXPECT_EQ(layoutsOf([&] {
+  EXPECT_EQ(fitLayoutsOf([&] {
               for (int i = 0; i < 3; ++i) {
                 clamped->repaint();
                 elided->repaint();
@@ -68,20 +68,20 @@ TEST_F(KitTest, ClampedAndElidedTextIsLaidOutOncePerTextWidthAndFont) {
       {"clamped text", [&] { clamped->setText(QStringLiteral("Kort")); }},
       {"clamped font", [&] { clamped->setFont(textFont(TextStyle::title)); }},
       {"elided width", [&] { elided->resize(120, 24); }},
-      {"elided text", [&] { elided->setText(kLong + QStringLiteral(" meer")); }},
+      {"elided text", [&] { elided->setText(kFitTitle + QStringLiteral(" meer")); }},
       {"elided font", [&] { elided->setTextStyle(TextStyle::small); }},
       {"viewer text", [&] { viewer->setText(QStringLiteral("Ander")); }},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
-    EXPECT_GE(layoutsOf([&] {
+    EXPECT_GE(fitLayoutsOf([&] {
                 c.change();
                 clamped->repaint();
                 elided->repaint();
                 viewer->repaint();
               }),
               1);
-    EXPECT_EQ(layoutsOf([&] {
+    EXPECT_EQ(fitLayoutsOf([&] {
                 clamped->repaint();
                 elided->repaint();
                 viewer->repaint();
@@ -94,7 +94,8 @@ TEST_F(KitTest, ClampedAndElidedTextIsLaidOutOncePerTextWidthAndFont) {
 
 // The shadow as it was painted before it came from a picture: rings stacked straight onto the
 // painter.
-void paintRings(QPainter& painter, const QRectF& panel, double radius, int spread, double opacity, double drop) {
+void paintRingsAsBefore(QPainter& painter, const QRectF& panel, double radius, int spread, double opacity,
+                        double drop) {
   const double share = 1.0 - std::pow(1.0 - opacity, 1.0 / spread);
   QColor shade(0, 0, 0);
   shade.setAlphaF(share);
@@ -108,7 +109,7 @@ void paintRings(QPainter& painter, const QRectF& panel, double radius, int sprea
   }
 }
 
-int largestDifference(const QImage& a, const QImage& b) {
+int largestChannelDifference(const QImage& a, const QImage& b) {
   int largest = 0;
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
@@ -150,14 +151,14 @@ TEST(SoftShadow, SlicesOfOnePictureLookLikeTheRingsAtEverySizeAndRatio) {
     {
       QPainter p(&expected);
       p.setRenderHint(QPainter::Antialiasing);
-      paintRings(p, c.panel, c.radius, c.spread, c.opacity, c.drop);
+      paintRingsAsBefore(p, c.panel, c.radius, c.spread, c.opacity, c.drop);
     }
     {
       QPainter p(&painted);
       p.setRenderHint(QPainter::Antialiasing);
       paintSoftShadow(p, c.panel, c.radius, c.spread, c.opacity, c.drop);
     }
-    EXPECT_LE(largestDifference(expected, painted), c.tolerance);
+    EXPECT_LE(largestChannelDifference(expected, painted), c.tolerance);
   }
 
   // Another size of the same shadow draws no new picture.
