@@ -48,7 +48,7 @@ TEST_F(GlassTest, PicturesOfThePickersInLightAndDark) {
   for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
     theme.setThemeMode(mode);
     const QString name = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
-    detach(pickDate(page, QDate(2026, 12, 16)));
+    detach(pickDate(page, QDate(2026, 12, 16), QDate(2026, 12, 16)));
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("date-picker")); });
     QCoreApplication::processEvents();
     ASSERT_TRUE(frame->grab().save(screenshotDir() + QStringLiteral("/picker-date-%1.png").arg(name)));

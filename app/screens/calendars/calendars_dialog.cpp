@@ -5,20 +5,20 @@
 #include "app/screens/calendars/ago_text.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/calendars_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/calendar_color.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
-#include "app/widgets/confirm_dialog.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/switch.h"
 #include "app/widgets/text_field.h"
-#include "platform/detach.h"
 #include "platform/provider_container.h"
 #include "platform/subscription.h"
 
@@ -170,7 +170,7 @@ public:
 
 class CalendarsDialog final : public DialogSurface {
 public:
-  CalendarsDialog(ScreenContext context, Clock clock) : _context(context), _clock(std::move(clock)) {
+  explicit CalendarsDialog(ScreenContext context) : _context(context) {
     setObjectName(QStringLiteral("calendars-dialog"));
     auto* column = new QVBoxLayout(this);
     const int edge = shadowMargin() + kCalendarsDialog.padding;
@@ -253,8 +253,10 @@ public:
     actions->addWidget(_add);
     column->addLayout(actions);
 
-    connect(_add, &QAbstractButton::clicked, this, [this] { detach(addLink(), "linking a calendar"); });
-    connect(_url, &TextField::submitted, this, [this] { detach(addLink(), "linking a calendar"); });
+    connect(_add, &QAbstractButton::clicked, this,
+            [this] { runFromUi(this, _context.messages, {}, addLink(), "linking a calendar"); });
+    connect(_url, &TextField::submitted, this,
+            [this] { runFromUi(this, _context.messages, {}, addLink(), "linking a calendar"); });
 
     _calendars = _context.state.listen(
         calendarsProvider, [this](const AsyncValue<QList<CalendarSource>>&) { render(); }, Fire::immediately);
@@ -265,8 +267,6 @@ public:
   Button* close;
 
 private:
-  QDateTime now() const { return _clock ? _clock() : QDateTime::currentDateTime(); }
-
   void render() {
     const AsyncValue<QList<CalendarSource>> value = _context.state.read(calendarsProvider);
     const QList<CalendarSource> sources = value.currentValueOrNone().value_or(QList<CalendarSource>());
@@ -274,7 +274,7 @@ private:
     _loading->setVisible(waiting);
     _empty->setVisible(!waiting && sources.isEmpty());
 
-    const QDateTime shownNow = now();
+    const QDateTime shownNow = _context.now();
     // The rows are laid out anew in the holder's order; a kept row keeps its widgets and focus.
     while (QLayoutItem* item = _rows->takeAt(0)) delete item;
     QHash<QString, CalendarRow*> kept;
@@ -309,13 +309,16 @@ private:
   CalendarRow* makeRow(const QString& id) {
     auto* row = new CalendarRow(id, _content);
     connect(row->enabled, &QAbstractButton::clicked, this, [this, id](bool on) {
-      detach(act(id, [id, on](CalendarsNotifier& calendars) { return calendars.setEnabled(id, on); }),
-             "switching a calendar");
+      runFromUi(this, _context.messages, kCalendarsFailed,
+                act(id, [id, on](CalendarsNotifier& calendars) { return calendars.setEnabled(id, on); }),
+                "switching a calendar");
     });
     connect(row->refresh, &QAbstractButton::clicked, this, [this, id] {
-      detach(act(id, [id](CalendarsNotifier& calendars) { return calendars.refresh(id); }), "fetching a calendar");
+      runFromUi(this, _context.messages, kCalendarsFailed,
+                act(id, [id](CalendarsNotifier& calendars) { return calendars.refresh(id); }), "fetching a calendar");
     });
-    connect(row->remove, &QAbstractButton::clicked, this, [this, id] { detach(confirmRemove(id), "unlinking"); });
+    connect(row->remove, &QAbstractButton::clicked, this,
+            [this, id] { runFromUi(this, _context.messages, kCalendarsFailed, confirmRemove(id), "unlinking"); });
     return row;
   }
 
@@ -342,23 +345,23 @@ private:
     render();
   }
 
+  // A failure goes on to the caller's message: every failure of these calls reads the same.
   QCoro::Task<void> act(QString id, std::function<QCoro::Task<void>(CalendarsNotifier&)> action) {
     _busy.insert(id);
     render();
     QPointer<CalendarsDialog> self(this);
-    MessageBar& messages = _context.messages;
     const std::shared_ptr<CalendarsNotifier> calendars = _context.state.notifier(calendarsProvider);
-    bool failed = false;
+    std::exception_ptr failure;
     try {
       co_await action(*calendars);
     } catch (...) {
-      // Every failure of these calls reads the same to the user.
-      failed = true;
+      failure = std::current_exception();
     }
-    if (failed) messages.showMessage({.text = kCalendarsFailed, .duration = 4s});
-    if (!self) co_return;
-    _busy.remove(id);
-    render();
+    if (self) {
+      _busy.remove(id);
+      render();
+    }
+    if (failure) std::rethrow_exception(failure);
   }
 
   QCoro::Task<void> confirmRemove(QString id) {
@@ -369,17 +372,15 @@ private:
       if (source.id() == id) name = source.name();
     }
     QPointer<CalendarsDialog> self(this);
-    const bool yes = co_await showConfirmDialog(
-        _context.navigator,
-        {.title = name + QStringLiteral(" loskoppelen?"),
-         .body = QStringLiteral("De afspraken verdwijnen uit Quorvel. In je eigen agenda verandert niets."),
-         .confirm = QStringLiteral("Loskoppelen")});
+    const bool yes = co_await _context.pickers.confirm(
+        this, {.title = name + QStringLiteral(" loskoppelen?"),
+               .body = QStringLiteral("De afspraken verdwijnen uit Quorvel. In je eigen agenda verandert niets."),
+               .confirm = QStringLiteral("Loskoppelen")});
     if (!self || !yes) co_return;
     co_await act(id, [id](CalendarsNotifier& calendars) { return calendars.remove(id); });
   }
 
   ScreenContext _context;
-  Clock _clock;
   QWidget* _content;
   QuorvelSpinner* _loading;
   PlainLabel* _empty;
@@ -399,8 +400,8 @@ private:
 
 }  // namespace
 
-QCoro::Task<void> showCalendarsDialog(ScreenContext context, Clock clock) {
-  auto* dialog = new CalendarsDialog(context, std::move(clock));
+QCoro::Task<void> showCalendarsDialog(ScreenContext context) {
+  auto* dialog = new CalendarsDialog(context);
   auto* route = new PopupRoute(dialog);
   route->setAutofocus(dialog->field());
   QObject::connect(dialog->close, &QAbstractButton::clicked, route, [route] {

@@ -3,6 +3,7 @@
 #include "app/data/api_exception.h"
 #include "app/services/sharing_texts.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/repository_provider.h"
 #include "app/theme/text_styles.h"
@@ -10,7 +11,6 @@
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
-#include "platform/detach.h"
 #include "platform/provider_container.h"
 
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ QString joinErrorText(const std::exception_ptr& failure) {
 
 class JoinDialog final : public DialogSurface {
 public:
-  JoinDialog(ProviderContainer& state, const std::optional<QString>& initialCode) : _state(state) {
+  JoinDialog(ScreenContext context, const std::optional<QString>& initialCode) : _state(context.state) {
     setObjectName(QStringLiteral("join-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Deelnemen aan een bord"), QStringLiteral("join-title"),
                                        kJoinDialog.padding, kJoinDialog.titleGap);
@@ -145,14 +145,16 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<Board>> showJoinDialog(Navigator& navigator, ProviderContainer& state,
-                                                 std::optional<QString> initialCode) {
-  auto* dialog = new JoinDialog(state, initialCode);
+QCoro::Task<std::optional<Board>> showJoinDialog(ScreenContext context, std::optional<QString> initialCode) {
+  Navigator& navigator = context.navigator;
+  auto* dialog = new JoinDialog(context, initialCode);
   auto* route = new PopupRoute(dialog);
   route->setAutofocus(dialog->code->lineEdit());
   // Kept apart from the dialog, which is gone once the route has been popped.
   auto joined = std::make_shared<std::optional<Board>>();
-  auto run = [dialog, route, joined] { detach(dialog->join(route, joined), "joining a board"); };
+  auto run = [dialog, route, joined, &messages = context.messages] {
+    runFromUi(dialog, messages, {}, dialog->join(route, joined), "joining a board");
+  };
   QObject::connect(dialog->code, &TextField::submitted, dialog, run);
   QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog, run);
   QObject::connect(dialog->cancel, &QAbstractButton::clicked, route, [route] {

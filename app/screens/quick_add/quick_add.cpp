@@ -2,7 +2,6 @@
 
 #include "app/data/inbox_info.h"
 #include "app/services/quick_add_parser.h"
-#include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/state/board_workspace_notifier.h"
@@ -23,6 +22,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -53,8 +53,8 @@ struct QuickAddResult {
   std::optional<CardTemplate> cardTemplate;
 };
 
-void sayQuickAdd(const QString& text) {
-  if (MessageBar* messages = appMessengerKey.current()) {
+void sayQuickAdd(MessageBar* messages, const QString& text) {
+  if (messages) {
     messages->clearMessages();
     messages->showMessage({.text = text, .duration = 3s});
   }
@@ -79,7 +79,7 @@ QuickAdd mergedPlan(const QString& text, const CardTemplate& cardTemplate, const
 
 class QuickAddDialog final : public DialogSurface {
 public:
-  explicit QuickAddDialog(ProviderContainer& state) : _state(state) {
+  explicit QuickAddDialog(ScreenContext context) : _state(context.state) {
     setObjectName(QStringLiteral("quick-add-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Naar je inbox"), QStringLiteral("quick-add-heading"),
                                        kQuickAdd.padding, kQuickAdd.titleGap);
@@ -116,7 +116,7 @@ public:
     connect(input, &TextField::textChanged, this, [this] { renderPreview(); });
     renderHint();
     renderPreview();
-    _templates = state.listen(
+    _templates = _state.listen(
         templatesProvider,
         [this](const AsyncValue<QList<CardTemplate>>& value) {
           renderTemplates(value.currentValueOrNone().value_or(QList<CardTemplate>()));
@@ -221,8 +221,9 @@ private:
   Subscription _templates;
 };
 
-QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigator, ProviderContainer& state) {
-  auto* dialog = new QuickAddDialog(state);
+QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(ScreenContext context) {
+  Navigator& navigator = context.navigator;
+  auto* dialog = new QuickAddDialog(context);
   auto* route = new PopupRoute(dialog);
   route->setAutofocus(dialog->input->lineEdit());
   // The answer is taken before the pop, while the dialog still exists.
@@ -255,16 +256,19 @@ struct OpenFlag {
 
 bool quickAddOpen() { return g_quickAddOpen; }
 
-QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state) {
+QCoro::Task<void> showQuickAdd(ScreenContext context) {
   if (g_quickAddOpen) co_return;
   const OpenFlag open;
-  const std::optional<QuickAddResult> result = co_await openQuickAddDialog(navigator, state);
+  const std::optional<QuickAddResult> result = co_await openQuickAddDialog(context);
   if (!result) co_return;
-  co_await addToInbox(state, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
+  co_await addToInbox(context, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
 }
 
-QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
-  const QDateTime now = state.read(clockProvider)();
+QCoro::Task<void> addToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
+  ProviderContainer& state = context.state;
+  // The frame may go while the card is on its way.
+  const QPointer<MessageBar> messages(&context.messages);
+  const QDateTime now = context.now();
   const QuickAdd plan = options.cardTemplate ? mergedPlan(text, *options.cardTemplate, now) : parseQuickAdd(text, now);
   if (plan.title().trimmed().isEmpty()) co_return;
   try {
@@ -280,12 +284,12 @@ QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxO
     co_await state.notifier(workspace)->addCard(inbox.listId(), plan.title(), card);
     state.invalidate(inboxProvider);
     if (options.announce) {
-      sayQuickAdd(plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
-                                                   : QStringLiteral("Toegevoegd aan je inbox"));
+      sayQuickAdd(messages, plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
+                                                             : QStringLiteral("Toegevoegd aan je inbox"));
     }
   } catch (...) {
     // Whatever went wrong, the user hears of it; what the server created stays.
-    sayQuickAdd(QStringLiteral("Toevoegen is niet gelukt."));
+    sayQuickAdd(messages, QStringLiteral("Toevoegen is niet gelukt."));
   }
 }
 

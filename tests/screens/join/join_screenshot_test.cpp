@@ -12,7 +12,7 @@ namespace {
 class JoinPictures : public test::BoardsScreenTest {
 protected:
   JoinPictures() {
-    joinBoard = [this](QWidget*) { return showJoinDialog(frame->navigator(), container); };
+    joinBoard = [this](QWidget*) { return showJoinDialog(context()); };
   }
 };
 

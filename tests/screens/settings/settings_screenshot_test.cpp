@@ -49,8 +49,7 @@ TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogsInLightAndDark) {
     test::waitUntil([&] { return shown(QStringLiteral("template-t2")) && shown(QStringLiteral("feed-url")); });
     picture(QStringLiteral("settings-") + suffix);
 
-    const QDateTime now(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
-    detach(showCalendarsDialog(context(), [now] { return now; }));
+    detach(showCalendarsDialog(context()));
     test::waitUntil([&] { return shown(QStringLiteral("calendar-c3")); });
     test::waitUntil(
         [&] { return !key<QScrollArea>(QStringLiteral("calendars-scroll"))->verticalScrollBar()->isVisible(); });
