@@ -349,9 +349,7 @@ void BoardsScreen::openSettings() {
 
 QCoro::Task<void> BoardsScreen::createBoard() {
   QPointer<BoardsScreen> self(this);
-  // The target palette, not one passing by during a theme change.
-  const AppPalette& palette = _context.theme.isDark() ? AppPalette::dark() : AppPalette::light();
-  const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context.navigator, palette);
+  const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context);
   if (!self || !choice || choice->name.isEmpty()) co_return;
   ProviderContainer& state = _context.state;
   // On a failure what was created stays; the rest of the lists is not made.

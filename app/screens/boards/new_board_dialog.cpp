@@ -3,6 +3,7 @@
 #include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/kit_paint.h"
@@ -230,8 +231,10 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette) {
-  auto* dialog = new NewBoardDialog(palette);
+QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(ScreenContext context) {
+  Navigator& navigator = context.navigator;
+  // The target palette, not one passing by during a theme change.
+  auto* dialog = new NewBoardDialog(context.theme.isDark() ? AppPalette::dark() : AppPalette::light());
   auto* route = new PopupRoute(dialog);
   route->setAutofocus(dialog->name->lineEdit());
   // The choice is taken before the pop, while the dialog still exists.

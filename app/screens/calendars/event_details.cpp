@@ -95,7 +95,8 @@ private:
 
 }  // namespace
 
-QCoro::Task<void> showEventDetails(Navigator& navigator, CalEvent event) {
+QCoro::Task<void> showEventDetails(ScreenContext context, CalEvent event) {
+  Navigator& navigator = context.navigator;
   auto* dialog = new EventDialog(event);
   auto* route = new PopupRoute(dialog);
   route->setAutofocus(dialog->close);

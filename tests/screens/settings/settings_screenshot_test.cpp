@@ -65,12 +65,11 @@ TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogsInLightAndDark) {
     frame->navigator().pop();
     test::flushDeletes();
 
-    detach(
-        showEventDetails(frame->navigator(), CalEvent({.calendarName = QStringLiteral("Werk"),
-                                                       .title = QStringLiteral("Overleg met het team over de planning"),
-                                                       .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
-                                                       .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
-                                                       .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
+    detach(showEventDetails(context(), CalEvent({.calendarName = QStringLiteral("Werk"),
+                                                 .title = QStringLiteral("Overleg met het team over de planning"),
+                                                 .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
+                                                 .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                                 .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
     QCoreApplication::processEvents();
     picture(QStringLiteral("event-dialog-") + suffix);
     frame->navigator().pop();
