@@ -29,6 +29,11 @@ QCoro::Task<void> runFromUiAction(QAction* go, std::exception_ptr failure) {
   if (failure) std::rethrow_exception(failure);
 }
 
+QCoro::Task<int> runFromUiValued(QAction* go) {
+  co_await qCoro(go, &QAction::triggered);
+  throw std::runtime_error("weg");
+}
+
 class RunFromUi : public ::testing::Test {
 protected:
   RunFromUi() {
@@ -85,6 +90,15 @@ TEST_F(RunFromUi, AFailureShowsItsTextOnceAndWritesOneLineWithoutTheServersWords
     EXPECT_EQ(warnings.containing(QStringLiteral("trying failed")).size(), row.failure ? 1 : 0);
     EXPECT_TRUE(warnings.containing(QStringLiteral("geheim")).isEmpty());
   }
+}
+
+TEST_F(RunFromUi, ATaskWithAValueFailsTheSameWay) {
+  test::WarningLines warnings;
+  runFromUi(origin, *bar, QStringLiteral("Mis."), runFromUiValued(&go), "valued");
+  go.trigger();
+  test::waitUntil([&] { return bar->hasMessage(); });
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Mis."));
+  EXPECT_EQ(warnings.containing(QStringLiteral("valued failed")).size(), 1);
 }
 
 TEST_F(RunFromUi, NothingIsShownWhenTheOriginOrTheBarWentMeanwhile) {
