@@ -4,9 +4,12 @@
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
 #include "app/screens/quick_add/quick_add.h"
+#include "app/shell/app_lifecycle.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/pickers.h"
 #include "app/widgets/text_field.h"
 #include "bench/widgets/widget_bench.h"
 #include "platform/clock.h"
@@ -14,6 +17,7 @@
 #include "platform/memory_preference_store.h"
 #include "platform/preference_store_provider.h"
 #include "platform/provider_container.h"
+#include "tests/support/manual_timers.h"
 
 namespace {
 
@@ -54,9 +58,20 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
   });
   const QDateTime now(QDate(2026, 3, 11), QTime(10, 15));
   container.overrideWith(clockProvider, [now](Ref&) -> Clock { return [now] { return now; }; });
-  RootFrame frame;
+  ManualTimers timers;
+  RootFrame frame(nullptr, timers);
+  ThemeManager theme;
+  AppLifecycle lifecycle;
+  Pickers pickers = Pickers::real([now] { return now; });
   bench::showPage(frame);
-  detach(showQuickAdd(frame.navigator(), container), "quick add");
+  detach(showQuickAdd({.state = container,
+                       .navigator = frame.navigator(),
+                       .messages = frame.messages(),
+                       .theme = theme,
+                       .timers = timers,
+                       .lifecycle = lifecycle,
+                       .pickers = pickers}),
+         "quick add");
   QLineEdit* line = nullptr;
   while (!line) {
     QCoreApplication::processEvents();

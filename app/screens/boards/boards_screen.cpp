@@ -13,6 +13,7 @@
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -240,8 +241,8 @@ private:
   QList<QWidget*> _order;
 };
 
-BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
-    : QWidget(parent), _context(std::move(context)) {
+BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, QWidget* parent)
+    : QWidget(parent), _context(context), _actions(std::move(actions)) {
   setObjectName(QStringLiteral("boards-screen"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin);
@@ -274,7 +275,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   _scroll->setWidget(_grid);
   _area->addWidget(_scroll);
   column->addWidget(_area, 1);
-  _footer = new VersionFooter(_context.state, this);
+  _footer = new VersionFooter(_context, this);
   column->addWidget(_footer);
 
   _quickAdd = new Button(ButtonKind::filled, QString(), this);
@@ -292,19 +293,23 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
 
   connect(_grid->inbox, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
-  connect(_grid->newBoard, &QAbstractButton::clicked, this, [this] { detach(createBoard(), "creating a board"); });
-  connect(_grid->join, &QAbstractButton::clicked, this, [this] { detach(joinBoard(_grid->join), "joining a board"); });
+  connect(_grid->newBoard, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, kActionFailed, createBoard(), "creating a board"); });
+  connect(_grid->join, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, {}, joinBoard(_grid->join), "joining a board"); });
   connect(_header->search, &QAbstractButton::clicked, this, [this] { openSearch(_context.navigator); });
   connect(_header->calendar, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Kalender"), QStringLiteral("calendar-page")); });
   connect(_header->today, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Vandaag"), QStringLiteral("today-page")); });
-  connect(_header->theme, &QAbstractButton::clicked, this, [this] { detach(chooseThemeMode(), "theme menu"); });
+  connect(_header->theme, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, {}, chooseThemeMode(), "theme menu"); });
   connect(_header->settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
-  connect(_header->signOut, &QAbstractButton::clicked, this,
-          [this] { detach(_context.state.notifier(authProvider)->signOut(), "signing out"); });
+  connect(_header->signOut, &QAbstractButton::clicked, this, [this] {
+    runFromUi(this, _context.messages, {}, _context.state.notifier(authProvider)->signOut(), "signing out");
+  });
   connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
-    if (_context.quickAdd) _context.quickAdd(this);
+    if (_actions.quickAdd) _actions.quickAdd(this);
   });
 
   // Whatever moved the focus to a tile, its tile comes into view.
@@ -359,57 +364,43 @@ void BoardsScreen::openPage(const QString& title, const QString& key) {
 }
 
 void BoardsScreen::openSettings() {
-  auto* settings = new SettingsScreen({.state = _context.state,
-                                       .navigator = _context.navigator,
-                                       .messages = _context.messages,
-                                       .theme = _context.theme,
-                                       .pickers = _context.pickers});
+  auto* settings = new SettingsScreen(_context);
   detach(_context.navigator.pushPage(settings), "opening the settings");
 }
 
 QCoro::Task<void> BoardsScreen::createBoard() {
   QPointer<BoardsScreen> self(this);
   ProviderContainer& state = _context.state;
-  MessageBar& messages = _context.messages;
-  const auto sayFailed = [&messages] {
-    messages.showMessage({.text = QStringLiteral("Dat is niet gelukt."), .duration = std::chrono::seconds(4)});
-  };
   std::optional<NewBoardChoice> start;
   // A board the server refused comes back in the dialog as it was typed and chosen.
   while (true) {
-    // The target palette, not one passing by during a theme change.
-    const AppPalette& palette = _context.theme.isDark() ? AppPalette::dark() : AppPalette::light();
-    const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context.navigator, palette, start);
+    const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context, start);
     if (!self || !choice || choice->name.isEmpty()) co_return;
     std::optional<Board> board;
     try {
       board = co_await state.notifier(boardsProvider)->createBoard(choice->name, colorText(choice->color));
     } catch (...) {
-      // Nothing was made: the dialog opens again with the choice.
+      // Nothing was made: said so, and the dialog opens again with the choice.
       if (!self) co_return;
-      sayFailed();
+      _context.messages.showMessage({.text = kActionFailed, .duration = std::chrono::seconds(4)});
       start = choice;
       continue;
     }
-    try {
-      const auto repository = state.read(repositoryProvider);
-      const QStringList& names = choice->boardTemplate.listNames();
-      for (int i = 0; i < names.size(); ++i) {
-        co_await repository->createList(board->id(), names[i], double(i));
-      }
-    } catch (...) {
-      // What was created stays; the rest of the lists is not made.
-      if (self) sayFailed();
+    // On a failure what was created stays; the rest of the lists is not made.
+    const auto repository = state.read(repositoryProvider);
+    const QStringList& names = choice->boardTemplate.listNames();
+    for (int i = 0; i < names.size(); ++i) {
+      co_await repository->createList(board->id(), names[i], double(i));
     }
     co_return;
   }
 }
 
 QCoro::Task<void> BoardsScreen::joinBoard(QWidget* origin) {
-  if (!_context.joinBoard) co_return;
+  if (!_actions.joinBoard) co_return;
   QPointer<QWidget> tile(origin);
   QPointer<BoardsScreen> self(this);
-  const std::optional<Board> joined = co_await _context.joinBoard(origin);
+  const std::optional<Board> joined = co_await _actions.joinBoard(origin);
   if (!self || !tile || !joined) co_return;
   openBoard(_context.navigator, joined->id(), joined->name());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/board_template.h"
+#include "app/shell/screen_context.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -10,18 +11,15 @@
 
 namespace quorvel {
 
-class Navigator;
-struct AppPalette;
-
 struct NewBoardChoice {
   QString name;  // trimmed
   QColor color;
   BoardTemplate boardTemplate;
 };
 
-// "Nieuw bord": a name, one of the palette's board colours and a template. None when cancelled.
+// "Nieuw bord": a name, one of the theme's board colours and a template. None when cancelled.
 // With `start`, the dialog opens with that name, colour (when the palette has it) and template.
-QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette,
+QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(ScreenContext context,
                                                               const std::optional<NewBoardChoice>& start = {});
 
 }  // namespace quorvel

@@ -2,7 +2,6 @@
 
 #include "app/data/inbox_info.h"
 #include "app/services/quick_add_parser.h"
-#include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/state/board_workspace_notifier.h"
@@ -24,6 +23,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -55,8 +55,8 @@ struct QuickAddResult {
   std::optional<CardTemplate> cardTemplate;
 };
 
-void sayQuickAdd(const QString& text) {
-  if (MessageBar* messages = appMessengerKey.current()) {
+void sayQuickAdd(MessageBar* messages, const QString& text) {
+  if (messages) {
     messages->clearMessages();
     messages->showMessage({.text = text, .duration = 3s});
   }
@@ -82,7 +82,7 @@ QuickAdd mergedPlan(const QString& text, const CardTemplate& cardTemplate, const
 class QuickAddDialog final : public DialogSurface {
 public:
   // `start`: what was typed and chosen before, when the server refused it.
-  QuickAddDialog(ProviderContainer& state, const std::optional<QuickAddResult>& start) : _state(state) {
+  QuickAddDialog(ScreenContext context, const std::optional<QuickAddResult>& start) : _state(context.state) {
     setObjectName(QStringLiteral("quick-add-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Naar je inbox"), QStringLiteral("quick-add-heading"),
                                        kQuickAdd.padding, kQuickAdd.titleGap);
@@ -123,7 +123,7 @@ public:
     connect(input, &TextField::textChanged, this, [this] { renderPreview(); });
     renderHint();
     renderPreview();
-    _templates = state.listen(
+    _templates = _state.listen(
         templatesProvider,
         [this](const AsyncValue<QList<CardTemplate>>& value) {
           const auto& list = value.currentValueOrNone();
@@ -231,9 +231,9 @@ private:
   Subscription _templates;
 };
 
-QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigator, ProviderContainer& state,
+QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(ScreenContext context,
                                                               const std::optional<QuickAddResult>& start) {
-  auto* dialog = new QuickAddDialog(state, start);
+  auto* dialog = new QuickAddDialog(context, start);
   const auto close = [dialog](const QString& text) {
     const std::optional<QuickAddResult> answer = dialog->resultFor(text);
     closeDialog(dialog, answer ? QVariant::fromValue(*answer) : QVariant());
@@ -242,7 +242,7 @@ QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigat
   QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog,
                    [dialog, close] { close(dialog->input->text()); });
   QObject::connect(dialog->input, &TextField::submitted, dialog, [dialog, close] { close(dialog->input->text()); });
-  return showDialog<QuickAddResult>(navigator, dialog, {.autofocus = dialog->input->lineEdit()});
+  return showDialog<QuickAddResult>(context.navigator, dialog, {.autofocus = dialog->input->lineEdit()});
 }
 
 // Clears the flag however the quick add ends.
@@ -255,8 +255,11 @@ struct OpenFlag {
 
 // Adds the line's card to the inbox, saying how it went. False when it failed before the card was
 // made, so the line can be given back.
-QCoro::Task<bool> tryAddToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
-  const QDateTime now = state.read(clockProvider)();
+QCoro::Task<bool> tryAddToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
+  ProviderContainer& state = context.state;
+  // The frame may go while the card is on its way.
+  const QPointer<MessageBar> messages(&context.messages);
+  const QDateTime now = context.now();
   const QuickAdd plan = options.cardTemplate ? mergedPlan(text, *options.cardTemplate, now) : parseQuickAdd(text, now);
   if (plan.title().trimmed().isEmpty()) co_return true;
   // The inbox's cards before and as they last stood, to tell after a failure whether the server made
@@ -282,12 +285,12 @@ QCoro::Task<bool> tryAddToInbox(ProviderContainer& state, QString text, AddToInb
     co_await state.notifier(workspace)->addCard(inbox.listId(), plan.title(), card);
     state.invalidate(inboxProvider);
     if (options.announce) {
-      sayQuickAdd(plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
-                                                   : QStringLiteral("Toegevoegd aan je inbox"));
+      sayQuickAdd(messages, plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
+                                                             : QStringLiteral("Toegevoegd aan je inbox"));
     }
   } catch (...) {
     // Whatever went wrong, the user hears of it; what the server created stays.
-    sayQuickAdd(QStringLiteral("Toevoegen is niet gelukt."));
+    sayQuickAdd(messages, QStringLiteral("Toevoegen is niet gelukt."));
     // A card made before a later step failed (its checklist) is not given back to be made twice.
     if (latest && before) {
       for (const QuorvelCard& c : latest->cards()) {
@@ -303,23 +306,23 @@ QCoro::Task<bool> tryAddToInbox(ProviderContainer& state, QString text, AddToInb
 
 bool quickAddOpen() { return g_quickAddOpen; }
 
-QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state) {
+QCoro::Task<void> showQuickAdd(ScreenContext context) {
   if (g_quickAddOpen) co_return;
   const OpenFlag open;
   std::optional<QuickAddResult> start;
   // A refused line comes back in the dialog as it was typed, until it is added or given up.
   while (true) {
-    const std::optional<QuickAddResult> result = co_await openQuickAddDialog(navigator, state, start);
+    const std::optional<QuickAddResult> result = co_await openQuickAddDialog(context, start);
     if (!result) co_return;
     const bool added =
-        co_await tryAddToInbox(state, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
+        co_await tryAddToInbox(context, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
     if (added) co_return;
     start = result;
   }
 }
 
-QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
-  co_await tryAddToInbox(state, std::move(text), std::move(options));
+QCoro::Task<void> addToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
+  co_await tryAddToInbox(context, std::move(text), std::move(options));
 }
 
 }  // namespace quorvel
