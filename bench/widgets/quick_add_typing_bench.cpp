@@ -4,12 +4,15 @@
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
 #include "app/screens/quick_add/quick_add.h"
+#include "app/services/quick_add_parser.h"
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/theme/motion.h"
+#include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/pickers.h"
+#include "app/widgets/quick_add_preview.h"
 #include "app/widgets/text_field.h"
 #include "bench/widgets/widget_bench.h"
 #include "platform/clock.h"
@@ -58,7 +61,7 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
   });
   const QDateTime now(QDate(2026, 3, 11), QTime(10, 15));
   container.overrideWith(clockProvider, [now](Ref&) -> Clock { return [now] { return now; }; });
-  ManualTimers timers;
+  test::ManualTimers timers;
   RootFrame frame(nullptr, timers);
   ThemeManager theme;
   AppLifecycle lifecycle;
@@ -95,6 +98,51 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
   QCoreApplication::processEvents();
 }
 BENCHMARK(BM_QuickAddKeystroke)->Arg(200)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// For comparison: the same keystrokes in a bare line edit of the dialog's width in the field's
+// font, shaped as Qt shapes by default.
+void BM_BareLineEditKeystroke(benchmark::State& state) {
+  QWidget page;
+  auto* line = new QLineEdit(&page);
+  QFont font(sansFamily());
+  setLogicalPixelSize(font, 16);
+  line->setFont(font);
+  line->setGeometry(20, 20, 360, 40);
+  bench::showPage(page);
+  line->setFocus();
+  line->setText(longLine(int(state.range(0))));
+  QCoreApplication::processEvents();
+  bool add = true;
+  for (auto _ : state) {
+    if (add) {
+      press(line, Qt::Key_X, QStringLiteral("x"));
+    } else {
+      press(line, Qt::Key_Backspace, QString());
+    }
+    add = !add;
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_BareLineEditKeystroke)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The line's parse and the preview's update alone.
+void BM_ParseAndPreview(benchmark::State& state) {
+  QWidget page;
+  auto* preview = new QuickAddPreview(&page);
+  preview->setFixedWidth(360);
+  bench::showPage(page);
+  const QDateTime now(QDate(2026, 3, 11), QTime(10, 15));
+  const QString full = longLine(int(state.range(0)));
+  const QString shorter = full.chopped(1);
+  bool add = true;
+  for (auto _ : state) {
+    preview->setQuickAdd(parseQuickAdd(add ? full : shorter, now));
+    add = !add;
+    preview->settleLayout();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ParseAndPreview)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -90,6 +90,11 @@ public:
     input = new TextField(QString(), TextField::Mode::text, this);
     input->setObjectName(QStringLiteral("quick-add-input"));
     input->setFixedWidth(kQuickAdd.contentWidth);
+    // The line edit lays its whole text out at every key: without kerning and ligatures a script
+    // that needs no shaping skips it, which keeps a long line quick to type in.
+    QFont lineFont = input->lineEdit()->font();
+    lineFont.setStyleStrategy(QFont::PreferNoShaping);
+    input->lineEdit()->setFont(lineFont);
     column->addWidget(input);
 
     _templateArea = new QWidget(this);
