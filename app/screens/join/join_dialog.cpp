@@ -103,11 +103,16 @@ public:
     ProviderContainer& state = _state;
     std::exception_ptr failure;
     try {
-      const Board board = co_await state.read(repositoryProvider)->redeemInvite(invite);
-      co_await state.notifier(boardsProvider)->reload();
-      *joined = board;
+      *joined = co_await state.read(repositoryProvider)->redeemInvite(invite);
     } catch (...) {
       failure = std::current_exception();
+    }
+    if (!failure) {
+      // The code is used up now: the join stands, and a failed reload is the home's own refresh's to retry.
+      try {
+        co_await state.notifier(boardsProvider)->reload();
+      } catch (...) {
+      }
     }
     if (!self || !guard) co_return;
     if (failure) {
