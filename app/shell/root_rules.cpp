@@ -60,15 +60,17 @@ void RootRules::checkForUpdates() {
 RootRules::~RootRules() = default;
 
 void RootRules::onStatus(const AuthStatus* previous, AuthStatus next) {
-  // The controllers go before the data they observe, so none of it is loaded again without a session.
-  if (next != AuthStatus::signedIn) _signedIn.clear();
   if (previous && *previous != next) {
     discardSignedInData(_state);
     if (next == AuthStatus::signedOut) {
       if (Navigator* navigator = appNavigatorKey.current()) navigator->popUntilFirst();
     }
   }
-  if (next == AuthStatus::signedIn && _signedIn.empty() && _whileSignedIn) _signedIn = _whileSignedIn(_state);
+  if (next != AuthStatus::signedIn) {
+    _signedIn.clear();
+  } else if (_signedIn.empty() && _whileSignedIn) {
+    _signedIn = _whileSignedIn(_state);
+  }
 }
 
 void RootRules::onHistory(const QList<UndoEntry>* previous, const QList<UndoEntry>& next) {

@@ -35,8 +35,9 @@ protected:
 };
 
 TEST_F(ApiClientLimitsTest, AReplyThatNeverEndsFailsAtTheDeadlineOfTheWholeCall) {
-  // Never silent, never complete.
+  // Never silent, never complete (a type the server does not compress, so each byte goes out).
   ScriptedReply trickle = ScriptedReply::json(200, "[1]");
+  trickle.contentType = "application/octet-stream";
   trickle.drip = 20ms;
   server.on("GET", "/api/boards", trickle);
   server.on("PATCH", "/api/cards/c1", trickle);
@@ -47,6 +48,7 @@ TEST_F(ApiClientLimitsTest, AReplyThatNeverEndsFailsAtTheDeadlineOfTheWholeCall)
   QCoreApplication::processEvents();
   EXPECT_EQ(client.pendingWrites(), 1);
   timers.advance(1s);
+  test::waitUntil([&] { return client.pendingWrites() == 0; });
   EXPECT_THROW(test::await(std::move(read)), NetworkException);
   EXPECT_THROW(test::await(std::move(write)), NetworkException);
   EXPECT_EQ(client.pendingWrites(), 0);

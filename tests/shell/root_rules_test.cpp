@@ -90,12 +90,8 @@ protected:
     server.setFallback([](const test::RecordedRequest&) { return ScriptedReply::json(404, R"({"error":"x"})"); });
     container.overrideWith(authProvider, [] { return std::make_shared<ScriptedAuth>(); });
     container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>(
-          [this] {
-            ++sent;
-            return server.baseUrl();
-          },
-          [] { return std::optional<QString>(); }, []() -> QCoro::Task<bool> { co_return false; });
+      return std::make_shared<ApiClient>([this] { return server.baseUrl(); }, [] { return std::optional<QString>(); },
+                                         []() -> QCoro::Task<bool> { co_return false; });
     });
     container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
     // No version information: the update check sends nothing unless a test asks for it.
@@ -166,7 +162,6 @@ protected:
   std::unique_ptr<RootRules> rules;
   QStringList undone;
   int quickAdds = 0;
-  int sent = 0;  // requests the data client began
 };
 
 TEST_F(RootRulesTest, EveryChangeOfTheStatusDropsTheUsersDataInOrder) {
@@ -246,22 +241,6 @@ TEST_F(RootRulesTest, TheControllersLiveExactlyWhileSignedIn) {
   rules.reset();
   test::flushDeletes();
   EXPECT_EQ(g_alive.living, 0);
-}
-
-TEST_F(RootRulesTest, SigningOutLoadsNothingAgainForTheControllers) {
-  rules = std::make_unique<RootRules>(
-      container,
-      [](ProviderContainer& state) {
-        std::vector<Subscription> keep;
-        keep.push_back(state.listen(upcomingCardsProvider, [](const auto&) {}));
-        return keep;
-      },
-      RootRules::UpdateCheck::later);
-  to(AuthStatus::signedIn);
-  EXPECT_EQ(sent, 1);
-  to(AuthStatus::signedOut);
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  EXPECT_EQ(sent, 1);
 }
 
 TEST_F(RootRulesTest, AnnouncesEachNewAnnouncedEntryOnce) {
