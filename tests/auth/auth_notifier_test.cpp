@@ -270,6 +270,16 @@ TEST_F(AuthNotifierTest, ACallInFlightAtSignOutEndsWithItsOwnFailure) {
   EXPECT_EQ(requestsTo("/api/boards"), 1u);
 }
 
+TEST_F(AuthNotifierTest, AnAddressWithANameAndPasswordIsRefusedAndNotStored) {
+  restored();
+  const QString address = QStringLiteral("http://user:secret@127.0.0.1:%1").arg(server.port());
+  EXPECT_EQ(authFailure(auth()->authenticate(false, std::nullopt, "ann@example.org", "password-1", address)),
+            "Dat serveradres klopt niet.");
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(state().status, AuthStatus::signedOut);
+  EXPECT_FALSE(preferenceFile().contains("secret"));
+}
+
 TEST_F(AuthNotifierTest, NothingIsSentWhileSignedOut) {
   signIn();
   server.on("POST", "/api/auth/logout", ScriptedReply::json(204, ""));
