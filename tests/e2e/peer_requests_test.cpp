@@ -216,9 +216,12 @@ TEST_F(PeerHttpTest, ManyClientsAtOnceLoseNoWrite) {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
-      client.set_read_timeout(120);
-      client.set_write_timeout(120);
-      client.set_connection_timeout(120);
+      // A connection waits in the peer's queue until one of its workers is free, and the last ones
+      // for most of the run: on a loaded machine under the sanitizers, minutes. The time-outs only
+      // end a hang; the test's own limit (CTest's) comes first.
+      client.set_read_timeout(600);
+      client.set_write_timeout(600);
+      client.set_connection_timeout(600);
       const httplib::Headers headers = auth(token);
       std::string failed;  // the first failure, told as "request: error or status"
       for (int j = 0; j < requests; ++j) {
