@@ -32,7 +32,7 @@ struct DayBenchData {
       f.startAt = atMinute(localMidnight(today.addDays(pick(dayFrom, dayTo))), pick(24, 92) * 15).toUTC();
     }
     if (!planned || pick(0, 3) == 0) {
-      f.dueDate = atMinute(localMidnight(today.addDays(pick(dayFrom, dayTo))), pick(0, 3) * 360).toUTC();
+      f.dueDate = atMinute(localMidnight(today.addDays(pick(dayFrom, dayTo))), pick(1, 3) * 360).toUTC();
     }
     const int durations[] = {15, 30, 45, 60, 90};
     if (pick(0, 4) > 0) f.durationMinutes = durations[pick(0, 4)];
@@ -75,8 +75,10 @@ const DayBenchInput& dayBenchInput() {
     DayBenchData data;
     DayBenchInput in;
     for (int i = 0; i < 200; ++i) in.dayCards.push_back(data.card(i, 0, 0, true));
-    // Spread thinly, so no day ahead is over-full and the scan looks at all seven.
-    for (int i = 0; i < 2000; ++i) in.upcoming.push_back(data.card(1000 + i, -60, 240, false));
+    // None in the seven days ahead, so no day there is over-full and the scan looks at all seven.
+    for (int i = 0; i < 2000; ++i) {
+      in.upcoming.push_back(i % 2 ? data.card(1000 + i, 8, 240, false) : data.card(1000 + i, -60, 0, false));
+    }
     for (int i = 0; i < 500; ++i) in.events.push_back(data.event(i));
     Availability::Days days;
     for (int weekday = 1; weekday <= 7; ++weekday) days.insert(weekday, AvailabilityWindow{480, 1200});

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 #include "app/screens/today/timeline_geometry.h"
 #include "app/screens/today/today_title.h"
@@ -10,6 +11,29 @@
 #include "app/services/record_facts.h"
 
 namespace quorvel {
+
+namespace {
+
+// The cards that start or are due on each of the eight days after `date`, by their distance.
+std::array<std::vector<const UpcomingCard*>, 9> upcomingByDayAhead(const std::vector<UpcomingCard>& cards,
+                                                                   const QDateTime& date) {
+  std::array<std::vector<const UpcomingCard*>, 9> ahead;
+  const QDate first = date.date();
+  for (const UpcomingCard& card : cards) {
+    int taken = -1;
+    for (const auto* at : {&startOf(card), &dueOf(card)}) {
+      if (!*at) continue;
+      const int offset = calendarDays(first, localDate(**at));
+      if (offset >= 1 && offset < int(ahead.size()) && offset != taken) {
+        ahead[size_t(offset)].push_back(&card);
+        taken = offset;
+      }
+    }
+  }
+  return ahead;
+}
+
+}  // namespace
 
 QDateTime stepDay(const QDateTime& day, int n) { return localMidnight(day.date().addDays(n)); }
 
@@ -77,8 +101,15 @@ DayModel dayModelFor(const DayViewInput& input) {
   model.load = loadForDay(input.dayCards, date, model.availability, model.busy, now);
   model.evening = isEvening(date, now, model.window);
   model.tomorrow = stepDay(date, 1);
+  // The days ahead read only the upcoming cards that start or are due on them, each card's dates
+  // converted once; today alone also counts what is overdue, so it reads them all.
+  const std::array<std::vector<const UpcomingCard*>, 9> ahead = upcomingByDayAhead(input.upcoming, date);
   const auto loadOf = [&](const QDateTime& day) {
-    return loadForDay(input.upcoming, day, model.availability, events.busyIntervals(day), now);
+    const int offset = calendarDays(date.date(), day.date());
+    if (day.date() == now.date() || offset < 1 || offset >= int(ahead.size())) {
+      return loadForDay(input.upcoming, day, model.availability, events.busyIntervals(day), now);
+    }
+    return loadForGroupedDay(ahead[size_t(offset)], day, model.availability, events.busyIntervals(day), now);
   };
   if (model.evening) model.tomorrowLoad = loadOf(model.tomorrow);
   if (model.isToday) model.focusPicks = pickFocus(input.upcoming, now, input.energy, model.load.free());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "app/services/local_time.h"
 #include "tests/services/planning_fixtures.h"
@@ -211,6 +212,17 @@ TEST(OverloadBanner, ReadsTheLoadsOfTheUpcomingCards) {
   ASSERT_TRUE(folded.overload);
   EXPECT_EQ(folded.overload->message, "Vandaag is te vol: 2 u te doen, 1 u beschikbaar. Schuif er 1 u door.");
   EXPECT_EQ(folded.overload->day, std::nullopt);
+  // Seen from yesterday, today is one of the days ahead, and it also carries what is overdue.
+  const std::vector<UpcomingCard> overdue{makeCard({.id = "late", .due = local(2026, 12, 10), .minutes = 120})};
+  const DayModel yesterday = dayModelFor({.date = local(2026, 12, 15),
+                                          .now = now,
+                                          .dayCards = kNoDayCards,
+                                          .events = kNoDayEvents,
+                                          .upcoming = overdue,
+                                          .availability = oneHour});
+  ASSERT_TRUE(yesterday.overload);
+  EXPECT_EQ(yesterday.overload->message, "Woensdag is te vol: 2 u te doen, 1 u beschikbaar.");
+  EXPECT_EQ(yesterday.overload->day, kDayModelToday);
   // An event over Sunday's whole hour leaves nothing available there.
   const std::vector<CalEvent> events{makeEvent(local(2026, 12, 20, 9), local(2026, 12, 20, 10))};
   const DayModel busy = dayModelFor({.date = kDayModelToday,
@@ -310,6 +322,34 @@ TEST(DayModel, DerivesTodaysPartsAndLeavesThemOutOnOtherDays) {
   EXPECT_TRUE(otherDay.focusPicks.empty());
   EXPECT_EQ(otherDay.firstMinute, 360);
   EXPECT_TRUE(otherDay.layout.blocks.empty());
+}
+
+TEST(DayModel, TomorrowsLoadIsTheFullLoadOfTheUpcomingCards) {
+  std::mt19937 random(20261216);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (const QDate today : {QDate(2026, 12, 16), QDate(2026, 3, 28), QDate(2026, 10, 24)}) {
+    std::vector<UpcomingCard> upcoming;
+    for (int i = 0; i < 300; ++i) {
+      CardSpec spec{.id = QString::number(i), .minutes = pick(0, 3) ? std::optional(pick(1, 8) * 15) : std::nullopt};
+      // Sent in UTC, at any quarter, midnight included.
+      if (pick(0, 1)) spec.start = localMidnight(today.addDays(pick(-3, 4))).addSecs(pick(0, 95) * 900).toUTC();
+      if (pick(0, 2)) spec.due = localMidnight(today.addDays(pick(-3, 4))).addSecs(pick(0, 95) * 900).toUTC();
+      spec.done = pick(0, 9) == 0;
+      upcoming.push_back(makeCard(spec));
+    }
+    const QDateTime now = localMidnight(today).addSecs(21 * 3600 + 1800);
+    const DayModel model = dayModelFor({.date = localMidnight(today),
+                                        .now = now,
+                                        .dayCards = kNoDayCards,
+                                        .events = kNoDayEvents,
+                                        .upcoming = upcoming});
+    ASSERT_TRUE(model.tomorrowLoad) << today.toString(Qt::ISODate).toStdString();
+    const DayLoad want = loadForDay(upcoming, model.tomorrow, defaultAvailability(), {}, now);
+    EXPECT_EQ(model.tomorrowLoad->plannedMinutes, want.plannedMinutes) << today.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(model.tomorrowLoad->dueMinutes, want.dueMinutes) << today.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(model.tomorrowLoad->availableMinutes, want.availableMinutes);
+    EXPECT_GT(want.plannedMinutes + want.dueMinutes, 0);
+  }
 }
 
 TEST(DayModel, TheArcIsDoneWhenEveryScheduledCardIsDone) {
