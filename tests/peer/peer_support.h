@@ -53,4 +53,7 @@ bool checkPassword(const json& stored, const std::string& password);
 std::string calendarHost(const std::string& url);
 bool isPrivateHost(const std::string& host);
 
+// The demo's cover pictures by name ("keuken", "tegels") as PNG; "" for any other name.
+std::string demoCoverPng(const std::string& name);
+
 }  // namespace quorvel::peer
