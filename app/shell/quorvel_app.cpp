@@ -16,6 +16,7 @@
 #include "app/shell/root_rules.h"
 #include "app/state/reminder_controller.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/sheet_pictures.h"
 #include "platform/detach.h"
 #include "platform/gui/system_appearance.h"
 #include "platform/provider_container.h"
@@ -62,6 +63,8 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   afterFirstPaint([self = QPointer<QuorvelApp>(this)] {
     if (self) self->_rules->checkForUpdates();
   });
+  // The first sheet would otherwise pay for its pictures' memory, the blur and the fonts.
+  afterFirstPaint([] { prepareGlassSheets(); });
 }
 
 QuorvelApp::~QuorvelApp() {

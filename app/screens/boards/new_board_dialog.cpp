@@ -141,12 +141,7 @@ protected:
   }
 
 private:
-  QFont labelFont() const {
-    QFont font(sansFamily());
-    setLogicalPixelSize(font, _m.labelSize);
-    font.setWeight(QFont::DemiBold);
-    return font;
-  }
+  QFont labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
   OptionChipMetrics _m;
   QColor _fill;
 };
