@@ -173,8 +173,9 @@ QCoro::Task<std::optional<QByteArray>> CoverLoader::download(QNetworkReply* repl
   if (!reply->isFinished()) co_await reply;
   _replies.remove(reply);
   state->reply = nullptr;
-  if (state->tooLarge || state->timedOut) co_return std::nullopt;
-  state->data += reply->readAll();
+  if (state->tooLarge || state->timedOut || reply->error() == QNetworkReply::OperationCanceledError)
+    co_return std::nullopt;
+  if (reply->isOpen()) state->data += reply->readAll();
   if (state->data.size() > limit) co_return std::nullopt;
   if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) co_return std::nullopt;
   co_return std::exchange(state->data, {});

@@ -271,7 +271,8 @@ TEST(PeerProgramTest, ADataFileKeepsTheDemoAcrossRestartsWithANewPassword) {
   // The covers it serves itself follow it to its new port.
   int covers = 0;
   for (const Board& board : boards) {
-    for (const QuorvelCard& card : await(device.repository().fetchBoardDetail(board.id())).cards()) {
+    const BoardDetail detail = await(device.repository().fetchBoardDetail(board.id()));
+    for (const QuorvelCard& card : detail.cards()) {
       const QString cover = card.coverImageUrl().value_or(QString());
       if (cover.contains(QStringLiteral("/demo/covers/"))) {
         ++covers;

@@ -27,6 +27,7 @@ TEST_F(ArchivePictures, TheArchiveFullEmptyAndAsViewer) {
       shoot(frame.get(), QString::fromUtf8(state.name), each);
       frame.reset();
     }
+    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
     open(full, true, each.mode, each.size);
     QTest::mouseClick(byKey<QAbstractButton>(frame.get(), QStringLiteral("archive-card-delete-c3")), Qt::LeftButton);
     shoot(frame.get(), QStringLiteral("archive-sheet-confirm"), each);

@@ -94,6 +94,7 @@ protected:
                                          [] { return std::optional<QString>(QStringLiteral("tok")); },
                                          []() -> QCoro::Task<bool> { co_return false; });
     });
+    theme.follow(container);
   }
   ~ArchiveSheetFixture() override {
     frame.reset();
@@ -119,8 +120,7 @@ protected:
   void open(const std::string& board, bool loadFirst = true, ThemeMode mode = ThemeMode::light,
             QSize size = {720, 760}) {
     answer("GET", "/api/boards/b1/full", board);
-    prefs->setString(QStringLiteral("theme_mode"), themeModeName(mode));
-    theme.follow(container);
+    container.notifier(themeModeProvider)->setThemeMode(mode);
     if (loadFirst) await(container.future(boardWorkspaceProvider(QStringLiteral("b1"))));
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
