@@ -1,6 +1,5 @@
 #include "app/widgets/glass_sheet.h"
 
-#include "app/shell/app_keys.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/widgets/glass_look.h"
@@ -186,7 +185,6 @@ QCoro::Task<QVariant> showGlassSheetResult(QWidget* origin, GlassSheetBuilder bu
 
   Navigator* navigator = nullptr;
   if (Route* route = Route::of(self)) navigator = route->navigator();
-  if (!navigator) navigator = appNavigatorKey.current();
   if (!navigator) co_return QVariant();
   auto* sheet = new GlassSheetRoute(builder(), std::move(picture));
   const QVariant result = co_await navigator->push(sheet);

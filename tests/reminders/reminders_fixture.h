@@ -44,7 +44,7 @@ protected:
     frame->setBanners(banners);
   }
 
-  void quickAdd() { detach(showQuickAdd(frame->navigator(), container), "quick add"); }
+  void quickAdd() { detach(showQuickAdd(context()), "quick add"); }
   // The input of the dialog on top; a closed one may linger until its deferred delete.
   QLineEdit* line() {
     return byKey<TextField>(frame->navigator().top(), QStringLiteral("quick-add-input"))->lineEdit();
