@@ -2,15 +2,16 @@
 
 #include "app/models/board_role.h"
 #include "app/shell/message_bar.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
-#include "app/widgets/confirm_dialog.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_sheet_panel.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
@@ -42,8 +43,6 @@ struct ArchiveSheetMetrics {
 };
 constexpr ArchiveSheetMetrics kArchiveSheet;
 
-const QString kArchiveEditFailed = QStringLiteral("Dat is niet gelukt.");
-
 enum class ArchiveKind { list, card };
 
 QString archiveKindName(ArchiveKind kind) {
@@ -68,23 +67,19 @@ QString archiveFailureText(const std::exception_ptr& failure) {
   }
 }
 
-// Runs one edit of the board in the background. A refusal does not stay on screen as done: the
-// board is loaded again as the server holds it, and the message says it did not work.
-QCoro::Task<void> runArchiveEdit(ProviderContainer& state, QPointer<MessageBar> messages, QString boardId,
-                                 std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> edit) {
+// One edit of the board. A refusal does not stay on screen as done: the board is loaded again as
+// the server holds it, and the failure goes on to the caller.
+QCoro::Task<void> reloadingArchiveEdit(ProviderContainer& state, QString boardId,
+                                       std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> edit) {
   const auto handle = boardWorkspaceProvider(boardId);
   const std::shared_ptr<BoardWorkspaceNotifier> board = state.notifier(handle);
-  bool failed = false;
   try {
     co_await edit(*board);
   } catch (...) {
-    // Every refusal of these edits reads the same to the user.
-    failed = true;
+    // A failed write makes the next refresh take the server's board whatever its signature.
+    if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
+    throw;
   }
-  if (!failed) co_return;
-  // A failed write makes the next refresh take the server's board whatever its signature.
-  if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
-  if (messages) messages->showMessage({.text = kArchiveEditFailed, .duration = 4s});
 }
 
 class ArchiveRow final : public QWidget {
@@ -123,7 +118,9 @@ public:
 // The archive of one board, as its workspace holds it now.
 class ArchiveSheet final : public QWidget {
 public:
-  ArchiveSheet(ScreenContext context, QString boardId) : _context(context), _boardId(std::move(boardId)) {
+  // A failure shows its message while `origin`, the page the sheet was opened from, exists.
+  ArchiveSheet(ScreenContext context, QString boardId, QWidget* origin)
+      : _context(context), _boardId(std::move(boardId)), _origin(origin) {
     setObjectName(QStringLiteral("archive-sheet"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -202,10 +199,11 @@ private:
     const QString id = entry.id;
     connect(row->restore, &QAbstractButton::clicked, this, [this, kind, id] {
       if (!_editable) return;
-      detach(edit([kind, id](BoardWorkspaceNotifier& board) {
-               return kind == ArchiveKind::list ? board.restoreList(id) : board.restoreCard(id);
-             }),
-             "restoring from the archive");
+      edit(
+          [kind, id](BoardWorkspaceNotifier& board) {
+            return kind == ArchiveKind::list ? board.restoreList(id) : board.restoreCard(id);
+          },
+          "restoring from the archive");
     });
     connect(row->remove, &QAbstractButton::clicked, this, [this, kind, id, row] {
       detach(confirmDelete(kind, id, row->title->text()), "deleting from the archive");
@@ -213,25 +211,29 @@ private:
     return row;
   }
 
-  QCoro::Task<void> edit(std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> change) {
-    return runArchiveEdit(_context.state, QPointer<MessageBar>(&_context.messages), _boardId, std::move(change));
+  void edit(std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> change, const char* what) {
+    runFromUi(_origin ? _origin.data() : this, _context.messages, QString(),
+              reloadingArchiveEdit(_context.state, _boardId, std::move(change)), what);
   }
 
   QCoro::Task<void> confirmDelete(ArchiveKind kind, QString id, QString title) {
     if (!_editable) co_return;
     QPointer<ArchiveSheet> self(this);
-    const bool yes = co_await showConfirmDialog(
-        _context.navigator, {.title = QStringLiteral("Definitief verwijderen?"),
-                             .body = u'\'' + title + QStringLiteral("' kan daarna niet meer worden hersteld."),
-                             .confirm = QStringLiteral("Verwijderen")});
+    const bool yes = co_await _context.pickers.confirm(
+        this, {.title = QStringLiteral("Definitief verwijderen?"),
+               .body = u'\'' + title + QStringLiteral("' kan daarna niet meer worden hersteld."),
+               .confirm = QStringLiteral("Verwijderen")});
     if (!self || !yes || !_editable) co_return;
-    co_await edit([kind, id](BoardWorkspaceNotifier& board) {
-      return kind == ArchiveKind::list ? board.deleteList(id) : board.deleteCard(id);
-    });
+    edit(
+        [kind, id](BoardWorkspaceNotifier& board) {
+          return kind == ArchiveKind::list ? board.deleteList(id) : board.deleteCard(id);
+        },
+        "deleting from the archive");
   }
 
   ScreenContext _context;
   QString _boardId;
+  QPointer<QWidget> _origin;
   bool _editable = false;
   QWidget* _loading;
   PlainLabel* _failure;
@@ -255,8 +257,9 @@ private:
 }  // namespace
 
 QCoro::Task<void> showArchiveSheet(ScreenContext context, QWidget* origin, QString boardId) {
-  co_await showGlassSheetResult(origin, [context, boardId] {
-    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId));
+  QPointer<QWidget> page(origin);
+  co_await showGlassSheetResult(origin, [context, boardId, page] {
+    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId, page));
   });
 }
 

@@ -7,6 +7,7 @@
 #include "app/data/api_client_provider.h"
 #include "app/models/theme_mode.h"
 #include "app/screens/board/archive_sheet.h"
+#include "app/shell/app_lifecycle.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
@@ -24,6 +25,7 @@
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -127,11 +129,7 @@ protected:
     auto* page = new QWidget;
     detach(frame->navigator().pushPage(page));
     showActive(frame.get());
-    ScreenContext context{.state = container,
-                          .navigator = frame->navigator(),
-                          .messages = frame->messages(),
-                          .theme = theme,
-                          .pickers = pickers};
+    ScreenContext context = screenContext(container, *frame, theme, timers, lifecycle, pickers);
     detach(showArchiveSheet(context, page, QStringLiteral("b1")));
     waitUntil([&] { return has(QStringLiteral("archive-sheet")); });
     QCoreApplication::processEvents();
@@ -182,7 +180,9 @@ protected:
   ProviderContainer container;
   ThemeManager theme;
   ManualTimers timers;
-  Pickers pickers;
+  AppLifecycle lifecycle;
+  // Real confirmations.
+  Pickers pickers = realPickers(container);
   std::unique_ptr<RootFrame> frame;
 
 private:
