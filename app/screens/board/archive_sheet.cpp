@@ -191,6 +191,12 @@ private:
     _cardSection->setVisible(!cards.isEmpty());
     _lists.sync(lists);
     _cards.sync(cards);
+    // Tab follows the rows as they stand, also after rows came back.
+    QList<QWidget*> order;
+    for (const auto* rows : {&_lists, &_cards}) {
+      for (ArchiveRow* row : rows->children()) order << row->restore << row->remove;
+    }
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   }
 
   ArchiveRow* makeRow(ArchiveKind kind, const ArchiveEntry& entry) {

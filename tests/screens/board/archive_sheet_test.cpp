@@ -55,6 +55,17 @@ TEST_F(ArchiveSheetTest, ArchivedListsAndCardsStandUnderTheirHeadingsInStoredOrd
   }
 }
 
+TEST_F(ArchiveSheetTest, AChangeOfTheBoardMadeElsewhereShowsInTheOpenSheet) {
+  open(archiveBoard({archiveList("l1", 0, false)}, {archiveCard("c1", "l1", 0, false)}));
+  ASSERT_TRUE(shown(QStringLiteral("archive-empty")));
+  // Someone else archived the card; the board's background refresh brings it.
+  answer("GET", "/api/boards/b1/full", archiveBoard({archiveList("l1", 0, false)}, {archiveCard("c1", "l1", 0, true)}));
+  test::await(container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->silentRefresh());
+  EXPECT_EQ(rows(QStringLiteral("card")), QStringList{"Kaart c1"});
+  EXPECT_FALSE(shown(QStringLiteral("archive-empty")));
+  EXPECT_TRUE(shown(QStringLiteral("archive-card-restore-c1")));
+}
+
 TEST_F(ArchiveSheetTest, AViewerSeesEveryNameButNoActionAndSendsNothing) {
   open(fullArchive("viewer"));
   EXPECT_EQ(rows(QStringLiteral("list")), (QStringList{"Lijst l9", "Lijst l8"}));
