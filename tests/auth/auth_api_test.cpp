@@ -201,6 +201,17 @@ TEST_F(AuthApiTest, NeverFollowsARedirectToAnotherOrigin) {
 
 TEST(AuthApiLimit, IsFifteenSecondsForTheWholeReply) { EXPECT_EQ(kSignInReplyLimit, 15s); }
 
+TEST(AuthApiLimit, ATokenReplyBeyondTheCapIsNoAnswer) {
+  EXPECT_EQ(kSignInReplyMaxBytes, 1024 * 1024);
+  TestServer server;
+  const std::string tokens = kTokens;
+  server.on("POST", "/api/auth/login", ScriptedReply::json(200, tokens));
+  server.on("POST", "/api/auth/refresh", ScriptedReply::json(200, tokens + std::string(200, ' ')));
+  AuthApi api(kSignInReplyLimit, nullptr, qint64(tokens.size()) + 100);
+  EXPECT_NO_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")));
+  EXPECT_EQ(authFailure(api.refresh(server.baseUrl(), "r")), kUnreachable);
+}
+
 TEST(AuthApiLimit, GivesUpOnAServerThatNeverAnswers) {
   TestServer server;
   ScriptedReply held = ScriptedReply::json(200, kTokens);

@@ -13,6 +13,12 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <future>
 #include <set>
 #include <thread>
@@ -145,6 +151,64 @@ TEST_F(PeerHttpTest, CalendarLinksAreCheckedWithoutFetchingThem) {
   std::set<std::string> calendars;
   for (const json& event : events) calendars.insert(event["calendar_id"].get<std::string>());
   EXPECT_EQ(calendars.size(), 5u);
+}
+
+TEST_F(PeerHttpTest, LongLinksAndTextsAreRefusedAndThePeerStaysUp) {
+  std::string euros;
+  for (int i = 0; i < 20000; ++i) euros += "\xE2\x82\xAC";
+  for (const std::string& url :
+       {"https://agenda.example.org/" + std::string(50000, 'a') + ".ics",
+        "https://agenda.example.org/" + euros + ".ics", "https://" + std::string(50000, 'a') + ".example.org/a.ics"}) {
+    const auto [status, body] = post("/api/calendars", json{{"url", url}}.dump());
+    EXPECT_EQ(status, 400);
+    EXPECT_EQ(body["error"], "invalid-url");
+  }
+  // Just within the bounds: a link is stored with its file's name.
+  const std::string name(2000, 'w');
+  const auto [linked, calendar] =
+      post("/api/calendars", json{{"url", "https://agenda.example.org/" + name + ".ICS?x=1"}}.dump());
+  EXPECT_EQ(linked, 201);
+  EXPECT_EQ(calendar["name"], name);
+  const std::string cards = "/api/lists/" + listId + "/cards";
+  EXPECT_EQ(
+      post(cards, json{{"title", "Lang"}, {"position", 1}, {"description", std::string(20000, 'x')}}.dump()).first,
+      201);
+  const auto [refused, error] =
+      post(cards, json{{"title", "Te lang"}, {"position", 2}, {"description", std::string(20001, 'x')}}.dump());
+  EXPECT_EQ(refused, 400);
+  EXPECT_EQ(error["error"], "description is too long");
+  EXPECT_EQ(send("GET", "/api/boards", "").first, 200);
+}
+
+// Clients that send their requests a byte at a time hold no worker the others need.
+TEST_F(PeerHttpTest, SlowClientsDoNotHoldUpTheOthers) {
+  constexpr int slow = 40;
+  std::vector<int> sockets;
+  for (int i = 0; i < slow; ++i) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    sockets.push_back(s);
+  }
+  std::atomic<bool> done = false;
+  std::thread trickle([&] {
+    const std::string request = "GET /api/boards HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+    for (std::size_t at = 0; !done; ++at) {
+      for (int s : sockets) {
+        const char next = at < request.size() ? request[at] : 'x';
+        (void)::send(s, &next, 1, MSG_NOSIGNAL);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  // Each of these is answered while the slow ones are still sending.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(send("GET", "/api/boards", "").first, 200);
+  done = true;
+  trickle.join();
+  for (int s : sockets) ::close(s);
 }
 
 // 200 clients, 50 requests each, half of them writes: every answer a success and every card there.

@@ -634,6 +634,10 @@ void Peer::Impl::installRoutes() {
   });
 
   route("POST", "/api/calendars", signedIn, [](Impl& p, Call& c) {
+    // A link too long to be one is a wrong link, as the client's message for it says.
+    if (const json* given = field(c.body, "url");
+        given && given->is_string() && given->get_ref<const std::string&>().size() > maxUrlBytes)
+      return writeJson(c.res, 400, ojson{{"error", "invalid-url"}});
     const std::string url = requiredText(c.body, "url");
     const std::string host = calendarHost(url);
     // The peer fetches nothing; it answers as a server that refuses what it could not safely fetch.
