@@ -21,12 +21,14 @@ struct CoverReplyDeleter {
   void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-bool isRedirect(int status) {
+bool isCoverRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // Later: the reply's own signals must not see it finish while they are being sent.
-void abortSoon(QNetworkReply* reply) { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); }
+void abortCoverSoon(QNetworkReply* reply) {
+  QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -117,7 +119,7 @@ QCoro::Task<QImage> CoverLoader::fetch(QUrl url) {
   auto state = std::make_shared<Fetch>();
   const std::unique_ptr<TimerHandle> deadline = _timers.start(_limits.timeLimit, false, [state] {
     state->timedOut = true;
-    if (state->reply) abortSoon(state->reply);
+    if (state->reply) abortCoverSoon(state->reply);
   });
   for (int hop = 0; hop <= _limits.maxRedirects; ++hop) {
     if (state->timedOut) co_return QImage();
@@ -133,7 +135,7 @@ QCoro::Task<QImage> CoverLoader::fetch(QUrl url) {
     const std::optional<QByteArray> body = co_await download(reply.get(), state);
     if (!body) co_return QImage();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (isRedirect(status)) {
+    if (isCoverRedirect(status)) {
       const QByteArray location = reply->rawHeader("Location");
       if (location.isEmpty()) co_return QImage();
       const QUrl next = url.resolved(QUrl(QString::fromUtf8(location), QUrl::StrictMode));
@@ -157,7 +159,7 @@ QCoro::Task<std::optional<QByteArray>> CoverLoader::download(QNetworkReply* repl
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > limit && !state->tooLarge) {
       state->tooLarge = true;
-      abortSoon(reply);
+      abortCoverSoon(reply);
     }
   });
   connect(reply, &QNetworkReply::readyRead, reply, [reply, state, limit] {
@@ -166,7 +168,7 @@ QCoro::Task<std::optional<QByteArray>> CoverLoader::download(QNetworkReply* repl
     if (state->data.size() > limit) {
       state->tooLarge = true;
       state->data.clear();
-      abortSoon(reply);
+      abortCoverSoon(reply);
     }
   });
   // A reply that was refused at once may have finished already.

@@ -37,13 +37,13 @@ std::string coverPng(QSize size, QColor color = QColor(0x3f, 0xa6, 0x6b), bool n
   return bytes.toStdString();
 }
 
-ScriptedReply image(std::string bytes) {
+ScriptedReply coverReply(std::string bytes) {
   ScriptedReply reply = ScriptedReply::json(200, std::move(bytes));
   reply.contentType = "image/png";
   return reply;
 }
 
-ScriptedReply redirect(const std::string& to, int status = 302) {
+ScriptedReply coverRedirect(const std::string& to, int status = 302) {
   ScriptedReply reply = ScriptedReply::json(status, "");
   reply.headers = {{"Location", to}};
   return reply;
@@ -104,7 +104,7 @@ TEST_F(CoverLoaderTest, RefusedAddressesAreBrokenWithoutARequest) {
 }
 
 TEST_F(CoverLoaderTest, AnImageIsFetchedAndDecoded) {
-  server.on("GET", "/cover.png", image(coverPng({32, 20}, QColor(0x12, 0x34, 0x56))));
+  server.on("GET", "/cover.png", coverReply(coverPng({32, 20}, QColor(0x12, 0x34, 0x56))));
   const QImage cover = load(at("/cover.png"));
   ASSERT_FALSE(cover.isNull());
   EXPECT_EQ(cover.size(), QSize(32, 20));
@@ -117,12 +117,12 @@ TEST_F(CoverLoaderTest, AnImageIsFetchedAndDecoded) {
 TEST_F(CoverLoaderTest, AReplyThatIsNoImageIsBroken) {
   const std::string png = coverPng({40, 40}, Qt::red, true);
   const std::vector<std::pair<std::string, ScriptedReply>> cases = {
-      {"/text", image("<html>geen plaatje</html>")},
-      {"/empty", image("")},
-      {"/half", image(png.substr(0, png.size() / 2))},
+      {"/text", coverReply("<html>geen plaatje</html>")},
+      {"/empty", coverReply("")},
+      {"/half", coverReply(png.substr(0, png.size() / 2))},
       {"/missing",
        [&] {
-         ScriptedReply r = image(png);
+         ScriptedReply r = coverReply(png);
          r.status = 404;
          return r;
        }()},
@@ -140,11 +140,11 @@ TEST_F(CoverLoaderTest, AnImageOverTheByteLimitIsBrokenWhateverItsLengthSays) {
   const std::string big = coverPng({64, 64}, Qt::red, true);  // noise: no compression
   ASSERT_GT(big.size(), 8000u);
   CoverLoader small(timers, {.maxBytes = 8000});
-  server.on("GET", "/announced.png", image(big));
-  ScriptedReply chunked = image(big);
+  server.on("GET", "/announced.png", coverReply(big));
+  ScriptedReply chunked = coverReply(big);
   chunked.chunk = 1000;
   server.on("GET", "/chunked.png", chunked);
-  ScriptedReply fits = image(coverPng({16, 16}, Qt::red, true));
+  ScriptedReply fits = coverReply(coverPng({16, 16}, Qt::red, true));
   fits.chunk = 100;
   server.on("GET", "/fits.png", fits);
 
@@ -157,14 +157,14 @@ TEST_F(CoverLoaderTest, AnImageOverTheByteLimitIsBrokenWhateverItsLengthSays) {
 
 TEST_F(CoverLoaderTest, AnImageOverTheAllocationLimitIsNotDecoded) {
   CoverLoader strict(timers, {.allocationLimitMb = 1});
-  server.on("GET", "/huge.png", image(coverPng({1024, 1024})));  // small file, 4 MB decoded
-  server.on("GET", "/fine.png", image(coverPng({256, 256})));
+  server.on("GET", "/huge.png", coverReply(coverPng({1024, 1024})));  // small file, 4 MB decoded
+  server.on("GET", "/fine.png", coverReply(coverPng({256, 256})));
   EXPECT_TRUE(load(strict, at("/huge.png")).isNull());
   EXPECT_EQ(load(strict, at("/fine.png")).size(), QSize(256, 256));
 }
 
 TEST_F(CoverLoaderTest, RedirectsAreFollowedOnlyToHttpAddresses) {
-  server.on("GET", "/elsewhere.png", image(coverPng({8, 6})));
+  server.on("GET", "/elsewhere.png", coverReply(coverPng({8, 6})));
   const std::string dataUrl =
       "data:image/png;base64," + QByteArray::fromStdString(coverPng({8, 6})).toBase64().toStdString();
   const struct {
@@ -182,7 +182,7 @@ TEST_F(CoverLoaderTest, RedirectsAreFollowedOnlyToHttpAddresses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     server.clearRequests();
-    server.on("GET", c.path, redirect(c.location));
+    server.on("GET", c.path, coverRedirect(c.location));
     const QImage cover = load(at(c.path));
     EXPECT_EQ(!cover.isNull(), c.shown);
     EXPECT_EQ(requestsTo("/elsewhere.png"), c.shown ? 1u : 0u);
@@ -191,14 +191,14 @@ TEST_F(CoverLoaderTest, RedirectsAreFollowedOnlyToHttpAddresses) {
 }
 
 TEST_F(CoverLoaderTest, ARedirectLoopEndsBroken) {
-  server.on("GET", "/loop", redirect("/loop", 307));
+  server.on("GET", "/loop", coverRedirect("/loop", 307));
   EXPECT_TRUE(load(at("/loop")).isNull());
   EXPECT_EQ(requestsTo("/loop"), std::size_t(CoverLoaderLimits{}.maxRedirects + 1));
 }
 
 TEST_F(CoverLoaderTest, AnAddressIsFetchedOnceForEveryoneAndThenComesFromTheCache) {
   auto gate = std::make_shared<test::ReplyGate>();
-  ScriptedReply held = image(coverPng({10, 10}));
+  ScriptedReply held = coverReply(coverPng({10, 10}));
   held.gate = gate;
   server.on("GET", "/shared.png", held);
   QObject tile;
@@ -219,7 +219,7 @@ TEST_F(CoverLoaderTest, AnAddressIsFetchedOnceForEveryoneAndThenComesFromTheCach
   EXPECT_EQ(requestsTo("/shared.png"), 1u);
 
   // A broken address is remembered as broken too.
-  server.on("GET", "/bad.png", image("kapot"));
+  server.on("GET", "/bad.png", coverReply("kapot"));
   EXPECT_TRUE(load(at("/bad.png")).isNull());
   EXPECT_TRUE(load(at("/bad.png")).isNull());
   EXPECT_EQ(requestsTo("/bad.png"), 1u);
@@ -227,8 +227,8 @@ TEST_F(CoverLoaderTest, AnAddressIsFetchedOnceForEveryoneAndThenComesFromTheCach
 
 TEST_F(CoverLoaderTest, TheCacheKeepsOnlyWhatFitsItsBound) {
   CoverLoader tight(timers, {.cacheBytes = 64 * 64 * 4 + 100});  // one image of 64 by 64
-  server.on("GET", "/a.png", image(coverPng({64, 64})));
-  server.on("GET", "/b.png", image(coverPng({64, 64})));
+  server.on("GET", "/a.png", coverReply(coverPng({64, 64})));
+  server.on("GET", "/b.png", coverReply(coverPng({64, 64})));
   load(tight, at("/a.png"));
   load(tight, at("/b.png"));
   EXPECT_FALSE(tight.cached(at("/a.png")).has_value());
@@ -238,10 +238,10 @@ TEST_F(CoverLoaderTest, TheCacheKeepsOnlyWhatFitsItsBound) {
 }
 
 TEST_F(CoverLoaderTest, NoCredentialsOrCookiesTravelWithACover) {
-  ScriptedReply first = image(coverPng({4, 4}));
+  ScriptedReply first = coverReply(coverPng({4, 4}));
   first.headers = {{"Set-Cookie", "sessie=geheim; Path=/"}};
   server.on("GET", "/first.png", first);
-  server.on("GET", "/second.png", image(coverPng({4, 4})));
+  server.on("GET", "/second.png", coverReply(coverPng({4, 4})));
   ScriptedReply locked = ScriptedReply::json(401, "");
   locked.headers = {{"WWW-Authenticate", R"(Basic realm="omslag")"}};
   server.on("GET", "/locked.png", locked);
@@ -260,7 +260,7 @@ TEST_F(CoverLoaderTest, NoCredentialsOrCookiesTravelWithACover) {
 
 TEST_F(CoverLoaderTest, AFetchOverTheTimeLimitIsBroken) {
   auto gate = std::make_shared<test::ReplyGate>();
-  ScriptedReply held = image(coverPng({4, 4}));
+  ScriptedReply held = coverReply(coverPng({4, 4}));
   held.gate = gate;
   server.on("GET", "/slow.png", held);
   QObject tile;
@@ -277,7 +277,7 @@ TEST_F(CoverLoaderTest, AFetchOverTheTimeLimitIsBroken) {
 
 TEST_F(CoverLoaderTest, AWidgetGoneBeforeItsImageArrivesIsNotCalled) {
   auto gate = std::make_shared<test::ReplyGate>();
-  ScriptedReply held = image(coverPng({4, 4}));
+  ScriptedReply held = coverReply(coverPng({4, 4}));
   held.gate = gate;
   server.on("GET", "/late.png", held);
   auto tile = std::make_unique<QObject>();
@@ -293,7 +293,7 @@ TEST_F(CoverLoaderTest, AWidgetGoneBeforeItsImageArrivesIsNotCalled) {
 
 TEST_F(CoverLoaderTest, ALoaderThatGoesMidFetchAnswersBroken) {
   auto gate = std::make_shared<test::ReplyGate>();
-  ScriptedReply held = image(coverPng({4, 4}));
+  ScriptedReply held = coverReply(coverPng({4, 4}));
   held.gate = gate;
   server.on("GET", "/going.png", held);
   auto going = std::make_unique<CoverLoader>(timers);
