@@ -39,7 +39,11 @@ QUORVEL_EXPORT bool isFetchableCover(const QUrl& url);
 // credentials, cookies or cache, and bounds each image in bytes, time and decoded size. A null
 // image means "broken": the address could not be fetched, was refused, or was no image.
 // Results are kept in a bounded cache, and one address being fetched is fetched once however
-// many ask for it.
+// many ask for it. A tile that may go, or change its card, while its image loads:
+//   _coverAddress = address;  // the loading box until the answer, which comes at once when cached
+//   _covers.load(address, this, [this, address](const QImage& image) {
+//     if (address == _coverAddress) showCover(image);  // a null image: the broken-image box
+//   });
 class QUORVEL_EXPORT CoverLoader final : public QObject {
   Q_OBJECT
 public:
