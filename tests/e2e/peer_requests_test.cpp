@@ -3,8 +3,12 @@
 
 #include "tests/e2e/peer_fixture.h"
 
+#include "app/data/board_detail.h"
+
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QImage>
+#include <QUrl>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -280,9 +284,33 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
             1);
   for (const Board& board : boards)
     EXPECT_FALSE(await(device.repository().fetchBoardDetail(board.id())).cards().isEmpty());
+  // The project board has an archive and covers the peer serves itself, without credentials.
+  const auto project = std::find_if(boards.begin(), boards.end(),
+                                    [](const Board& b) { return b.name() == QStringLiteral("Verbouwing"); });
+  ASSERT_NE(project, boards.end());
+  const BoardDetail detail = await(device.repository().fetchBoardDetail(project->id()));
+  EXPECT_GE(
+      std::count_if(detail.lists().begin(), detail.lists().end(), [](const BoardList& l) { return l.archived(); }), 2);
+  EXPECT_GE(
+      std::count_if(detail.cards().begin(), detail.cards().end(), [](const QuorvelCard& c) { return c.archived(); }),
+      3);
+  int covers = 0;
+  for (const QuorvelCard& card : detail.cards()) {
+    const QUrl cover(card.coverImageUrl().value_or(QString()));
+    if (!cover.toString().startsWith(program.address + QStringLiteral("/demo/covers/"))) continue;
+    ++covers;
+    httplib::Client client("127.0.0.1", cover.port());
+    const auto reply = client.Get(cover.path().toStdString());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
+    const QImage image = QImage::fromData(QByteArray::fromStdString(reply->body), "PNG");
+    EXPECT_EQ(image.size(), QSize(560, 240)) << cover.toString().toStdString();
+  }
+  EXPECT_EQ(covers, 2);
   EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 3);
   EXPECT_EQ(await(device.repository().fetchCalendars()).size(), 2);
-  EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 2);
+  EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 3);
   EXPECT_FALSE(await(device.repository().fetchUpcoming()).isEmpty());
   const QDateTime today(QDate::currentDate(), QTime(0, 0));
   EXPECT_FALSE(await(device.repository().fetchEvents(today.addDays(-3), today.addDays(4))).isEmpty());
@@ -305,7 +333,21 @@ TEST(PeerProgramTest, ADataFileKeepsTheDemoAcrossRestartsWithANewPassword) {
   EXPECT_NE(again.password, firstPassword);
   Device device;
   device.signIn(again.email, again.password, again.address);
-  EXPECT_EQ(await(device.repository().fetchBoards()).size(), 4);
+  const QList<Board> boards = await(device.repository().fetchBoards());
+  EXPECT_EQ(boards.size(), 4);
+  // The covers it serves itself follow it to its new port.
+  int covers = 0;
+  for (const Board& board : boards) {
+    const BoardDetail detail = await(device.repository().fetchBoardDetail(board.id()));
+    for (const QuorvelCard& card : detail.cards()) {
+      const QString cover = card.coverImageUrl().value_or(QString());
+      if (cover.contains(QStringLiteral("/demo/covers/"))) {
+        ++covers;
+        EXPECT_TRUE(cover.startsWith(again.address + QStringLiteral("/demo/covers/"))) << cover.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(covers, 2);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("demo.json")});
 }
 

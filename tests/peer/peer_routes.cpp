@@ -969,6 +969,17 @@ void Peer::Impl::installRoutes() {
 
   // --- the update manifest ------------------------------------------------------------------
 
+  // The demo's cover pictures: open to all, as images on the web are; a cover is fetched without
+  // the session's credentials.
+  server.Get(R"(/demo/covers/([a-z]+)\.png)", [](const Request& req, Response& res) {
+    const std::string png = demoCoverPng(req.matches[1].str());
+    if (png.empty()) {
+      writeError(res, 404, "no such cover");
+      return;
+    }
+    res.set_content(png, "image/png");
+  });
+
   server.Get("/downloads/version.json", [this](const Request&, Response& res) {
     const std::string version = options.manifestVersion;
     writeJson(res, 200,

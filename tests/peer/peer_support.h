@@ -58,4 +58,7 @@ inline constexpr std::size_t maxUrlBytes = 2048;
 std::string calendarHost(const std::string& url);
 bool isPrivateHost(const std::string& host);
 
+// The demo's cover pictures by name ("keuken", "tegels") as PNG; "" for any other name.
+std::string demoCoverPng(const std::string& name);
+
 }  // namespace quorvel::peer
