@@ -28,12 +28,12 @@ TEST_F(PeerTest, TheBundleStartsOnAProfileOfItsOwnWithThePeerAsItsServer) {
   EXPECT_EQ(QSettings(run.preferenceFile(), QSettings::IniFormat).value(QStringLiteral("auth_server_url")), url());
 }
 
-// Someone at the keyboard: once the caret blinks in the e-mail field, the address, Enter, the
-// password and Enter, which signs in.
+// Someone at the keyboard who signed in here before: the address is stored, so the caret blinks in
+// the password field; the password and Enter sign in.
 TEST_F(PeerTest, SigningInByKeyboardLandsOnTheHomeWithThePeersBoards) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const peer::DemoAccount demo = peer->seedDemo();
-  BundleRun run(bundleTestProgram(), url(), QStringLiteral("iemand@example.org"));
+  BundleRun run(bundleTestProgram(), url(), QString::fromStdString(demo.email));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
   ASSERT_TRUE(run.focusWindow());
@@ -41,11 +41,6 @@ TEST_F(PeerTest, SigningInByKeyboardLandsOnTheHomeWithThePeersBoards) {
   run.screenshot(bundleTestShot("bundle-login.png"));
   ASSERT_TRUE(typing) << "no caret in a text field; see bundle-login.png";
 
-  // The stored address is in the field, which has the focus with the cursor at the end: replace it.
-  ASSERT_TRUE(run.key(QStringLiteral("End")));
-  ASSERT_TRUE(run.key(QStringLiteral("BackSpace"), QStringLiteral("iemand@example.org").size()));
-  ASSERT_TRUE(run.type(QString::fromStdString(demo.email)));
-  ASSERT_TRUE(run.key(QStringLiteral("Return")));
   ASSERT_TRUE(run.type(QString::fromStdString(demo.password)));
   run.screenshot(bundleTestShot("bundle-login-typed.png"));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
