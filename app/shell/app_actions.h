@@ -29,8 +29,9 @@ struct AppActionTargets {
 };
 QUORVEL_EXPORT void setAppActionTargets(AppActionTargets targets);
 
-// The one way to a board: its page, pushed on `navigator`.
-QUORVEL_EXPORT void openBoard(Navigator& navigator, const QString& boardId, const QString& boardName);
+// The one way to a board: its page, pushed on `navigator`, following the board in `state`.
+// Nothing opens without the frame's message bar.
+QUORVEL_EXPORT void openBoard(Navigator& navigator, ProviderContainer& state, const QString& boardId);
 // The one way to the search: its page pushed on `navigator`, unless a search page exists already.
 QUORVEL_EXPORT void openSearch(Navigator& navigator);
 

@@ -208,7 +208,7 @@ void ReminderBanners::resizeEvent(QResizeEvent* event) {
 void ReminderBanners::open(const UpcomingCard& entry) {
   _state.notifier(inAppRemindersProvider)->dismiss(entry.card().id());
   if (Navigator* navigator = appNavigatorKey.current()) {
-    openBoard(*navigator, entry.boardId(), entry.boardName());
+    openBoard(*navigator, _state, entry.boardId());
   }
 }
 

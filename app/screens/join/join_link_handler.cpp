@@ -49,7 +49,7 @@ QCoro::Task<void> JoinLinkHandler::offer() {
   if (!self) co_return;
   _offerOpen = false;
   if (joined) {
-    if (Navigator* current = appNavigatorKey.current()) openBoard(*current, joined->id(), joined->name());
+    if (Navigator* current = appNavigatorKey.current()) openBoard(*current, _state, joined->id());
   }
   // A code that came while the dialog was open waits for this turn.
   maybeOffer();

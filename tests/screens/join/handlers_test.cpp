@@ -1,4 +1,5 @@
 #include "app/screens/join/join_link_handler.h"
+#include "app/screens/board/board_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/share/share_intent_handler.h"
 #include "app/shell/message_bar.h"
@@ -100,9 +101,9 @@ TEST_F(HandlersTest, ACodeThatCameWhileSignedOutIsOfferedAfterSignInAndOpensTheJ
       ScriptedReply::json(
           200, R"({"id":"j1","name":"Gedeeld","color":"#5f7ea6","position":1,"role":"editor","member_count":2})"));
   QTest::keyClick(field, Qt::Key_Return);
-  waitUntil([&] { return !frame->findChildren<PlaceholderPage*>(QStringLiteral("board-page")).isEmpty(); });
-  ASSERT_TRUE(frame->findChild<PlaceholderPage*>(QStringLiteral("board-page")));
-  EXPECT_EQ(frame->findChild<PlaceholderPage*>(QStringLiteral("board-page"))->title(), QStringLiteral("Gedeeld"));
+  waitUntil([&] { return !frame->findChildren<BoardScreen*>(QStringLiteral("board-screen")).isEmpty(); });
+  ASSERT_TRUE(frame->findChild<BoardScreen*>(QStringLiteral("board-screen")));
+  EXPECT_EQ(frame->findChild<BoardScreen*>(QStringLiteral("board-screen"))->boardId(), QStringLiteral("j1"));
   EXPECT_FALSE(dialogOpen());
 }
 

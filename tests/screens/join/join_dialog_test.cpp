@@ -1,5 +1,5 @@
 #include "app/screens/join/join_dialog.h"
-#include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/board/board_screen.h"
 #include "app/state/boards_notifier.h"
 #include "app/widgets/button.h"
 #include "tests/screens/boards/boards_fixture.h"
@@ -45,9 +45,9 @@ protected:
       codes.push_back(nlohmann::json::parse(r.body).at("code").get<std::string>());
     return codes;
   }
-  PlaceholderPage* boardPage() {
+  BoardScreen* boardPage() {
     flushDeletes();
-    const auto pages = frame->findChildren<PlaceholderPage*>(QStringLiteral("board-page"));
+    const auto pages = frame->findChildren<BoardScreen*>(QStringLiteral("board-screen"));
     return pages.isEmpty() ? nullptr : pages.back();
   }
 };
@@ -80,7 +80,7 @@ TEST_F(JoinDialogTest, ACodeOrALinkRedeemsItsCodeReloadsTheBoardsAndOpensTheJoin
     waitUntil([&] { return boardPage() != nullptr; });
     EXPECT_EQ(redeemedCodes(), std::vector<std::string>{c.sent});
     EXPECT_FALSE(dialogOpen());
-    EXPECT_EQ(boardPage()->title(), QString::fromStdString("Gedeeld " + std::to_string(n)));
+    EXPECT_EQ(boardPage()->boardId(), QString::fromStdString(id));
     // The list was fetched before the board opened, so the home already shows it.
     EXPECT_EQ(requestsOf("GET", "/api/boards").size(), 1u);
     EXPECT_EQ(container.read(boardsProvider).currentValueOrNone()->last().id(), QString::fromStdString(id));
