@@ -26,11 +26,14 @@ protected:
         R"({"card_id":"e","label_id":"g1"}])";
     return boardReply(
         {boardList("l1", 1), boardList("l2", 2), boardList("l3", 3), boardList("l4", 4), boardList("oud", 5, true)},
-        {boardCard("a", "l1", 1, R"(,"title":"Tegels uitkiezen voor de keukenwand","due_date":"2026-03-05T09:00:00Z","priority":3)"),
+        {boardCard("a", "l1", 1,
+                   R"(,"title":"Tegels uitkiezen voor de keukenwand","due_date":"2026-03-05T09:00:00Z","priority":3)"),
          boardCard("b", "l1", 2, R"(,"cover_color":"#6e8b6b","checklist_total":5,"checklist_done":2)"),
          boardCard("c", "l1", 3, R"(,"cover_image_url":"http://127.0.0.1:1/cover.png","duration_minutes":90)"),
          boardCard("d", "l2", 1, R"(,"completed":true,"due_date":"2026-03-01T09:00:00Z")"),
-         boardCard("e", "l2", 2, R"(,"due_date":"2026-03-20T09:00:00Z","repeat_rule":{"unit":"week","every":1,"weekdays":[1],"basis":"fixed"})"),
+         boardCard(
+             "e", "l2", 2,
+             R"(,"due_date":"2026-03-20T09:00:00Z","repeat_rule":{"unit":"week","every":1,"weekdays":[1],"basis":"fixed"})"),
          boardCard("f", "l3", 1)},
         role, labels, cardLabels);
   }

@@ -23,8 +23,8 @@
 #include "app/widgets/elided_label.h"
 #include "app/widgets/glass_look.h"
 #include "app/widgets/glass_surface.h"
-#include "app/widgets/kit_paint.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -214,6 +214,11 @@ public:
     addWidget(page);
   }
 
+  ~Content() override {
+    // While this part still stands: a drag a column holds ends now, and says so.
+    for (ListColumn* column : findChildren<ListColumn*>()) delete column;
+  }
+
   // The board's data, or the filter, changed.
   void render(const BoardWorkspace& workspace) {
     _workspace = workspace;
@@ -235,8 +240,9 @@ public:
       column->setReadOnly(_readOnly);
       column->setCards(shownCards(workspace.cardsForList(column->list().id())), workspace.labels(), now);
     }
-    addList->setVisible(!_readOnly);
     if (_readOnly) closeListComposer();
+    _composer->setVisible(!_readOnly);
+    addList->setVisible(!_readOnly && !_addingList);
     if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
       placeColumns();
     setCurrentWidget(page);
@@ -285,23 +291,23 @@ public:
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
 
-  PlainLabel* error;
-  QWidget* page;
-  ElidedLabel* title;
-  Button* back;
-  Button* filterButton;
-  Button* share;
-  Button* archive;
-  QWidget* banner;
-  QWidget* filterBar;
-  TextField* filterField;
-  QScrollArea* row;
-  Button* addList;
+  PlainLabel* error = nullptr;
+  QWidget* page = nullptr;
+  ElidedLabel* title = nullptr;
+  Button* back = nullptr;
+  Button* filterButton = nullptr;
+  Button* share = nullptr;
+  Button* archive = nullptr;
+  QWidget* banner = nullptr;
+  QWidget* filterBar = nullptr;
+  TextField* filterField = nullptr;
+  QScrollArea* row = nullptr;
+  Button* addList = nullptr;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The row only scrolls sideways: a plain wheel over it scrolls it so.
-    if (watched == row->viewport() && event->type() == QEvent::Wheel) {
+    if (row && watched == row->viewport() && event->type() == QEvent::Wheel) {
       auto* wheel = static_cast<QWheelEvent*>(event);
       const QPoint delta = wheel->angleDelta();
       const int step = delta.x() != 0 ? delta.x() : delta.y();
@@ -660,23 +666,20 @@ BoardScreen::BoardScreen(ScreenContext& context, QString boardId, std::optional<
   _content = new Content(*this, _context, _boardId);
   layout->addWidget(_content);
 
-  new GlobalShortcuts(this,
-                      {{.character = QStringLiteral("n"),
-                        .callback = [this] { detach(newCard(), "a new card"); }},
-                       {.key = Qt::Key_F,
-                        .control = true,
-                        .callback = [this] { toggleFilter(); },
-                        .allowWhileTyping = true}},
-                      true);
+  new GlobalShortcuts(
+      this,
+      {{.character = QStringLiteral("n"), .callback = [this] { detach(newCard(), "a new card"); }},
+       {.key = Qt::Key_F, .control = true, .callback = [this] { toggleFilter(); }, .allowWhileTyping = true}},
+      true);
 
   ProviderContainer& state = _context.state;
-  auto* autoRefresh = new AutoRefresh(this,
-                                      {.interval = state.read(boardRefreshIntervalProvider),
-                                       .onRefresh = [this] { return refresh(); },
-                                       .canRefresh =
-                                           [&state] { return !isTypingInTextField() && !state.read(dragActiveProvider); },
-                                       .onlyWhenRouteCurrent = false},
-                                      clocks.lifecycle, clocks.timers);
+  auto* autoRefresh =
+      new AutoRefresh(this,
+                      {.interval = state.read(boardRefreshIntervalProvider),
+                       .onRefresh = [this] { return refresh(); },
+                       .canRefresh = [&state] { return !isTypingInTextField() && !state.read(dragActiveProvider); },
+                       .onlyWhenRouteCurrent = false},
+                      clocks.lifecycle, clocks.timers);
   _workspace = state.listen(
       boardWorkspaceProvider(_boardId), [this](const AsyncValue<BoardWorkspace>& value) { render(value); },
       Fire::immediately);
@@ -749,7 +752,8 @@ QCoro::Task<void> BoardScreen::newCard() {
   MessageBar& messages = _context.messages;
   if (_content->readOnly()) {
     messages.clearMessages();
-    messages.showMessage({.text = QStringLiteral("Je kunt dit bord alleen lezen."), .duration = kBoardScreenMessageTime});
+    messages.showMessage(
+        {.text = QStringLiteral("Je kunt dit bord alleen lezen."), .duration = kBoardScreenMessageTime});
     co_return;
   }
   const QList<BoardList> lists = workspace->activeLists();
@@ -771,14 +775,11 @@ QCoro::Task<void> BoardScreen::newCard() {
 
 void BoardScreen::toggleFilter() { _content->toggleFilter(); }
 
-void BoardScreen::setDragActive(bool active) {
-  _context.state.notifier(dragActiveProvider)->set(active);
-}
+void BoardScreen::setDragActive(bool active) { _context.state.notifier(dragActiveProvider)->set(active); }
 
 void BoardScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), AppPalette::of(this).background);
 }
-
 
 }  // namespace quorvel

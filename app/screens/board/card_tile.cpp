@@ -98,8 +98,7 @@ protected:
     if (_text.isEmpty()) return;
     p.setPen(color);
     p.setFont(font());
-    p.drawText(QRectF(m.metaIcon + 4, 0, width() - m.metaIcon - 4, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               _text);
+    p.drawText(QRectF(m.metaIcon + 4, 0, width() - m.metaIcon - 4, height()), Qt::AlignVCenter | Qt::AlignLeft, _text);
   }
 
 private:
@@ -128,19 +127,19 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (!hasFocus() || focusReason != Qt::TabFocusReason) return;
+    if (!hasFocus() || _focusReason != Qt::TabFocusReason) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()), height() / 2.0, AppPalette::of(this).accent);
   }
   void focusInEvent(QFocusEvent* event) override {
-    focusReason = event->reason();
+    _focusReason = event->reason();
     QAbstractButton::focusInEvent(event);
   }
 
 private:
   InkCheck* _ink;
-  Qt::FocusReason focusReason = Qt::OtherFocusReason;
+  Qt::FocusReason _focusReason = Qt::OtherFocusReason;
 };
 
 CardTile::CardTile(const CardTileShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
@@ -219,15 +218,17 @@ void CardTile::render() {
   if (!_shown.dueText.isEmpty())
     meta(Icon::calendarBlank, _shown.dueText, _shown.overdue ? Tone::danger : Tone::muted, _shown.overdue,
          QStringLiteral("card-due"), {});
-  if (_shown.repeats) meta(Icon::repeat, {}, Tone::muted, false, QStringLiteral("card-repeat"), QStringLiteral("Herhaalt"));
+  if (_shown.repeats)
+    meta(Icon::repeat, {}, Tone::muted, false, QStringLiteral("card-repeat"), QStringLiteral("Herhaalt"));
   if (_shown.durationMinutes)
     meta(Icon::clock, formatDuration(*_shown.durationMinutes), Tone::muted, false, QStringLiteral("card-duration"), {});
   if (_shown.priority)
     meta(Icon::flag, {}, *_shown.priority == 3 ? Tone::accent : Tone::muted, false, QStringLiteral("card-priority"),
          QStringLiteral("Prioriteit ") + priorityLabel(_shown.priority).toLower());
   if (_shown.checklistTotal > 0)
-    meta(Icon::listChecks, QString::number(_shown.checklistDone) + QLatin1Char('/') + QString::number(_shown.checklistTotal),
-         Tone::muted, false, QStringLiteral("card-checklist"), {});
+    meta(Icon::listChecks,
+         QString::number(_shown.checklistDone) + QLatin1Char('/') + QString::number(_shown.checklistTotal), Tone::muted,
+         false, QStringLiteral("card-checklist"), {});
   _metaRow->addStretch(1);
   _meta->setVisible(_metaRow->count() > 1);
   updateGeometry();

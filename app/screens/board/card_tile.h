@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -59,7 +61,7 @@ struct CardTileMetrics {
 
 // One card in a column: its cover, label pills, completion circle, title and meta row. A tap
 // anywhere but on the circle asks to open the card; the circle asks to toggle it.
-class CardTile final : public QWidget {
+class QUORVEL_EXPORT CardTile final : public QWidget {
   Q_OBJECT
 public:
   explicit CardTile(const CardTileShown& shown, QWidget* parent = nullptr);

@@ -58,9 +58,7 @@ int InsertSlot::extent() const {
   return int(std::lround(_m.idleExtent + (_m.activeExtent - _m.idleExtent) * _grow->value()));
 }
 
-QSize InsertSlot::sizeHint() const {
-  return _axis == Qt::Vertical ? QSize(0, extent()) : QSize(extent(), 0);
-}
+QSize InsertSlot::sizeHint() const { return _axis == Qt::Vertical ? QSize(0, extent()) : QSize(extent(), 0); }
 
 void InsertSlot::paintEvent(QPaintEvent*) {
   const double shown = _fixed ? (_active ? 1.0 : 0.0) : _grow->value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/drag_spec.h"
+#include "platform/export.h"
 
 #include <QWidget>
 
@@ -23,7 +24,7 @@ struct InsertSlotMetrics {
 // A gap before, between or after the items of a sequence where a dragged item of its kind may land.
 // It grows while such an item hovers over it and hands a drop to `onAccept`. An end area keeps its
 // fixed extent and only shows the highlight.
-class InsertSlot final : public QWidget {
+class QUORVEL_EXPORT InsertSlot final : public QWidget {
   Q_OBJECT
 
 public:

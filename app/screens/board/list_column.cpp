@@ -1,7 +1,7 @@
 #include "app/screens/board/list_column.h"
 
 #include "app/screens/board/insert_slot.h"
-#include "app/services/date_utils.h"
+#include "app/services/sharing_texts.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/motion.h"
@@ -72,8 +72,8 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
       _actions(std::move(actions)),
       _tiles({.key = &QuorvelCard::id,
               .make = [this](const QuorvelCard& card) { return makeTile(card); },
-              .update =
-                  [this](CardTile* tile, const QuorvelCard& card) { tile->setShown(shownOf(card, _labels, _now)); }}) {
+              .update = [this](CardTile* tile,
+                               const QuorvelCard& card) { tile->setShown(shownOf(card, _labels, _now)); }}) {
   setObjectName(QStringLiteral("list-column-") + list.id());
   setFixedWidth(_m.width);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -114,7 +114,8 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   column->addWidget(_scroll, 1);
 
   _end = new InsertSlot(
-      kListColumnCardKind, Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack, _m.emptyEndArea);
+      kListColumnCardKind, Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack,
+      _m.emptyEndArea);
   _end->setObjectName(QStringLiteral("card-end-slot"));
 
   _composer = new QWidget(this);
@@ -186,7 +187,10 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   placeCards();
 }
 
-ListColumn::~ListColumn() = default;
+ListColumn::~ListColumn() {
+  // Their drags end while the column can still hear it.
+  for (DragSource* source : findChildren<DragSource*>()) delete source;
+}
 
 void ListColumn::setList(const BoardList& list) {
   _list = list;
@@ -223,7 +227,7 @@ CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLa
     if (card.labelIds().contains(label.id())) shown.labels.append({label.name(), boardColorOf(label.color())});
   }
   if (card.dueDate()) {
-    shown.dueText = formatDutch(card.dueDate()->toLocalTime(), QStringLiteral("d MMM"));
+    shown.dueText = shortDate(card.dueDate()->toLocalTime());
     shown.overdue = !card.completed() && *card.dueDate() < now;
   }
   shown.repeats = card.repeatRule().has_value();
@@ -326,7 +330,8 @@ void ListColumn::placeCards() {
     gone->hide();
     gone->deleteLater();
   }
-  for (size_t i = 0; i < _slots.size(); ++i) _slots[i]->setObjectName(QStringLiteral("card-slot-") + QString::number(i));
+  for (size_t i = 0; i < _slots.size(); ++i)
+    _slots[i]->setObjectName(QStringLiteral("card-slot-") + QString::number(i));
   while (QLayoutItem* item = _stackLayout->takeAt(0)) delete item;
   for (int i = 0; i < tiles.size(); ++i) {
     _stackLayout->addWidget(_slots[size_t(i)]);
@@ -370,11 +375,13 @@ void ListColumn::submitComposer() {
 QCoro::Task<void> ListColumn::openMenu() {
   if (_readOnly) co_return;
   QPointer<ListColumn> self(this);
-  const std::optional<QString> chosen = co_await showAnchoredMenu<QString>(
-      _navigator, _menu,
-      {{.text = QStringLiteral("Lijst archiveren"), .key = QStringLiteral("archive-list"),
-        .value = QStringLiteral("archive"), .icon = Icon::archive}},
-      QStringLiteral("list-menu"), AnchoredMenuMetrics{.itemHeight = 48});
+  const std::optional<QString> chosen =
+      co_await showAnchoredMenu<QString>(_navigator, _menu,
+                                         {{.text = QStringLiteral("Lijst archiveren"),
+                                           .key = QStringLiteral("archive-list"),
+                                           .value = QStringLiteral("archive"),
+                                           .icon = Icon::archive}},
+                                         QStringLiteral("list-menu"), AnchoredMenuMetrics{.itemHeight = 48});
   if (!self || chosen != QStringLiteral("archive") || _readOnly) co_return;
   if (_actions.archiveList) _actions.archiveList();
 }

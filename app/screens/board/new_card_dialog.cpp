@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-
 namespace quorvel {
 
 namespace {
@@ -72,8 +71,7 @@ private:
 QCoro::Task<std::optional<NewCardChoice>> showNewCardDialog(Navigator& navigator, QList<BoardList> lists) {
   auto* dialog = new NewCardDialog(std::move(lists));
   const auto submit = [dialog] {
-    if (const std::optional<NewCardChoice> choice = dialog->choice())
-      closeDialog(dialog, QVariant::fromValue(*choice));
+    if (const std::optional<NewCardChoice> choice = dialog->choice()) closeDialog(dialog, QVariant::fromValue(*choice));
   };
   QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
   QObject::connect(dialog->add, &QAbstractButton::clicked, dialog, submit);

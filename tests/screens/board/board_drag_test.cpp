@@ -92,8 +92,8 @@ TEST_F(BoardDrag, ARefreshDuringTheDragKeepsTheDraggedTileOrEndsTheDragWhenItsCa
   const std::vector<Case> cases = {
       {"another card renamed",
        boardReply({boardList("l1", 1), boardList("l2", 2), boardList("l3", 3)},
-                  {boardCard("a", "l1", 1), boardCard("b", "l1", 2, R"(,"description":"x")"),
-                   boardCard("c", "l1", 3), R"({"id":"d","list_id":"l2","title":"Nieuw","position":1,"completed":false})"}),
+                  {boardCard("a", "l1", 1), boardCard("b", "l1", 2, R"(,"description":"x")"), boardCard("c", "l1", 3),
+                   R"({"id":"d","list_id":"l2","title":"Nieuw","position":1.0,"completed":false})"}),
        true},
       {"the dragged card gone",
        boardReply({boardList("l1", 1), boardList("l2", 2), boardList("l3", 3)},
@@ -112,8 +112,10 @@ TEST_F(BoardDrag, ARefreshDuringTheDragKeepsTheDraggedTileOrEndsTheDragWhenItsCa
     ASSERT_TRUE(dragActive());
     gate->release();
     if (c.cardStays) {
-      test::waitUntil([&] { return keyIn<QLabel>(QStringLiteral("card-tile-d"), QStringLiteral("card-title"))->text() ==
-                                   QStringLiteral("Nieuw"); });
+      test::waitUntil([&] {
+        return keyIn<QLabel>(QStringLiteral("card-tile-d"), QStringLiteral("card-title"))->text() ==
+               QStringLiteral("Nieuw");
+      });
       EXPECT_EQ(key(QStringLiteral("card-tile-a")), tile.data());
       EXPECT_TRUE(dragActive());
       moveOver(keyIn(QStringLiteral("list-column-l3"), QStringLiteral("card-end-slot")));

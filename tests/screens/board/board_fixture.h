@@ -66,10 +66,9 @@ inline std::string boardReply(const std::vector<std::string>& lists, const std::
 }
 // Three lists: l1 holds a, b and c, l2 holds d, l3 is empty.
 inline std::string threeLists(const std::string& role = "owner") {
-  return boardReply({boardList("l1", 1), boardList("l2", 2), boardList("l3", 3)},
-                    {boardCard("a", "l1", 1), boardCard("b", "l1", 2), boardCard("c", "l1", 3),
-                     boardCard("d", "l2", 1)},
-                    role);
+  return boardReply(
+      {boardList("l1", 1), boardList("l2", 2), boardList("l3", 3)},
+      {boardCard("a", "l1", 1), boardCard("b", "l1", 2), boardCard("c", "l1", 3), boardCard("d", "l2", 1)}, role);
 }
 
 class BoardScreenTest : public ::testing::Test {
@@ -94,9 +93,8 @@ protected:
                                          []() -> QCoro::Task<bool> { co_return false; });
     });
     container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
-    container.overrideWith(clockProvider, [](Ref&) -> Clock {
-      return [] { return QDateTime(QDate(2026, 3, 11), QTime(10, 0)); };
-    });
+    container.overrideWith(clockProvider,
+                           [](Ref&) -> Clock { return [] { return QDateTime(QDate(2026, 3, 11), QTime(10, 0)); }; });
     answer("GET", "/api/boards", "[]");
   }
 
@@ -174,7 +172,8 @@ protected:
   }
   std::size_t boardFetches() const {
     std::size_t count = 0;
-    for (const auto& request : server.requests()) count += request.method == "GET" && request.path == "/api/boards/b1/full";
+    for (const auto& request : server.requests())
+      count += request.method == "GET" && request.path == "/api/boards/b1/full";
     return count;
   }
 

@@ -2,6 +2,7 @@
 
 #include "app/screens/board/card_tile.h"
 #include "app/state/board_workspace_notifier.h"
+#include "app/state/boards_notifier.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
@@ -94,9 +95,15 @@ TEST_F(BoardPage, AViewerSeesTheNoticeAndNothingTheyDoSendsARequest) {
 // Access gone: one message and one way back home, however many refreshes fail after it.
 TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
   open();
-  serveBoard(R"({"error":"weg"})");
+  // As on the home: the boards are loaded.
+  const auto boards = container.listen(boardsProvider, [](const AsyncValue<QList<Board>>&) {});
+  const auto boardLists = [&] {
+    std::size_t count = 0;
+    for (const auto& r : server.requests()) count += r.method == "GET" && r.path == "/api/boards";
+    return count;
+  };
+  test::waitUntil([&] { return boardLists() == 1; });
   answer("GET", "/api/boards/b1/full", R"({"error":"weg"})", 404);
-  QPointer<BoardScreen> page = screen;
   timers.advance(15s);
   test::waitUntil([&] { return frame->navigator().routes().size() == 1; });
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Je hebt geen toegang meer tot dit bord."));
@@ -106,11 +113,7 @@ TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
   settle();
   EXPECT_EQ(frame->navigator().routes().size(), 1);
   EXPECT_EQ(frame->messages().waitingCount(), 0);
-  test::waitUntil([&] {
-    std::size_t reloads = 0;
-    for (const auto& r : server.requests()) reloads += r.method == "GET" && r.path == "/api/boards";
-    return reloads == 1;
-  });
+  test::waitUntil([&] { return boardLists() == 2; });
 }
 
 // Other refresh failures leave the board as it was.
@@ -126,9 +129,10 @@ TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
 }
 
 TEST_F(BoardPage, TheFilterShowsMatchingCardsAndADropBetweenThemKeepsTheHiddenOnesNeighbours) {
-  open(boardReply({boardList("l1", 1)},
-                  {boardCard("a", "l1", 1), R"({"id":"p","list_id":"l1","title":"Weekplanning","position":2,"completed":false})",
-                   boardCard("b", "l1", 3), R"({"id":"q","list_id":"l1","title":"Plan B","position":4,"completed":false})"}));
+  open(boardReply(
+      {boardList("l1", 1)},
+      {boardCard("a", "l1", 1), R"({"id":"p","list_id":"l1","title":"Weekplanning","position":2.0,"completed":false})",
+       boardCard("b", "l1", 3), R"({"id":"q","list_id":"l1","title":"Plan B","position":4.0,"completed":false})"}));
   QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(key(QStringLiteral("filter-bar"))->isVisible());
   auto* field = keyIn<QLineEdit>(QStringLiteral("filter-field"), QString());
@@ -140,12 +144,15 @@ TEST_F(BoardPage, TheFilterShowsMatchingCardsAndADropBetweenThemKeepsTheHiddenOn
   QTest::keyClick(field, Qt::Key_N);
   EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("new-card-dialog")));
   QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"p", "q"}));
 
   // q onto the slot between p and itself: right after p, so the hidden b stays after it.
   pickUp(key(QStringLiteral("card-tile-q")));
+  ASSERT_TRUE(dragActive());
   moveOver(keyIn(QStringLiteral("list-column-l1"), QStringLiteral("card-slot-1")));
   release();
   test::waitUntil([&] { return writes().size() == 1; });
+  ASSERT_EQ(writes().size(), 1u);
   EXPECT_EQ(writes().front().path, "/api/cards/q");
   EXPECT_EQ(nlohmann::json::parse(writes().front().body), nlohmann::json::parse(R"({"listId":"l1","position":2.5})"));
 

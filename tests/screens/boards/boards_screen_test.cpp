@@ -153,8 +153,8 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* title;
   };
   for (const Case& c :
-       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
-        Case{"today-button", "today-page", "Vandaag"}}) {
+       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"},
+        Case{"calendar-button", "calendar-page", "Kalender"}, Case{"today-button", "today-page", "Vandaag"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));

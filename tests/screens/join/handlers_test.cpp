@@ -1,5 +1,5 @@
-#include "app/screens/join/join_link_handler.h"
 #include "app/screens/board/board_screen.h"
+#include "app/screens/join/join_link_handler.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/share/share_intent_handler.h"
 #include "app/shell/message_bar.h"
