@@ -9,6 +9,7 @@
 #include "app/state/pending_join_code_provider.h"
 #include "app/state/pending_share_provider.h"
 #include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
 #include "platform/detach.h"
 #include "tests/auth/session_fixture.h"
 #include "tests/support/bundled_fonts.h"
@@ -79,6 +80,8 @@ protected:
   }
 
   test::ManualTimers timers;
+  // The board page a joined board opens takes the theme in effect.
+  ThemeManager theme;
   std::unique_ptr<RootFrame> frame;
 };
 
