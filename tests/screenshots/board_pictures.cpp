@@ -19,8 +19,8 @@ protected:
 
   static std::string demoBoard(const std::string& role) {
     const std::string labels =
-        R"([{"id":"g1","name":"Keuken","color":"#e0643c"},{"id":"g2","name":"Badkamer","color":"#5f7ea6"},)"
-        R"({"id":"g3","name":"Spoed","color":"#c0392b"}])";
+        R"([{"id":"g1","board_id":"b1","name":"Keuken","color":"#e0643c"},{"id":"g2","board_id":"b1","name":"Badkamer","color":"#5f7ea6"},)"
+        R"({"id":"g3","board_id":"b1","name":"Spoed","color":"#c0392b"}])";
     const std::string cardLabels =
         R"([{"card_id":"a","label_id":"g1"},{"card_id":"a","label_id":"g3"},{"card_id":"c","label_id":"g2"},)"
         R"({"card_id":"e","label_id":"g1"}])";

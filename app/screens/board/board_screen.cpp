@@ -160,11 +160,20 @@ protected:
     p.setPen(Qt::NoPen);
     p.setBrush(isChecked() ? withOpacity(_color, kBoardScreen.chipOpacity) : palette.sunken);
     p.drawRoundedRect(shape, radius, radius);
-    if (hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
     // White on a chip colour in both themes.
     p.setPen(isChecked() ? AppPalette::light().onAccent : palette.muted);
     p.setFont(chipFont());
     p.drawText(shape, Qt::AlignCenter, text());
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    _keyboardFocus = isKeyboardFocus(event->reason());
+    QAbstractButton::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    _keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
   }
 
 private:
@@ -175,6 +184,7 @@ private:
     return font;
   }
   QColor _color;
+  bool _keyboardFocus = false;
 };
 
 }  // namespace
@@ -430,6 +440,7 @@ private:
     _chipLayout->addStretch(1);
     _labelChips.setLayout(_chipLayout, 1);
     chips->setWidget(chipRow);
+    chipRow->setAutoFillBackground(false);
     chips->setFixedHeight(_dueChip->sizeHint().height() + 4);
     layout->addWidget(chips);
     filterBar->hide();
@@ -487,6 +498,7 @@ private:
     _rowLayout->setSpacing(0);
     _rowLayout->setAlignment(Qt::AlignLeft);
     row->setWidget(_rowContent);
+    _rowContent->setAutoFillBackground(false);
     column->addWidget(row, 1);
 
     _composer = new QWidget(_rowContent);

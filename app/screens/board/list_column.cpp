@@ -106,11 +106,12 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->viewport()->setAutoFillBackground(false);
   _stack = new QWidget(_scroll);
-  _stack->setAutoFillBackground(false);
   _stackLayout = new QVBoxLayout(_stack);
   _stackLayout->setContentsMargins(_m.padding, 0, _m.padding, 0);
   _stackLayout->setSpacing(0);
   _scroll->setWidget(_stack);
+  // setWidget fills the widget; the column's own colour shows through.
+  _stack->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
 
   _end = new InsertSlot(
