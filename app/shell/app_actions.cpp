@@ -8,8 +8,6 @@
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
 #include "app/state/undo_provider.h"
-#include "app/theme/theme_manager.h"
-#include "app/widgets/pickers.h"
 #include "app/widgets/shortcuts_help.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -64,16 +62,9 @@ QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
 
 void setAppActionTargets(AppActionTargets next) { targets() = std::move(next); }
 
-void openBoard(Navigator& navigator, ProviderContainer& state, const QString& boardId) {
-  guarded("opening a board", [&] {
-    MessageBar* messages = appMessengerKey.current();
-    ThemeManager* theme = ThemeManager::current();
-    if (!messages || !theme) return;
-    static Pickers pickers = Pickers::real();
-    ScreenContext context{
-        .state = state, .navigator = navigator, .messages = *messages, .theme = *theme, .pickers = pickers};
-    detach(navigator.pushPage(new BoardScreen(context, boardId)), "opening a board");
-  });
+void openBoard(ScreenContext& context, const QString& boardId) {
+  guarded("opening a board",
+          [&] { detach(context.navigator.pushPage(new BoardScreen(context, boardId)), "opening a board"); });
 }
 
 void openSearch(Navigator& navigator) {

@@ -30,8 +30,12 @@ protected:
 
 }  // namespace
 
-AuthGate::AuthGate(ProviderContainer& state, std::function<QWidget*()> home, QWidget* parent)
-    : QWidget(parent), _state(state), _home(std::move(home)), _layout(new QVBoxLayout(this)) {
+AuthGate::AuthGate(ScreenContext context, std::function<QWidget*()> home, QWidget* parent)
+    : QWidget(parent),
+      _context(context),
+      _state(context.state),
+      _home(std::move(home)),
+      _layout(new QVBoxLayout(this)) {
   setObjectName(QStringLiteral("auth-gate"));
   _layout->setContentsMargins(0, 0, 0, 0);
   _status = _state.listen(
@@ -49,7 +53,7 @@ void AuthGate::render(AuthStatus status) {
       next = new LoadingPage;
       break;
     case AuthStatus::signedOut:
-      next = new LoginScreen(_state);
+      next = new LoginScreen(_context);
       break;
     case AuthStatus::signedIn:
       next = _home();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/auth/auth_state.h"
+#include "app/shell/screen_context.h"
 #include "platform/export.h"
 #include "platform/provider_container.h"
 
@@ -20,7 +21,7 @@ class QUORVEL_EXPORT AuthGate : public QWidget {
   Q_OBJECT
 public:
   // `home` makes the boards home; the root gives it the frame the home opens its pages on.
-  AuthGate(ProviderContainer& state, std::function<QWidget*()> home, QWidget* parent = nullptr);
+  AuthGate(ScreenContext context, std::function<QWidget*()> home, QWidget* parent = nullptr);
 
   // The page shown now.
   QWidget* page() const { return _page; }
@@ -31,6 +32,7 @@ protected:
 private:
   void render(AuthStatus status);
 
+  ScreenContext _context;
   ProviderContainer& _state;
   std::function<QWidget*()> _home;
   QVBoxLayout* _layout;

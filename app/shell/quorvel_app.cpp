@@ -9,13 +9,17 @@
 #include "app/screens/share/share_intent_handler.h"
 #include "app/shell/after_first_paint.h"
 #include "app/shell/app_actions.h"
+#include "app/shell/app_lifecycle.h"
 #include "app/shell/auth_gate.h"
 #include "app/shell/navigator.h"
 #include "app/shell/reminder_banners.h"
 #include "app/shell/root_frame.h"
 #include "app/shell/root_rules.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/reminder_controller.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/sheet_pictures.h"
+#include "platform/clock.h"
 #include "platform/detach.h"
 #include "platform/gui/system_appearance.h"
 #include "platform/provider_container.h"
@@ -31,23 +35,35 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   _theme = new ThemeManager(new PortalAppearance(this), this);
   _theme->follow(*_scope);
   _frame = new RootFrame(this);
+  ProviderContainer& scope = *_scope;
+  _pickers = Pickers::real([&scope] { return scope.read(clockProvider)(); });
+  _context.emplace(ScreenContext{.state = scope,
+                                 .navigator = _frame->navigator(),
+                                 .messages = _frame->messages(),
+                                 .theme = *_theme,
+                                 .timers = systemTimers(),
+                                 .lifecycle = appLifecycle(),
+                                 .pickers = _pickers});
   // Around the page area and whatever page is current.
   new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_scope), false);
-  _frame->setBanners(new ReminderBanners(*_scope));
-  setAppActionTargets({.searchScreen = newSearchPlaceholder, .quickAdd = showQuickAdd});
+  _frame->setBanners(new ReminderBanners(*_context));
+  setAppActionTargets(
+      {.searchScreen = newSearchPlaceholder,
+       .quickAdd = [self = QPointer<QuorvelApp>(this)](Navigator&, ProviderContainer&) -> QCoro::Task<void> {
+         if (self) co_await showQuickAdd(*self->_context);
+       }});
   auto home = [this]() -> QWidget* {
-    return new BoardsScreen(
-        {.state = *_scope,
-         .navigator = _frame->navigator(),
-         .messages = _frame->messages(),
-         .theme = *_theme,
-         .joinBoard = [this](QWidget*) { return showJoinDialog(_frame->navigator(), *_scope); },
-         .quickAdd = [this](QWidget*) { detach(showQuickAdd(_frame->navigator(), *_scope), "quick add"); }});
+    return new BoardsScreen(*_context, {.joinBoard = [this](QWidget*) { return showJoinDialog(*_context); },
+                                        .quickAdd =
+                                            [this](QWidget* origin) {
+                                              runFromUi(origin, _context->messages, {}, showQuickAdd(*_context),
+                                                        "quick add");
+                                            }});
   };
-  detach(_frame->navigator().pushPage(new AuthGate(*_scope, home)), "the first page");
+  detach(_frame->navigator().pushPage(new AuthGate(*_context, home)), "the first page");
   // Over every route; they show nothing.
-  new JoinLinkHandler(*_scope, _frame);
-  new ShareIntentHandler(*_scope, _frame);
+  new JoinLinkHandler(*_context, _frame);
+  new ShareIntentHandler(*_context, _frame);
   // After the frame, so the navigator and the message bar are reachable from the first change.
   _rules = std::make_unique<RootRules>(
       *_scope,
@@ -62,6 +78,8 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   afterFirstPaint([self = QPointer<QuorvelApp>(this)] {
     if (self) self->_rules->checkForUpdates();
   });
+  // The first sheet would otherwise pay for its pictures' memory, the blur and the fonts.
+  afterFirstPaint([] { prepareGlassSheets(); });
 }
 
 QuorvelApp::~QuorvelApp() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/shell/screen_context.h"
+#include "app/widgets/pickers.h"
 #include "platform/export.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace quorvel {
 
@@ -20,6 +23,8 @@ public:
   explicit QuorvelApp(QWidget* parent = nullptr);
   ~QuorvelApp() override;
   ProviderContainer& scope() const { return *_scope; }
+  // The one context of the run, handed to every screen and dialog.
+  const ScreenContext& context() const { return *_context; }
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -30,6 +35,8 @@ private:
   std::unique_ptr<RootRules> _rules;
   ThemeManager* _theme;
   RootFrame* _frame;
+  Pickers _pickers;
+  std::optional<ScreenContext> _context;
 };
 
 }  // namespace quorvel

@@ -1,20 +1,33 @@
 #pragma once
 
+#include "platform/clock.h"
+
+#include <QDateTime>
+
 namespace quorvel {
 
+class AppLifecycle;
 class MessageBar;
 class Navigator;
 class ProviderContainer;
 class ThemeManager;
+class Timers;
 struct Pickers;
 
-// What a screen may touch, handed to it when it is made, so a test builds one screen alone.
+// What a screen may touch, handed to it when it is made, so a test builds one screen alone. The
+// root makes one for the run; a test makes its own.
 struct ScreenContext {
   ProviderContainer& state;
   Navigator& navigator;
   MessageBar& messages;
   ThemeManager& theme;
-  Pickers& pickers;  // scripted in tests
+  Timers& timers;
+  AppLifecycle& lifecycle;
+  Pickers& pickers;  // date, time and confirm: scripted in tests
+
+  // The state's clock, so a screen and the holders read the same time.
+  Clock clock() const { return state.read(clockProvider); }
+  QDateTime now() const { return clock()(); }
 };
 
 }  // namespace quorvel

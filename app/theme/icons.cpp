@@ -2,16 +2,21 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <map>
 
 #include "app/theme/text_styles.h"
 
 namespace quorvel {
 
 QFont iconFont(IconFace face, double pixelSize) {
+  // Painted in every frame; made once per face and size, never freed (see textFont).
+  static auto& made = *new std::map<std::pair<int, double>, QFont>;
+  const auto key = std::make_pair(int(face), pixelSize);
+  if (auto found = made.find(key); found != made.end()) return found->second;
   QFont font(face == IconFace::fill ? QStringLiteral("Phosphor-Fill") : QStringLiteral("Phosphor"));
   setLogicalPixelSize(font, pixelSize);
   font.setStyleStrategy(QFont::NoFontMerging);
-  return font;
+  return made.emplace(key, font).first->second;
 }
 
 QString iconText(Icon icon) { return QString(QChar(char16_t(icon))); }

@@ -9,6 +9,7 @@ namespace quorvel::motion {
 namespace {
 
 double gScale = 1.0;
+bool gReduced = false;
 
 }  // namespace
 
@@ -21,6 +22,10 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds specified) {
 }
 
 bool instant() { return gScale <= 0.0; }
+
+bool reduced() { return gReduced; }
+
+void setReduced(bool reduced) { gReduced = reduced; }
 
 QEasingCurve cubic(double x1, double y1, double x2, double y2) {
   QEasingCurve curve(QEasingCurve::BezierSpline);

@@ -16,6 +16,11 @@ QUORVEL_EXPORT std::chrono::milliseconds scaled(std::chrono::milliseconds specif
 // Whether animations end at once (the scale is 0).
 QUORVEL_EXPORT bool instant();
 
+// The desktop asks for no animations: tweens end at once and repeating ones stand still. The
+// theme manager in effect keeps it.
+QUORVEL_EXPORT bool reduced();
+QUORVEL_EXPORT void setReduced(bool reduced);
+
 // A cubic Bezier from (0, 0) to (1, 1) through the two control points.
 QUORVEL_EXPORT QEasingCurve cubic(double x1, double y1, double x2, double y2);
 

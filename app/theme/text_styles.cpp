@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace quorvel {
@@ -70,6 +72,30 @@ QFont textFont(TextStyle style) {
   setLogicalPixelSize(font, spec.pixelSize);
   font.setWeight(spec.weight);
   return made.emplace(int(style), font).first->second;
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+QFont textFont(TextStyle style, double pixelSize) {
+  // Never freed, as above.
+  static auto& made = *new std::map<std::pair<int, double>, QFont>;
+  const auto key = std::make_pair(int(style), pixelSize);
+  if (auto found = made.find(key); found != made.end()) return found->second;
+  QFont font = textFont(style);
+  setLogicalPixelSize(font, pixelSize);
+  return made.emplace(key, font).first->second;
+}
+
+QFont familyFont(const QString& family, double pixelSize, std::optional<QFont::Weight> weight) {
+  static auto& made = *new std::map<std::tuple<QString, double, int>, QFont>;
+  const auto key = std::make_tuple(family, pixelSize, weight ? int(*weight) : -1);
+  if (auto found = made.find(key); found != made.end()) return found->second;
+  QFont font(family);
+  setLogicalPixelSize(font, pixelSize);
+  if (weight) font.setWeight(*weight);
+  return made.emplace(key, font).first->second;
 }
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QStringList>
+#include <optional>
 
 #include "platform/export.h"
 
@@ -30,6 +31,12 @@ struct TextStyleSpec {
 
 QUORVEL_EXPORT TextStyleSpec textStyleSpec(TextStyle style);
 QUORVEL_EXPORT QFont textFont(TextStyle style);
+// The style's font at another size in logical pixels.
+QUORVEL_EXPORT QFont textFont(TextStyle style, double pixelSize);
+// A font of `family` at a size in logical pixels and, when given, a weight (otherwise the weight
+// comes from where it is painted). Made once per value: paint code may ask for it in every frame.
+QUORVEL_EXPORT QFont familyFont(const QString& family, double pixelSize,
+                                std::optional<QFont::Weight> weight = std::nullopt);
 
 // The two families as the application names them.
 // The bundled font files whose faces the type scale and the icons use: the first frame needs no

@@ -35,12 +35,19 @@ ThemeManager::ThemeManager(SystemAppearance* appearance, QObject* parent)
     connect(_appearance, &SystemAppearance::prefersDarkChanged, this, [this] {
       if (_mode == ThemeMode::system) retarget(true);
     });
-    connect(_appearance, &SystemAppearance::animationsEnabledChanged, this, &ThemeManager::reduceMotionChanged);
+    connect(_appearance, &SystemAppearance::animationsEnabledChanged, this, [this] {
+      if (current() == this) motion::setReduced(reduceMotion());
+      emit reduceMotionChanged();
+    });
   }
+  motion::setReduced(reduceMotion());
   retarget(false);
 }
 
-ThemeManager::~ThemeManager() { std::erase(alive(), this); }
+ThemeManager::~ThemeManager() {
+  std::erase(alive(), this);
+  motion::setReduced(current() && current()->reduceMotion());
+}
 
 ThemeManager* ThemeManager::current() { return alive().empty() ? nullptr : alive().back(); }
 

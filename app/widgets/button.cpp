@@ -124,12 +124,7 @@ QSize Button::minimumSizeHint() const {
   return {int(std::ceil(width)), sizeHint().height()};
 }
 
-QFont Button::labelFont() const {
-  QFont font(sansFamily());
-  setLogicalPixelSize(font, _m.labelSize);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
+QFont Button::labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
 
 QColor Button::contentColor(const AppPalette& palette) const {
   if (_kind == ButtonKind::filled) return palette.onAccent;

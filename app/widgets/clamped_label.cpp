@@ -2,6 +2,7 @@
 
 #include "app/theme/app_palette.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -37,6 +38,7 @@ QStringList clampLines(const QString& text, const QFont& font, double width, int
 ClampedLabel::ClampedLabel(const QString& text, const QFont& font, Tone tone, int maxLines, QWidget* parent)
     : QWidget(parent), _text(text), _tone(tone), _maxLines(maxLines) {
   setFont(font);
+  _lineSpacing = QFontMetricsF(this->font()).lineSpacing();
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -46,29 +48,39 @@ ClampedLabel::ClampedLabel(const QString& text, const QFont& font, Tone tone, in
 void ClampedLabel::setText(const QString& text) {
   if (text == _text) return;
   _text = text;
+  _textWidth = -1;
   setAccessibleName(text);
   updateGeometry();
   update();
 }
 
+void ClampedLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    _lineSpacing = QFontMetricsF(font()).lineSpacing();
+    _textWidth = -1;
+    updateGeometry();
+  }
+  QWidget::changeEvent(event);
+}
+
 QSize ClampedLabel::sizeHint() const {
-  const QFontMetricsF metrics(font());
-  const int width = int(std::ceil(metrics.horizontalAdvance(_text)));
+  if (_textWidth < 0) _textWidth = QFontMetricsF(font()).horizontalAdvance(_text);
+  const int width = int(std::ceil(_textWidth));
   return {width, heightForWidth(width)};
 }
 
-QSize ClampedLabel::minimumSizeHint() const { return {0, int(std::ceil(QFontMetricsF(font()).lineSpacing()))}; }
+QSize ClampedLabel::minimumSizeHint() const { return {0, int(std::ceil(_lineSpacing))}; }
 
 int ClampedLabel::heightForWidth(int width) const {
-  const int lines = std::max<int>(1, static_cast<int>(clampLines(_text, font(), width, _maxLines).size()));
-  return int(std::ceil(lines * QFontMetricsF(font()).lineSpacing()));
+  const int lines = std::max<int>(1, static_cast<int>(_fit.lines(_text, font(), width, _maxLines).size()));
+  return int(std::ceil(lines * _lineSpacing));
 }
 
 void ClampedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font());
   p.setPen(toneColor(AppPalette::of(this), _tone));
-  const double lineHeight = QFontMetricsF(font()).lineSpacing();
+  const double lineHeight = _lineSpacing;
   double y = 0;
   for (const QString& line : shownLines()) {
     p.drawText(QRectF(0, y, width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);

@@ -2,6 +2,7 @@
 
 #include "app/theme/text_styles.h"
 #include "app/widgets/kit_paint.h"
+#include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
 #include <QFont>
@@ -24,7 +25,7 @@ public:
   void setText(const QString& text);
   QString text() const { return _text; }
   // The lines as painted at the present width.
-  QStringList shownLines() const { return clampLines(_text, font(), width(), _maxLines); }
+  QStringList shownLines() const { return _fit.lines(_text, font(), width(), _maxLines); }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -33,11 +34,15 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   QString _text;
   Tone _tone;
   int _maxLines;
+  double _lineSpacing = 0;
+  mutable double _textWidth = -1;  // unknown until asked
+  mutable TextFit _fit;
 };
 
 }  // namespace quorvel

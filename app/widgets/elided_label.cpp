@@ -10,9 +10,7 @@ ElidedLabel::ElidedLabel(const QString& text, TextStyle style, Tone tone, QWidge
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-QString ElidedLabel::shownText() const {
-  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
+QString ElidedLabel::shownText() const { return _fit.elided(text(), font(), contentsRect().width()); }
 
 QSize ElidedLabel::minimumSizeHint() const { return {0, PlainLabel::minimumSizeHint().height()}; }
 

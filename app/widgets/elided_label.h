@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/plain_label.h"
+#include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
 namespace quorvel {
@@ -20,6 +21,9 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  mutable TextFit _fit;
 };
 
 }  // namespace quorvel

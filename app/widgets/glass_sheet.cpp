@@ -1,10 +1,10 @@
 #include "app/widgets/glass_sheet.h"
 
-#include "app/shell/app_keys.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/widgets/glass_look.h"
 #include "app/widgets/screen_picture.h"
+#include "app/widgets/sheet_pictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,17 +86,7 @@ void GlassSheetRoute::holdBelow() {
   QWidget* behind = parentWidget();
   if (!behind) return;
   const double ratio = devicePixelRatioF();
-  QImage below = renderUnder(behind, this, ratio);
-  below.setDevicePixelRatio(ratio);
-  _below = std::move(below);
-  // Scaled once for the whole slide rather than in every frame.
-  if (_picture) {
-    QImage shown(_below->size(), QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::transparent);
-    QPainter(&shown).drawImage(shown.rect(), *_picture);
-    shown.setDevicePixelRatio(ratio);
-    _shownPicture = std::move(shown);
-  }
+  _below = sheetBelowPicture(behind, this, ratio);
   coverBelow();
 }
 
@@ -155,7 +145,11 @@ void GlassSheetRoute::paintEvent(QPaintEvent*) {
   } else if (testAttribute(Qt::WA_OpaquePaintEvent)) {
     p.fillRect(rect(), AppPalette::of(this).background);
   }
-  if (_picture) {
+  if (_picture && _t > 0) {
+    // Scaled once for the whole slide rather than in every frame, from the first frame that
+    // shows it: the opening's first frame (at 0) leaves it out.
+    if (_below && !_shownPicture)
+      _shownPicture = sheetShownPicture(*_picture, _below->size(), _below->devicePixelRatio());
     p.setOpacity(_t);
     if (_shownPicture) {
       p.drawImage(QPoint(0, 0), *_shownPicture);
@@ -191,7 +185,6 @@ QCoro::Task<QVariant> showGlassSheetResult(QWidget* origin, GlassSheetBuilder bu
 
   Navigator* navigator = nullptr;
   if (Route* route = Route::of(self)) navigator = route->navigator();
-  if (!navigator) navigator = appNavigatorKey.current();
   if (!navigator) co_return QVariant();
   auto* sheet = new GlassSheetRoute(builder(), std::move(picture));
   const QVariant result = co_await navigator->push(sheet);

@@ -29,12 +29,7 @@ void OptionChip::setIcon(std::optional<Icon> icon) {
   update();
 }
 
-QFont OptionChip::labelFont() const {
-  QFont font(sansFamily());
-  setLogicalPixelSize(font, _m.labelSize);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
+QFont OptionChip::labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
 
 QSize OptionChip::sizeHint() const {
   const QFontMetricsF metrics(labelFont());

@@ -1,6 +1,5 @@
 #include "app/widgets/pickers.h"
 
-#include "app/shell/app_keys.h"
 #include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
@@ -40,8 +39,8 @@ const QLocale& dutch() {
 }
 
 Navigator* navigatorOf(QWidget* origin) {
-  if (Route* route = Route::of(origin); route && route->navigator()) return route->navigator();
-  return appNavigatorKey.current();
+  Route* route = Route::of(origin);
+  return route ? route->navigator() : nullptr;
 }
 
 // Runs `picker` as a pop-up and ends it with what the picker chose, or empty on cancel.
@@ -191,9 +190,9 @@ private:
 
 // --- the date picker -------------------------------------------------------------------------------
 
-DatePicker::DatePicker(QDate initial, QWidget* parent) : DialogSurface(parent) {
+DatePicker::DatePicker(QDate initial, QDate today, QWidget* parent) : DialogSurface(parent) {
   setObjectName(QStringLiteral("date-picker"));
-  const QDate start = initial.isValid() ? initial : QDate::currentDate();
+  const QDate start = initial.isValid() ? initial : today;
   auto* previous = new Button(Icon::caretLeft, QStringLiteral("Vorige maand"), this);
   previous->setObjectName(QStringLiteral("date-picker-previous"));
   auto* next = new Button(Icon::caretRight, QStringLiteral("Volgende maand"), this);
@@ -329,8 +328,8 @@ QTime TimePicker::selected() const { return QTime(_hours->value(), _minutes->val
 
 // --- the functions ---------------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QDate>> pickDate(QWidget* origin, QDate initial) {
-  auto* picker = new DatePicker(initial);
+QCoro::Task<std::optional<QDate>> pickDate(QWidget* origin, QDate initial, QDate today) {
+  auto* picker = new DatePicker(initial, today);
   return pushPicker<DatePicker, QDate>(origin, picker);
 }
 
@@ -339,7 +338,22 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget* origin, QTime initial) {
   return pushPicker<TimePicker, QTime>(origin, picker);
 }
 
-Pickers Pickers::real() { return Pickers{.date = pickDate, .time = pickTime}; }
+namespace {
+
+QCoro::Task<bool> pickersConfirm(QWidget* origin, ConfirmText text) {
+  Navigator* navigator = origin ? navigatorOf(origin) : nullptr;
+  if (!navigator) co_return false;
+  co_return co_await showConfirmDialog(*navigator, std::move(text));
+}
+
+}  // namespace
+
+Pickers Pickers::real(Clock clock) {
+  return Pickers{.date = [clock = std::move(clock)](
+                             QWidget* origin, QDate initial) { return pickDate(origin, initial, clock().date()); },
+                 .time = pickTime,
+                 .confirm = pickersConfirm};
+}
 
 }  // namespace quorvel
 

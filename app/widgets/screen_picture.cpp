@@ -185,14 +185,20 @@ void paintUnder(QPainter& painter, QWidget* widget, const QWidget* panel, const 
 }  // namespace
 
 QImage renderUnder(QWidget* behind, const QWidget* panel, double scale) {
+  QImage image(renderUnderSize(panel, scale), QImage::Format_ARGB32_Premultiplied);
+  renderUnder(image, behind, panel, scale);
+  return image;
+}
+
+QSize renderUnderSize(const QWidget* panel, double scale) { return pictureSize(panel->size(), scale); }
+
+void renderUnder(QImage& into, QWidget* behind, const QWidget* panel, double scale) {
   const QRect area(panel->mapTo(behind, QPoint(0, 0)), panel->size());
-  QImage image(pictureSize(area.size(), scale), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
+  into.fill(Qt::transparent);
+  QPainter painter(&into);
   painter.scale(scale, scale);
   painter.translate(-area.topLeft());
   paintUnder(painter, behind, panel, area);
-  return image;
 }
 
 QCoro::Task<std::optional<QImage>> photographScreen() {

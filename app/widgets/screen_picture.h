@@ -28,6 +28,9 @@ QUORVEL_EXPORT QImage renderWidget(QWidget* widget, double scale, const QRect& a
 // What lies under `panel` within `behind` (an ancestor), rendered at `scale`: the panel itself
 // and what is stacked over it stay out.
 QUORVEL_EXPORT QImage renderUnder(QWidget* behind, const QWidget* panel, double scale);
+// The same into an image of renderUnderSize(panel, scale), which it overwrites.
+QUORVEL_EXPORT void renderUnder(QImage& into, QWidget* behind, const QWidget* panel, double scale);
+QUORVEL_EXPORT QSize renderUnderSize(const QWidget* panel, double scale);
 
 // The page area (appCaptureKey) rendered small and blurred, under the crash guard's flags; none
 // when there is no page area, the picture is disabled, or anything fails.

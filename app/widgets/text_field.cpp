@@ -64,6 +64,7 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
   setCursor(Qt::IBeamCursor);
   QFont textFontValue(sansFamily());
   setLogicalPixelSize(textFontValue, _m.textSize);
+  _textHeight = QFontMetricsF(textFontValue).height();
 
   if (mode == Mode::readOnly) {
     _viewer = new QPlainTextEdit(this);
@@ -80,6 +81,7 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
     clearBackground(_viewer->viewport());
     _viewer->installEventFilter(this);
     connect(_viewer->document(), &QTextDocument::contentsChanged, this, [this] {
+      _viewerText = _viewer->toPlainText();
       updateGeometry();
       layoutChildren();
     });
@@ -216,18 +218,11 @@ double TextField::editorWidth(int width) const {
 
 double TextField::editorHeight(int width) const {
   if (_viewer) {
-    // Wraps anywhere, so a long link without spaces takes as many lines as it needs.
-    QTextDocument document;
-    document.setDefaultFont(_viewer->font());
-    document.setDocumentMargin(0);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
-    document.setPlainText(_viewer->toPlainText());
-    document.setTextWidth(editorWidth(width));
-    return std::max(std::ceil(document.size().height()), std::ceil(QFontMetricsF(_viewer->font()).height()));
+    // Asked by every paint and height query: laid out once per text and width.
+    const double wrapped = _viewerFit.wrappedHeight(_viewerText, _viewer->font(), editorWidth(width));
+    return std::max(std::ceil(wrapped), std::ceil(_textHeight));
   }
-  return std::ceil(QFontMetricsF(_line->font()).height()) + 2;
+  return std::ceil(_textHeight) + 2;
 }
 
 double TextField::editorTop() const {
@@ -284,10 +279,9 @@ void TextField::paintEvent(QPaintEvent*) {
 
   // The label rests where the text goes and floats up, smaller, once there is text or focus.
   const double t = _float->value();
-  QFont font(sansFamily());
   const double restSize = _m.textSize;
   const double size = restSize + (_m.floatedLabelSize - restSize) * t;
-  font.setPixelSize(std::max(1, int(std::lround(size))));
+  const QFont font = familyFont(sansFamily(), std::max(1, int(std::lround(size))));
   const QFontMetricsF metrics(font);
   const double restTop = (box.height() - metrics.height()) / 2;
   const double top = restTop + (_m.labelTop - restTop) * t;
@@ -301,7 +295,7 @@ void TextField::paintEvent(QPaintEvent*) {
   p.setPen(color);
   const double right = _trailing ? _m.trailingSize + _m.trailingInset : _m.paddingX;
   const QRectF labelBox(_m.paddingX, top, width() - _m.paddingX - right, metrics.height());
-  p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(_label, Qt::ElideRight, labelBox.width()));
+  p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter, _labelFit.elided(_label, font, labelBox.width()));
 }
 
 bool TextField::eventFilter(QObject* watched, QEvent* event) {

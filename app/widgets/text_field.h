@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/theme/icons.h"
+#include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
 class QLineEdit;
@@ -106,6 +107,10 @@ private:
   Button* _trailing = nullptr;
   PlainLabel* _lineLabel;
   Tween* _float;
+  double _textHeight = 0;
+  mutable TextFit _labelFit;
+  mutable TextFit _viewerFit;
+  QString _viewerText;  // the read-only text, kept so paint need not read it out of the editor
 };
 
 }  // namespace quorvel

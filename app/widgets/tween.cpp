@@ -1,5 +1,6 @@
 #include "app/widgets/tween.h"
 
+#include <QEvent>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <cmath>
@@ -12,9 +13,13 @@ Tween::Tween(QWidget* owner, double initial)
     : QObject(owner), _owner(owner), _animation(new QVariantAnimation(this)), _value(initial), _target(initial) {
   connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { show(v.toDouble()); });
   connect(_animation, &QVariantAnimation::finished, this, [this] {
+    // A repeating animation ends only when stopped, and Qt reports that as finished: it stays
+    // where it stood.
+    if (_animation->loopCount() < 0) return;
     show(_target);
     emit finished();
   });
+  if (owner) owner->installEventFilter(this);
 }
 
 void Tween::to(double target, std::chrono::milliseconds specified, const QEasingCurve& curve) {
@@ -23,9 +28,12 @@ void Tween::to(double target, std::chrono::milliseconds specified, const QEasing
 
 void Tween::run(double from, double target, std::chrono::milliseconds specified, const QEasingCurve& curve) {
   _animation->stop();
+  _repeatPeriod = {};
+  _waitsForShow = false;
   _target = target;
   const auto duration = motion::scaled(specified);
-  if (duration.count() <= 0) {
+  // Hidden with its page (an opaque route over it, a minimised window): nobody would see it.
+  if (duration.count() <= 0 || motion::reduced() || (ownerHidden() && !_owner->isHidden())) {
     show(target);
     emit finished();
     return;
@@ -35,14 +43,23 @@ void Tween::run(double from, double target, std::chrono::milliseconds specified,
   _animation->setDuration(int(duration.count()));
   _animation->setStartValue(from);
   _animation->setEndValue(target);
+  if (ownerHidden()) {
+    // Hidden by itself, and shown again right after, as a bar that slides in: it runs from then.
+    _waitsForShow = true;
+    show(from);
+    return;
+  }
   _animation->start();
 }
 
 void Tween::repeat(std::chrono::milliseconds period) {
   const auto duration = motion::scaled(period);
-  if (duration.count() <= 0) return;
+  if (duration.count() <= 0 || motion::reduced()) return;
   _animation->stop();
+  _waitsForShow = false;
   _target = 1.0;
+  _repeatPeriod = period;
+  if (ownerHidden()) return;
   _animation->setLoopCount(-1);
   _animation->setEasingCurve(QEasingCurve::Linear);
   _animation->setDuration(int(duration.count()));
@@ -55,16 +72,52 @@ void Tween::repeat(std::chrono::milliseconds period) {
 
 void Tween::stop() {
   _animation->stop();
+  _repeatPeriod = {};
+  _waitsForShow = false;
   _target = _value;
 }
 
 void Tween::set(double value) {
   _animation->stop();
+  _repeatPeriod = {};
+  _waitsForShow = false;
   _target = value;
   show(value);
 }
 
-bool Tween::isRunning() const { return _animation->state() == QAbstractAnimation::Running; }
+bool Tween::isRunning() const { return _animation->state() == QAbstractAnimation::Running || _waitsForShow; }
+
+bool Tween::ownerHidden() const { return _hidden && _owner && !_owner->isVisible(); }
+
+void Tween::finishNow() {
+  if (_waitsForShow || !isRunning()) return;
+  if (_repeatPeriod.count() > 0) {
+    // Stands where it is; showEvent goes on from here.
+    _animation->stop();
+    return;
+  }
+  _animation->stop();
+  show(_target);
+  emit finished();
+}
+
+bool Tween::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _owner) {
+    if (event->type() == QEvent::Hide && !_owner->isVisible()) {
+      _hidden = true;
+      finishNow();
+    } else if (event->type() == QEvent::Show) {
+      _hidden = false;
+      if (_waitsForShow) {
+        _waitsForShow = false;
+        _animation->start();
+      } else if (_repeatPeriod.count() > 0 && !isRunning()) {
+        repeat(_repeatPeriod);
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 void Tween::show(double value) {
   _value = value;

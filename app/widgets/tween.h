@@ -14,7 +14,9 @@ namespace quorvel {
 
 // One animated number owned by one widget. The animation only stores the value and asks the
 // owner to repaint; paintEvent reads value(). Durations go through motion::scaled, and at scale 0
-// the end is set at once.
+// the end is set at once, as it is when the desktop asks for reduced motion. While the owner is
+// hidden nothing runs: a run jumps to its end (one started while the owner itself is hidden waits
+// for its show instead), a repeating one stands still and goes on when the owner shows again.
 class QUORVEL_EXPORT Tween : public QObject {
   Q_OBJECT
 public:
@@ -24,7 +26,8 @@ public:
   void to(double target, std::chrono::milliseconds specified, const QEasingCurve& curve);
   // Runs from `from` to `target` whatever is shown now.
   void run(double from, double target, std::chrono::milliseconds specified, const QEasingCurve& curve);
-  // Runs 0 to 1 over `period` again and again, from the value shown now. At scale 0 it stands still.
+  // Runs 0 to 1 over `period` again and again, from the value shown now. At scale 0 and under
+  // reduced motion it stands still.
   void repeat(std::chrono::milliseconds period);
   // Stops where it is.
   void stop();
@@ -40,13 +43,24 @@ signals:
   void changed();
   void finished();
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void show(double value);
+  void finishNow();
+  bool ownerHidden() const;
 
   QPointer<QWidget> _owner;
   QVariantAnimation* _animation;
   double _value;
   double _target;
+  // The owner was shown and is hidden now (not merely never shown yet).
+  bool _hidden = false;
+  // A run started while the owner was hidden by its own hide(): it starts when the owner shows.
+  bool _waitsForShow = false;
+  // The repeating period to go on with when the owner shows again; zero when none.
+  std::chrono::milliseconds _repeatPeriod{0};
 };
 
 }  // namespace quorvel

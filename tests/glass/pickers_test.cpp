@@ -27,7 +27,9 @@ std::shared_ptr<Picked<T>> start(F pick) {
 
 class PickersTest : public GlassTest {
 protected:
-  Pickers pickers = Pickers::real();
+  // Far from the machine's own date, so a picker that read that would show.
+  QDateTime now = QDateTime(QDate(2031, 5, 10), QTime(9, 0));
+  Pickers pickers = Pickers::real([this] { return now; });
   void click(const QString& key) { QTest::mouseClick(byKey<QAbstractButton>(frame.get(), key), Qt::LeftButton); }
 };
 
@@ -96,6 +98,30 @@ TEST_F(PickersTest, TheTimePickerWrapsTwentyFourHoursAndReturnsNoneOnCancel) {
   click(QStringLiteral("picker-cancel"));
   ASSERT_TRUE(none->done);
   EXPECT_EQ(none->value, std::nullopt);
+}
+
+TEST_F(PickersTest, ADateNotYetSetOpensOnTheClocksToday) {
+  auto chosen = start<QDate>([&] { return pickers.date(page, QDate()); });
+  waitUntil([&] { return hasKey(frame.get(), QStringLiteral("date-picker")); });
+  EXPECT_EQ(byKey<QLabel>(frame.get(), QStringLiteral("date-picker-month"))->text(), QStringLiteral("mei 2031"));
+  click(QStringLiteral("picker-ok"));
+  ASSERT_TRUE(chosen->done);
+  EXPECT_EQ(chosen->value, QDate(2031, 5, 10));
+}
+
+TEST_F(PickersTest, TheConfirmationIsTrueOnlyWhenConfirmed) {
+  for (const auto& [button, answer] : {std::pair{"confirm-ok", true}, std::pair{"confirm-cancel", false}}) {
+    SCOPED_TRACE(button);
+    auto asked = start<bool>([&] {
+      return pickers.confirm(page, {.title = QStringLiteral("Weg?"), .body = {}, .confirm = QStringLiteral("Ja")});
+    });
+    waitUntil([&] { return hasKey(frame.get(), QStringLiteral("confirm-dialog")); });
+    EXPECT_EQ(byKey<QLabel>(frame.get(), QStringLiteral("confirm-title"))->text(), QStringLiteral("Weg?"));
+    click(QString::fromLatin1(button));
+    ASSERT_TRUE(asked->done);
+    EXPECT_EQ(asked->value, answer);
+    flushDeletes();
+  }
 }
 
 TEST_F(PickersTest, AnOriginGoneWhileThePickerIsOpenGetsNone) {

@@ -171,7 +171,7 @@ TEST_F(QuickAddTest, KeepsAPlaceholderSignTheUserTyped) {
       {"morgen", "Boodschappen doen"},
   };
   for (const MergeCase& c : cases) {
-    test::await(addToInbox(container, QString::fromUtf8(c.line), {.cardTemplate = chosen}));
+    test::await(addToInbox(context(), QString::fromUtf8(c.line), {.cardTemplate = chosen}));
   }
   ASSERT_EQ(createdCards().size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(createdCards()[i]["title"], cases[i].title) << cases[i].line;
@@ -179,18 +179,18 @@ TEST_F(QuickAddTest, KeepsAPlaceholderSignTheUserTyped) {
 
 TEST_F(QuickAddTest, SaysWhatHappened) {
   open();
-  test::await(addToInbox(container, QStringLiteral("kapper vrijdag 14:00"), {.announce = true}));
+  test::await(addToInbox(context(), QStringLiteral("kapper vrijdag 14:00"), {.announce = true}));
   EXPECT_EQ(frame->messages().currentText(), "Toegevoegd en ingepland");
-  test::await(addToInbox(container, QStringLiteral("kapper bellen"), {.announce = true}));
+  test::await(addToInbox(context(), QStringLiteral("kapper bellen"), {.announce = true}));
   EXPECT_EQ(frame->messages().currentText(), "Toegevoegd aan je inbox");
   // Unannounced, as the inbox's own line adds: no word on success.
   frame->messages().clearMessages();
-  test::await(addToInbox(container, QStringLiteral("kapper bellen")));
+  test::await(addToInbox(context(), QStringLiteral("kapper bellen")));
   EXPECT_FALSE(frame->messages().hasMessage());
   EXPECT_EQ(createdCards().size(), 3u);
 
   answer("POST", "/api/lists/inbox-list/cards", R"({"error":"nee"})", 500);
-  test::await(addToInbox(container, QStringLiteral("kapper bellen")));
+  test::await(addToInbox(context(), QStringLiteral("kapper bellen")));
   EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
   // The message lasts 3 seconds.
   timers.advance(std::chrono::milliseconds(2999));
@@ -202,7 +202,7 @@ TEST_F(QuickAddTest, SaysWhatHappened) {
 TEST_F(QuickAddTest, NoInboxIsAFailure) {
   answer("GET", "/api/inbox", R"({"error":"weg"})", 500);
   open();
-  test::await(addToInbox(container, QStringLiteral("kapper"), {.announce = true}));
+  test::await(addToInbox(context(), QStringLiteral("kapper"), {.announce = true}));
   EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
   EXPECT_TRUE(createdCards().empty());
 }

@@ -41,7 +41,7 @@ TEST_F(GlassTest, PicturesOfThePickers) {
   for (const Look& look : looks()) {
     theme.setThemeMode(look.mode);
     frame->resize(look.size);
-    detach(pickDate(page, QDate(2026, 12, 16)));
+    detach(pickDate(page, QDate(2026, 12, 16), QDate(2026, 12, 16)));
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("date-picker")); });
     shoot(frame.get(), QStringLiteral("picker-date"), look);
     frame->navigator().pop();

@@ -44,8 +44,7 @@ TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogs) {
     waitUntil([&] { return shown(QStringLiteral("template-t2")) && shown(QStringLiteral("feed-url")); });
     shoot(frame.get(), QStringLiteral("settings"), look);
 
-    const QDateTime now(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
-    detach(showCalendarsDialog(context(), [now] { return now; }));
+    detach(showCalendarsDialog(context()));
     waitUntil([&] { return shown(QStringLiteral("calendar-c3")); });
     shoot(frame.get(), QStringLiteral("calendars-dialog"), look);
     frame->navigator().pop();
@@ -58,12 +57,11 @@ TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogs) {
     frame->navigator().pop();
     flushDeletes();
 
-    detach(
-        showEventDetails(frame->navigator(), CalEvent({.calendarName = QStringLiteral("Werk"),
-                                                       .title = QStringLiteral("Overleg met het team over de planning"),
-                                                       .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
-                                                       .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
-                                                       .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
+    detach(showEventDetails(context(), CalEvent({.calendarName = QStringLiteral("Werk"),
+                                                 .title = QStringLiteral("Overleg met het team over de planning"),
+                                                 .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
+                                                 .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                                 .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
     shoot(frame.get(), QStringLiteral("event-dialog"), look);
     frame->navigator().pop();
     flushDeletes();

@@ -154,6 +154,51 @@ TEST_F(AutoRefreshTest, NoRunWhileAnotherRouteCoversTheScreenWhenAsked) {
   EXPECT_EQ(other.runs, 1);
 }
 
+TEST_F(AutoRefreshTest, ACoveredScreenStopsItsTimerAndStartsItAfreshWhenUncovered) {
+  auto* wrapper = wrap(15s, true);
+  timers.advance(10s);
+  detach(navigator->pushPage(new QWidget));
+  ASSERT_FALSE(screen->isVisible());
+  EXPECT_FALSE(wrapper->isTicking());
+  EXPECT_EQ(timers.running(), 0);
+  timers.advance(60s);
+  navigator->pop();
+  ASSERT_TRUE(screen->isVisible());
+  EXPECT_TRUE(wrapper->isTicking());
+  EXPECT_EQ(refresh.runs, 0);  // uncovering starts nothing by itself
+  timers.advance(14s);
+  EXPECT_EQ(refresh.runs, 0);
+  timers.advance(1s);
+  EXPECT_EQ(refresh.runs, 1);
+
+  // Without the flag a covered screen goes on ticking, and refreshing.
+  wrapper->setOnlyWhenRouteCurrent(false);
+  detach(navigator->pushPage(new QWidget));
+  EXPECT_TRUE(wrapper->isTicking());
+  timers.advance(15s);
+  EXPECT_EQ(refresh.runs, 2);
+}
+
+TEST_F(AutoRefreshTest, InTheBackgroundTheTimerStandsStillAndTheReturnRunsAtOnce) {
+  auto* wrapper = wrap(15s);
+  for (const LifecycleState away : {LifecycleState::hidden, LifecycleState::paused}) {
+    SCOPED_TRACE(int(away));
+    const int runs = refresh.runs;
+    lifecycle.setState(away);
+    EXPECT_FALSE(wrapper->isTicking());
+    EXPECT_EQ(timers.running(), 0);
+    timers.advance(45s);
+    lifecycle.setState(LifecycleState::resumed);
+    EXPECT_EQ(refresh.runs, runs + 1);
+    EXPECT_TRUE(wrapper->isTicking());
+    timers.advance(15s);
+    EXPECT_EQ(refresh.runs, runs + 2);
+  }
+  // A window without the keyboard focus is the foreground: it keeps ticking.
+  lifecycle.setState(LifecycleState::inactive);
+  EXPECT_TRUE(wrapper->isTicking());
+}
+
 TEST_F(AutoRefreshTest, TheGuardDecidesEachRun) {
   bool allowed = false;
   wrap(15s, false, [&] { return allowed; });

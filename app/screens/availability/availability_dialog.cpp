@@ -2,6 +2,7 @@
 
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/availability_provider.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
@@ -107,7 +108,11 @@ public:
     _save->setObjectName(QStringLiteral("save-availability"));
     actions->addWidget(_save);
     column->addLayout(actions);
-    connect(_save, &QAbstractButton::clicked, this, [this] { detach(save(), "saving the availability"); });
+    // The save goes on when the dialog is closed meanwhile; its failure is told while the window stands.
+    connect(_save, &QAbstractButton::clicked, this, [this] {
+      runFromUi(&_context.navigator, _context.messages, QStringLiteral("Opslaan is niet gelukt."), save(),
+                "saving the availability");
+    });
 
     render();
   }
@@ -158,8 +163,10 @@ private:
     second->addStretch(1);
     list->addLayout(second);
 
-    connect(day.from, &OptionChip::tapped, this, [this, weekday] { detach(pick(weekday, true), "picking a time"); });
-    connect(day.to, &OptionChip::tapped, this, [this, weekday] { detach(pick(weekday, false), "picking a time"); });
+    connect(day.from, &OptionChip::tapped, this,
+            [this, weekday] { runFromUi(this, _context.messages, {}, pick(weekday, true), "picking a time"); });
+    connect(day.to, &OptionChip::tapped, this,
+            [this, weekday] { runFromUi(this, _context.messages, {}, pick(weekday, false), "picking a time"); });
     return day;
   }
 
@@ -209,21 +216,20 @@ private:
     _saving = true;
     render();
     QPointer<AvailabilityDialog> self(this);
-    MessageBar& messages = _context.messages;
     const std::shared_ptr<AvailabilityNotifier> holder = _context.state.notifier(availabilityProvider);
-    bool failed = false;
+    std::exception_ptr failure;
     try {
       co_await holder->save(_a);
     } catch (...) {
-      // The holder has put its earlier value back; the dialog keeps the edits for another try.
-      failed = true;
+      failure = std::current_exception();
     }
-    if (failed) {
-      messages.showMessage({.text = QStringLiteral("Opslaan is niet gelukt."), .duration = 4s});
-      if (!self) co_return;
-      _saving = false;
-      render();
-      co_return;
+    if (failure) {
+      // The holder has put its earlier value back; the dialog keeps the edits for another try.
+      if (self) {
+        _saving = false;
+        render();
+      }
+      std::rethrow_exception(failure);
     }
     if (!self) co_return;
     closeDialog(this);

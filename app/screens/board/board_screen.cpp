@@ -11,6 +11,7 @@
 #include "app/shell/auto_refresh.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
@@ -30,10 +31,8 @@
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/text_field.h"
 #include "platform/async_value.h"
-#include "platform/clock.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
-#include "platform/report_failure.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -85,28 +84,6 @@ QString boardScreenFailureText(const std::exception_ptr& failure) {
   } catch (...) {
     return QStringLiteral("onbekende fout");
   }
-}
-
-// Until the shared failure path is on hand: awaits a user's action, and when it fails shows the
-// fixed text while the origin still stands; nothing reaches the event loop.
-QCoro::Task<void> boardScreenRunAction(QPointer<QWidget> origin, MessageBar* messages, QString fixedText,
-                                       QCoro::Task<void> task, const char* what) {
-  QPointer<MessageBar> bar(messages);
-  bool failed = false;
-  try {
-    co_await std::move(task);
-  } catch (...) {
-    failed = true;
-    reportFailure(what, std::current_exception());
-  }
-  if (!failed || !origin || !bar) co_return;
-  bar->showMessage({.text = fixedText.isEmpty() ? QStringLiteral("Dat is niet gelukt.") : fixedText,
-                    .duration = kBoardScreenMessageTime});
-}
-
-void boardScreenRunFromUi(QWidget* origin, MessageBar& messages, QString fixedText, QCoro::Task<void> task,
-                          const char* what) {
-  detach(boardScreenRunAction(origin, &messages, std::move(fixedText), std::move(task), what), what);
 }
 
 // A change the page starts without awaiting it: when the server refuses it, the server's board
@@ -245,7 +222,7 @@ public:
 
     const QList<BoardList> lists = workspace.activeLists();
     const KeyedSync sync = _columns.sync(lists);
-    const QDateTime now = _context.state.read(clockProvider)();
+    const QDateTime now = _context.now();
     for (ListColumn* column : _columns.children()) {
       column->setReadOnly(_readOnly);
       column->setCards(shownCards(workspace.cardsForList(column->list().id())), workspace.labels(), now);
@@ -351,8 +328,8 @@ private:
   // comes back on screen and the failure message shows.
   void edit(QCoro::Task<void> task, const char* what) {
     if (_readOnly) return;
-    boardScreenRunFromUi(&_screen, _context.messages, QString(),
-                         boardScreenReloadOnFailure(_context.state, _boardId, std::move(task)), what);
+    runFromUi(&_screen, _context.messages, QString(),
+              boardScreenReloadOnFailure(_context.state, _boardId, std::move(task)), what);
   }
 
   void buildTopBar(QVBoxLayout* column) {
@@ -669,8 +646,7 @@ private:
       nullptr};
 };
 
-BoardScreen::BoardScreen(ScreenContext& context, QString boardId, std::optional<QString> openCardId,
-                         BoardScreenTimers clocks, QWidget* parent)
+BoardScreen::BoardScreen(ScreenContext& context, QString boardId, std::optional<QString> openCardId, QWidget* parent)
     : QWidget(parent), _context(context), _boardId(std::move(boardId)), _openCardId(std::move(openCardId)) {
   setObjectName(QStringLiteral("board-screen"));
   auto* layout = new QVBoxLayout(this);
@@ -691,7 +667,7 @@ BoardScreen::BoardScreen(ScreenContext& context, QString boardId, std::optional<
                        .onRefresh = [this] { return refresh(); },
                        .canRefresh = [&state] { return !isTypingInTextField() && !state.read(dragActiveProvider); },
                        .onlyWhenRouteCurrent = false},
-                      clocks.lifecycle, clocks.timers);
+                      _context.lifecycle, _context.timers);
   _workspace = state.listen(
       boardWorkspaceProvider(_boardId), [this](const AsyncValue<BoardWorkspace>& value) { render(value); },
       Fire::immediately);
@@ -779,10 +755,9 @@ QCoro::Task<void> BoardScreen::newCard() {
   if (!self || !choice || _content->readOnly()) co_return;
   const auto notifier = _context.state.notifier(boardWorkspaceProvider(_boardId));
   // Nothing awaits the dialog's card: a refusal goes the way of every other change.
-  boardScreenRunFromUi(
-      this, _context.messages, QString(),
-      boardScreenReloadOnFailure(_context.state, _boardId, notifier->addCard(choice->listId, choice->title)),
-      "adding a card");
+  runFromUi(this, _context.messages, QString(),
+            boardScreenReloadOnFailure(_context.state, _boardId, notifier->addCard(choice->listId, choice->title)),
+            "adding a card");
 }
 
 void BoardScreen::toggleFilter() { _content->toggleFilter(); }

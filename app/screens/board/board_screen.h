@@ -1,10 +1,8 @@
 #pragma once
 
-#include "app/shell/app_lifecycle.h"
 #include "app/shell/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
-#include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -19,12 +17,6 @@ class BoardWorkspace;
 template <typename T>
 class AsyncValue;
 
-// Until the screen context carries them: the clocks the page's refresh runs on.
-struct BoardScreenTimers {
-  AppLifecycle& lifecycle = appLifecycle();
-  Timers& timers = systemTimers();
-};
-
 // The page of one board: its active lists side by side as columns of cards, with a top bar, a
 // notice for viewers, a filter bar and a composer for a new list. Cards and lists move by a long
 // press and a drop. It keeps no board data: it follows the board's workspace and asks its holder
@@ -34,7 +26,7 @@ class QUORVEL_EXPORT BoardScreen final : public QWidget {
 public:
   // `openCardId`: a card whose sheet opens once, after the board's content first shows.
   BoardScreen(ScreenContext& context, QString boardId, std::optional<QString> openCardId = std::nullopt,
-              BoardScreenTimers clocks = {}, QWidget* parent = nullptr);
+              QWidget* parent = nullptr);
   ~BoardScreen() override;
 
   const QString& boardId() const { return _boardId; }

@@ -21,8 +21,8 @@ namespace quorvel {
 namespace {
 
 // Up to `maxLines` lines of `text` in `box`, the last one cut off with an ellipsis; bottom-aligned.
-void paintLines(QPainter& p, const QRectF& box, const QString& text, const QFont& font, int maxLines) {
-  const QStringList lines = clampLines(text, font, box.width(), maxLines);
+void paintLines(QPainter& p, const QRectF& box, const QString& text, const QFont& font, int maxLines, TextFit& fit) {
+  const QStringList& lines = fit.lines(text, font, box.width(), maxLines);
   const double lineHeight = QFontMetricsF(font).lineSpacing();
   double y = box.bottom() - lineHeight * lines.size();
   p.setFont(font);
@@ -32,11 +32,7 @@ void paintLines(QPainter& p, const QRectF& box, const QString& text, const QFont
   }
 }
 
-QFont sizedFont(TextStyle style, double size) {
-  QFont font = textFont(style);
-  setLogicalPixelSize(font, size);
-  return font;
-}
+QFont sizedFont(TextStyle style, double size) { return textFont(style, size); }
 
 // A named spot on a tile for assistive technology and tests; the tile paints what it marks.
 QWidget* markSpot(QWidget* tile, const QString& key, const QString& name) {
@@ -196,7 +192,7 @@ void BoardTile::paintEvent(QPaintEvent*) {
 
   p.setPen(palette.ink);
   const QRectF nameBox = shape.adjusted(_m.inset, _m.inset + _m.colorBar.height() + _m.markGap, -_m.inset, -_m.inset);
-  paintLines(p, nameBox, _shown.name, textFont(TextStyle::title), 2);
+  paintLines(p, nameBox, _shown.name, textFont(TextStyle::title), 2, _nameFit);
   paintStateLayer(p, shape, palette.ink);
 }
 

@@ -4,6 +4,7 @@
 // answers their clicks.
 
 #include "app/theme/icons.h"
+#include "app/widgets/text_fit.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -92,6 +93,7 @@ private:
   QWidget* _readOnlyMark;
   QWidget* _sharedMark;
   QWidget* _count;
+  TextFit _nameFit;
 };
 
 // "Nieuw bord" and "Deelnemen met code": an icon and a label in an outlined box.

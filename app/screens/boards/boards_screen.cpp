@@ -12,6 +12,7 @@
 #include "app/shell/auto_refresh.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -233,8 +234,8 @@ private:
   QList<QWidget*> _order;
 };
 
-BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
-    : QWidget(parent), _context(std::move(context)) {
+BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, QWidget* parent)
+    : QWidget(parent), _context(context), _actions(std::move(actions)) {
   setObjectName(QStringLiteral("boards-screen"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin);
@@ -266,7 +267,7 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
   _scroll->setWidget(_grid);
   _area->addWidget(_scroll);
   column->addWidget(_area, 1);
-  column->addWidget(new VersionFooter(_context.state, this));
+  column->addWidget(new VersionFooter(_context, this));
 
   _quickAdd = new Button(ButtonKind::filled, QString(), this);
   _quickAdd->setObjectName(QStringLiteral("quick-add-button"));
@@ -282,19 +283,23 @@ BoardsScreen::BoardsScreen(BoardsScreenContext context, QWidget* parent)
 
   connect(_grid->inbox, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
-  connect(_grid->newBoard, &QAbstractButton::clicked, this, [this] { detach(createBoard(), "creating a board"); });
-  connect(_grid->join, &QAbstractButton::clicked, this, [this] { detach(joinBoard(_grid->join), "joining a board"); });
+  connect(_grid->newBoard, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, kActionFailed, createBoard(), "creating a board"); });
+  connect(_grid->join, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, {}, joinBoard(_grid->join), "joining a board"); });
   connect(_header->search, &QAbstractButton::clicked, this, [this] { openSearch(_context.navigator); });
   connect(_header->calendar, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Kalender"), QStringLiteral("calendar-page")); });
   connect(_header->today, &QAbstractButton::clicked, this,
           [this] { openPage(QStringLiteral("Vandaag"), QStringLiteral("today-page")); });
-  connect(_header->theme, &QAbstractButton::clicked, this, [this] { detach(chooseThemeMode(), "theme menu"); });
+  connect(_header->theme, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, {}, chooseThemeMode(), "theme menu"); });
   connect(_header->settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
-  connect(_header->signOut, &QAbstractButton::clicked, this,
-          [this] { detach(_context.state.notifier(authProvider)->signOut(), "signing out"); });
+  connect(_header->signOut, &QAbstractButton::clicked, this, [this] {
+    runFromUi(this, _context.messages, {}, _context.state.notifier(authProvider)->signOut(), "signing out");
+  });
   connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
-    if (_context.quickAdd) _context.quickAdd(this);
+    if (_actions.quickAdd) _actions.quickAdd(this);
   });
 
   ProviderContainer& state = _context.state;
@@ -322,7 +327,7 @@ BoardsScreen::~BoardsScreen() = default;
 
 void BoardsScreen::renderBoards(const AsyncValue<QList<Board>>& boards) {
   if (const auto& list = boards.currentValueOrNone()) {
-    _grid->setBoards(*list, [this](const Board& board) { openBoard(_context.navigator, _context.state, board.id()); });
+    _grid->setBoards(*list, [this](const Board& board) { openBoard(_context, board.id()); });
     _area->setCurrentWidget(_scroll);
   } else if (boards.isError()) {
     _error->setText(QStringLiteral("Kon borden niet laden: ") + failureText(boards.failure()));
@@ -344,43 +349,31 @@ void BoardsScreen::openPage(const QString& title, const QString& key) {
 }
 
 void BoardsScreen::openSettings() {
-  auto* settings = new SettingsScreen({.state = _context.state,
-                                       .navigator = _context.navigator,
-                                       .messages = _context.messages,
-                                       .theme = _context.theme,
-                                       .pickers = _context.pickers});
+  auto* settings = new SettingsScreen(_context);
   detach(_context.navigator.pushPage(settings), "opening the settings");
 }
 
 QCoro::Task<void> BoardsScreen::createBoard() {
   QPointer<BoardsScreen> self(this);
-  // The target palette, not one passing by during a theme change.
-  const AppPalette& palette = _context.theme.isDark() ? AppPalette::dark() : AppPalette::light();
-  const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context.navigator, palette);
+  const std::optional<NewBoardChoice> choice = co_await showNewBoardDialog(_context);
   if (!self || !choice || choice->name.isEmpty()) co_return;
   ProviderContainer& state = _context.state;
-  MessageBar& messages = _context.messages;
-  try {
-    const Board board = co_await state.notifier(boardsProvider)->createBoard(choice->name, colorText(choice->color));
-    const auto repository = state.read(repositoryProvider);
-    const QStringList& names = choice->boardTemplate.listNames();
-    for (int i = 0; i < names.size(); ++i) {
-      co_await repository->createList(board.id(), names[i], double(i));
-    }
-  } catch (...) {
-    // What was created stays; the rest of the lists is not made.
-    if (self)
-      messages.showMessage({.text = QStringLiteral("Dat is niet gelukt."), .duration = std::chrono::seconds(4)});
+  // On a failure what was created stays; the rest of the lists is not made.
+  const Board board = co_await state.notifier(boardsProvider)->createBoard(choice->name, colorText(choice->color));
+  const auto repository = state.read(repositoryProvider);
+  const QStringList& names = choice->boardTemplate.listNames();
+  for (int i = 0; i < names.size(); ++i) {
+    co_await repository->createList(board.id(), names[i], double(i));
   }
 }
 
 QCoro::Task<void> BoardsScreen::joinBoard(QWidget* origin) {
-  if (!_context.joinBoard) co_return;
+  if (!_actions.joinBoard) co_return;
   QPointer<QWidget> tile(origin);
   QPointer<BoardsScreen> self(this);
-  const std::optional<Board> joined = co_await _context.joinBoard(origin);
+  const std::optional<Board> joined = co_await _actions.joinBoard(origin);
   if (!self || !tile || !joined) co_return;
-  openBoard(_context.navigator, _context.state, joined->id());
+  openBoard(_context, joined->id());
 }
 
 QCoro::Task<void> BoardsScreen::chooseThemeMode() {

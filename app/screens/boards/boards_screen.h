@@ -3,12 +3,10 @@
 #include "app/data/inbox_info.h"
 #include "app/models/board.h"
 #include "app/models/theme_mode.h"
-#include "app/shell/app_lifecycle.h"
-#include "app/widgets/pickers.h"
+#include "app/shell/screen_context.h"
 #include "platform/async_value.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
-#include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -24,27 +22,15 @@ namespace quorvel {
 
 class AutoRefresh;
 class Button;
-class MessageBar;
-class Navigator;
 class PlainLabel;
-class ProviderContainer;
-class ThemeManager;
 
-// What the boards home may touch.
-struct BoardsScreenContext {
-  ProviderContainer& state;
-  Navigator& navigator;
-  MessageBar& messages;
-  ThemeManager& theme;
-  AppLifecycle& lifecycle = appLifecycle();
-  Timers& timers = systemTimers();
+// What the boards home hands on that its context does not give.
+struct BoardsScreenActions {
   // The join dialog, given the tile that opened it: the joined board, or none. Without it the
   // join tile opens nothing.
   std::function<QCoro::Task<std::optional<Board>>(QWidget* origin)> joinBoard = {};
   // Quick add, given the screen. Without it the floating button does nothing.
   std::function<void(QWidget* origin)> quickAdd = {};
-  // For the screens the home opens.
-  Pickers pickers = Pickers::real();
 };
 
 // The first screen after sign-in: the inbox, the user's boards and the tiles for a new board and
@@ -53,7 +39,7 @@ struct BoardsScreenContext {
 class QUORVEL_EXPORT BoardsScreen final : public QWidget {
   Q_OBJECT
 public:
-  explicit BoardsScreen(BoardsScreenContext context, QWidget* parent = nullptr);
+  explicit BoardsScreen(ScreenContext context, BoardsScreenActions actions = {}, QWidget* parent = nullptr);
   ~BoardsScreen() override;
 
 protected:
@@ -74,7 +60,8 @@ private:
   QCoro::Task<void> chooseThemeMode();
   void placeFloatingButton();
 
-  BoardsScreenContext _context;
+  ScreenContext _context;
+  BoardsScreenActions _actions;
   Header* _header;
   QStackedWidget* _area;
   PlainLabel* _error;

@@ -3,6 +3,7 @@
 #include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/kit_paint.h"
@@ -141,12 +142,7 @@ protected:
   }
 
 private:
-  QFont labelFont() const {
-    QFont font(sansFamily());
-    setLogicalPixelSize(font, _m.labelSize);
-    font.setWeight(QFont::DemiBold);
-    return font;
-  }
+  QFont labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
   OptionChipMetrics _m;
   QColor _fill;
 };
@@ -231,12 +227,13 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette) {
-  auto* dialog = new NewBoardDialog(palette);
+QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(ScreenContext context) {
+  // The target palette, not one passing by during a theme change.
+  auto* dialog = new NewBoardDialog(context.theme.isDark() ? AppPalette::dark() : AppPalette::light());
   QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
   QObject::connect(dialog->create, &QAbstractButton::clicked, dialog,
                    [dialog] { closeDialog(dialog, QVariant::fromValue(dialog->choice())); });
-  return showDialog<NewBoardChoice>(navigator, dialog, {.autofocus = dialog->name->lineEdit()});
+  return showDialog<NewBoardChoice>(context.navigator, dialog, {.autofocus = dialog->name->lineEdit()});
 }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/board_template.h"
+#include "app/shell/screen_context.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -10,16 +11,13 @@
 
 namespace quorvel {
 
-class Navigator;
-struct AppPalette;
-
 struct NewBoardChoice {
   QString name;  // trimmed
   QColor color;
   BoardTemplate boardTemplate;
 };
 
-// "Nieuw bord": a name, one of the palette's board colours and a template. None when cancelled.
-QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(Navigator& navigator, const AppPalette& palette);
+// "Nieuw bord": a name, one of the theme's board colours and a template. None when cancelled.
+QCoro::Task<std::optional<NewBoardChoice>> showNewBoardDialog(ScreenContext context);
 
 }  // namespace quorvel

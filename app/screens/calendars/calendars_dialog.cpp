@@ -5,22 +5,22 @@
 #include "app/screens/calendars/ago_text.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/calendars_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/calendar_color.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
-#include "app/widgets/confirm_dialog.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/switch.h"
 #include "app/widgets/text_field.h"
-#include "platform/detach.h"
 #include "platform/provider_container.h"
 #include "platform/subscription.h"
 
@@ -172,7 +172,7 @@ public:
 
 class CalendarsDialog final : public DialogSurface {
 public:
-  CalendarsDialog(ScreenContext context, Clock clock) : _context(context), _clock(std::move(clock)) {
+  explicit CalendarsDialog(ScreenContext context) : _context(context) {
     setObjectName(QStringLiteral("calendars-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Agenda's"), QStringLiteral("calendars-title"),
                                        kCalendarsDialog.padding, kCalendarsDialog.titleGap);
@@ -249,8 +249,10 @@ public:
     actions->addWidget(_add);
     column->addLayout(actions);
 
-    connect(_add, &QAbstractButton::clicked, this, [this] { detach(addLink(), "linking a calendar"); });
-    connect(_url, &TextField::submitted, this, [this] { detach(addLink(), "linking a calendar"); });
+    connect(_add, &QAbstractButton::clicked, this,
+            [this] { runFromUi(this, _context.messages, {}, addLink(), "linking a calendar"); });
+    connect(_url, &TextField::submitted, this,
+            [this] { runFromUi(this, _context.messages, {}, addLink(), "linking a calendar"); });
 
     _calendars = _context.state.listen(
         calendarsProvider, [this](const AsyncValue<QList<CalendarSource>>&) { render(); }, Fire::immediately);
@@ -261,8 +263,6 @@ public:
   Button* close;
 
 private:
-  QDateTime now() const { return _clock ? _clock() : QDateTime::currentDateTime(); }
-
   void render() {
     const AsyncValue<QList<CalendarSource>> value = _context.state.read(calendarsProvider);
     const QList<CalendarSource> sources = value.currentValueOrNone().value_or(QList<CalendarSource>());
@@ -272,7 +272,7 @@ private:
 
     // In the holder's order; a kept row keeps its widgets and focus. The busy mark and the
     // fetch time change without the source, so every row is presented again.
-    _shownNow = now();
+    _shownNow = _context.now();
     _rowsById.sync(sources);
     QList<QWidget*> order;
     for (CalendarRow* row : _rowsById.children()) order << row->enabled << row->refresh << row->remove;
@@ -298,13 +298,16 @@ private:
     auto* row = new CalendarRow(id, _content);
     present(row, source);
     connect(row->enabled, &QAbstractButton::clicked, this, [this, id](bool on) {
-      detach(act(id, [id, on](CalendarsNotifier& calendars) { return calendars.setEnabled(id, on); }),
-             "switching a calendar");
+      runFromUi(this, _context.messages, kCalendarsFailed,
+                act(id, [id, on](CalendarsNotifier& calendars) { return calendars.setEnabled(id, on); }),
+                "switching a calendar");
     });
     connect(row->refresh, &QAbstractButton::clicked, this, [this, id] {
-      detach(act(id, [id](CalendarsNotifier& calendars) { return calendars.refresh(id); }), "fetching a calendar");
+      runFromUi(this, _context.messages, kCalendarsFailed,
+                act(id, [id](CalendarsNotifier& calendars) { return calendars.refresh(id); }), "fetching a calendar");
     });
-    connect(row->remove, &QAbstractButton::clicked, this, [this, id] { detach(confirmRemove(id), "unlinking"); });
+    connect(row->remove, &QAbstractButton::clicked, this,
+            [this, id] { runFromUi(this, _context.messages, kCalendarsFailed, confirmRemove(id), "unlinking"); });
     return row;
   }
 
@@ -331,23 +334,23 @@ private:
     render();
   }
 
+  // A failure goes on to the caller's message: every failure of these calls reads the same.
   QCoro::Task<void> act(QString id, std::function<QCoro::Task<void>(CalendarsNotifier&)> action) {
     _busy.insert(id);
     render();
     QPointer<CalendarsDialog> self(this);
-    MessageBar& messages = _context.messages;
     const std::shared_ptr<CalendarsNotifier> calendars = _context.state.notifier(calendarsProvider);
-    bool failed = false;
+    std::exception_ptr failure;
     try {
       co_await action(*calendars);
     } catch (...) {
-      // Every failure of these calls reads the same to the user.
-      failed = true;
+      failure = std::current_exception();
     }
-    if (failed) messages.showMessage({.text = kCalendarsFailed, .duration = 4s});
-    if (!self) co_return;
-    _busy.remove(id);
-    render();
+    if (self) {
+      _busy.remove(id);
+      render();
+    }
+    if (failure) std::rethrow_exception(failure);
   }
 
   QCoro::Task<void> confirmRemove(QString id) {
@@ -358,17 +361,15 @@ private:
       if (source.id() == id) name = source.name();
     }
     QPointer<CalendarsDialog> self(this);
-    const bool yes = co_await showConfirmDialog(
-        _context.navigator,
-        {.title = name + QStringLiteral(" loskoppelen?"),
-         .body = QStringLiteral("De afspraken verdwijnen uit Quorvel. In je eigen agenda verandert niets."),
-         .confirm = QStringLiteral("Loskoppelen")});
+    const bool yes = co_await _context.pickers.confirm(
+        this, {.title = name + QStringLiteral(" loskoppelen?"),
+               .body = QStringLiteral("De afspraken verdwijnen uit Quorvel. In je eigen agenda verandert niets."),
+               .confirm = QStringLiteral("Loskoppelen")});
     if (!self || !yes) co_return;
     co_await act(id, [id](CalendarsNotifier& calendars) { return calendars.remove(id); });
   }
 
   ScreenContext _context;
-  Clock _clock;
   QWidget* _content;
   QuorvelSpinner* _loading;
   PlainLabel* _empty;
@@ -392,8 +393,8 @@ private:
 
 }  // namespace
 
-QCoro::Task<void> showCalendarsDialog(ScreenContext context, Clock clock) {
-  auto* dialog = new CalendarsDialog(context, std::move(clock));
+QCoro::Task<void> showCalendarsDialog(ScreenContext context) {
+  auto* dialog = new CalendarsDialog(context);
   QObject::connect(dialog->close, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
   return showDialog(context.navigator, dialog, {.autofocus = dialog->field()});
 }

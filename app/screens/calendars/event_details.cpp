@@ -90,7 +90,8 @@ private:
 
 }  // namespace
 
-QCoro::Task<void> showEventDetails(Navigator& navigator, CalEvent event) {
+QCoro::Task<void> showEventDetails(ScreenContext context, CalEvent event) {
+  Navigator& navigator = context.navigator;
   auto* dialog = new EventDialog(event);
   QObject::connect(dialog->close, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
   return showDialog(navigator, dialog, {.autofocus = dialog->close});

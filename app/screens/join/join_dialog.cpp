@@ -3,6 +3,7 @@
 #include "app/data/api_exception.h"
 #include "app/services/sharing_texts.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/repository_provider.h"
 #include "app/theme/text_styles.h"
@@ -11,7 +12,6 @@
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
-#include "platform/detach.h"
 #include "platform/provider_container.h"
 
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ QString joinErrorText(const std::exception_ptr& failure) {
 
 class JoinDialog final : public DialogSurface {
 public:
-  JoinDialog(ProviderContainer& state, const std::optional<QString>& initialCode) : _state(state) {
+  JoinDialog(ScreenContext context, const std::optional<QString>& initialCode) : _state(context.state) {
     setObjectName(QStringLiteral("join-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Deelnemen aan een bord"), QStringLiteral("join-title"),
                                        kJoinDialog.padding, kJoinDialog.titleGap);
@@ -146,14 +146,15 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<Board>> showJoinDialog(Navigator& navigator, ProviderContainer& state,
-                                                 std::optional<QString> initialCode) {
-  auto* dialog = new JoinDialog(state, initialCode);
-  auto run = [dialog] { detach(dialog->join(), "joining a board"); };
+QCoro::Task<std::optional<Board>> showJoinDialog(ScreenContext context, std::optional<QString> initialCode) {
+  auto* dialog = new JoinDialog(context, initialCode);
+  auto run = [dialog, &messages = context.messages] {
+    runFromUi(dialog, messages, {}, dialog->join(), "joining a board");
+  };
   QObject::connect(dialog->code, &TextField::submitted, dialog, run);
   QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog, run);
   QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
-  return showDialog<Board>(navigator, dialog, {.autofocus = dialog->code->lineEdit()});
+  return showDialog<Board>(context.navigator, dialog, {.autofocus = dialog->code->lineEdit()});
 }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/board.h"
+#include "app/shell/screen_context.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>
@@ -10,12 +11,9 @@
 
 namespace quorvel {
 
-class Navigator;
-class ProviderContainer;
-
 // "Deelnemen aan een bord": takes an invitation code or a whole link, redeems it and reloads the
 // boards list. The joined board, or none when the dialog was closed without one.
-QUORVEL_EXPORT QCoro::Task<std::optional<Board>> showJoinDialog(Navigator& navigator, ProviderContainer& state,
+QUORVEL_EXPORT QCoro::Task<std::optional<Board>> showJoinDialog(ScreenContext context,
                                                                 std::optional<QString> initialCode = std::nullopt);
 
 }  // namespace quorvel

@@ -3,8 +3,8 @@
 #include "app/auth/auth_providers.h"
 #include "app/screens/join/join_dialog.h"
 #include "app/shell/app_actions.h"
-#include "app/shell/app_keys.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/pending_join_code_provider.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -14,7 +14,8 @@
 
 namespace quorvel {
 
-JoinLinkHandler::JoinLinkHandler(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
+JoinLinkHandler::JoinLinkHandler(ScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(context), _state(context.state) {
   setObjectName(QStringLiteral("join-link-handler"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFixedSize(0, 0);
@@ -32,24 +33,23 @@ void JoinLinkHandler::maybeOffer() {
   if (_state.read(authProvider).status != AuthStatus::signedIn) return;
   _offerOpen = true;
   // After the current turn: the change that called here may still be on its way to others.
-  QTimer::singleShot(0, this, [this] { detach(offer(), "offering to join a board"); });
+  QTimer::singleShot(0, this, [this] { runFromUi(this, _context.messages, {}, offer(), "offering to join a board"); });
 }
 
 QCoro::Task<void> JoinLinkHandler::offer() {
   QPointer<JoinLinkHandler> self(this);
-  Navigator* navigator = appNavigatorKey.current();
   const std::optional<QString> code = _state.read(pendingJoinCodeProvider);
-  // Signed out meanwhile, or no frame yet: the code stays for a later turn (or is gone already).
-  if (!navigator || !code || _state.read(authProvider).status != AuthStatus::signedIn) {
+  // Signed out meanwhile: the code stays for a later turn (or is gone already).
+  if (!code || _state.read(authProvider).status != AuthStatus::signedIn) {
     _offerOpen = false;
     co_return;
   }
   _state.notifier(pendingJoinCodeProvider)->set(std::nullopt);
-  const std::optional<Board> joined = co_await showJoinDialog(*navigator, _state, code);
+  const std::optional<Board> joined = co_await showJoinDialog(_context, code);
   if (!self) co_return;
   _offerOpen = false;
   if (joined) {
-    if (Navigator* current = appNavigatorKey.current()) openBoard(*current, _state, joined->id());
+    openBoard(_context, joined->id());
   }
   // A code that came while the dialog was open waits for this turn.
   maybeOffer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 
@@ -8,20 +9,19 @@
 
 namespace quorvel {
 
-class ProviderContainer;
-
-// Shows nothing: offers the join dialog on the app's navigator as soon as an invitation code waits
+// Shows nothing: offers the join dialog on the context's navigator as soon as an invitation code waits
 // in its holder and the user is signed in, and opens the joined board. A code still waiting when
 // the session ends is dropped, so it never reaches the next account.
 class QUORVEL_EXPORT JoinLinkHandler final : public QWidget {
   Q_OBJECT
 public:
-  explicit JoinLinkHandler(ProviderContainer& state, QWidget* parent = nullptr);
+  explicit JoinLinkHandler(ScreenContext context, QWidget* parent = nullptr);
 
 private:
   void maybeOffer();
   QCoro::Task<void> offer();
 
+  ScreenContext _context;
   ProviderContainer& _state;
   bool _offerOpen = false;
   Subscription _code;

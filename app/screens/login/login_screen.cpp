@@ -2,11 +2,11 @@
 
 #include "app/auth/auth_exception.h"
 #include "app/auth/auth_providers.h"
+#include "app/shell/run_from_ui.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/button.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
-#include "platform/detach.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -58,7 +58,8 @@ private:
 
 }  // namespace
 
-LoginScreen::LoginScreen(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
+LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(context), _state(context.state) {
   setObjectName(QStringLiteral("login-screen"));
   const LoginMetrics m;
 
@@ -224,7 +225,8 @@ void LoginScreen::submit() {
   }
   setBusy(true);
   showError(std::nullopt);
-  detach(authenticate(_registering, _name->text(), email, password, _server->text()), "signing in");
+  runFromUi(this, _context.messages, {}, authenticate(_registering, _name->text(), email, password, _server->text()),
+            "signing in");
 }
 
 QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QString email, QString password,

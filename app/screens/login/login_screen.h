@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/screen_context.h"
 #include "platform/export.h"
 #include "platform/provider_container.h"
 
@@ -19,7 +20,7 @@ class TextField;
 class QUORVEL_EXPORT LoginScreen : public QWidget {
   Q_OBJECT
 public:
-  explicit LoginScreen(ProviderContainer& state, QWidget* parent = nullptr);
+  explicit LoginScreen(ScreenContext context, QWidget* parent = nullptr);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -35,6 +36,7 @@ private:
   void setServerShown(bool shown);
   void renderNotice(const std::optional<QString>& notice);
 
+  ScreenContext _context;
   ProviderContainer& _state;
   bool _registering = false;
   bool _busy = false;

@@ -2,7 +2,6 @@
 
 #include "app/data/inbox_info.h"
 #include "app/services/quick_add_parser.h"
-#include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/state/board_workspace_notifier.h"
@@ -24,6 +23,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -54,8 +54,8 @@ struct QuickAddResult {
   std::optional<CardTemplate> cardTemplate;
 };
 
-void sayQuickAdd(const QString& text) {
-  if (MessageBar* messages = appMessengerKey.current()) {
+void sayQuickAdd(MessageBar* messages, const QString& text) {
+  if (messages) {
     messages->clearMessages();
     messages->showMessage({.text = text, .duration = 3s});
   }
@@ -80,7 +80,7 @@ QuickAdd mergedPlan(const QString& text, const CardTemplate& cardTemplate, const
 
 class QuickAddDialog final : public DialogSurface {
 public:
-  explicit QuickAddDialog(ProviderContainer& state) : _state(state) {
+  explicit QuickAddDialog(ScreenContext context) : _state(context.state) {
     setObjectName(QStringLiteral("quick-add-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Naar je inbox"), QStringLiteral("quick-add-heading"),
                                        kQuickAdd.padding, kQuickAdd.titleGap);
@@ -117,7 +117,7 @@ public:
     connect(input, &TextField::textChanged, this, [this] { renderPreview(); });
     renderHint();
     renderPreview();
-    _templates = state.listen(
+    _templates = _state.listen(
         templatesProvider,
         [this](const AsyncValue<QList<CardTemplate>>& value) {
           renderTemplates(value.currentValueOrNone().value_or(QList<CardTemplate>()));
@@ -222,8 +222,8 @@ private:
   Subscription _templates;
 };
 
-QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigator, ProviderContainer& state) {
-  auto* dialog = new QuickAddDialog(state);
+QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(ScreenContext context) {
+  auto* dialog = new QuickAddDialog(context);
   const auto close = [dialog](const QString& text) {
     const std::optional<QuickAddResult> answer = dialog->resultFor(text);
     closeDialog(dialog, answer ? QVariant::fromValue(*answer) : QVariant());
@@ -232,7 +232,7 @@ QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(Navigator& navigat
   QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog,
                    [dialog, close] { close(dialog->input->text()); });
   QObject::connect(dialog->input, &TextField::submitted, dialog, [dialog, close] { close(dialog->input->text()); });
-  return showDialog<QuickAddResult>(navigator, dialog, {.autofocus = dialog->input->lineEdit()});
+  return showDialog<QuickAddResult>(context.navigator, dialog, {.autofocus = dialog->input->lineEdit()});
 }
 
 // Clears the flag however the quick add ends.
@@ -247,16 +247,19 @@ struct OpenFlag {
 
 bool quickAddOpen() { return g_quickAddOpen; }
 
-QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state) {
+QCoro::Task<void> showQuickAdd(ScreenContext context) {
   if (g_quickAddOpen) co_return;
   const OpenFlag open;
-  const std::optional<QuickAddResult> result = co_await openQuickAddDialog(navigator, state);
+  const std::optional<QuickAddResult> result = co_await openQuickAddDialog(context);
   if (!result) co_return;
-  co_await addToInbox(state, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
+  co_await addToInbox(context, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
 }
 
-QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options) {
-  const QDateTime now = state.read(clockProvider)();
+QCoro::Task<void> addToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
+  ProviderContainer& state = context.state;
+  // The frame may go while the card is on its way.
+  const QPointer<MessageBar> messages(&context.messages);
+  const QDateTime now = context.now();
   const QuickAdd plan = options.cardTemplate ? mergedPlan(text, *options.cardTemplate, now) : parseQuickAdd(text, now);
   if (plan.title().trimmed().isEmpty()) co_return;
   try {
@@ -272,12 +275,12 @@ QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxO
     co_await state.notifier(workspace)->addCard(inbox.listId(), plan.title(), card);
     state.invalidate(inboxProvider);
     if (options.announce) {
-      sayQuickAdd(plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
-                                                   : QStringLiteral("Toegevoegd aan je inbox"));
+      sayQuickAdd(messages, plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
+                                                             : QStringLiteral("Toegevoegd aan je inbox"));
     }
   } catch (...) {
     // Whatever went wrong, the user hears of it; what the server created stays.
-    sayQuickAdd(QStringLiteral("Toevoegen is niet gelukt."));
+    sayQuickAdd(messages, QStringLiteral("Toevoegen is niet gelukt."));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/card_template.h"
+#include "app/shell/screen_context.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>
@@ -10,15 +11,12 @@
 
 namespace quorvel {
 
-class Navigator;
-class ProviderContainer;
-
 // Whether a quick-add dialog is open or its card is still being added. One per process.
 QUORVEL_EXPORT bool quickAddOpen();
 
-// Opens the quick-add dialog "Naar je inbox" on `navigator` and adds what it returns to the
-// inbox, announced. Ignored while a quick add is running already.
-QUORVEL_EXPORT QCoro::Task<void> showQuickAdd(Navigator& navigator, ProviderContainer& state);
+// Opens the quick-add dialog "Naar je inbox" on the context's navigator and adds what it returns
+// to the inbox, announced. Ignored while a quick add is running already.
+QUORVEL_EXPORT QCoro::Task<void> showQuickAdd(ScreenContext context);
 
 struct AddToInboxOptions {
   bool announce = false;  // a message on success
@@ -26,7 +24,8 @@ struct AddToInboxOptions {
 };
 
 // Parses `text` (merged with the template when there is one) and adds the card at the end of the
-// inbox. Never fails: a failure is the message "Toevoegen is niet gelukt.".
-QUORVEL_EXPORT QCoro::Task<void> addToInbox(ProviderContainer& state, QString text, AddToInboxOptions options = {});
+// inbox. Never fails: a failure is the message "Toevoegen is niet gelukt." on the context's bar,
+// while the bar exists.
+QUORVEL_EXPORT QCoro::Task<void> addToInbox(ScreenContext context, QString text, AddToInboxOptions options = {});
 
 }  // namespace quorvel

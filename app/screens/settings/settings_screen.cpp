@@ -7,6 +7,7 @@
 #include "app/services/date_utils.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/availability_provider.h"
 #include "app/state/calendars_provider.h"
 #include "app/state/feed_url_provider.h"
@@ -24,7 +25,6 @@
 #include "app/widgets/shortcuts_help.h"
 #include "app/widgets/switch.h"
 #include "app/widgets/text_field.h"
-#include "platform/detach.h"
 #include "platform/provider_container.h"
 #include "platform/subscription.h"
 
@@ -63,7 +63,7 @@ struct SettingsScreenMetrics {
 };
 constexpr SettingsScreenMetrics kSettingsScreen;
 
-const QString kSettingFailed = QStringLiteral("Dat is niet gelukt.");
+const QString& kSettingFailed = kActionFailed;
 
 // Clears the bar and shows the text for four seconds.
 void say(MessageBar& messages, const QString& text) {
@@ -140,7 +140,7 @@ public:
       // Not loaded yet: the dialog starts from the default week.
       const Availability shown =
           _context.state.read(availabilityProvider).currentValueOrNone().value_or(defaultAvailability());
-      detach(showAvailabilityDialog(_context, shown), "the availability dialog");
+      runFromUi(this, _context.messages, {}, showAvailabilityDialog(_context, shown), "the availability dialog");
     });
   }
 
@@ -157,7 +157,7 @@ public:
     manage->setObjectName(QStringLiteral("settings-calendars"));
     body->addWidget(leftAligned(manage));
     connect(manage, &QAbstractButton::clicked, this,
-            [this] { detach(showCalendarsDialog(_context), "the calendars dialog"); });
+            [this] { runFromUi(this, _context.messages, {}, showCalendarsDialog(_context), "the calendars dialog"); });
     _calendars = _context.state.listen(
         calendarsProvider,
         [this](const AsyncValue<QList<CalendarSource>>& value) {
@@ -229,10 +229,13 @@ public:
     link->addWidget(help);
     body->addWidget(_link);
 
-    connect(_create, &QAbstractButton::clicked, this,
-            [this] { detach(run([](FeedUrlNotifier& feed) { return feed.create(); }), "making the feed link"); });
+    connect(_create, &QAbstractButton::clicked, this, [this] {
+      runFromUi(this, _context.messages, kSettingFailed, run([](FeedUrlNotifier& feed) { return feed.create(); }),
+                "making the feed link");
+    });
     connect(_renew, &QAbstractButton::clicked, this, [this] {
-      detach(
+      runFromUi(
+          this, _context.messages, kSettingFailed,
           confirmThenRun({.title = QStringLiteral("Nieuwe link maken?"),
                           .body = QStringLiteral("De oude link werkt dan niet meer. Plak de nieuwe in Google Agenda."),
                           .confirm = QStringLiteral("Nieuwe link")},
@@ -240,11 +243,12 @@ public:
           "renewing the feed link");
     });
     connect(_remove, &QAbstractButton::clicked, this, [this] {
-      detach(confirmThenRun({.title = QStringLiteral("Link verwijderen?"),
-                             .body = QStringLiteral("Je geplande taken verdwijnen dan uit Google Agenda."),
-                             .confirm = QStringLiteral("Verwijderen")},
-                            [](FeedUrlNotifier& feed) { return feed.remove(); }),
-             "removing the feed link");
+      runFromUi(this, _context.messages, kSettingFailed,
+                confirmThenRun({.title = QStringLiteral("Link verwijderen?"),
+                                .body = QStringLiteral("Je geplande taken verdwijnen dan uit Google Agenda."),
+                                .confirm = QStringLiteral("Verwijderen")},
+                               [](FeedUrlNotifier& feed) { return feed.remove(); }),
+                "removing the feed link");
     });
     connect(_copy, &QAbstractButton::clicked, this, [this] {
       QGuiApplication::clipboard()->setText(_shown);
@@ -276,28 +280,28 @@ private:
     _remove->setEnabled(!_busy);
   }
 
+  // A failure goes on to the caller's message; the holder keeps what it had.
   QCoro::Task<void> run(Action action) {
     _busy = true;
     render();
     QPointer<FeedSection> self(this);
-    MessageBar& messages = _context.messages;
     const std::shared_ptr<FeedUrlNotifier> feed = _context.state.notifier(feedUrlProvider);
-    bool failed = false;
+    std::exception_ptr failure;
     try {
       co_await action(*feed);
     } catch (...) {
-      // The holder keeps what it had; the user only needs to know it did not work.
-      failed = true;
+      failure = std::current_exception();
     }
-    if (failed) say(messages, kSettingFailed);
-    if (!self) co_return;
-    _busy = false;
-    render();
+    if (self) {
+      _busy = false;
+      render();
+    }
+    if (failure) std::rethrow_exception(failure);
   }
 
   QCoro::Task<void> confirmThenRun(ConfirmText text, Action action) {
     QPointer<FeedSection> self(this);
-    const bool yes = co_await showConfirmDialog(_context.navigator, std::move(text));
+    const bool yes = co_await _context.pickers.confirm(this, std::move(text));
     if (!self || !yes || _busy) co_return;
     co_await run(std::move(action));
   }
@@ -352,8 +356,10 @@ public:
       change(on ? NotificationPrefs::Changes{.startLead = 10} : NotificationPrefs::Changes{.clearStartLead = true});
     });
     connect(_close.toggle, &QAbstractButton::clicked, this, [this](bool on) { change({.closeDay = on}); });
-    connect(_briefing.time, &OptionChip::tapped, this, [this] { detach(pickTime(true), "picking a time"); });
-    connect(_close.time, &OptionChip::tapped, this, [this] { detach(pickTime(false), "picking a time"); });
+    connect(_briefing.time, &OptionChip::tapped, this,
+            [this] { runFromUi(this, _context.messages, {}, pickTime(true), "picking a time"); });
+    connect(_close.time, &OptionChip::tapped, this,
+            [this] { runFromUi(this, _context.messages, {}, pickTime(false), "picking a time"); });
 
     _prefs = _context.state.listen(
         notificationPrefsProvider, [this](const NotificationPrefs& prefs) { render(prefs); }, Fire::immediately);
@@ -410,8 +416,9 @@ private:
 
   void change(const NotificationPrefs::Changes& changes) {
     const std::shared_ptr<NotificationPrefsNotifier> holder = _context.state.notifier(notificationPrefsProvider);
-    detach(holder->update(_context.state.read(notificationPrefsProvider).copyWith(changes)),
-           "storing the notification settings");
+    runFromUi(this, _context.messages, kSettingFailed,
+              holder->update(_context.state.read(notificationPrefsProvider).copyWith(changes)),
+              "storing the notification settings");
   }
 
   QCoro::Task<void> pickTime(bool briefing) {
@@ -503,22 +510,17 @@ private:
     remove->setObjectName(QStringLiteral("template-delete-") + id);
     remove->setTone(Tone::muted);
     line->addWidget(remove, 0, Qt::AlignVCenter);
-    connect(remove, &QAbstractButton::clicked, this, [this, id] { detach(removeTemplate(id), "deleting a template"); });
+    connect(remove, &QAbstractButton::clicked, this, [this, id] {
+      runFromUi(this, _context.messages, kSettingFailed, removeTemplate(id), "deleting a template");
+    });
     present(row, entry);
     return row;
   }
 
+  // On a failure the list stays as the holder has it.
   QCoro::Task<void> removeTemplate(QString id) {
-    MessageBar& messages = _context.messages;
     const std::shared_ptr<TemplatesNotifier> templates = _context.state.notifier(templatesProvider);
-    bool failed = false;
-    try {
-      co_await templates->remove(id);
-    } catch (...) {
-      // The list stays as the holder has it.
-      failed = true;
-    }
-    if (failed) say(messages, kSettingFailed);
+    co_await templates->remove(id);
   }
 
   ScreenContext _context;
@@ -538,9 +540,9 @@ public:
     auto* shortcuts = new Button(ButtonKind::outlined, QStringLiteral("Sneltoetsen (?)"), this);
     shortcuts->setObjectName(QStringLiteral("settings-shortcuts"));
     body->addWidget(leftAligned(shortcuts));
-    Navigator& navigator = context.navigator;
-    connect(shortcuts, &QAbstractButton::clicked, this,
-            [&navigator] { detach(showShortcutsHelp(navigator), "the shortcut overview"); });
+    connect(shortcuts, &QAbstractButton::clicked, this, [this, context] {
+      runFromUi(this, context.messages, {}, showShortcutsHelp(context.navigator), "the shortcut overview");
+    });
   }
 };
 
@@ -590,7 +592,7 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
     if (i > 0) column->addSpacing(kSettingsScreen.sectionGap);
     column->addWidget(sections[i]);
   }
-  column->addWidget(new VersionFooter(_context.state, columnBox));
+  column->addWidget(new VersionFooter(_context, columnBox));
   column->addStretch(1);
   scroll->setWidget(content);
 

@@ -1,7 +1,6 @@
 #include "app/screens/share/share_intent_handler.h"
 
 #include "app/auth/auth_providers.h"
-#include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -9,14 +8,15 @@
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
+#include <QPointer>
+
 #include <chrono>
 
 namespace quorvel {
 
 namespace {
 
-void sayShareIntent(const QString& text) {
-  MessageBar* messages = appMessengerKey.current();
+void sayShareIntent(MessageBar* messages, const QString& text) {
   if (!messages) return;
   messages->clearMessages();
   messages->showMessage({.text = text, .duration = std::chrono::seconds(3)});
@@ -24,7 +24,10 @@ void sayShareIntent(const QString& text) {
 
 }  // namespace
 
-QCoro::Task<void> addSharedToInbox(ProviderContainer& state, SharedCard card) {
+QCoro::Task<void> addSharedToInbox(ScreenContext context, SharedCard card) {
+  ProviderContainer& state = context.state;
+  // The frame may go while the card is on its way.
+  const QPointer<MessageBar> messages(&context.messages);
   bool added = false;
   try {
     const InboxInfo inbox = co_await state.future(inboxProvider);
@@ -36,10 +39,12 @@ QCoro::Task<void> addSharedToInbox(ProviderContainer& state, SharedCard card) {
   } catch (...) {
     // Told below; the card was taken from its slot already and is not offered again.
   }
-  sayShareIntent(added ? QStringLiteral("Toegevoegd aan je inbox") : QStringLiteral("Toevoegen is niet gelukt."));
+  sayShareIntent(messages,
+                 added ? QStringLiteral("Toegevoegd aan je inbox") : QStringLiteral("Toevoegen is niet gelukt."));
 }
 
-ShareIntentHandler::ShareIntentHandler(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
+ShareIntentHandler::ShareIntentHandler(ScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(context), _state(context.state) {
   setObjectName(QStringLiteral("share-intent-handler"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFixedSize(0, 0);
@@ -55,7 +60,7 @@ void ShareIntentHandler::deliver() {
   if (!card || _state.read(authProvider).status != AuthStatus::signedIn) return;
   // Taken before the adding starts, so one card is added at most once.
   _state.notifier(pendingShareProvider)->set(std::nullopt);
-  detach(addSharedToInbox(_state, *card), "adding a shared text");
+  detach(addSharedToInbox(_context, *card), "adding a shared text");
 }
 
 }  // namespace quorvel

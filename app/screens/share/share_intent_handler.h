@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/shared_card.h"
+#include "app/shell/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 
@@ -9,11 +10,8 @@
 
 namespace quorvel {
 
-class MessageBar;
-class ProviderContainer;
-
-// Adds the card to the inbox and says how that went; never raises.
-QUORVEL_EXPORT QCoro::Task<void> addSharedToInbox(ProviderContainer& state, SharedCard card);
+// Adds the card to the inbox and says how that went on the context's bar; never raises.
+QUORVEL_EXPORT QCoro::Task<void> addSharedToInbox(ScreenContext context, SharedCard card);
 
 // Shows nothing: at each change of the session status, hands a shared text that waits to the
 // inbox once the user is signed in. What still waits when the session ends is dropped, so it
@@ -21,11 +19,12 @@ QUORVEL_EXPORT QCoro::Task<void> addSharedToInbox(ProviderContainer& state, Shar
 class QUORVEL_EXPORT ShareIntentHandler final : public QWidget {
   Q_OBJECT
 public:
-  explicit ShareIntentHandler(ProviderContainer& state, QWidget* parent = nullptr);
+  explicit ShareIntentHandler(ScreenContext context, QWidget* parent = nullptr);
 
 private:
   void deliver();
 
+  ScreenContext _context;
   ProviderContainer& _state;
   Subscription _status;
 };

@@ -1,13 +1,12 @@
 #include "app/screens/update/version_footer.h"
 
-#include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
+#include "app/shell/run_from_ui.h"
 #include "app/state/update_providers.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
-#include "platform/detach.h"
 #include "platform/provider_container.h"
 
 #include <QAbstractButton>
@@ -72,8 +71,7 @@ private:
   bool _keyboardFocus = false;
 };
 
-void sayInFooter(const QString& text, bool clearFirst) {
-  MessageBar* messages = appMessengerKey.current();
+void sayInFooter(MessageBar* messages, const QString& text, bool clearFirst) {
   if (!messages) return;
   if (clearFirst) messages->clearMessages();
   messages->showMessage({.text = text, .duration = kMessageTime});
@@ -81,7 +79,8 @@ void sayInFooter(const QString& text, bool clearFirst) {
 
 }  // namespace
 
-VersionFooter::VersionFooter(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
+VersionFooter::VersionFooter(ScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(context), _state(context.state) {
   setObjectName(QStringLiteral("version-footer"));
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(0, kVersionFooter.lineTop, 0, kVersionFooter.lineBottom);
@@ -101,7 +100,8 @@ VersionFooter::VersionFooter(ProviderContainer& state, QWidget* parent) : QWidge
   inside->addWidget(_text);
   line->addWidget(_area, 0, Qt::AlignLeft);
   line->addStretch(1);
-  connect(_area, &QAbstractButton::clicked, this, [this] { detach(check(), "checking for updates"); });
+  connect(_area, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, {}, check(), "checking for updates"); });
   setVisible(false);
   _versionLine = _state.listen(
       appVersionProvider, [this](const AsyncValue<std::optional<QString>>& version) { render(version); },
@@ -128,6 +128,7 @@ void VersionFooter::showLine() {
 QCoro::Task<void> VersionFooter::check() {
   if (_checking) co_return;
   QPointer<VersionFooter> self(this);
+  const QPointer<MessageBar> messages(&_context.messages);
   ProviderContainer& state = _state;
   _checking = true;
   showLine();
@@ -135,9 +136,9 @@ QCoro::Task<void> VersionFooter::check() {
     state.invalidate(updateCheckProvider);
     const std::optional<UpdateInfo> update = co_await state.future(updateCheckProvider);
     // A newer build opens the dialog from the root; only "nothing newer" is said here.
-    if (!update) sayInFooter(QStringLiteral("Je hebt de nieuwste versie."), true);
+    if (!update) sayInFooter(messages, QStringLiteral("Je hebt de nieuwste versie."), true);
   } catch (...) {
-    sayInFooter(QStringLiteral("Controleren is niet gelukt."), false);
+    sayInFooter(messages, QStringLiteral("Controleren is niet gelukt."), false);
   }
   if (!self) co_return;
   _checking = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/screen_context.h"
 #include "platform/async_value.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
@@ -14,7 +15,6 @@ class QAbstractButton;
 namespace quorvel {
 
 class PlainLabel;
-class ProviderContainer;
 
 // The version line at the bottom of a screen: "Quorvel 1.0.0 (1) · controleren op updates". A
 // click checks for a newer build again and says the outcome in the message bar; a newer build
@@ -23,7 +23,7 @@ class ProviderContainer;
 class QUORVEL_EXPORT VersionFooter final : public QWidget {
   Q_OBJECT
 public:
-  explicit VersionFooter(ProviderContainer& state, QWidget* parent = nullptr);
+  explicit VersionFooter(ScreenContext context, QWidget* parent = nullptr);
   ~VersionFooter() override;
 
   bool isChecking() const { return _checking; }
@@ -33,6 +33,7 @@ private:
   void showLine();
   QCoro::Task<void> check();
 
+  ScreenContext _context;
   ProviderContainer& _state;
   QAbstractButton* _area;
   PlainLabel* _text;

@@ -23,6 +23,7 @@
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -129,15 +130,11 @@ protected:
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
-    context.emplace(ScreenContext{.state = container,
-                                  .navigator = frame->navigator(),
-                                  .messages = frame->messages(),
-                                  .theme = theme,
-                                  .pickers = pickers});
+    context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
     home = new QWidget;
     home->setObjectName(QStringLiteral("home-page"));
     detach(frame->navigator().pushPage(home));
-    screen = new BoardScreen(*context, QStringLiteral("b1"), std::nullopt, {lifecycle, timers});
+    screen = new BoardScreen(*context, QStringLiteral("b1"));
     detach(frame->navigator().pushPage(screen));
     showActive(frame.get());
     frame->navigator().finishTransition();

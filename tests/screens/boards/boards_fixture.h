@@ -18,6 +18,7 @@
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/test_server.h"
 #include "tests/support/widgets.h"
 
@@ -92,16 +93,13 @@ protected:
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
-    screen = new BoardsScreen({.state = container,
-                               .navigator = frame->navigator(),
-                               .messages = frame->messages(),
-                               .theme = theme,
-                               .lifecycle = lifecycle,
-                               .timers = timers,
-                               .joinBoard = joinBoard});
+    screen = new BoardsScreen(context(), {.joinBoard = joinBoard});
     detach(frame->navigator().pushPage(screen));
     showActive(frame.get());
   }
+
+  // The context of the screens on the frame; after open().
+  ScreenContext context() { return screenContext(container, *frame, theme, timers, lifecycle, pickers); }
 
   template <typename T = QWidget>
   T* key(const QString& name) {
@@ -135,6 +133,7 @@ protected:
   ThemeManager theme;
   ManualTimers timers;
   AppLifecycle lifecycle;
+  Pickers pickers = realPickers(container);
   std::unique_ptr<RootFrame> frame;
   BoardsScreen* screen = nullptr;
   // The home's join dialog; set before open().

@@ -14,6 +14,7 @@
 #include "tests/auth/session_fixture.h"
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/widgets.h"
 
 #include <QAbstractButton>
@@ -56,8 +57,9 @@ protected:
     frame->resize(900, 640);
     // The first route stays, as the gate does in the program.
     detach(frame->navigator().pushPage(new PlaceholderPage(QStringLiteral("Start"), QStringLiteral("first-page"))));
-    new JoinLinkHandler(*container, frame.get());
-    new ShareIntentHandler(*container, frame.get());
+    const ScreenContext context = test::screenContext(*container, *frame, theme, timers, lifecycle, pickers);
+    new JoinLinkHandler(context, frame.get());
+    new ShareIntentHandler(context, frame.get());
     test::showActive(frame.get());
   }
   void signOut() {
@@ -80,8 +82,9 @@ protected:
   }
 
   test::ManualTimers timers;
-  // The board page a joined board opens takes the theme in effect.
   ThemeManager theme;
+  AppLifecycle lifecycle;
+  Pickers pickers = Pickers::real([this] { return container->read(clockProvider)(); });
   std::unique_ptr<RootFrame> frame;
 };
 
@@ -135,10 +138,11 @@ TEST_F(HandlersTest, CancellingTheOfferConsumesTheCodeAndALaterCodeIsOfferedAgai
 // Nothing that waits for one account reaches the next.
 TEST_F(HandlersTest, WhatStillWaitsWhenTheSessionEndsIsDropped) {
   signIn();
-  // No frame, so no navigator: the code cannot be offered and stays.
-  JoinLinkHandler joinHandler(*container);
-  ShareIntentHandler shareHandler(*container);
+  mount();
+  // While one offer is open, the next code waits for it.
   container->notifier(pendingJoinCodeProvider)->set(QStringLiteral("AAAAA-11111"));
+  waitUntil([&] { return dialogOpen(); });
+  container->notifier(pendingJoinCodeProvider)->set(QStringLiteral("BBBBB-22222"));
   // Signed in already: the share waits for the next change of the status.
   container->notifier(pendingShareProvider)->set(SharedCard{QStringLiteral("Bellen"), std::nullopt});
   QCoreApplication::processEvents();

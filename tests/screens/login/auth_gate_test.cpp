@@ -54,7 +54,7 @@ protected:
   // Opens the gate on a fresh run and notes the page it shows after every status change.
   AuthGate* openGate() {
     closeScreen();
-    auto* gate = new AuthGate(*container, homeStub);
+    auto* gate = new AuthGate(context(), homeStub);
     screen = gate;
     pages.push_back(gate->page()->objectName());
     watch = container->listen(authProvider, &AuthState::status,
@@ -132,7 +132,8 @@ TEST_F(AuthGateTest, ARefusedRenewalShowsTheLoginScreenWithTheNoticeUntilTheNext
 TEST_F(AuthGateTest, AsTheRootsFirstPageTheLoginScreenOpensWithTheEmailFieldFocused) {
   RootFrame frame;
   frame.resize(720, 820);
-  detach(frame.navigator().pushPage(new AuthGate(*container, homeStub)));
+  detach(frame.navigator().pushPage(
+      new AuthGate(test::screenContext(*container, frame, theme, timers, lifecycle, pickers), homeStub)));
   test::showActive(&frame);
   test::waitUntil([&] { return state().status == AuthStatus::signedOut; });
   test::waitUntil([&] { return test::hasKey(&frame, QStringLiteral("login-email")); });

@@ -9,6 +9,8 @@
 #include "app/widgets/text_field.h"
 #include "tests/auth/session_fixture.h"
 #include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/widgets.h"
 
 #include <QLabel>
@@ -37,7 +39,7 @@ protected:
   LoginScreen* openLogin() {
     restored();
     closeScreen();
-    screen = new LoginScreen(*container);
+    screen = new LoginScreen(context());
     window.layout()->addWidget(screen);
     showActive(&window);
     return static_cast<LoginScreen*>(screen.data());
@@ -66,12 +68,20 @@ protected:
   void type(const char* key, const QString& text) { field(key)->setText(text); }
   void pressEnter(const char* key) { QTest::keyClick(field(key)->lineEdit(), Qt::Key_Return); }
   void click(const char* key) { QTest::mouseClick(button(key), Qt::LeftButton); }
+  // The screens' context: the session's container, a frame that is never shown for the navigator and
+  // the message bar.
+  ScreenContext context() { return screenContext(*container, parts, theme, timers, lifecycle, pickers); }
   nlohmann::json lastBody() {
     const auto all = server.requests();
     return all.empty() ? nlohmann::json() : nlohmann::json::parse(all.back().body);
   }
 
   ThemeManager theme;
+  ManualTimers timers;
+  AppLifecycle lifecycle;
+  // The container is made anew at a restart.
+  Pickers pickers = Pickers::real([this] { return container->read(clockProvider)(); });
+  RootFrame parts{nullptr, timers};
   QWidget window;
   QPointer<QWidget> screen;
 };

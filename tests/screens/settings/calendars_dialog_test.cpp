@@ -23,7 +23,7 @@ protected:
   void open(const std::string& calendars) {
     answer("GET", "/api/calendars", calendars);
     openFrame();
-    detach(showCalendarsDialog(context(), [this] { return now; }));
+    detach(showCalendarsDialog(context()));
     QCoreApplication::processEvents();
   }
   void waitForRows(int count) {
@@ -35,8 +35,6 @@ protected:
     QTest::keyClicks(line, text);
   }
   QString status(const QString& id) { return text(QStringLiteral("calendar-status-") + id); }
-
-  QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
 };
 
 TEST_F(CalendarsDialog, NoCalendarsShowTheInvitationAndTheAddArea) {

@@ -20,6 +20,7 @@
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/test_server.h"
 #include "tests/support/widgets.h"
 
@@ -74,6 +75,7 @@ protected:
                                          []() -> QCoro::Task<bool> { co_return false; });
     });
     container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    container.overrideWith(clockProvider, [this](Ref&) -> Clock { return [this] { return now; }; });
     pickers.time = [this](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
       pickerStarts.push_back(initial);
       co_return nextTime;
@@ -111,13 +113,7 @@ protected:
     showActive(frame.get());
   }
 
-  ScreenContext context() {
-    return {.state = container,
-            .navigator = frame->navigator(),
-            .messages = frame->messages(),
-            .theme = theme,
-            .pickers = pickers};
-  }
+  ScreenContext context() { return screenContext(container, *frame, theme, timers, lifecycle, pickers); }
 
   template <typename T = QWidget>
   T* key(const QString& name) {
@@ -152,9 +148,13 @@ protected:
   TestServer server;
   std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
   ProviderContainer container;
+  // What the clock reads: how long ago a calendar was fetched is counted from it.
+  QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
   ThemeManager theme;
   ManualTimers timers;
-  Pickers pickers;
+  AppLifecycle lifecycle;
+  // Real confirmations; the dates and times are scripted.
+  Pickers pickers = realPickers(container);
   std::optional<QTime> nextTime;
   std::vector<QTime> pickerStarts;
   std::unique_ptr<RootFrame> frame;

@@ -21,6 +21,7 @@
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/test_server.h"
 #include "tests/support/widgets.h"
 
@@ -58,11 +59,11 @@ public:
 // A page in the background colour with the version line at its bottom, as the screens show it.
 class FooterPage final : public QWidget {
 public:
-  explicit FooterPage(ProviderContainer& state) {
+  explicit FooterPage(ScreenContext context) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 0, 24, 8);
     column->addStretch(1);
-    footer = new VersionFooter(state, this);
+    footer = new VersionFooter(context, this);
     column->addWidget(footer);
   }
   VersionFooter* footer;
@@ -104,7 +105,7 @@ protected:
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
-    page = new FooterPage(container);
+    page = new FooterPage(screenContext(container, *frame, theme, timers, lifecycle, pickers));
     detach(frame->navigator().pushPage(page));
     showActive(frame.get());
   }
@@ -121,6 +122,8 @@ protected:
   ProviderContainer container;
   ThemeManager theme;
   ManualTimers timers;
+  AppLifecycle lifecycle;
+  Pickers pickers = realPickers(container);
   std::unique_ptr<RootFrame> frame;
   FooterPage* page = nullptr;
 

@@ -33,8 +33,8 @@ TEST_F(VersionFooterTest, ShowsTheVersionAndBuildOfTheProgram) {
     scope.overrideWith(appVersionInfoProvider, [version = QString::fromUtf8(row.productVersion)](Ref&) {
       return parseProductVersion(version);
     });
-    QWidget holder;
-    auto* footer = new VersionFooter(scope, &holder);
+    RootFrame holder(nullptr, timers);
+    auto* footer = new VersionFooter(test::screenContext(scope, holder, theme, timers, lifecycle, pickers), &holder);
     test::waitUntil([&] { return !footer->isHidden(); });
     EXPECT_EQ(test::byKey<QLabel>(footer, QStringLiteral("app-version"))->text(), QString::fromUtf8(row.line));
   }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <type_traits>
+#include <utility>
+
+class QWidget;
+
+namespace quorvel {
+
+class MessageBar;
+
+// What the user reads when an action fails and the action names nothing better.
+QUORVEL_EXPORT extern const QString kActionFailed;
+
+// Runs a user's action as a task nobody awaits. A failure shows `fixedText` (or kActionFailed when
+// it is empty) on `messages`, but only while both `origin` and the bar still exist, and writes one
+// warning line naming `what`; nothing reaches the event loop.
+QUORVEL_EXPORT void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText, QCoro::Task<void> task,
+                              const char* what = "a screen action");
+
+template <typename T>
+requires(!std::is_void_v<T>) void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText,
+                                            QCoro::Task<T> task, const char* what = "a screen action") {
+  runFromUi(
+      origin, messages, std::move(fixedText),
+      [](QCoro::Task<T> running) -> QCoro::Task<void> { co_await std::move(running); }(std::move(task)), what);
+}
+
+}  // namespace quorvel

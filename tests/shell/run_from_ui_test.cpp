@@ -1,0 +1,128 @@
+#include "app/shell/run_from_ui.h"
+#include "app/data/api_exception.h"
+#include "app/shell/message_bar.h"
+#include "app/theme/motion.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/warning_lines.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCoro/QCoroSignal>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits for `go` when it is given, then ends with `failure`, or well without one.
+QCoro::Task<void> runFromUiAction(QAction* go, std::exception_ptr failure) {
+  if (go) co_await qCoro(go, &QAction::triggered);
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<int> runFromUiValued(QAction* go) {
+  co_await qCoro(go, &QAction::triggered);
+  throw std::runtime_error("weg");
+}
+
+class RunFromUi : public ::testing::Test {
+protected:
+  RunFromUi() {
+    motion::setDurationScale(0);
+    window = std::make_unique<QWidget>();
+    window->resize(600, 400);
+    origin = new QWidget(window.get());
+    bar = new MessageBar(window.get(), timers);
+  }
+
+  test::ManualTimers timers;
+  std::unique_ptr<QWidget> window;
+  QWidget* origin;
+  MessageBar* bar;
+  QAction go;
+};
+
+TEST_F(RunFromUi, AFailureShowsItsTextOnceAndWritesOneLineWithoutTheServersWords) {
+  struct Row {
+    const char* name;
+    QString fixedText;
+    std::exception_ptr failure;
+    bool waits;
+    std::optional<QString> shown;  // none: nothing at all
+  };
+  const Row rows[] = {
+      {"the action's own text", QStringLiteral("Opslaan is niet gelukt."),
+       std::make_exception_ptr(ApiException(500, QStringLiteral("token=geheim"))), true,
+       QStringLiteral("Opslaan is niet gelukt.")},
+      {"no text given",
+       {},
+       std::make_exception_ptr(std::runtime_error("geheim")),
+       true,
+       QStringLiteral("Dat is niet gelukt.")},
+      {"something that is no exception", {}, std::make_exception_ptr(7), true, QStringLiteral("Dat is niet gelukt.")},
+      {"failing before it waits", QStringLiteral("Mis."), std::make_exception_ptr(std::logic_error("geheim")), false,
+       QStringLiteral("Mis.")},
+      {"no failure", QStringLiteral("Mis."), nullptr, true, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    bar->clearMessages();
+    test::WarningLines warnings;
+    runFromUi(origin, *bar, row.fixedText, runFromUiAction(row.waits ? &go : nullptr, row.failure), "trying");
+    if (row.waits) {
+      EXPECT_FALSE(bar->hasMessage());
+      go.trigger();
+    }
+    if (row.failure) test::waitUntil([&] { return !warnings.containing(QStringLiteral("trying")).isEmpty(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->hasMessage(), row.shown.has_value());
+    if (row.shown) EXPECT_EQ(bar->currentText(), *row.shown);
+    EXPECT_EQ(bar->waitingCount(), 0);
+    EXPECT_EQ(warnings.containing(QStringLiteral("trying failed")).size(), row.failure ? 1 : 0);
+    EXPECT_TRUE(warnings.containing(QStringLiteral("geheim")).isEmpty());
+  }
+}
+
+TEST_F(RunFromUi, ATaskWithAValueFailsTheSameWay) {
+  test::WarningLines warnings;
+  runFromUi(origin, *bar, QStringLiteral("Mis."), runFromUiValued(&go), "valued");
+  go.trigger();
+  test::waitUntil([&] { return bar->hasMessage(); });
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Mis."));
+  EXPECT_EQ(warnings.containing(QStringLiteral("valued failed")).size(), 1);
+}
+
+TEST_F(RunFromUi, NothingIsShownWhenTheOriginOrTheBarWentMeanwhile) {
+  for (const bool originGoes : {true, false}) {
+    SCOPED_TRACE(originGoes ? "the origin" : "the bar");
+    test::WarningLines warnings;
+    QAction later;
+    runFromUi(origin, *bar, {}, runFromUiAction(&later, std::make_exception_ptr(std::runtime_error("weg"))), "trying");
+    if (originGoes) {
+      delete origin;
+      origin = nullptr;
+    } else {
+      delete bar;
+      bar = nullptr;
+    }
+    later.trigger();
+    test::waitUntil([&] { return !warnings.containing(QStringLiteral("trying")).isEmpty(); });
+    if (bar) EXPECT_FALSE(bar->hasMessage());
+    EXPECT_EQ(warnings.containing(QStringLiteral("trying failed")).size(), 1);
+    // For the next row.
+    if (!origin) origin = new QWidget(window.get());
+    if (!bar) bar = new MessageBar(window.get(), timers);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
