@@ -137,6 +137,23 @@ TEST_F(BoardDrag, ARefreshDuringTheDragKeepsTheDraggedTileOrEndsTheDragWhenItsCa
   }
 }
 
+// The page going away mid-drag ends the drag too.
+TEST_F(BoardDrag, ClosingThePageDuringADragEndsIt) {
+  open();
+  pickUp(key(QStringLiteral("card-tile-c")));
+  ASSERT_TRUE(dragActive());
+  QPointer<BoardScreen> page = screen;
+  Route::of(screen)->close();
+  frame->navigator().finishTransition();
+  test::waitUntil([&] {
+    test::flushDeletes();
+    return !page;
+  });
+  EXPECT_FALSE(dragActive());
+  release();
+  EXPECT_TRUE(writes().empty());
+}
+
 // A move the server refuses is not left on screen: the board comes back as the server holds it.
 TEST_F(BoardDrag, AMoveTheServerRefusesShowsTheServersOrderAndSaysSo) {
   open();
