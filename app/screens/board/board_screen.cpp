@@ -556,6 +556,7 @@ private:
             [this](const QString& cardId) { edit(notifier().toggleCompleted(cardId), "completing a card"); },
         .archiveList = [this, listId] { edit(notifier().archiveList(listId), "archiving a list"); },
         .dragChanged = [this](bool active) { _screen.setDragActive(active); },
+        .loadCover = loadCardCover,
         .paintPreviewPanel =
             [this](QPainter& p, const QRectF& box, double radius) {
               const AppPalette& palette = AppPalette::of(this);

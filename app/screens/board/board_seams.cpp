@@ -10,4 +10,6 @@ void openArchiveSheet(ScreenContext&, QWidget*, const QString&) {}
 
 void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
 
+void loadCardCover(const QString&, QObject*, std::function<void(const QImage&)>) {}
+
 }  // namespace quorvel

@@ -183,6 +183,7 @@ CardTile::~CardTile() = default;
 
 void CardTile::setShown(const CardTileShown& shown) {
   if (shown == _shown) return;
+  if (shown.coverImageUrl != _shown.coverImageUrl) _coverImage.reset();
   _shown = shown;
   render();
 }
@@ -251,6 +252,11 @@ int CardTile::heightForWidth(int width) const { return _column->totalHeightForWi
 
 QSize CardTile::sizeHint() const { return {260, heightForWidth(260)}; }
 
+void CardTile::setCoverImage(const QImage& image) {
+  _coverImage = image;
+  update();
+}
+
 void CardTile::setToggleEnabled(bool enabled) { _toggleEnabled = enabled; }
 
 void CardTile::setDragged(bool dragged) {
@@ -302,8 +308,23 @@ void CardTile::paintEvent(QPaintEvent*) {
   if (_shown.cover == CardTileShown::Cover::color) {
     p.fillRect(QRect(0, 0, width(), cover), _shown.coverColor);
   } else if (_shown.cover == CardTileShown::Cover::image) {
-    // The loading box until the image arrives.
-    p.fillRect(QRect(0, 0, width(), cover), palette.sunken);
+    const QRect box(0, 0, width(), cover);
+    if (_coverImage && !_coverImage->isNull()) {
+      // Filling the box, cut to it about the image's centre.
+      const QSizeF fill = QSizeF(_coverImage->size()).scaled(QSizeF(box.size()), Qt::KeepAspectRatioByExpanding);
+      const QRectF target(box.center().x() - fill.width() / 2 + 0.5, box.center().y() - fill.height() / 2 + 0.5,
+                          fill.width(), fill.height());
+      p.setClipRect(box, Qt::IntersectClip);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(target, *_coverImage);
+    } else {
+      p.fillRect(box, palette.sunken);
+      if (_coverImage) {
+        const QRectF icon(box.center().x() - _m.brokenIcon / 2.0, box.center().y() - _m.brokenIcon / 2.0, _m.brokenIcon,
+                          _m.brokenIcon);
+        paintIcon(p, icon, Icon::image, IconFace::regular, palette.muted);
+      }
+    }
   }
   p.setClipping(false);
   if (hasFocus()) paintFocusRing(p, QRectF(rect()), _m.radius, palette.accent);

@@ -3,6 +3,7 @@
 #include "platform/export.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -50,6 +51,7 @@ struct CardTileMetrics {
   int padding = 12;
   int imageCover = 120;
   int colorCover = 40;
+  int brokenIcon = 28;
   int pillGap = 6;
   int rowGap = 8;
   int check = 20;
@@ -69,6 +71,9 @@ public:
 
   void setShown(const CardTileShown& shown);
   const CardTileShown& shown() const { return _shown; }
+  // The image of an image cover as it arrived: a null image shows the broken-image box. Until
+  // then the box shows empty, as while loading.
+  void setCoverImage(const QImage& image);
   // The circle does nothing for a viewer; the tap still opens.
   void setToggleEnabled(bool enabled);
   // While the tile's own card is dragged: dimmed, and neither tap nor circle acts.
@@ -106,6 +111,7 @@ private:
   QWidget* _meta;
   QHBoxLayout* _metaRow;
   QGraphicsOpacityEffect* _dim = nullptr;
+  std::optional<QImage> _coverImage;  // none while loading
   bool _toggleEnabled = true;
   bool _dragged = false;
   bool _handlesTaps = true;

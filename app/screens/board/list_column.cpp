@@ -72,8 +72,12 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
       _actions(std::move(actions)),
       _tiles({.key = &QuorvelCard::id,
               .make = [this](const QuorvelCard& card) { return makeTile(card); },
-              .update = [this](CardTile* tile,
-                               const QuorvelCard& card) { tile->setShown(shownOf(card, _labels, _now)); }}) {
+              .update =
+                  [this](CardTile* tile, const QuorvelCard& card) {
+                    const QString before = tile->shown().coverImageUrl;
+                    tile->setShown(shownOf(card, _labels, _now));
+                    if (tile->shown().coverImageUrl != before) loadCover(tile);
+                  }}) {
   setObjectName(QStringLiteral("list-column-") + list.id());
   setFixedWidth(_m.width);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -284,7 +288,18 @@ CardTile* ListColumn::makeTile(const QuorvelCard& card) {
   };
   auto* source = new DragSource(tile, std::move(spec));
   source->setEnabled(!_readOnly);
+  loadCover(tile);
   return tile;
+}
+
+void ListColumn::loadCover(CardTile* tile) {
+  const QString address = tile->shown().coverImageUrl;
+  if (tile->shown().cover != CardTileShown::Cover::image || !_actions.loadCover) return;
+  QPointer<CardTile> guard(tile);
+  _actions.loadCover(address, tile, [guard, address](const QImage& image) {
+    // A tile whose address changed meanwhile waits for its own image.
+    if (guard && guard->shown().coverImageUrl == address) guard->setCoverImage(image);
+  });
 }
 
 void ListColumn::cardDragStarted(const QString& cardId) {

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,6 +40,9 @@ struct ListColumnActions {
   std::function<void()> archiveList;
   // A card or list drag of this column started (true) or ended (false).
   std::function<void(bool)> dragChanged;
+  // The image at a cover address, handed to `done` while `context` exists (a null image when it
+  // cannot be had). None: image covers stay empty boxes.
+  std::function<void(const QString& address, QObject* context, std::function<void(const QImage&)> done)> loadCover;
   // The board's glass panel behind a dragged item's preview.
   std::function<void(QPainter&, const QRectF&, double radius)> paintPreviewPanel;
 };
@@ -87,6 +91,7 @@ protected:
 
 private:
   CardTile* makeTile(const QuorvelCard& card);
+  void loadCover(CardTile* tile);
   void placeCards();
   void openComposer();
   void closeComposer();

@@ -60,6 +60,24 @@ TEST_F(BoardPage, ATilesDueDateIsInTheDangerColourOnlyWhenTheOpenCardIsOverdue) 
   EXPECT_FALSE(test::hasKey(key(QStringLiteral("card-tile-late")), QStringLiteral("card-duration")));
 }
 
+// The image wins over the colour; without either there is no cover.
+TEST_F(BoardPage, ATileShowsItsCoverImageBeforeItsCoverColour) {
+  open(
+      boardReply({boardList("l1", 1)},
+                 {boardCard("both", "l1", 1, R"(,"cover_color":"#e0643c","cover_image_url":"https://x.example/a.png")"),
+                  boardCard("band", "l1", 2, R"(,"cover_color":"#e0643c")"), boardCard("none", "l1", 3)}));
+  struct Case {
+    const char* card;
+    CardTileShown::Cover cover;
+  };
+  for (const Case& c : {Case{"both", CardTileShown::Cover::image}, Case{"band", CardTileShown::Cover::color},
+                        Case{"none", CardTileShown::Cover::none}}) {
+    SCOPED_TRACE(c.card);
+    EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-") + c.card)->shown().cover, c.cover);
+  }
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-band"))->shown().coverColor, QColor(0xe0, 0x64, 0x3c));
+}
+
 // A viewer sees the notice and gets no control that writes: nothing they do sends a request.
 TEST_F(BoardPage, AViewerSeesTheNoticeAndNothingTheyDoSendsARequest) {
   open(threeLists("viewer"));
