@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <chrono>
 
@@ -76,6 +78,28 @@ TEST_F(BoardPage, ATileShowsItsCoverImageBeforeItsCoverColour) {
     EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-") + c.card)->shown().cover, c.cover);
   }
   EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-band"))->shown().coverColor, QColor(0xe0, 0x64, 0x3c));
+}
+
+// A change of the board while someone types keeps what they hold: the composer's text and focus,
+// the row's scroll, the other tiles.
+TEST_F(BoardPage, AChangeOfTheBoardKeepsTheComposersTextAndFocusAndTheRowsScroll) {
+  open(threeLists(), ThemeMode::light, {700, 600});
+  auto* row = key<QScrollArea>(QStringLiteral("board-row"));
+  row->horizontalScrollBar()->setValue(120);
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  auto* field =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  ASSERT_TRUE(field->hasFocus());
+  QTest::keyClicks(field, QStringLiteral("Verf"));
+  const QPointer<QWidget> b = key(QStringLiteral("card-tile-b"));
+
+  container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->bumpChecklistCounts(QStringLiteral("a"), 3, 1);
+  settle();
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-a"))->shown().checklistTotal, 3);
+  EXPECT_EQ(key(QStringLiteral("card-tile-b")), b.data());
+  EXPECT_EQ(field->text(), QStringLiteral("Verf"));
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(row->horizontalScrollBar()->value(), 120);
 }
 
 // A viewer sees the notice and gets no control that writes: nothing they do sends a request.
