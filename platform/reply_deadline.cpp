@@ -2,19 +2,56 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 namespace quorvel {
 
-QCoro::Task<void> finishWithin(QNetworkReply* reply, std::chrono::milliseconds limit) {
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  deadline.setTimerType(Qt::PreciseTimer);
+QCoro::Task<ReplyEnd> finishWithin(QNetworkReply* reply, std::chrono::milliseconds limit, qint64 maxBytes,
+                                   Timers* timers) {
+  auto end = std::make_shared<ReplyEnd>(ReplyEnd::finished);
+  // Counted as it arrives (decoded), and as announced, so a huge body is refused before it is read.
+  auto stopWhenOverCap = [reply, maxBytes, end] {
+    if (maxBytes < 0 || reply->isFinished()) return;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (reply->bytesAvailable() <= maxBytes && !(announced.isValid() && announced.toLongLong() > maxBytes)) return;
+    *end = ReplyEnd::tooLarge;
+    reply->abort();
+  };
+  const QMetaObject::Connection arrived = QObject::connect(reply, &QNetworkReply::readyRead, reply, stopWhenOverCap);
+  const QMetaObject::Connection announced =
+      QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, stopWhenOverCap);
+
   // Queued: aborting finishes the reply, which resumes this coroutine and ends the timer; that must
-  // not happen while the timer is still sending its timeout.
-  QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort, Qt::QueuedConnection);
-  deadline.start(limit);
+  // not happen while the timer is still sending its tick.
+  const QPointer<QNetworkReply> target(reply);
+  auto atLimit = [target, end] {
+    if (!target) return;
+    QMetaObject::invokeMethod(
+        target.data(),
+        [target, end] {
+          if (!target || target->isFinished()) return;
+          *end = ReplyEnd::timedOut;
+          target->abort();
+        },
+        Qt::QueuedConnection);
+  };
+  std::unique_ptr<TimerHandle> injected;
+  QTimer precise;
+  if (timers) {
+    injected = timers->start(limit, false, atLimit);
+  } else {
+    precise.setSingleShot(true);
+    precise.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&precise, &QTimer::timeout, reply, atLimit);
+    precise.start(limit);
+  }
   co_await reply;
+  QObject::disconnect(arrived);
+  QObject::disconnect(announced);
+  co_return *end;
 }
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/timers.h"
+
 #include <QCoro/QCoroTask>
 
 #include <chrono>
@@ -8,8 +10,18 @@ class QNetworkReply;
 
 namespace quorvel {
 
-// Waits for the whole reply, status and body, and aborts it when that takes longer than
-// `limit` (unlike QNetworkRequest's transfer time-out, which only bounds inactivity).
-QCoro::Task<void> finishWithin(QNetworkReply* reply, std::chrono::milliseconds limit);
+// How a reply ended under finishWithin.
+enum class ReplyEnd {
+  finished,  // on its own, with an answer or a failure of its own
+  timedOut,  // aborted at the limit
+  tooLarge,  // aborted once it held more than the cap
+};
+
+// Waits for the whole reply, status and body, and aborts it when that takes longer than `limit`
+// (unlike QNetworkRequest's transfer time-out, which only bounds inactivity) or when its body
+// grows beyond `maxBytes` (no cap when negative). The limit runs on `timers`, or on a precise Qt
+// timer without them.
+QCoro::Task<ReplyEnd> finishWithin(QNetworkReply* reply, std::chrono::milliseconds limit, qint64 maxBytes = -1,
+                                   Timers* timers = nullptr);
 
 }  // namespace quorvel

@@ -42,8 +42,11 @@ struct AuthReplyDeleter {
 
 }  // namespace
 
-AuthApi::AuthApi(std::chrono::milliseconds replyLimit)
-    : _httpClient(std::make_unique<QNetworkAccessManager>()), _replyLimit(replyLimit) {}
+AuthApi::AuthApi(std::chrono::milliseconds replyLimit, Timers* timers, qint64 maxReplyBytes)
+    : _httpClient(std::make_unique<QNetworkAccessManager>()),
+      _replyLimit(replyLimit),
+      _timers(timers),
+      _maxReplyBytes(maxReplyBytes) {}
 
 AuthApi::~AuthApi() {
   // Requests still running end now as failures, so no sign-in or sign-out waits on a gone client.
@@ -64,11 +67,13 @@ QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann:
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   std::unique_ptr<QNetworkReply, AuthReplyDeleter> reply(
       _httpClient->post(request, QByteArray::fromStdString(body.dump())));
-  co_await finishWithin(reply.get(), _replyLimit);
+  const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers);
+  const QString unreachable = QStringLiteral("Kan de server niet bereiken. Controleer het adres en je verbinding.");
+  if (end != ReplyEnd::finished) throw AuthException(unreachable);
   try {
     co_return HttpReply::read(*reply);
   } catch (const NetworkException&) {
-    throw AuthException(QStringLiteral("Kan de server niet bereiken. Controleer het adres en je verbinding."));
+    throw AuthException(unreachable);
   }
 }
 

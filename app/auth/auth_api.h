@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/auth/auth_tokens.h"
+#include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -19,12 +20,16 @@ struct HttpReply;
 
 // The whole reply to a sign-in request must arrive within this time.
 inline constexpr std::chrono::milliseconds kSignInReplyLimit{15000};
+// A token reply is a few hundred bytes; a larger one is no answer.
+inline constexpr qint64 kSignInReplyMaxBytes = 1024 * 1024;
 
 // The server's sign-in interface. Its requests carry no access token and have a limit on the
-// whole reply; `serverUrl` is a normalised address without a trailing "/".
+// whole reply and a cap on its size (both failures read as an unreachable server); `serverUrl` is a
+// normalised address without a trailing "/".
 class AuthApi {
 public:
-  explicit AuthApi(std::chrono::milliseconds replyLimit = kSignInReplyLimit);
+  explicit AuthApi(std::chrono::milliseconds replyLimit = kSignInReplyLimit, Timers* timers = nullptr,
+                   qint64 maxReplyBytes = kSignInReplyMaxBytes);
   ~AuthApi();
 
   QCoro::Task<AuthTokens> login(QString serverUrl, QString email, QString password);
@@ -43,6 +48,8 @@ private:
 
   std::unique_ptr<QNetworkAccessManager> _httpClient;
   std::chrono::milliseconds _replyLimit;
+  Timers* _timers;
+  qint64 _maxReplyBytes;
 };
 
 }  // namespace quorvel

@@ -8,6 +8,8 @@ QUrl serverRequestUrl(const QString& serverUrl, const QString& path) {
   const QString scheme = url.scheme();
   if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
     throw ServerAddressException();
+  // A name and password in the address would be stored and shown in the clear.
+  if (url.authority(QUrl::FullyEncoded).contains(QLatin1Char('@'))) throw ServerAddressException();
   return url;
 }
 

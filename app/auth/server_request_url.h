@@ -7,7 +7,8 @@
 
 namespace quorvel {
 
-// A server address that cannot be parsed, or that is not an "http" or "https" address.
+// A server address that cannot be parsed, that is not an "http" or "https" address, or that holds
+// user information (a name or password before the host).
 class ServerAddressException : public std::invalid_argument {
 public:
   ServerAddressException() : std::invalid_argument("invalid server address") {}

@@ -5,6 +5,8 @@
 #include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
 #include "platform/http_reply.h"
+#include "platform/network_exception.h"
+#include "platform/reply_deadline.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quorvel {
 
@@ -65,12 +68,16 @@ private:
 }  // namespace
 
 ApiClient::ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized, SessionOf sessionOf,
-                     std::chrono::milliseconds silenceLimit)
+                     std::chrono::milliseconds silenceLimit, std::chrono::milliseconds replyLimit, qint64 maxReplyBytes,
+                     Timers* timers)
     : _baseUrl(std::move(baseUrl)),
       _accessTokenOf(std::move(accessTokenOf)),
       _onUnauthorized(std::move(onUnauthorized)),
       _sessionOf(std::move(sessionOf)),
       _silenceLimit(silenceLimit),
+      _replyLimit(replyLimit),
+      _maxReplyBytes(maxReplyBytes),
+      _timers(timers),
       _httpClient(std::make_unique<QNetworkAccessManager>()),
       _writeClient(std::make_unique<QNetworkAccessManager>()) {}
 
@@ -121,7 +128,14 @@ QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString pat
   }
 }
 
+void ApiClient::abortAll() {
+  const std::vector<QPointer<QNetworkReply>> running = std::exchange(_inFlight, {});
+  for (const QPointer<QNetworkReply>& reply : running)
+    if (reply && !reply->isFinished()) reply->abort();
+}
+
 QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std::optional<Body> body) {
+  if (_sessionOf() == 0) throw NetworkException(QNetworkReply::OperationCanceledError, QStringLiteral("signed out"));
   QNetworkRequest request(serverRequestUrl(_baseUrl(), path));
   // The bearer token never leaves the server's origin. A followed redirect becomes a GET without
   // the body, so a write is never followed.
@@ -155,7 +169,13 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
       reply.reset(_writeClient->sendCustomRequest(request, method, QByteArray()));
     }
   }
-  co_await reply.get();
+  std::erase_if(_inFlight, [](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
+  _inFlight.emplace_back(reply.get());
+  const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers);
+  if (end == ReplyEnd::timedOut)
+    throw NetworkException(QNetworkReply::TimeoutError, QStringLiteral("no complete reply in time"));
+  if (end == ReplyEnd::tooLarge)
+    throw NetworkException(QNetworkReply::UnknownContentError, QStringLiteral("the reply is too large"));
   co_return HttpReply::read(*reply);
 }
 

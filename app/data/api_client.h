@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/timers.h"
+
 #include <QCoro/QCoroTask>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -9,12 +13,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 
 namespace quorvel {
 
 struct HttpReply;
+
+// Every data call ends within this time, from the request to the last byte of its reply.
+inline constexpr std::chrono::milliseconds kDataReplyLimit = std::chrono::seconds(60);
+// The largest reply a data call reads.
+inline constexpr qint64 kDataReplyMaxBytes = qint64(64) * 1024 * 1024;
 
 // The single door of every data call: bearer token, JSON in and out, ApiException for a
 // status of 400 or above, one renewal and one repetition after a 401, and the count of writes
@@ -34,14 +44,18 @@ public:
   // The token renewal: true when new tokens are in place.
   using OnUnauthorized = std::function<QCoro::Task<bool>()>;
   // The session a request is sent in: changes on every sign-in and sign-out, 0 while signed
-  // out. A request's 401 renews and repeats only within the session it was sent in.
+  // out. A request's 401 renews and repeats only within the session it was sent in; while
+  // signed out nothing is sent (NetworkException).
   using SessionOf = std::function<quint64()>;
 
-  // A data call whose connection stays silent for silenceLimit fails with NetworkException.
+  // A data call whose connection stays silent for silenceLimit, whose reply is not complete after
+  // replyLimit (on `timers`) or grows beyond maxReplyBytes fails with NetworkException.
   ApiClient(
       BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized,
       SessionOf sessionOf = [] { return quint64(1); },
-      std::chrono::milliseconds silenceLimit = std::chrono::seconds(30));
+      std::chrono::milliseconds silenceLimit = std::chrono::seconds(30),
+      std::chrono::milliseconds replyLimit = kDataReplyLimit, qint64 maxReplyBytes = kDataReplyMaxBytes,
+      Timers* timers = nullptr);
   ~ApiClient();
 
   // Redirects within the server's origin are followed for reads only; a write answered with
@@ -56,6 +70,10 @@ public:
   // Writing requests (every method but "GET") between their call and their outcome.
   int pendingWrites() const { return _pendingWrites; }
 
+  // Ends every call in flight: each fails with NetworkException, and none can be sent again by the
+  // network stack later, with whatever token is current then. For the end of a session.
+  void abortAll();
+
 private:
   QCoro::Task<Json> _send(QByteArray method, QString path, std::optional<Body> body, ReplyUse use);
   QCoro::Task<Json> _sendOnce(QByteArray method, QString path, std::optional<Body> body, ReplyUse use);
@@ -66,10 +84,14 @@ private:
   OnUnauthorized _onUnauthorized;
   SessionOf _sessionOf;
   std::chrono::milliseconds _silenceLimit;
+  std::chrono::milliseconds _replyLimit;
+  qint64 _maxReplyBytes;
+  Timers* _timers;
   // Reads keep their connections for reuse; writes never reuse one.
   std::unique_ptr<QNetworkAccessManager> _httpClient;
   std::unique_ptr<QNetworkAccessManager> _writeClient;
   int _pendingWrites = 0;
+  std::vector<QPointer<QNetworkReply>> _inFlight;
 };
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #include "app/services/reminder_logic.h"
 
+#include "app/services/outside_text.h"
+
 namespace quorvel {
 
 namespace {
@@ -49,8 +51,9 @@ QString reminderBody(const UpcomingCard& entry) {
   const QuorvelCard& card = entry.card();
   const QString word = card.startAt() ? QStringLiteral("Begint") : QStringLiteral("Deadline");
   const QString separator = QStringLiteral(" · ");
-  return word + leadPhrase(card.remindMinutesBefore().value_or(0)) + separator + entry.boardName() + separator +
-         entry.listName();
+  // Names come from other people on shared boards: their direction must not run into the rest.
+  return word + leadPhrase(card.remindMinutesBefore().value_or(0)) + separator + isolatedName(entry.boardName()) +
+         separator + isolatedName(entry.listName());
 }
 
 QList<UpcomingCard> withStartLead(const QList<UpcomingCard>& entries, std::optional<int> startLead,

@@ -1,5 +1,6 @@
 #include "app/services/reminder_service.h"
 
+#include "app/services/outside_text.h"
 #include "app/services/reminder_logic.h"
 
 namespace quorvel {
@@ -12,6 +13,8 @@ ReminderService::ReminderService(std::shared_ptr<DesktopNotifications> plugin)
     : _state(std::make_shared<State>(State{std::move(plugin)})) {}
 
 QCoro::Task<void> ReminderService::init() {
+  // A set-up that failed is tried again: the service may have started since.
+  if (_pendingSetUp && _pendingSetUp->isSettled() && !_state->ready) _pendingSetUp.reset();
   if (!_pendingSetUp) _pendingSetUp = SharedResult<void>::of(_setUp(_state));
   const SharedResult<void> setUp = *_pendingSetUp;
   co_await setUp;
@@ -27,7 +30,9 @@ QCoro::Task<void> ReminderService::show(UpcomingCard entry) {
   if (!_state->ready) co_return;
   const QuorvelCard& card = entry.card();
   const std::shared_ptr<DesktopNotifications> plugin = _state->plugin;
-  co_await plugin->show(reminderNotificationId(reminderKey(card)), card.title(), reminderBody(entry));
+  // A notification shows one line of each.
+  co_await plugin->show(reminderNotificationId(reminderKey(card)), oneLineText(card.title(), kNotificationTitleChars),
+                        oneLineText(reminderBody(entry), kNotificationBodyChars));
 }
 
 }  // namespace quorvel

@@ -11,13 +11,18 @@
 
 namespace quorvel {
 
+// The longest title and body a reminder's notification shows.
+inline constexpr qsizetype kNotificationTitleChars = 100;
+inline constexpr qsizetype kNotificationBodyChars = 200;
+
 // Reminders as desktop notifications, from "Quorvel" ("com.halberin.quorvel"). The service is set
-// up once per run; a failed set-up is not repeated.
+// up once per run; a failed set-up is tried again at the next call of init.
 class ReminderService {
 public:
   explicit ReminderService(std::shared_ptr<DesktopNotifications> plugin);
 
   // The one shared set-up: completes when the service is ready, fails when the set-up failed.
+  // Calls while it runs share it; a call after it failed starts a new one.
   QCoro::Task<void> init();
   // Shows the entry's reminder at once: the card's title, the reminder text, an id from its key.
   // Does nothing before the set-up has completed.

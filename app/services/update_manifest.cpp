@@ -72,8 +72,15 @@ std::optional<UpdateInfo> readUpdateManifest(QByteArrayView body, const QUrl& ba
   info.downloadUrl = downloadUrl;
   const auto version = manifest.find("version");
   info.version = version != manifest.end() && version->is_string() ? manifestText(*version) : QString::number(*offered);
+  // No version is that long: such a manifest is not what it says.
+  if (info.version.size() > kUpdateVersionMaxChars) return std::nullopt;
   if (const auto notes = manifest.find("notes"); notes != manifest.end() && notes->is_string()) {
-    const QString trimmed = manifestText(*notes).trimmed();
+    QString trimmed = manifestText(*notes).trimmed();
+    if (trimmed.size() > kUpdateNotesMaxChars) {
+      qsizetype cut = kUpdateNotesMaxChars - 1;
+      if (trimmed.at(cut - 1).isHighSurrogate()) --cut;
+      trimmed = trimmed.left(cut) + QChar(0x2026);
+    }
     if (!trimmed.isEmpty()) info.notes = trimmed;
   }
   return info;

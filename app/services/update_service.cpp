@@ -32,7 +32,9 @@ QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAcce
   const QUrl base(baseUrl, QUrl::StrictMode);
   if (!base.isValid() || base.isRelative() || base.host().isEmpty()) throw UpdateCheckError("no server address");
 
-  const QNetworkRequest request(base.resolved(QUrl(QStringLiteral("downloads/version.json"))));
+  QNetworkRequest request(base.resolved(QUrl(QStringLiteral("downloads/version.json"))));
+  // A manifest found elsewhere would be anyone's.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
   // Declared after `own`, so the reply goes before the client that made it.
   std::unique_ptr<QNetworkReply, UpdateDeleteLater> reply(client->get(request));
   bool tooLarge = false;

@@ -60,11 +60,8 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
                                                         "quick add");
                                             }});
   };
-  detach(_frame->navigator().pushPage(new AuthGate(*_context, home)), "the first page");
-  // Over every route; they show nothing.
-  new JoinLinkHandler(*_context, _frame);
-  new ShareIntentHandler(*_context, _frame);
-  // After the frame, so the navigator and the message bar are reachable from the first change.
+  // After the frame, so the navigator and the message bar are reachable from the first change; before
+  // the gate, so a new session's data is dropped before the home loads it, not after.
   _rules = std::make_unique<RootRules>(
       *_scope,
       [](ProviderContainer& state) {
@@ -74,6 +71,10 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
         return controllers;
       },
       RootRules::UpdateCheck::later);
+  detach(_frame->navigator().pushPage(new AuthGate(*_context, home)), "the first page");
+  // Over every route; they show nothing.
+  new JoinLinkHandler(*_context, _frame);
+  new ShareIntentHandler(*_context, _frame);
   // Its request would load the TLS stack and hold up the first frame.
   afterFirstPaint([self = QPointer<QuorvelApp>(this)] {
     if (self) self->_rules->checkForUpdates();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -147,15 +148,27 @@ Screen& screen() {
   return instance;
 }
 
-// One iteration: the bare window, the floor, then the bundle. The bundle's ratios are the bars; the
-// floor's show what the host, the engine and app.so's libraries cost before any screen is built.
+// The bars: the bundle within these multiples of the bare window's time to its first mapped window
+// and of its memory at that moment, each the median over the interleaved iterations.
+constexpr double kTimeBar = 1.6;
+constexpr double kMemoryBar = 1.5;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One iteration: the bare window, the floor, then the bundle, so a load that changes during the
+// run weighs on all three alike. The bundle's ratios are held to the bars; the floor's show what
+// the host, the engine and app.so's libraries cost before any screen is built, so a change of the
+// bundle's layout shows apart from a change of what app.so builds.
 void BM_FirstMappedWindow(benchmark::State& state) {
   if (!screen().ready()) {
     state.SkipWithError("Xvfb or the session bus did not start");
     return;
   }
-  double bare = 0, floor = 0, bundle = 0, bareMemory = 0, bundleMemory = 0;
-  double floorRatio = 0, timeRatio = 0, memoryRatio = 0;
+  std::vector<double> bare, floor, bundle, bareMemory, bundleMemory, floorRatio, timeRatio, memoryRatio;
   for (auto _ : state) {
     const auto yardstick = screen().firstWindow(QUORVEL_BARE_WINDOW);
     const auto least = screen().firstWindow(QUORVEL_FLOOR_PROGRAM);
@@ -165,26 +178,29 @@ void BM_FirstMappedWindow(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(program->milliseconds / 1000.0);
-    bare += yardstick->milliseconds;
-    floor += least->milliseconds;
-    bundle += program->milliseconds;
-    bareMemory += yardstick->peakKilobytes;
-    bundleMemory += program->peakKilobytes;
-    floorRatio += least->milliseconds / yardstick->milliseconds;
-    timeRatio += program->milliseconds / yardstick->milliseconds;
-    memoryRatio += program->peakKilobytes / yardstick->peakKilobytes;
+    bare.push_back(yardstick->milliseconds);
+    floor.push_back(least->milliseconds);
+    bundle.push_back(program->milliseconds);
+    bareMemory.push_back(yardstick->peakKilobytes / 1024);
+    bundleMemory.push_back(program->peakKilobytes / 1024);
+    floorRatio.push_back(least->milliseconds / yardstick->milliseconds);
+    timeRatio.push_back(program->milliseconds / yardstick->milliseconds);
+    memoryRatio.push_back(program->peakKilobytes / yardstick->peakKilobytes);
   }
-  const auto average = benchmark::Counter::kAvgIterations;
-  state.counters["bare_ms"] = benchmark::Counter(bare, average);
-  state.counters["floor_ms"] = benchmark::Counter(floor, average);
-  state.counters["bundle_ms"] = benchmark::Counter(bundle, average);
-  state.counters["bare_MB"] = benchmark::Counter(bareMemory / 1024, average);
-  state.counters["bundle_MB"] = benchmark::Counter(bundleMemory / 1024, average);
-  state.counters["floor_ratio"] = benchmark::Counter(floorRatio, average);
-  state.counters["time_ratio"] = benchmark::Counter(timeRatio, average);
-  state.counters["memory_ratio"] = benchmark::Counter(memoryRatio, average);
+  state.counters["bare_ms"] = median(bare);
+  state.counters["floor_ms"] = median(floor);
+  state.counters["bundle_ms"] = median(bundle);
+  state.counters["bare_MB"] = median(bareMemory);
+  state.counters["bundle_MB"] = median(bundleMemory);
+  state.counters["floor_ratio"] = median(floorRatio);
+  const double time = median(timeRatio), memory = median(memoryRatio);
+  state.counters["time_ratio"] = time;
+  state.counters["memory_ratio"] = memory;
+  // 1 when the bar is met, 0 when it is missed.
+  state.counters["time_met"] = time <= kTimeBar ? 1 : 0;
+  state.counters["memory_met"] = memory <= kMemoryBar ? 1 : 0;
 }
-BENCHMARK(BM_FirstMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 

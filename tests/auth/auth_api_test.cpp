@@ -201,6 +201,17 @@ TEST_F(AuthApiTest, NeverFollowsARedirectToAnotherOrigin) {
 
 TEST(AuthApiLimit, IsFifteenSecondsForTheWholeReply) { EXPECT_EQ(kSignInReplyLimit, 15s); }
 
+TEST(AuthApiLimit, ATokenReplyBeyondTheCapIsNoAnswer) {
+  EXPECT_EQ(kSignInReplyMaxBytes, 1024 * 1024);
+  TestServer server;
+  const std::string tokens = kTokens;
+  server.on("POST", "/api/auth/login", ScriptedReply::json(200, tokens));
+  server.on("POST", "/api/auth/refresh", ScriptedReply::json(200, tokens + std::string(200, ' ')));
+  AuthApi api(kSignInReplyLimit, nullptr, qint64(tokens.size()) + 100);
+  EXPECT_NO_THROW(test::await(api.login(server.baseUrl(), "a@b.c", "p")));
+  EXPECT_EQ(authFailure(api.refresh(server.baseUrl(), "r")), kUnreachable);
+}
+
 TEST(AuthApiLimit, GivesUpOnAServerThatNeverAnswers) {
   TestServer server;
   ScriptedReply held = ScriptedReply::json(200, kTokens);
@@ -212,17 +223,19 @@ TEST(AuthApiLimit, GivesUpOnAServerThatNeverAnswers) {
   clock.start();
   EXPECT_EQ(authFailure(api.login(server.baseUrl(), "a@b.c", "p")), kUnreachable);
   EXPECT_GE(clock.elapsed(), 300);
-  test::await(api.logout(server.baseUrl(), "r"));  // ends at the limit, without failing
-  EXPECT_LT(clock.elapsed(), 5000);
+  // Ends at the limit, without failing: the held replies go out only when the test ends, so only
+  // the limit can end it.
+  test::await(api.logout(server.baseUrl(), "r"));
 }
 
-// Answers at once and then sends its body a byte at a time: never idle, never complete in time.
+// Answers at once and then sends its body a byte at a time: never idle, and complete only after a
+// minute, far past any limit, however slowly a loaded machine runs the client.
 class TricklingServer {
 public:
   TricklingServer() {
     _server.Post(".*", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
-        for (int i = 0; i < 100 && !_stopping; ++i) {
+        for (int i = 0; i < 1200 && !_stopping; ++i) {
           if (!sink.write(" ", 1)) return false;
           std::this_thread::sleep_for(50ms);
         }
@@ -252,10 +265,8 @@ private:
 TEST(AuthApiLimit, BoundsTheWholeReplyNotOnlySilence) {
   TricklingServer server;
   AuthApi api(400ms);
-  QElapsedTimer clock;
-  clock.start();
+  // Only a limit on the whole reply ends the sign-in before the body is complete.
   EXPECT_EQ(authFailure(api.login(server.baseUrl(), "a@b.c", "p")), kUnreachable);
-  EXPECT_LT(clock.elapsed(), 3000);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/data/api_exception.h"
 #include "app/models/json_read_error.h"
 #include "platform/memory_preference_store.h"
+#include "platform/network_exception.h"
 #include "tests/auth/failures.h"
 
 #include <QTemporaryFile>
@@ -249,7 +250,8 @@ TEST_F(AuthNotifierTest, ACallInFlightAtSignOutEndsWithItsOwnFailure) {
   waitUntil([&] { return held->reached(); });
   test::await(auth()->signOut());
   held->release();
-  EXPECT_EQ(apiFailure(std::move(call)).body, "old");
+  // It ended with its session.
+  EXPECT_THROW(test::await(std::move(call)), NetworkException);
   EXPECT_EQ(requestsTo("/api/auth/refresh"), 0u);
   EXPECT_EQ(state().message, std::nullopt);  // no "session expired" after a deliberate sign-out
   EXPECT_EQ(api().pendingWrites(), 0);
@@ -264,8 +266,50 @@ TEST_F(AuthNotifierTest, ACallInFlightAtSignOutEndsWithItsOwnFailure) {
   server.on("POST", "/api/auth/login", tokenReply("a-5", "r-5"));
   test::await(auth()->authenticate(false, std::nullopt, "bob@example.org", "password-2", server.baseUrl()));
   again->release();
-  EXPECT_EQ(apiFailure(std::move(stale)).statusCode, 401);
+  EXPECT_THROW(test::await(std::move(stale)), NetworkException);
   EXPECT_EQ(requestsTo("/api/boards"), 1u);
+}
+
+TEST_F(AuthNotifierTest, AnAddressWithANameAndPasswordIsRefusedAndNotStored) {
+  restored();
+  const QString address = QStringLiteral("http://user:secret@127.0.0.1:%1").arg(server.port());
+  EXPECT_EQ(authFailure(auth()->authenticate(false, std::nullopt, "ann@example.org", "password-1", address)),
+            "Dat serveradres klopt niet.");
+  EXPECT_EQ(server.requestCount(), 0u);
+  EXPECT_EQ(state().status, AuthStatus::signedOut);
+  EXPECT_FALSE(preferenceFile().contains("secret"));
+}
+
+TEST_F(AuthNotifierTest, NothingIsSentWhileSignedOut) {
+  signIn();
+  server.on("POST", "/api/auth/logout", ScriptedReply::json(204, ""));
+  test::await(auth()->signOut());
+  server.clearRequests();
+  EXPECT_THROW(test::await(api().get("/api/cards/upcoming")), NetworkException);
+  EXPECT_THROW(test::await(api().patch("/api/preferences", {{"startLead", 10}})), NetworkException);
+  EXPECT_EQ(api().pendingWrites(), 0);
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// The network stack sends a read again on a new connection when its connection closes unanswered;
+// a read that was waiting when its session ended must not go out again, for whoever signs in next.
+TEST_F(AuthNotifierTest, EveryCallOfASessionEndsWithIt) {
+  signIn();
+  std::vector<std::shared_ptr<test::ReplyGate>> gates;
+  for (const char* path : {"/api/boards", "/api/inbox"})
+    gates.push_back(holdNext(server, "GET", path, ScriptedReply::json(200, "[]")));
+  gates.push_back(holdNext(server, "PATCH", "/api/cards/c1", ScriptedReply::json(200, "{}")));
+  server.on("POST", "/api/auth/logout", ScriptedReply::json(204, ""));
+  auto boards = api().get("/api/boards");
+  auto inbox = api().get("/api/inbox");
+  auto write = api().patch("/api/cards/c1", {{"title", "x"}});
+  waitUntil([&] { return std::all_of(gates.begin(), gates.end(), [](const auto& g) { return g->reached(); }); });
+  test::await(auth()->signOut());
+  for (const auto& gate : gates) gate->release();
+  EXPECT_THROW(test::await(std::move(boards)), NetworkException);
+  EXPECT_THROW(test::await(std::move(inbox)), NetworkException);
+  EXPECT_THROW(test::await(std::move(write)), NetworkException);
+  EXPECT_EQ(api().pendingWrites(), 0);
 }
 
 TEST_F(AuthNotifierTest, ARenewalThatEndsAfterSignOutIsNotKept) {

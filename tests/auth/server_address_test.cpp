@@ -41,6 +41,41 @@ TEST(NormalizeServerUrl, MakesAnAddressOfWhatWasTyped) {
     EXPECT_EQ(normalizeServerUrl(QString::fromUtf8(c.typed)), QString::fromUtf8(c.address)) << c.typed;
 }
 
+TEST(NormalizeServerUrl, GivesHttpOnlyToLocalhostAndPrivateIpLiterals) {
+  const Typed cases[] = {
+      // Names that only begin like a private address are names.
+      {"10.evil.example.com", "https://10.evil.example.com"},
+      {"127.attacker.net", "https://127.attacker.net"},
+      {"192.168.1.evil.example", "https://192.168.1.evil.example"},
+      {"172.16.0.9.example.org:8080", "https://172.16.0.9.example.org:8080"},
+      {"localhost.example.com", "https://localhost.example.com"},
+      // Not the one dotted spelling of an address: octal to some resolvers, shorthand to others.
+      {"010.0.0.1", "https://010.0.0.1"},
+      {"127.1", "https://127.1"},
+      {"10.0.0.256", "https://10.0.0.256"},
+      {"10.0.0.1.", "https://10.0.0.1."},
+      {"user@10.0.0.1", "https://user@10.0.0.1"},
+      // IPv6 literals keep their brackets and port.
+      {"[::1]:8080", "http://[::1]:8080"},
+      {"[::1]", "http://[::1]"},
+      {"[fd12:3456::1]:3000/api/", "http://[fd12:3456::1]:3000/api"},
+      {"[2001:db8::1]:8080", "https://[2001:db8::1]:8080"},
+      {"[::ffff:8.8.8.8]", "https://[::ffff:8.8.8.8]"},
+      {"10.0.0.1:8080/api", "http://10.0.0.1:8080/api"},
+      {"192.168.0.1", "http://192.168.0.1"},
+  };
+  for (const Typed& c : cases)
+    EXPECT_EQ(normalizeServerUrl(QString::fromUtf8(c.typed)), QString::fromUtf8(c.address)) << c.typed;
+}
+
+TEST(ServerRequestUrl, RefusesAddressesWithUserInformation) {
+  for (const char* wrong : {"http://user:secret@plan.example", "https://user@plan.example", "https://@plan.example",
+                            "http://a%40b:c@127.0.0.1:8080", "https://:secret@plan.example"})
+    EXPECT_THROW(serverRequestUrl(QString::fromUtf8(wrong), "/api/auth/login"), ServerAddressException) << wrong;
+  EXPECT_EQ(serverRequestUrl("http://[::1]:8080", "/a@b").port(), 8080);
+  EXPECT_EQ(serverRequestUrl(normalizeServerUrl("[::1]:8080"), "/api").toString(), "http://[::1]:8080/api");
+}
+
 TEST(ServerRequestUrl, AcceptsOnlyParseableWebAddresses) {
   EXPECT_EQ(serverRequestUrl("http://127.0.0.1:8080", "/api/boards?x=1").toString(),
             "http://127.0.0.1:8080/api/boards?x=1");

@@ -4,14 +4,27 @@
 namespace quorvel::test {
 namespace {
 
+// This tree's bundle, or the shipped one that QUORVEL_SHIPPED_BUNDLE names: the test command builds
+// that in a tree of its own and signs in on it, so what only its flags bring cannot land unseen.
+QString bundleTestProgram() {
+  const QString shipped = qEnvironmentVariable("QUORVEL_SHIPPED_BUNDLE");
+  return shipped.isEmpty() ? QStringLiteral(QUORVEL_BUNDLE_PROGRAM) : shipped;
+}
+
+// Where a screenshot goes; the shipped bundle's carry a prefix of their own.
+QString bundleTestShot(const char* name) {
+  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
+  const QString prefix = qEnvironmentVariableIsEmpty("QUORVEL_SHIPPED_BUNDLE") ? QString() : QStringLiteral("shipped-");
+  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + prefix + QString::fromUtf8(name);
+}
+
 // The program itself, as scripts/demo starts it: its own profile, the peer's address already there.
 TEST_F(PeerTest, TheBundleStartsOnAProfileOfItsOwnWithThePeerAsItsServer) {
   if (!BundleRun::available()) GTEST_SKIP() << "Xvfb is not installed";
-  BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QStringLiteral("demo@quorvel.test"));
+  BundleRun run(bundleTestProgram(), url(), QStringLiteral("demo@quorvel.test"));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
-  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
-  EXPECT_TRUE(run.screenshot(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/bundle-start.png")));
+  EXPECT_TRUE(run.screenshot(bundleTestShot("bundle-start.png")));
   EXPECT_EQ(QSettings(run.preferenceFile(), QSettings::IniFormat).value(QStringLiteral("auth_server_url")), url());
 }
 
@@ -20,13 +33,12 @@ TEST_F(PeerTest, TheBundleStartsOnAProfileOfItsOwnWithThePeerAsItsServer) {
 TEST_F(PeerTest, SigningInByKeyboardLandsOnTheHomeWithThePeersBoards) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   const peer::DemoAccount demo = peer->seedDemo();
-  BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QStringLiteral("iemand@example.org"));
+  BundleRun run(bundleTestProgram(), url(), QStringLiteral("iemand@example.org"));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
   ASSERT_TRUE(run.focusWindow());
-  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
   const bool typing = run.waitForCaret();
-  run.screenshot(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/bundle-login.png"));
+  run.screenshot(bundleTestShot("bundle-login.png"));
   ASSERT_TRUE(typing) << "no caret in a text field; see bundle-login.png";
 
   // The stored address is in the field, which has the focus with the cursor at the end: replace it.
@@ -35,7 +47,7 @@ TEST_F(PeerTest, SigningInByKeyboardLandsOnTheHomeWithThePeersBoards) {
   ASSERT_TRUE(run.type(QString::fromStdString(demo.email)));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
   ASSERT_TRUE(run.type(QString::fromStdString(demo.password)));
-  run.screenshot(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/bundle-login-typed.png"));
+  run.screenshot(bundleTestShot("bundle-login-typed.png"));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
 
   // Both seeded boards show their colour bars once the home has their tiles.
@@ -43,7 +55,7 @@ TEST_F(PeerTest, SigningInByKeyboardLandsOnTheHomeWithThePeersBoards) {
     return BundleRun::pixelsOf(screen, QColor(0x5b8def)) > 100 && BundleRun::pixelsOf(screen, QColor(0x3fa66b)) > 100;
   };
   const bool seen = run.waitForScreen(home);
-  EXPECT_TRUE(run.screenshot(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/bundle-home.png")));
+  EXPECT_TRUE(run.screenshot(bundleTestShot("bundle-home.png")));
   ASSERT_TRUE(seen) << "no boards home; see bundle-home.png";
   EXPECT_EQ(peer->requestCount("POST", "/api/auth/login"), 1);
   EXPECT_GE(peer->requestCount("GET", "/api/boards"), 1);

@@ -3,12 +3,22 @@
 
 #include "tests/e2e/peer_fixture.h"
 
+#include "app/data/board_detail.h"
+
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QImage>
+#include <QUrl>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <future>
 #include <set>
 #include <thread>
@@ -143,6 +153,64 @@ TEST_F(PeerHttpTest, CalendarLinksAreCheckedWithoutFetchingThem) {
   EXPECT_EQ(calendars.size(), 5u);
 }
 
+TEST_F(PeerHttpTest, LongLinksAndTextsAreRefusedAndThePeerStaysUp) {
+  std::string euros;
+  for (int i = 0; i < 20000; ++i) euros += "\xE2\x82\xAC";
+  for (const std::string& url :
+       {"https://agenda.example.org/" + std::string(50000, 'a') + ".ics",
+        "https://agenda.example.org/" + euros + ".ics", "https://" + std::string(50000, 'a') + ".example.org/a.ics"}) {
+    const auto [status, body] = post("/api/calendars", json{{"url", url}}.dump());
+    EXPECT_EQ(status, 400);
+    EXPECT_EQ(body["error"], "invalid-url");
+  }
+  // Just within the bounds: a link is stored with its file's name.
+  const std::string name(2000, 'w');
+  const auto [linked, calendar] =
+      post("/api/calendars", json{{"url", "https://agenda.example.org/" + name + ".ICS?x=1"}}.dump());
+  EXPECT_EQ(linked, 201);
+  EXPECT_EQ(calendar["name"], name);
+  const std::string cards = "/api/lists/" + listId + "/cards";
+  EXPECT_EQ(
+      post(cards, json{{"title", "Lang"}, {"position", 1}, {"description", std::string(20000, 'x')}}.dump()).first,
+      201);
+  const auto [refused, error] =
+      post(cards, json{{"title", "Te lang"}, {"position", 2}, {"description", std::string(20001, 'x')}}.dump());
+  EXPECT_EQ(refused, 400);
+  EXPECT_EQ(error["error"], "description is too long");
+  EXPECT_EQ(send("GET", "/api/boards", "").first, 200);
+}
+
+// Clients that send their requests a byte at a time hold no worker the others need.
+TEST_F(PeerHttpTest, SlowClientsDoNotHoldUpTheOthers) {
+  constexpr int slow = 40;
+  std::vector<int> sockets;
+  for (int i = 0; i < slow; ++i) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    sockets.push_back(s);
+  }
+  std::atomic<bool> done = false;
+  std::thread trickle([&] {
+    const std::string request = "GET /api/boards HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+    for (std::size_t at = 0; !done; ++at) {
+      for (int s : sockets) {
+        const char next = at < request.size() ? request[at] : 'x';
+        (void)::send(s, &next, 1, MSG_NOSIGNAL);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  // Each of these is answered while the slow ones are still sending.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(send("GET", "/api/boards", "").first, 200);
+  done = true;
+  trickle.join();
+  for (int s : sockets) ::close(s);
+}
+
 // 200 clients, 50 requests each, half of them writes: every answer a success and every card there.
 TEST_F(PeerHttpTest, ManyClientsAtOnceLoseNoWrite) {
   constexpr int clients = 200, requests = 50;
@@ -152,9 +220,12 @@ TEST_F(PeerHttpTest, ManyClientsAtOnceLoseNoWrite) {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
-      client.set_read_timeout(120);
-      client.set_write_timeout(120);
-      client.set_connection_timeout(120);
+      // A connection waits in the peer's queue until one of its workers is free, and the last ones
+      // for most of the run: on a loaded machine under the sanitizers, minutes. The time-outs only
+      // end a hang; the test's own limit (CTest's) comes first.
+      client.set_read_timeout(600);
+      client.set_write_timeout(600);
+      client.set_connection_timeout(600);
       const httplib::Headers headers = auth(token);
       std::string failed;  // the first failure, told as "request: error or status"
       for (int j = 0; j < requests; ++j) {
@@ -213,9 +284,33 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
             1);
   for (const Board& board : boards)
     EXPECT_FALSE(await(device.repository().fetchBoardDetail(board.id())).cards().isEmpty());
+  // The project board has an archive and covers the peer serves itself, without credentials.
+  const auto project = std::find_if(boards.begin(), boards.end(),
+                                    [](const Board& b) { return b.name() == QStringLiteral("Verbouwing"); });
+  ASSERT_NE(project, boards.end());
+  const BoardDetail detail = await(device.repository().fetchBoardDetail(project->id()));
+  EXPECT_GE(
+      std::count_if(detail.lists().begin(), detail.lists().end(), [](const BoardList& l) { return l.archived(); }), 2);
+  EXPECT_GE(
+      std::count_if(detail.cards().begin(), detail.cards().end(), [](const QuorvelCard& c) { return c.archived(); }),
+      3);
+  int covers = 0;
+  for (const QuorvelCard& card : detail.cards()) {
+    const QUrl cover(card.coverImageUrl().value_or(QString()));
+    if (!cover.toString().startsWith(program.address + QStringLiteral("/demo/covers/"))) continue;
+    ++covers;
+    httplib::Client client("127.0.0.1", cover.port());
+    const auto reply = client.Get(cover.path().toStdString());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
+    const QImage image = QImage::fromData(QByteArray::fromStdString(reply->body), "PNG");
+    EXPECT_EQ(image.size(), QSize(560, 240)) << cover.toString().toStdString();
+  }
+  EXPECT_EQ(covers, 2);
   EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 3);
   EXPECT_EQ(await(device.repository().fetchCalendars()).size(), 2);
-  EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 2);
+  EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 3);
   EXPECT_FALSE(await(device.repository().fetchUpcoming()).isEmpty());
   const QDateTime today(QDate::currentDate(), QTime(0, 0));
   EXPECT_FALSE(await(device.repository().fetchEvents(today.addDays(-3), today.addDays(4))).isEmpty());
@@ -238,7 +333,21 @@ TEST(PeerProgramTest, ADataFileKeepsTheDemoAcrossRestartsWithANewPassword) {
   EXPECT_NE(again.password, firstPassword);
   Device device;
   device.signIn(again.email, again.password, again.address);
-  EXPECT_EQ(await(device.repository().fetchBoards()).size(), 4);
+  const QList<Board> boards = await(device.repository().fetchBoards());
+  EXPECT_EQ(boards.size(), 4);
+  // The covers it serves itself follow it to its new port.
+  int covers = 0;
+  for (const Board& board : boards) {
+    const BoardDetail detail = await(device.repository().fetchBoardDetail(board.id()));
+    for (const QuorvelCard& card : detail.cards()) {
+      const QString cover = card.coverImageUrl().value_or(QString());
+      if (cover.contains(QStringLiteral("/demo/covers/"))) {
+        ++covers;
+        EXPECT_TRUE(cover.startsWith(again.address + QStringLiteral("/demo/covers/"))) << cover.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(covers, 2);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("demo.json")});
 }
 

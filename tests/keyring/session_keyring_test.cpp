@@ -5,9 +5,8 @@
 #include "platform/secure_store_provider.h"
 #include "tests/support/await.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -28,11 +27,10 @@ protected:
       return std::make_shared<NativeSecureStore>(&keyring);
     });
   }
+  // The first read of the keyring starts its daemon on the private bus: seconds on a loaded machine.
   AuthState restored() {
     container->read(authProvider);
-    QDeadlineTimer deadline(10000);
-    while (container->read(authProvider).status == AuthStatus::loading && !deadline.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    test::waitUntil([&] { return container->read(authProvider).status != AuthStatus::loading; });
     return container->read(authProvider);
   }
   std::optional<QString> storedToken() {

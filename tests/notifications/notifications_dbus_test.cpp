@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QObject>
 #include <QVariantMap>
 
@@ -57,6 +58,42 @@ private:
   uint _nextId = 501;
 };
 
+// A notification service that takes every call and never answers.
+class HungService : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+  HungService() : _bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("hung"))) {
+    _bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
+    registered = _bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+  }
+  ~HungService() override {
+    _bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    _bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("hung"));
+  }
+
+  bool registered = false;
+  int calls = 0;
+
+public slots:
+  QStringList GetCapabilities() {
+    ++calls;
+    setDelayedReply(true);
+    return {};
+  }
+  uint Notify(const QString&, uint, const QString&, const QString&, const QString&, const QStringList&,
+              const QVariantMap&, int) {
+    ++calls;
+    setDelayedReply(true);
+    return 0;
+  }
+
+private:
+  QDBusConnection _bus;
+};
+
 const NotificationIdentity identity{QStringLiteral("Quorvel"), QStringLiteral("com.halberin.quorvel")};
 
 TEST(FreedesktopNotifications, SendsTitleEscapedBodyAndReplacesByOurId) {
@@ -95,6 +132,16 @@ TEST(FreedesktopNotifications, FailsToSetUpWithoutAServiceOrABus) {
   FreedesktopNotifications noBus(QDBusConnection(QStringLiteral("never-connected")));
   EXPECT_THROW(test::await(noBus.initialize(identity)), NotificationError);
   EXPECT_THROW(test::await(noBus.show(1, QStringLiteral("T"), QStringLiteral("B"))), NotificationError);
+}
+
+TEST(FreedesktopNotifications, ACallTheServiceNeverAnswersFailsAtTheLimit) {
+  EXPECT_LE(kNotificationCallLimit, std::chrono::seconds(5));
+  HungService service;
+  ASSERT_TRUE(service.registered);
+  FreedesktopNotifications notifications(QDBusConnection::sessionBus(), std::chrono::milliseconds(200));
+  EXPECT_THROW(test::await(notifications.initialize(identity)), NotificationError);
+  EXPECT_THROW(test::await(notifications.show(1, QStringLiteral("T"), QStringLiteral("B"))), NotificationError);
+  EXPECT_EQ(service.calls, 2);
 }
 
 class RemindersOnTheBus : public test::ReminderTest {

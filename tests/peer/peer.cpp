@@ -2,9 +2,69 @@
 
 #include "tests/peer/peer_impl.h"
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace quorvel::peer {
+
+namespace {
+
+// Connections are served by a core of threads that grows, up to a bound, whenever every thread is
+// busy: a few clients that send their requests slowly cannot keep everyone else waiting.
+class GrowingThreadPool final : public httplib::TaskQueue {
+public:
+  GrowingThreadPool(std::size_t core, std::size_t most) : _most(most) {
+    for (std::size_t i = 0; i < core; ++i) _threads.emplace_back([this] { work(); });
+  }
+
+  void enqueue(std::function<void()> job) override {
+    std::unique_lock lock(_mutex);
+    _jobs.push_back(std::move(job));
+    if (_jobs.size() > _idle && _threads.size() < _most) _threads.emplace_back([this] { work(); });
+    lock.unlock();
+    _wanted.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      std::lock_guard lock(_mutex);
+      _stopping = true;
+    }
+    _wanted.notify_all();
+    for (std::thread& thread : _threads) thread.join();
+  }
+
+private:
+  void work() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      ++_idle;
+      _wanted.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+      --_idle;
+      if (_jobs.empty()) return;
+      std::function<void()> job = std::move(_jobs.front());
+      _jobs.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  const std::size_t _most;
+  std::mutex _mutex;
+  std::condition_variable _wanted;
+  std::deque<std::function<void()>> _jobs;
+  std::vector<std::thread> _threads;
+  std::size_t _idle = 0;
+  bool _stopping = false;
+};
+
+}  // namespace
 
 Peer::Peer(PeerOptions options) : _impl(std::make_unique<Impl>()) { _impl->options = std::move(options); }
 
@@ -17,7 +77,10 @@ void Peer::start() {
   p.server.set_keep_alive_max_count(100);
   p.server.set_payload_max_length(1 << 20);
   p.server.set_tcp_nodelay(true);  // a reply goes out in more than one write
-  p.server.new_task_queue = [] { return new httplib::ThreadPool(24); };
+  // A client silent for this long while it sends its request, or while it should take the reply, is dropped.
+  p.server.set_read_timeout(p.options.readTimeoutSeconds);
+  p.server.set_write_timeout(p.options.readTimeoutSeconds);
+  p.server.new_task_queue = [] { return new GrowingThreadPool(24, 512); };
   p.installFaults();
   p.installRoutes();
   int listening = -1;

@@ -17,8 +17,9 @@ struct PeerOptions {
   int port = 0;          // 0: a free port
   std::string dataFile;  // empty: memory only
   int accessTokenSeconds = 900;
-  int keepAliveSeconds = 5;  // idle time before the peer closes a kept-alive connection
-  int manifestBuild = 1;     // the newest build that the update manifest names
+  int keepAliveSeconds = 5;    // idle time before the peer closes a kept-alive connection
+  int readTimeoutSeconds = 5;  // silence while a request is read, or a reply written, that ends the connection
+  int manifestBuild = 1;       // the newest build that the update manifest names
   std::string manifestVersion = "1.0.0";
   std::string publicUrl;                // the address in feed and invitation links; the peer's own when empty
   std::function<std::int64_t()> clock;  // milliseconds since the epoch; the system clock when empty

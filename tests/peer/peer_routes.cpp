@@ -634,6 +634,10 @@ void Peer::Impl::installRoutes() {
   });
 
   route("POST", "/api/calendars", signedIn, [](Impl& p, Call& c) {
+    // A link too long to be one is a wrong link, as the client's message for it says.
+    if (const json* given = field(c.body, "url");
+        given && given->is_string() && given->get_ref<const std::string&>().size() > maxUrlBytes)
+      return writeJson(c.res, 400, ojson{{"error", "invalid-url"}});
     const std::string url = requiredText(c.body, "url");
     const std::string host = calendarHost(url);
     // The peer fetches nothing; it answers as a server that refuses what it could not safely fetch.
@@ -964,6 +968,17 @@ void Peer::Impl::installRoutes() {
   });
 
   // --- the update manifest ------------------------------------------------------------------
+
+  // The demo's cover pictures: open to all, as images on the web are; a cover is fetched without
+  // the session's credentials.
+  server.Get(R"(/demo/covers/([a-z]+)\.png)", [](const Request& req, Response& res) {
+    const std::string png = demoCoverPng(req.matches[1].str());
+    if (png.empty()) {
+      writeError(res, 404, "no such cover");
+      return;
+    }
+    res.set_content(png, "image/png");
+  });
 
   server.Get("/downloads/version.json", [this](const Request&, Response& res) {
     const std::string version = options.manifestVersion;

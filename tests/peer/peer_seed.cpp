@@ -7,14 +7,25 @@ namespace quorvel::peer {
 namespace {
 
 constexpr const char* demoEmail = "demo@quorvel.test";
+constexpr const char* demoCoverPath = "/demo/covers/";
 
 }  // namespace
 
 DemoAccount Peer::Impl::seedDemo() {
+  // Covers come from the peer itself, never from its public address.
+  const auto ownBase = [this] { return "http://127.0.0.1:" + std::to_string(port); };
   const std::string password = inviteCode() + "-" + inviteCode().substr(0, 4);
   if (const std::string existing = store.userByEmail(demoEmail); !existing.empty()) {
     // A data file from an earlier run keeps its boards; only the password is new.
     store.users()[existing]["password"] = hashPassword(password);
+    // The covers the peer serves itself move with its port.
+    for (auto& [id, card] : store.cards().items()) {
+      const auto url = card.find("cover_image_url");
+      if (url == card.end() || !url->is_string()) continue;
+      const std::string text = url->get<std::string>();
+      const std::size_t at = text.find(demoCoverPath);
+      if (text.rfind("http://127.0.0.1:", 0) == 0 && at != std::string::npos) *url = ownBase() + text.substr(at);
+    }
     return {demoEmail, password};
   }
   const std::int64_t start = now();
@@ -76,11 +87,14 @@ DemoAccount Peer::Impl::seedDemo() {
   const std::string project = store.createBoard(demo, "Verbouwing", "#3fa66b");
   const std::string backlog = store.createList(project, "Backlog", 0);
   const std::string doing = store.createList(project, "In uitvoering", 1);
-  store.createList(project, "Review", 2);
+  const std::string review = store.createList(project, "Review", 2);
   const std::string done = store.createList(project, "Klaar", 3);
   const std::string urgent = store.createLabel(project, "urgent", "#d04f5f");
   const std::string job = store.createLabel(project, "klus", "#e0803c");
   const std::string waiting = store.createLabel(project, "wachten", "#8a8178");
+  const std::string power = store.createLabel(project, "elektra", "#5b8def");
+  const std::string garden = store.createLabel(project, "tuin", "#b05fc7");
+  const std::string cover = ownBase() + demoCoverPath;
   const std::string paint = store.createCard(doing, {{"title", "Woonkamer verven"},
                                                      {"position", 0.0},
                                                      {"due_date", at(5)},
@@ -122,6 +136,76 @@ DemoAccount Peer::Impl::seedDemo() {
                           {"archived", true},
                           {"completed", true},
                           {"completed_at", at(-10, 12, 0)}});
+
+  // More of everything, so the filter has something to sift: labels, dates, covers.
+  const std::string kitchen = store.createCard(backlog, {{"title", "Keuken kiezen"},
+                                                         {"position", 3.0},
+                                                         {"due_date", at(12)},
+                                                         {"cover_image_url", cover + "keuken.png"},
+                                                         {"description", "Drie offertes naast elkaar leggen."}});
+  store.attachLabel(kitchen, job);
+  store.attachLabel(kitchen, waiting);
+  store.createItem(kitchen, "Showroom bezoeken", 0, true);
+  store.createItem(kitchen, "Maten opnemen", 1);
+  store.createItem(kitchen, "Offertes vergelijken", 2);
+  const std::string fence = store.createCard(backlog, {{"title", "Schutting repareren"}, {"position", 4.0}});
+  store.attachLabel(fence, garden);
+  const std::string planter =
+      store.createCard(backlog, {{"title", "Moestuinbak bouwen"}, {"position", 5.0}, {"due_date", at(20)}});
+  store.attachLabel(planter, garden);
+  store.attachLabel(planter, job);
+  const std::string bathroom = store.createCard(doing, {{"title", "Badkamer tegelen"},
+                                                        {"position", 1.0},
+                                                        {"due_date", at(8)},
+                                                        {"duration_minutes", 300},
+                                                        {"cover_image_url", cover + "tegels.png"}});
+  store.attachLabel(bathroom, job);
+  const std::string sockets = store.createCard(
+      doing, {{"title", "Stopcontacten vervangen"}, {"position", 2.0}, {"due_date", at(-2)}, {"priority", 3}});
+  store.attachLabel(sockets, power);
+  store.attachLabel(sockets, urgent);
+  // A long checklist and several labels, for the card sheet.
+  const std::string boxes = store.createCard(
+      doing,
+      {{"title", "Verhuisdozen inpakken"}, {"position", 3.0}, {"due_date", at(3, 18, 0)}, {"cover_color", "#b05fc7"}});
+  store.attachLabel(boxes, job);
+  store.attachLabel(boxes, urgent);
+  store.attachLabel(boxes, waiting);
+  static const char* rooms[] = {"Keuken", "Woonkamer", "Slaapkamer", "Zolder", "Schuur"};
+  static const char* things[] = {"boeken", "servies", "kleding", "lampen", "papieren", "speelgoed"};
+  int item = 0;
+  for (const char* room : rooms) {
+    for (const char* thing : things) {
+      store.createItem(boxes, std::string(room) + ": " + thing, item, item < 11);
+      ++item;
+    }
+  }
+  const std::string quote = store.createCard(review, {{"title", "Offerte aannemer nakijken"},
+                                                      {"position", 0.0},
+                                                      {"due_date", at(2)},
+                                                      {"description", "Let op de post meerwerk."}});
+  store.attachLabel(quote, waiting);
+  const std::string lamps = store.createCard(review, {{"title", "Lampen ophangen"}, {"position", 1.0}});
+  store.attachLabel(lamps, power);
+  store.createCard(review, {{"title", "Kozijnen schilderen"},
+                            {"position", 2.0},
+                            {"cover_color", "#e0803c"},
+                            {"repeat_rule", {{"unit", "month"}, {"every", 6}, {"mode", "after_completion"}}},
+                            {"due_date", at(30)}});
+
+  // The archive: lists and cards put away, one card in a list that is archived itself.
+  const std::string ideas = store.createList(project, "Ideeën", 4);
+  store.lists()[ideas]["archived"] = true;
+  store.createCard(ideas, {{"title", "Serre bouwen"}, {"position", 0.0}, {"archived", true}});
+  store.createCard(ideas, {{"title", "Vloerverwarming"}, {"position", 1.0}});
+  const std::string oldPlan = store.createList(project, "Oude planning", 5);
+  store.lists()[oldPlan]["archived"] = true;
+  store.createCard(doing, {{"title", "Behang afhalen"},
+                           {"position", 4.0},
+                           {"archived", true},
+                           {"completed", true},
+                           {"completed_at", at(-14, 11, 0)}});
+  store.createCard(backlog, {{"title", "Offerte schilder"}, {"position", 6.0}, {"archived", true}});
 
   // A board of someone else, shared with the demo account to read only.
   const std::string sam = store.createUser("sam@quorvel.test", randomToken(16), std::string("Sam de Vries"), start);
@@ -167,6 +251,12 @@ DemoAccount Peer::Impl::seedDemo() {
       {{"duration_minutes", 30}, {"priority", 2}, {"checklist", {"Inbox leeg", "Agenda bekijken", "Doelen kiezen"}}});
   addTemplate("Boodschappen", "Boodschappen doen",
               {{"duration_minutes", 45}, {"energy", 1}, {"checklist", {"Melk", "Brood", "Groente"}}});
+  addTemplate("Klus voorbereiden", "Klus voorbereiden",
+              {{"description", "Gereedschap en materiaal klaarzetten."},
+               {"duration_minutes", 60},
+               {"priority", 2},
+               {"energy", 3},
+               {"checklist", {"Materiaal kopen", "Gereedschap checken", "Ruimte vrijmaken", "Afdekken"}}});
 
   json availability = Store::defaultAvailability();
   for (int day = 1; day <= 5; ++day) availability[std::to_string(day)] = {540, 1020};

@@ -1,7 +1,7 @@
 #include "tests/peer/peer_store.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 namespace quorvel::peer {
 
@@ -172,10 +172,17 @@ std::string Store::createCalendar(const std::string& userId, const std::string& 
   const std::string host = calendarHost(url);
   // The name is the feed file's name when it has one: "werk.ics" gives "werk".
   std::string name = host;
-  static const std::regex file(R"(/([^/?#]+?)(\.ics)?(?:[?#].*)?$)", std::regex::icase);
-  std::smatch match;
   const std::string rest = url.substr(url.find(host) + host.size());
-  if (std::regex_search(rest, match, file) && !match[1].str().empty()) name = match[1].str();
+  const std::string path = rest.substr(0, rest.find_first_of("?#"));
+  if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) {
+    std::string last = path.substr(slash + 1);
+    auto lower = [](std::string text) {
+      std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+      return text;
+    };
+    if (last.size() > 4 && lower(last.substr(last.size() - 4)) == ".ics") last.resize(last.size() - 4);
+    if (!last.empty()) name = last;
+  }
   int count = 0;
   for (const auto& [id, calendar] : calendars().items()) count += calendar["user_id"] == userId;
   const std::string id = newId("cal");

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <stdexcept>
 
 namespace quorvel::peer {
@@ -57,6 +56,8 @@ std::optional<std::string> optionalText(const json& body, const char* key) {
   const json* value = field(body, key);
   if (!value) return std::nullopt;
   if (!value->is_string()) fail(400, kindError(key, "a text"));
+  // Every text the peer keeps has a bound; fields with a tighter one check it themselves.
+  if (value->get_ref<const std::string&>().size() > maxTextBytes) fail(400, std::string(key) + " is too long");
   return value->get<std::string>();
 }
 
@@ -108,8 +109,8 @@ bool requiredBool(const json& body, const char* key) {
 }
 
 bool isColor(const std::string& text) {
-  static const std::regex pattern("^#[0-9A-Fa-f]{6}$");
-  return std::regex_match(text, pattern);
+  return text.size() == 7 && text[0] == '#' &&
+         std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 std::string requiredColor(const json& body, const char* key) {
@@ -181,12 +182,38 @@ bool checkPassword(const json& stored, const std::string& password) {
   return expected.size() == actual.size() && CRYPTO_memcmp(expected.data(), actual.data(), actual.size()) == 0;
 }
 
+// Read by hand, not by a regular expression: a link may be as long as a request allows.
 std::string calendarHost(const std::string& url) {
-  static const std::regex pattern(R"(^(?:https|webcal)://([A-Za-z0-9.-]+)(?::[0-9]{1,5})?(?:[/?#][^\s]*)?$)",
-                                  std::regex::icase);
-  std::smatch match;
-  if (!std::regex_match(url, match, pattern)) return {};
-  std::string host = match[1].str();
+  if (url.size() > maxUrlBytes) return {};
+  auto startsWithNoCase = [&](const char* prefix) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    return url.size() >= n && std::equal(url.begin(), url.begin() + std::ptrdiff_t(n), prefix, [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+  };
+  std::size_t at = 0;
+  if (startsWithNoCase("https://")) {
+    at = 8;
+  } else if (startsWithNoCase("webcal://")) {
+    at = 9;
+  } else {
+    return {};
+  }
+  const std::size_t hostStart = at;
+  auto hostChar = [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; };
+  while (at < url.size() && hostChar(static_cast<unsigned char>(url[at]))) ++at;
+  std::string host = url.substr(hostStart, at - hostStart);
+  if (host.empty()) return {};
+  if (at < url.size() && url[at] == ':') {
+    const std::size_t portStart = ++at;
+    while (at < url.size() && std::isdigit(static_cast<unsigned char>(url[at]))) ++at;
+    if (at == portStart || at - portStart > 5) return {};
+  }
+  if (at < url.size()) {
+    if (url[at] != '/' && url[at] != '?' && url[at] != '#') return {};
+    if (std::any_of(url.begin() + std::ptrdiff_t(at), url.end(), [](unsigned char c) { return std::isspace(c); }))
+      return {};
+  }
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
   if (host.find('.') == std::string::npos && host != "localhost") return {};
   if (host.front() == '.' || host.back() == '.' || host.find("..") != std::string::npos) return {};
@@ -194,9 +221,15 @@ std::string calendarHost(const std::string& url) {
 }
 
 bool isPrivateHost(const std::string& host) {
-  static const std::regex privateAddress(R"(^(127\.|10\.|0\.|169\.254\.|192\.168\.|172\.(1[6-9]|2[0-9]|3[01])\.).*)");
-  return host == "localhost" || host.ends_with(".localhost") || host.ends_with(".local") ||
-         host.ends_with(".internal") || std::regex_match(host, privateAddress);
+  bool privateRange = false;
+  for (const char* prefix : {"127.", "10.", "0.", "169.254.", "192.168."}) privateRange |= host.starts_with(prefix);
+  if (host.starts_with("172.") && host.size() > 7 && host[6] == '.') {
+    const int second = (host[4] - '0') * 10 + (host[5] - '0');
+    privateRange |= std::isdigit(static_cast<unsigned char>(host[4])) &&
+                    std::isdigit(static_cast<unsigned char>(host[5])) && second >= 16 && second <= 31;
+  }
+  return privateRange || host == "localhost" || host.ends_with(".localhost") || host.ends_with(".local") ||
+         host.ends_with(".internal");
 }
 
 }  // namespace quorvel::peer

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,8 +50,15 @@ std::string sha256Hex(const std::string& text);
 json hashPassword(const std::string& password);
 bool checkPassword(const json& stored, const std::string& password);
 
-// A feed link's host, or "" when the link is not https (webcal counts as https).
+// The longest text any field may hold, and the longest feed link.
+inline constexpr std::size_t maxTextBytes = 20000;
+inline constexpr std::size_t maxUrlBytes = 2048;
+
+// A feed link's host, or "" when the link is not https (webcal counts as https) or too long.
 std::string calendarHost(const std::string& url);
 bool isPrivateHost(const std::string& host);
+
+// The demo's cover pictures by name ("keuken", "tegels") as PNG; "" for any other name.
+std::string demoCoverPng(const std::string& name);
 
 }  // namespace quorvel::peer

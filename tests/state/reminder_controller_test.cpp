@@ -123,9 +123,38 @@ TEST_F(ReminderTest, WithoutANotificationServiceBannersStillCome) {
   arrive({soon()});
   arrive({soon(), soon("c2", "Kapper")});
   EXPECT_TRUE(notifications->shown.empty());
-  EXPECT_EQ(notifications->initCalls, 1);  // never tried again
+  EXPECT_GT(notifications->initCalls, 1);  // tried again at later batches
   EXPECT_EQ(banners().size(), 2);
   EXPECT_EQ(fired().size(), 2);
+}
+
+TEST_F(ReminderTest, AServiceMissingAtTheFirstBatchIsSetUpAtALaterOne) {
+  notifications->failInit = true;
+  signIn();
+  arrive({soon()});
+  EXPECT_TRUE(notifications->shown.empty());
+  EXPECT_FALSE(container.read(reminderServiceProvider)->ready());
+  notifications->failInit = false;
+  arrive({soon(), soon("c2", "Kapper")});
+  EXPECT_TRUE(container.read(reminderServiceProvider)->ready());
+  EXPECT_EQ(notifications->titles(), QStringList{"Kapper"});
+  const int setUps = notifications->initCalls;
+  arrive({soon(), soon("c2", "Kapper"), soon("c3", "Bakker")});
+  EXPECT_EQ(notifications->titles(), (QStringList{"Kapper", "Bakker"}));
+  EXPECT_EQ(notifications->initCalls, setUps);  // a set-up that worked is kept
+}
+
+TEST_F(ReminderTest, NamesKeepTheirDirectionAndTheTitleIsOneShortLine) {
+  signIn();
+  const QString title = QStringLiteral("Bel\nJan ") + QString(500, QLatin1Char('x'));
+  arrive({reminderCard({.title = title, .start = at(2025, 3, 12, 14), .boardName = QString::fromUtf8("Werk\u202E")})});
+  ASSERT_EQ(notifications->shown.size(), 1u);
+  const QString summary = notifications->shown[0].title;
+  EXPECT_EQ(summary.size(), kNotificationTitleChars);
+  EXPECT_TRUE(summary.startsWith(QStringLiteral("Bel Jan xxx")));
+  EXPECT_TRUE(summary.endsWith(QChar(0x2026)));
+  EXPECT_EQ(notifications->shown[0].body, QString::fromUtf8("Begint over 10 min · \u2068Werk\u202E\u2069 · Doen"));
+  ASSERT_EQ(banners().size(), 1);
 }
 
 TEST_F(ReminderTest, AnUnwritableStoreDoesNotShowAReminderTwice) {

@@ -74,6 +74,18 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
           });
       return;
     }
+    if (reply.chunk > 0) {
+      res.set_chunked_content_provider(
+          reply.contentType, [this, body = reply.body, piece = reply.chunk](size_t sent, httplib::DataSink& sink) {
+            if (_stopping) return false;
+            if (sent >= body.size()) {
+              sink.done();
+              return true;
+            }
+            return sink.write(body.data() + sent, std::min(piece, body.size() - sent));
+          });
+      return;
+    }
     res.set_content(reply.body, reply.contentType.c_str());
   };
   const std::string all = ".*";

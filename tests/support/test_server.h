@@ -60,6 +60,8 @@ struct ScriptedReply {
   // When set, the body goes out one byte per interval and is followed by blanks until the client
   // leaves or the server stops: a reply that never ends, though it never falls silent.
   std::chrono::milliseconds drip{0};
+  // When set, the body goes out at once in pieces of this size, chunked, with no Content-Length.
+  std::size_t chunk = 0;
 
   static ScriptedReply json(int status, std::string body) {
     ScriptedReply r;

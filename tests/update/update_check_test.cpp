@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 
@@ -186,6 +188,44 @@ TEST(UpdateManifest, KeepsToTheSchemeHostAndPortOfTheServer) {
   }
   // Each platform reads its own key only.
   EXPECT_EQ(readUpdateManifest(R"({"build":9,"windows":"q.zip"})", base, 1, QStringLiteral("linux")), std::nullopt);
+}
+
+TEST(UpdateCheck, FollowsARedirectOnlyWithinTheServersOrigin) {
+  TestServer server;
+  TestServer elsewhere;
+  const std::string manifest = R"({"build":2,"version":"1.1.0","linux":"q.zip"})";
+  ScriptedReply moved = ScriptedReply::json(302, "");
+  moved.headers = {{"Location", server.baseUrl().toStdString() + "/v2/downloads/version.json"}};
+  server.on("GET", "/downloads/version.json", moved);
+  server.on("GET", "/v2/downloads/version.json", ScriptedReply::json(200, manifest));
+  const auto same = test::await(fetchUpdate(server.baseUrl(), nullptr, 1));
+  ASSERT_TRUE(same.has_value());
+  EXPECT_EQ(same->version, "1.1.0");
+
+  TestServer redirecting;
+  ScriptedReply away = ScriptedReply::json(302, "");
+  away.headers = {{"Location", elsewhere.baseUrl().toStdString() + "/downloads/version.json"}};
+  redirecting.on("GET", "/downloads/version.json", away);
+  elsewhere.on("GET", "/downloads/version.json", ScriptedReply::json(200, manifest));
+  EXPECT_THROW(test::await(fetchUpdate(redirecting.baseUrl(), nullptr, 1)), UpdateCheckError);
+  EXPECT_EQ(elsewhere.requestCount(), 0u);
+}
+
+TEST(UpdateManifest, CapsTheVersionAndTheNotes) {
+  const QUrl base(QStringLiteral("https://updates.example.org/"));
+  auto read = [&](const QString& version, const QString& notes) {
+    nlohmann::json manifest = {{"build", 9}, {"windows", "q.zip"}};
+    if (!version.isNull()) manifest["version"] = version.toStdString();
+    if (!notes.isNull()) manifest["notes"] = notes.toStdString();
+    return readUpdateManifest(QByteArray::fromStdString(manifest.dump()), base, 1, QStringLiteral("windows"));
+  };
+  EXPECT_EQ(read(QString(32, QLatin1Char('9')), QString())->version.size(), 32);
+  EXPECT_EQ(read(QString(33, QLatin1Char('9')), QString()), std::nullopt);
+  EXPECT_EQ(read(QString::fromUtf8("\u202E") + QString(20000, QLatin1Char('x')), QString()), std::nullopt);
+  EXPECT_EQ(*read(QString(), QString(4000, QLatin1Char('n')))->notes, QString(4000, QLatin1Char('n')));
+  const QString cut = *read(QString(), QString(20000, QLatin1Char('n')))->notes;
+  EXPECT_EQ(cut.size(), 4000);
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
 }
 
 // The holders the program uses: the build number of the version information decides whether a

@@ -104,11 +104,16 @@ public:
     std::exception_ptr failure;
     std::optional<Board> joined;
     try {
-      const Board board = co_await state.read(repositoryProvider)->redeemInvite(invite);
-      co_await state.notifier(boardsProvider)->reload();
-      joined = board;
+      joined = co_await state.read(repositoryProvider)->redeemInvite(invite);
     } catch (...) {
       failure = std::current_exception();
+    }
+    if (!failure) {
+      // The code is used up now: the join stands, and a failed reload is the home's own refresh's to retry.
+      try {
+        co_await state.notifier(boardsProvider)->reload();
+      } catch (...) {
+      }
     }
     if (!self) co_return;
     if (failure) {

@@ -1,9 +1,11 @@
 #include "app/screens/update/update_dialog.h"
 
+#include "app/services/outside_text.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/widgets/button.h"
+#include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
@@ -13,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -26,6 +29,8 @@ struct UpdateDialogMetrics {
   int gap = 10;
   int actionsGap = 20;
   int actionSpacing = 8;
+  // Longer notes scroll.
+  int notesMaxHeight = 240;
 };
 constexpr UpdateDialogMetrics kUpdateDialog;
 
@@ -57,19 +62,29 @@ public:
                                         .style = TextStyle::headlineSmall},
                                        kUpdateDialog.padding, kUpdateDialog.titleGap);
 
-    auto addText = [&](const QString& text, Tone tone, const char* key) {
+    auto makeText = [&](const QString& text, Tone tone, const char* key) {
       auto* label = new PlainLabel(text, TextStyle::body, tone, this);
       label->setObjectName(QLatin1String(key));
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFixedWidth(kUpdateDialog.contentWidth);
       label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      column->addWidget(label);
+      return label;
     };
-    addText(QStringLiteral("Quorvel %1 staat klaar.").arg(info.version), Tone::ink, "update-version");
+    auto addText = [&](const QString& text, Tone tone, const char* key) {
+      column->addWidget(makeText(text, tone, key));
+    };
+    // The version comes from the server: its direction must not turn the sentence around it.
+    addText(QStringLiteral("Quorvel %1 staat klaar.").arg(isolatedName(info.version)), Tone::ink, "update-version");
     if (info.notes) {
       column->addSpacing(kUpdateDialog.gap);
-      addText(*info.notes, Tone::ink, "update-notes");
+      PlainLabel* notes = makeText(*info.notes, Tone::ink, "update-notes");
+      auto* scroll = new ContentScrollArea(notes, this);
+      scroll->setObjectName(QStringLiteral("update-notes-scroll"));
+      notes->setFixedWidth(kUpdateDialog.contentWidth - scroll->verticalScrollBar()->sizeHint().width());
+      scroll->setFixedWidth(kUpdateDialog.contentWidth);
+      scroll->setMaximumHeight(kUpdateDialog.notesMaxHeight);
+      column->addWidget(scroll);
     }
     column->addSpacing(kUpdateDialog.gap);
     addText(QStringLiteral("Pak het zip-bestand uit over je oude map, na het afsluiten van de app. Je gegevens "

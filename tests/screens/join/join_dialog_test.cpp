@@ -113,7 +113,6 @@ TEST_F(JoinDialogTest, FailuresShowTheirTextAndKeepTheDialogOpen) {
       {"rate limit", 429, 200, "Te veel pogingen. Probeer het over een kwartier opnieuw."},
       {"board full", 409, 200, "Dit bord zit vol."},
       {"server fault", 500, 200, "De server gaf een onverwachte fout (500)."},
-      {"reload after redeem fails", 200, 503, "De server gaf een onverwachte fout (503)."},
   };
   QLineEdit* field = openDialog();
   QTest::keyClicks(field, QStringLiteral("ABCDE-12345"));
@@ -134,6 +133,19 @@ TEST_F(JoinDialogTest, FailuresShowTheirTextAndKeepTheDialogOpen) {
     EXPECT_TRUE(key<Button>(QStringLiteral("join-submit"))->isEnabled());
   }
   EXPECT_EQ(boardPage(), nullptr);
+}
+
+// The code is used up once redeemed: a failed reload of the list is no failed join.
+TEST_F(JoinDialogTest, AJoinThatWorkedOpensTheBoardWhenTheReloadFails) {
+  QLineEdit* field = openDialog();
+  QTest::keyClicks(field, QStringLiteral("ABCDE-12345"));
+  answer("POST", "/api/invites/redeem", boardJson("j1", "Gedeeld", "#5f7ea6"));
+  answer("GET", "/api/boards", R"({"error":"unavailable"})", 503);
+  click(QStringLiteral("join-submit"));
+  waitUntil([&] { return boardPage() != nullptr; });
+  EXPECT_EQ(boardPage()->title(), QStringLiteral("Gedeeld"));
+  EXPECT_FALSE(dialogOpen());
+  EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 1u);
 }
 
 TEST_F(JoinDialogTest, WhileBusyNothingCanBePressedAndASecondEnterSendsNothing) {

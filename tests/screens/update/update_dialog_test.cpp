@@ -1,6 +1,10 @@
 #include "app/screens/update/update_dialog.h"
 #include "tests/screens/update/update_fixture.h"
 
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace quorvel {
 namespace {
 
@@ -29,6 +33,24 @@ TEST_F(UpdateDialogTest, ShowsTheVersionTheNotesAndHowToInstall) {
 
   detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
   EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("update-notes")));
+}
+
+TEST_F(UpdateDialogTest, LongNotesScrollAndTheButtonsStayInTheWindow) {
+  open(ThemeMode::light, {640, 640});
+  QStringList lines;
+  for (int i = 0; i < 120; ++i) lines << QStringLiteral("Regel %1 van de notities.").arg(i);
+  UpdateInfo info = offer(lines.join(QLatin1Char('\n')));
+  info.version = QString::fromUtf8("\u202E1.1");
+  detach(showUpdateDialog(frame->navigator(), info));
+  // The version's direction stays inside it.
+  EXPECT_EQ(key<QLabel>(QStringLiteral("update-version"))->text(),
+            QString::fromUtf8("Quorvel \u2068\u202E1.1\u2069 staat klaar."));
+  auto* scroll = key<QScrollArea>(QStringLiteral("update-notes-scroll"));
+  EXPECT_LT(scroll->height(), key<QLabel>(QStringLiteral("update-notes"))->height());
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+  auto* later = key<QWidget>(QStringLiteral("update-later"));
+  const QRect shown(later->mapTo(frame.get(), QPoint(0, 0)), later->size());
+  EXPECT_TRUE(frame->rect().contains(shown)) << shown.y() << " " << frame->height();
 }
 
 TEST_F(UpdateDialogTest, ATapOutsideDoesNotCloseIt) {

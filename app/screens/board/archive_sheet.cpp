@@ -1,0 +1,272 @@
+#include "app/screens/board/archive_sheet.h"
+
+#include "app/models/board_role.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/run_from_ui.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/glass_sheet.h"
+#include "app/widgets/glass_sheet_panel.h"
+#include "app/widgets/keyed_children.h"
+#include "app/widgets/pickers.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quorvel_spinner.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+#include "platform/subscription.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ArchiveSheetMetrics {
+  int stateHeight = 200;  // of the loading and the failure area
+  int spinner = 40;
+  int emptyGap = 24;    // above and below "Nog niets gearchiveerd."
+  int headingGap = 4;   // under a section's heading
+  int sectionGap = 16;  // after the lists
+  int rowPadding = 6;
+  int rowSpacing = 8;
+};
+constexpr ArchiveSheetMetrics kArchiveSheet;
+
+enum class ArchiveKind { list, card };
+
+QString archiveKindName(ArchiveKind kind) {
+  return kind == ArchiveKind::list ? QStringLiteral("list") : QStringLiteral("card");
+}
+
+// One archived list or card as a row shows it.
+struct ArchiveEntry {
+  QString id;
+  QString title;
+  bool editable = false;
+  friend bool operator==(const ArchiveEntry&, const ArchiveEntry&) = default;
+};
+
+QString archiveFailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("onbekende fout");
+  }
+}
+
+// One edit of the board. A refusal does not stay on screen as done: the board is loaded again as
+// the server holds it, and the failure goes on to the caller.
+QCoro::Task<void> reloadingArchiveEdit(ProviderContainer& state, QString boardId,
+                                       std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> edit) {
+  const auto handle = boardWorkspaceProvider(boardId);
+  const std::shared_ptr<BoardWorkspaceNotifier> board = state.notifier(handle);
+  try {
+    co_await edit(*board);
+  } catch (...) {
+    // A failed write makes the next refresh take the server's board whatever its signature.
+    if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
+    throw;
+  }
+}
+
+class ArchiveRow final : public QWidget {
+public:
+  ArchiveRow(ArchiveKind kind, const QString& id, QWidget* parent) : QWidget(parent) {
+    const QString prefix = QStringLiteral("archive-") + archiveKindName(kind);
+    setObjectName(prefix + u'-' + id);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, kArchiveSheet.rowPadding, 0, kArchiveSheet.rowPadding);
+    row->setSpacing(kArchiveSheet.rowSpacing);
+    title = new ElidedLabel(QString(), TextStyle::body, Tone::ink, this);
+    title->setObjectName(prefix + QStringLiteral("-title-") + id);
+    row->addWidget(title, 1, Qt::AlignVCenter);
+    restore = new Button(ButtonKind::text, QStringLiteral("Herstellen"), this);
+    restore->setObjectName(prefix + QStringLiteral("-restore-") + id);
+    restore->setGlyph(Icon::arrowCounterClockwise);
+    restore->setTone(Tone::accent);
+    row->addWidget(restore, 0, Qt::AlignVCenter);
+    remove = new Button(Icon::trash, QStringLiteral("Definitief verwijderen"), this);
+    remove->setObjectName(prefix + QStringLiteral("-delete-") + id);
+    remove->setTone(Tone::danger);
+    row->addWidget(remove, 0, Qt::AlignVCenter);
+  }
+
+  void present(const ArchiveEntry& entry) {
+    title->setText(entry.title);
+    restore->setVisible(entry.editable);
+    remove->setVisible(entry.editable);
+  }
+
+  ElidedLabel* title;
+  Button* restore;
+  Button* remove;
+};
+
+// The archive of one board, as its workspace holds it now.
+class ArchiveSheet final : public QWidget {
+public:
+  // A failure shows its message while `origin`, the page the sheet was opened from, exists.
+  ArchiveSheet(ScreenContext context, QString boardId, QWidget* origin)
+      : _context(context), _boardId(std::move(boardId)), _origin(origin) {
+    setObjectName(QStringLiteral("archive-sheet"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    _loading = new QWidget(this);
+    _loading->setObjectName(QStringLiteral("archive-loading"));
+    _loading->setFixedHeight(kArchiveSheet.stateHeight);
+    auto* loadingBox = new QVBoxLayout(_loading);
+    loadingBox->addWidget(new QuorvelSpinner(kArchiveSheet.spinner, std::nullopt, _loading), 0, Qt::AlignCenter);
+    column->addWidget(_loading);
+
+    _failure = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+    _failure->setObjectName(QStringLiteral("archive-error"));
+    _failure->setMinimumHeight(kArchiveSheet.stateHeight);
+    _failure->setAlignment(Qt::AlignCenter);
+    _failure->setWordWrap(true);
+    column->addWidget(_failure);
+
+    _empty = new PlainLabel(QStringLiteral("Nog niets gearchiveerd."), TextStyle::body, Tone::muted, this);
+    _empty->setObjectName(QStringLiteral("archive-empty"));
+    _empty->setContentsMargins(0, kArchiveSheet.emptyGap, 0, kArchiveSheet.emptyGap);
+    column->addWidget(_empty);
+
+    _listSection = section(QStringLiteral("Lijsten"), QStringLiteral("archive-lists"), kArchiveSheet.sectionGap);
+    _lists.setLayout(static_cast<QBoxLayout*>(_listSection->layout()), 1);
+    column->addWidget(_listSection);
+    _cardSection = section(QStringLiteral("Kaarten"), QStringLiteral("archive-cards"), 0);
+    _cards.setLayout(static_cast<QBoxLayout*>(_cardSection->layout()), 1);
+    column->addWidget(_cardSection);
+    column->addStretch(1);
+
+    _workspace = _context.state.listen(
+        boardWorkspaceProvider(_boardId), [this](const AsyncValue<BoardWorkspace>&) { render(); }, Fire::immediately);
+  }
+
+private:
+  QWidget* section(const QString& heading, const QString& key, int bottom) {
+    auto* area = new QWidget(this);
+    area->setObjectName(key);
+    auto* rows = new QVBoxLayout(area);
+    rows->setContentsMargins(0, 0, 0, bottom);
+    rows->setSpacing(0);
+    auto* title = new PlainLabel(heading, TextStyle::titleSmall, Tone::muted, area);
+    title->setObjectName(key + QStringLiteral("-heading"));
+    title->setContentsMargins(0, 0, 0, kArchiveSheet.headingGap);
+    rows->addWidget(title);
+    return area;
+  }
+
+  void render() {
+    const AsyncValue<BoardWorkspace> value = _context.state.read(boardWorkspaceProvider(_boardId));
+    const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
+    const bool failed = !workspace && value.isError();
+    _loading->setVisible(!workspace && !failed);
+    _failure->setVisible(failed);
+    if (failed) _failure->setText(archiveFailureText(value.failure()));
+
+    QList<ArchiveEntry> lists;
+    QList<ArchiveEntry> cards;
+    if (workspace) {
+      _editable = workspace->board().role() != BoardRole::viewer;
+      for (const BoardList& list : workspace->archivedLists()) lists.append({list.id(), list.name(), _editable});
+      for (const QuorvelCard& card : workspace->archivedCards()) cards.append({card.id(), card.title(), _editable});
+    }
+    _empty->setVisible(workspace && lists.isEmpty() && cards.isEmpty());
+    _listSection->setVisible(!lists.isEmpty());
+    _cardSection->setVisible(!cards.isEmpty());
+    _lists.sync(lists);
+    _cards.sync(cards);
+    // Tab follows the rows as they stand, also after rows came back.
+    QList<QWidget*> order;
+    for (const auto* rows : {&_lists, &_cards}) {
+      for (ArchiveRow* row : rows->children()) order << row->restore << row->remove;
+    }
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  }
+
+  ArchiveRow* makeRow(ArchiveKind kind, const ArchiveEntry& entry) {
+    auto* row = new ArchiveRow(kind, entry.id, kind == ArchiveKind::list ? _listSection : _cardSection);
+    row->present(entry);
+    const QString id = entry.id;
+    connect(row->restore, &QAbstractButton::clicked, this, [this, kind, id] {
+      if (!_editable) return;
+      edit(
+          [kind, id](BoardWorkspaceNotifier& board) {
+            return kind == ArchiveKind::list ? board.restoreList(id) : board.restoreCard(id);
+          },
+          "restoring from the archive");
+    });
+    connect(row->remove, &QAbstractButton::clicked, this, [this, kind, id, row] {
+      detach(confirmDelete(kind, id, row->title->text()), "deleting from the archive");
+    });
+    return row;
+  }
+
+  void edit(std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> change, const char* what) {
+    runFromUi(_origin ? _origin.data() : this, _context.messages, QString(),
+              reloadingArchiveEdit(_context.state, _boardId, std::move(change)), what);
+  }
+
+  QCoro::Task<void> confirmDelete(ArchiveKind kind, QString id, QString title) {
+    if (!_editable) co_return;
+    QPointer<ArchiveSheet> self(this);
+    const bool yes = co_await _context.pickers.confirm(
+        this, {.title = QStringLiteral("Definitief verwijderen?"),
+               .body = u'\'' + title + QStringLiteral("' kan daarna niet meer worden hersteld."),
+               .confirm = QStringLiteral("Verwijderen")});
+    if (!self || !yes || !_editable) co_return;
+    edit(
+        [kind, id](BoardWorkspaceNotifier& board) {
+          return kind == ArchiveKind::list ? board.deleteList(id) : board.deleteCard(id);
+        },
+        "deleting from the archive");
+  }
+
+  ScreenContext _context;
+  QString _boardId;
+  QPointer<QWidget> _origin;
+  bool _editable = false;
+  QWidget* _loading;
+  PlainLabel* _failure;
+  PlainLabel* _empty;
+  QWidget* _listSection;
+  QWidget* _cardSection;
+  KeyedChildren<ArchiveEntry, ArchiveRow> _lists{
+      {.key = [](const ArchiveEntry& e) { return e.id; },
+       .make = [this](const ArchiveEntry& e) { return makeRow(ArchiveKind::list, e); },
+       .update = [](ArchiveRow* row, const ArchiveEntry& e) { row->present(e); },
+       .same = [](const ArchiveEntry& a, const ArchiveEntry& b) { return a == b; }}};
+  KeyedChildren<ArchiveEntry, ArchiveRow> _cards{
+      {.key = [](const ArchiveEntry& e) { return e.id; },
+       .make = [this](const ArchiveEntry& e) { return makeRow(ArchiveKind::card, e); },
+       .update = [](ArchiveRow* row, const ArchiveEntry& e) { row->present(e); },
+       .same = [](const ArchiveEntry& a, const ArchiveEntry& b) { return a == b; }}};
+  // After the widgets it touches, so it ends first.
+  Subscription _workspace;
+};
+
+}  // namespace
+
+QCoro::Task<void> showArchiveSheet(ScreenContext context, QWidget* origin, QString boardId) {
+  QPointer<QWidget> page(origin);
+  co_await showGlassSheetResult(origin, [context, boardId, page] {
+    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId, page));
+  });
+}
+
+}  // namespace quorvel
