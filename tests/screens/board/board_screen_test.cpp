@@ -102,6 +102,13 @@ TEST_F(BoardPage, AChangeOfTheBoardKeepsTheComposersTextAndFocusAndTheRowsScroll
   EXPECT_EQ(row->horizontalScrollBar()->value(), 120);
 }
 
+TEST_F(BoardPage, TheArchiveButtonOpensTheBoardsArchiveSheet) {
+  open();
+  click(key(QStringLiteral("archive-button")));
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("sheet-panel")); });
+  EXPECT_EQ(frame->navigator().routes().size(), 3);
+}
+
 // A viewer sees the notice and gets no control that writes: nothing they do sends a request.
 TEST_F(BoardPage, AViewerSeesTheNoticeAndNothingTheyDoSendsARequest) {
   open(threeLists("viewer"));
