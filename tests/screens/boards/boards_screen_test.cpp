@@ -81,7 +81,10 @@ TEST_F(BoardsHome, ARefreshKeepsTheTilesOfTheBoardsThatStayAndOpensThemAsTheyAre
   EXPECT_EQ(b2->accessibleName(), QStringLiteral("Huis"));
 
   click(QStringLiteral("board-tile-b2"));
-  EXPECT_EQ(key<BoardScreen>(QStringLiteral("board-screen"))->boardId(), QStringLiteral("b2"));
+  auto* board = key<BoardScreen>(QStringLiteral("board-screen"));
+  EXPECT_EQ(board->boardId(), QStringLiteral("b2"));
+  // Its load answered, so nothing is in flight when the test ends.
+  test::waitUntil([&] { return test::byKey(board, QStringLiteral("board-error"))->isVisible(); });
 }
 
 TEST_F(BoardsHome, TheInboxCaptionCountsTheWaitingCardsAndReadsLeegUntilALoadSucceeds) {
@@ -171,6 +174,7 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
   auto* board = key<BoardScreen>(QStringLiteral("board-screen"));
   EXPECT_TRUE(frame->navigator().isTop(Route::of(board)));
   EXPECT_EQ(board->boardId(), QStringLiteral("b1"));
+  test::waitUntil([&] { return test::byKey(board, QStringLiteral("board-error"))->isVisible(); });
   QTest::mouseClick(test::byKey<QAbstractButton>(board, QStringLiteral("board-back")), Qt::LeftButton);
   EXPECT_EQ(frame->navigator().routes().size(), 1);
 }

@@ -143,7 +143,7 @@ TEST_F(JoinDialogTest, AJoinThatWorkedOpensTheBoardWhenTheReloadFails) {
   answer("GET", "/api/boards", R"({"error":"unavailable"})", 503);
   click(QStringLiteral("join-submit"));
   waitUntil([&] { return boardPage() != nullptr; });
-  EXPECT_EQ(boardPage()->title(), QStringLiteral("Gedeeld"));
+  EXPECT_EQ(boardPage()->boardId(), QStringLiteral("j1"));
   EXPECT_FALSE(dialogOpen());
   EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 1u);
 }
