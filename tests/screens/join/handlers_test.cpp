@@ -110,6 +110,12 @@ TEST_F(HandlersTest, ACodeThatCameWhileSignedOutIsOfferedAfterSignInAndOpensTheJ
   waitUntil([&] { return !frame->findChildren<BoardScreen*>(QStringLiteral("board-screen")).isEmpty(); });
   ASSERT_TRUE(frame->findChild<BoardScreen*>(QStringLiteral("board-screen")));
   EXPECT_EQ(frame->findChild<BoardScreen*>(QStringLiteral("board-screen"))->boardId(), QStringLiteral("j1"));
+  // Its load answered, so nothing is in flight when the test ends.
+  waitUntil([&] {
+    auto* board = frame->findChild<BoardScreen*>(QStringLiteral("board-screen"));
+    return test::byKey(board, QStringLiteral("board-error"))->isVisible() ||
+           test::byKey(board, QStringLiteral("board-row"))->isVisible();
+  });
   EXPECT_FALSE(dialogOpen());
 }
 

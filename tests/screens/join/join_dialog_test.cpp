@@ -45,6 +45,14 @@ protected:
       codes.push_back(nlohmann::json::parse(r.body).at("code").get<std::string>());
     return codes;
   }
+  // The opened board's page, once its load has answered (so nothing is in flight at the end).
+  void waitForBoardPage() {
+    waitUntil([&] {
+      BoardScreen* board = boardPage();
+      return board && (test::byKey(board, QStringLiteral("board-error"))->isVisible() ||
+                       test::byKey(board, QStringLiteral("board-row"))->isVisible());
+    });
+  }
   BoardScreen* boardPage() {
     flushDeletes();
     const auto pages = frame->findChildren<BoardScreen*>(QStringLiteral("board-screen"));
@@ -77,7 +85,7 @@ TEST_F(JoinDialogTest, ACodeOrALinkRedeemsItsCodeReloadsTheBoardsAndOpensTheJoin
     field->insert(c.typed);
     answer("GET", "/api/boards", "[" + boardJson(id, "Gedeeld " + std::to_string(n), "#5f7ea6", "editor", 2) + "]");
     QTest::keyClick(field, Qt::Key_Return);
-    waitUntil([&] { return boardPage() != nullptr; });
+    waitForBoardPage();
     EXPECT_EQ(redeemedCodes(), std::vector<std::string>{c.sent});
     EXPECT_FALSE(dialogOpen());
     EXPECT_EQ(boardPage()->boardId(), QString::fromStdString(id));
@@ -142,7 +150,7 @@ TEST_F(JoinDialogTest, AJoinThatWorkedOpensTheBoardWhenTheReloadFails) {
   answer("POST", "/api/invites/redeem", boardJson("j1", "Gedeeld", "#5f7ea6"));
   answer("GET", "/api/boards", R"({"error":"unavailable"})", 503);
   click(QStringLiteral("join-submit"));
-  waitUntil([&] { return boardPage() != nullptr; });
+  waitForBoardPage();
   EXPECT_EQ(boardPage()->boardId(), QStringLiteral("j1"));
   EXPECT_FALSE(dialogOpen());
   EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 1u);
@@ -168,7 +176,7 @@ TEST_F(JoinDialogTest, WhileBusyNothingCanBePressedAndASecondEnterSendsNothing) 
   key(QStringLiteral("join-submit"))->setEnabled(true);  // even a click that slips through
   click(QStringLiteral("join-submit"));
   hold->release();
-  waitUntil([&] { return boardPage() != nullptr; });
+  waitForBoardPage();
   EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 2u);
 }
 
