@@ -1,10 +1,12 @@
 #include "app/shell/app_actions.h"
 
 #include "app/auth/auth_providers.h"
+#include "app/screens/board/board_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/app_keys.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/screen_context.h"
 #include "app/state/undo_provider.h"
 #include "app/widgets/shortcuts_help.h"
 #include "platform/detach.h"
@@ -60,12 +62,9 @@ QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
 
 void setAppActionTargets(AppActionTargets next) { targets() = std::move(next); }
 
-void openBoard(Navigator& navigator, const QString& boardId, const QString& boardName) {
-  guarded("opening a board", [&] {
-    // The board's own page is made from its id; until it exists, a stand-in under its name.
-    Q_UNUSED(boardId);
-    detach(navigator.pushPage(new PlaceholderPage(boardName, QStringLiteral("board-page"))), "opening a board");
-  });
+void openBoard(ScreenContext& context, const QString& boardId) {
+  guarded("opening a board",
+          [&] { detach(context.navigator.pushPage(new BoardScreen(context, boardId)), "opening a board"); });
 }
 
 void openSearch(Navigator& navigator) {

@@ -16,6 +16,7 @@ namespace quorvel {
 class Navigator;
 class ProviderContainer;
 class UndoEntry;
+struct ScreenContext;
 
 // True exactly while a search page exists: the search page sets it when made and clears it when
 // it goes.
@@ -29,8 +30,8 @@ struct AppActionTargets {
 };
 QUORVEL_EXPORT void setAppActionTargets(AppActionTargets targets);
 
-// The one way to a board: its page, pushed on `navigator`.
-QUORVEL_EXPORT void openBoard(Navigator& navigator, const QString& boardId, const QString& boardName);
+// The one way to a board: its page, pushed on the context's navigator.
+QUORVEL_EXPORT void openBoard(ScreenContext& context, const QString& boardId);
 // The one way to the search: its page pushed on `navigator`, unless a search page exists already.
 QUORVEL_EXPORT void openSearch(Navigator& navigator);
 

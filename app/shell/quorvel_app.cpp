@@ -46,7 +46,7 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
                                  .pickers = _pickers});
   // Around the page area and whatever page is current.
   new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_scope), false);
-  _frame->setBanners(new ReminderBanners(*_scope));
+  _frame->setBanners(new ReminderBanners(*_context));
   setAppActionTargets(
       {.searchScreen = newSearchPlaceholder,
        .quickAdd = [self = QPointer<QuorvelApp>(this)](Navigator&, ProviderContainer&) -> QCoro::Task<void> {

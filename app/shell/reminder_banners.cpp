@@ -2,7 +2,6 @@
 
 #include "app/services/reminder_logic.h"
 #include "app/shell/app_actions.h"
-#include "app/shell/app_keys.h"
 #include "app/shell/navigator.h"
 #include "app/state/in_app_reminders_provider.h"
 #include "app/theme/app_palette.h"
@@ -132,10 +131,11 @@ private:
   Tween* _entrance;
 };
 
-ReminderBanners::ReminderBanners(ProviderContainer& state, QWidget* parent) : QWidget(parent), _state(state) {
+ReminderBanners::ReminderBanners(ScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(context), _state(context.state) {
   setObjectName(QStringLiteral("reminder-banners"));
   setAttribute(Qt::WA_NoSystemBackground);
-  _reminders = state.listen(
+  _reminders = _state.listen(
       inAppRemindersProvider, [this](const QList<UpcomingCard>& entries) { render(entries); }, Fire::immediately);
 }
 
@@ -207,9 +207,7 @@ void ReminderBanners::resizeEvent(QResizeEvent* event) {
 
 void ReminderBanners::open(const UpcomingCard& entry) {
   _state.notifier(inAppRemindersProvider)->dismiss(entry.card().id());
-  if (Navigator* navigator = appNavigatorKey.current()) {
-    openBoard(*navigator, entry.boardId(), entry.boardName());
-  }
+  openBoard(_context, entry.boardId());
 }
 
 }  // namespace quorvel

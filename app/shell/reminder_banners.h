@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/upcoming_card.h"
+#include "app/shell/screen_context.h"
 #include "app/widgets/keyed_children.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
@@ -28,7 +29,7 @@ struct ReminderBannersMetrics {
 class QUORVEL_EXPORT ReminderBanners final : public QWidget {
   Q_OBJECT
 public:
-  explicit ReminderBanners(ProviderContainer& state, QWidget* parent = nullptr);
+  explicit ReminderBanners(ScreenContext context, QWidget* parent = nullptr);
   ~ReminderBanners() override;
 
   QSize sizeHint() const override;
@@ -45,6 +46,7 @@ private:
   int bannerWidth() const;
   void open(const UpcomingCard& entry);
 
+  ScreenContext _context;
   ProviderContainer& _state;
   const ReminderBannersMetrics _m;
   // A kept banner shows its reminder as it fell due.

@@ -1,3 +1,4 @@
+#include "app/screens/board/board_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/widgets/clamped_label.h"
 #include "tests/reminders/reminders_fixture.h"
@@ -99,10 +100,9 @@ TEST_F(BannersTest, OpenDismissesAndOpensTheCardsBoard) {
   QTest::mouseClick(byKey<QAbstractButton>(key(QStringLiteral("a")), QStringLiteral("reminder-open")), Qt::LeftButton);
   EXPECT_EQ(shown(), QStringList{"b"});
   test::waitUntil([&] { return frame->navigator().routes().size() == 2; });
-  auto* page = qobject_cast<PlaceholderPage*>(static_cast<PageRoute*>(frame->navigator().top())->page());
+  auto* page = qobject_cast<BoardScreen*>(static_cast<PageRoute*>(frame->navigator().top())->page());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->objectName(), "board-page");
-  EXPECT_EQ(page->title(), "Werk");
+  EXPECT_EQ(page->objectName(), "board-screen");
 }
 
 TEST_F(BannersTest, TakesPressesOnlyOnItsBanners) {

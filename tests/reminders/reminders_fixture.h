@@ -40,7 +40,7 @@ protected:
   // The home with the banner layer over it.
   void openWithBanners(ThemeMode mode = ThemeMode::light, QSize size = {1000, 680}) {
     open(mode, size);
-    banners = new ReminderBanners(container);
+    banners = new ReminderBanners(context());
     frame->setBanners(banners);
   }
 

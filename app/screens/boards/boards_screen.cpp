@@ -342,7 +342,7 @@ BoardsScreen::~BoardsScreen() = default;
 
 void BoardsScreen::renderBoards(const AsyncValue<QList<Board>>& boards) {
   if (const auto& list = boards.currentValueOrNone()) {
-    _grid->setBoards(*list, [this](const Board& board) { openBoard(_context.navigator, board.id(), board.name()); });
+    _grid->setBoards(*list, [this](const Board& board) { openBoard(_context, board.id()); });
     _area->setCurrentWidget(_scroll);
   } else if (boards.isError()) {
     _error->setText(QStringLiteral("Kon borden niet laden: ") + failureText(boards.failure()));
@@ -402,7 +402,7 @@ QCoro::Task<void> BoardsScreen::joinBoard(QWidget* origin) {
   QPointer<BoardsScreen> self(this);
   const std::optional<Board> joined = co_await _actions.joinBoard(origin);
   if (!self || !tile || !joined) co_return;
-  openBoard(_context.navigator, joined->id(), joined->name());
+  openBoard(_context, joined->id());
 }
 
 QCoro::Task<void> BoardsScreen::chooseThemeMode() {

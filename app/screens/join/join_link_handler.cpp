@@ -49,7 +49,7 @@ QCoro::Task<void> JoinLinkHandler::offer() {
   if (!self) co_return;
   _offerOpen = false;
   if (joined) {
-    openBoard(_context.navigator, joined->id(), joined->name());
+    openBoard(_context, joined->id());
   }
   // A code that came while the dialog was open waits for this turn.
   maybeOffer();

@@ -1,5 +1,6 @@
 #include "tests/screens/boards/boards_fixture.h"
 
+#include "app/screens/board/board_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/app_actions.h"
 #include "app/state/boards_notifier.h"
@@ -83,7 +84,10 @@ TEST_F(BoardsHome, ARefreshKeepsTheTilesOfTheBoardsThatStayAndOpensThemAsTheyAre
   EXPECT_EQ(b2->accessibleName(), QStringLiteral("Huis"));
 
   click(QStringLiteral("board-tile-b2"));
-  EXPECT_EQ(key<PlaceholderPage>(QStringLiteral("board-page"))->title(), QStringLiteral("Huis"));
+  auto* board = key<BoardScreen>(QStringLiteral("board-screen"));
+  EXPECT_EQ(board->boardId(), QStringLiteral("b2"));
+  // Its load answered, so nothing is in flight when the test ends.
+  test::waitUntil([&] { return test::byKey(board, QStringLiteral("board-error"))->isVisible(); });
 }
 
 TEST_F(BoardsHome, TheInboxCaptionCountsTheWaitingCardsAndReadsLeegUntilALoadSucceeds) {
@@ -206,9 +210,8 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* title;
   };
   for (const Case& c :
-       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"board-tile-b1", "board-page", "Werk"},
-        Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
-        Case{"today-button", "today-page", "Vandaag"}}) {
+       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"},
+        Case{"calendar-button", "calendar-page", "Kalender"}, Case{"today-button", "today-page", "Vandaag"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
@@ -219,6 +222,15 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     test::flushDeletes();
   }
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
+
+  // A board tile opens the board's own page, and its back button comes home.
+  click(QStringLiteral("board-tile-b1"));
+  auto* board = key<BoardScreen>(QStringLiteral("board-screen"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(board)));
+  EXPECT_EQ(board->boardId(), QStringLiteral("b1"));
+  test::waitUntil([&] { return test::byKey(board, QStringLiteral("board-error"))->isVisible(); });
+  QTest::mouseClick(test::byKey<QAbstractButton>(board, QStringLiteral("board-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
 }
 
 TEST_F(BoardsHome, TheSearchButtonOpensNoSecondSearchPageWhileOneExists) {

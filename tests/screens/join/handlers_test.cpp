@@ -1,3 +1,4 @@
+#include "app/screens/board/board_screen.h"
 #include "app/screens/join/join_link_handler.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/share/share_intent_handler.h"
@@ -106,9 +107,15 @@ TEST_F(HandlersTest, ACodeThatCameWhileSignedOutIsOfferedAfterSignInAndOpensTheJ
       ScriptedReply::json(
           200, R"({"id":"j1","name":"Gedeeld","color":"#5f7ea6","position":1,"role":"editor","member_count":2})"));
   QTest::keyClick(field, Qt::Key_Return);
-  waitUntil([&] { return !frame->findChildren<PlaceholderPage*>(QStringLiteral("board-page")).isEmpty(); });
-  ASSERT_TRUE(frame->findChild<PlaceholderPage*>(QStringLiteral("board-page")));
-  EXPECT_EQ(frame->findChild<PlaceholderPage*>(QStringLiteral("board-page"))->title(), QStringLiteral("Gedeeld"));
+  waitUntil([&] { return !frame->findChildren<BoardScreen*>(QStringLiteral("board-screen")).isEmpty(); });
+  ASSERT_TRUE(frame->findChild<BoardScreen*>(QStringLiteral("board-screen")));
+  EXPECT_EQ(frame->findChild<BoardScreen*>(QStringLiteral("board-screen"))->boardId(), QStringLiteral("j1"));
+  // Its load answered, so nothing is in flight when the test ends.
+  waitUntil([&] {
+    auto* board = frame->findChild<BoardScreen*>(QStringLiteral("board-screen"));
+    return test::byKey(board, QStringLiteral("board-error"))->isVisible() ||
+           test::byKey(board, QStringLiteral("board-row"))->isVisible();
+  });
   EXPECT_FALSE(dialogOpen());
 }
 

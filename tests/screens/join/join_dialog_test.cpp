@@ -1,5 +1,5 @@
 #include "app/screens/join/join_dialog.h"
-#include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/board/board_screen.h"
 #include "app/state/boards_notifier.h"
 #include "app/widgets/button.h"
 #include "tests/screens/boards/boards_fixture.h"
@@ -45,9 +45,17 @@ protected:
       codes.push_back(nlohmann::json::parse(r.body).at("code").get<std::string>());
     return codes;
   }
-  PlaceholderPage* boardPage() {
+  // The opened board's page, once its load has answered (so nothing is in flight at the end).
+  void waitForBoardPage() {
+    waitUntil([&] {
+      BoardScreen* board = boardPage();
+      return board && (test::byKey(board, QStringLiteral("board-error"))->isVisible() ||
+                       test::byKey(board, QStringLiteral("board-row"))->isVisible());
+    });
+  }
+  BoardScreen* boardPage() {
     flushDeletes();
-    const auto pages = frame->findChildren<PlaceholderPage*>(QStringLiteral("board-page"));
+    const auto pages = frame->findChildren<BoardScreen*>(QStringLiteral("board-screen"));
     return pages.isEmpty() ? nullptr : pages.back();
   }
 };
@@ -77,10 +85,10 @@ TEST_F(JoinDialogTest, ACodeOrALinkRedeemsItsCodeReloadsTheBoardsAndOpensTheJoin
     field->insert(c.typed);
     answer("GET", "/api/boards", "[" + boardJson(id, "Gedeeld " + std::to_string(n), "#5f7ea6", "editor", 2) + "]");
     QTest::keyClick(field, Qt::Key_Return);
-    waitUntil([&] { return boardPage() != nullptr; });
+    waitForBoardPage();
     EXPECT_EQ(redeemedCodes(), std::vector<std::string>{c.sent});
     EXPECT_FALSE(dialogOpen());
-    EXPECT_EQ(boardPage()->title(), QString::fromStdString("Gedeeld " + std::to_string(n)));
+    EXPECT_EQ(boardPage()->boardId(), QString::fromStdString(id));
     // The list was fetched before the board opened, so the home already shows it.
     EXPECT_EQ(requestsOf("GET", "/api/boards").size(), 1u);
     EXPECT_EQ(container.read(boardsProvider).currentValueOrNone()->last().id(), QString::fromStdString(id));
@@ -142,8 +150,8 @@ TEST_F(JoinDialogTest, AJoinThatWorkedOpensTheBoardWhenTheReloadFails) {
   answer("POST", "/api/invites/redeem", boardJson("j1", "Gedeeld", "#5f7ea6"));
   answer("GET", "/api/boards", R"({"error":"unavailable"})", 503);
   click(QStringLiteral("join-submit"));
-  waitUntil([&] { return boardPage() != nullptr; });
-  EXPECT_EQ(boardPage()->title(), QStringLiteral("Gedeeld"));
+  waitForBoardPage();
+  EXPECT_EQ(boardPage()->boardId(), QStringLiteral("j1"));
   EXPECT_FALSE(dialogOpen());
   EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 1u);
 }
@@ -168,7 +176,7 @@ TEST_F(JoinDialogTest, WhileBusyNothingCanBePressedAndASecondEnterSendsNothing) 
   key(QStringLiteral("join-submit"))->setEnabled(true);  // even a click that slips through
   click(QStringLiteral("join-submit"));
   hold->release();
-  waitUntil([&] { return boardPage() != nullptr; });
+  waitForBoardPage();
   EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 2u);
 }
 

@@ -1,0 +1,773 @@
+#include "app/screens/board/board_screen.h"
+
+#include "app/data/api_exception.h"
+#include "app/input/global_shortcuts.h"
+#include "app/input/text_field_focus.h"
+#include "app/screens/board/board_seams.h"
+#include "app/screens/board/card_slot_index.h"
+#include "app/screens/board/insert_slot.h"
+#include "app/screens/board/list_column.h"
+#include "app/screens/board/new_card_dialog.h"
+#include "app/shell/auto_refresh.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
+#include "app/state/auto_refresh_providers.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/state/boards_notifier.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/board_color.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/button.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/glass_look.h"
+#include "app/widgets/glass_surface.h"
+#include "app/widgets/keyed_children.h"
+#include "app/widgets/kit_paint.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quorvel_spinner.h"
+#include "app/widgets/text_field.h"
+#include "platform/async_value.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <chrono>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+struct BoardScreenMetrics {
+  int spinner = 40;
+  int margin = 16;
+  int barPadding = 10;
+  int barGap = 6;
+  int bannerPadding = 12;
+  int bannerIcon = 16;
+  double bannerText = 13;
+  int filterGap = 8;
+  int chipGap = 8;
+  double chipOpacity = 0.85;
+  int rowGap = 12;
+  int composerWidth = 280;
+  int composerRadius = 18;
+  int composerPadding = 12;
+};
+constexpr BoardScreenMetrics kBoardScreen;
+
+const QString kBoardScreenListKind = QStringLiteral("list");
+constexpr std::chrono::seconds kBoardScreenMessageTime{4};
+
+QString boardScreenFailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("onbekende fout");
+  }
+}
+
+// A change the page starts without awaiting it: when the server refuses it, the server's board
+// comes back on screen (the holder forgets the signature of a refused write, so the reload applies
+// it) and the failure goes on to the failure path.
+QCoro::Task<void> boardScreenReloadOnFailure(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
+  std::exception_ptr failure;
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  try {
+    co_await state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
+  } catch (...) {
+    // The next refresh tick tries again and deals with a lost access.
+  }
+  std::rethrow_exception(failure);
+}
+
+// A filter chip: the chip's colour at 85 % with white text when selected, sunken and muted when not.
+class BoardFilterChip final : public QAbstractButton {
+public:
+  BoardFilterChip(const QString& label, QColor color, QWidget* parent) : QAbstractButton(parent), _color(color) {
+    setText(label);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+  void setColor(QColor color) {
+    _color = color;
+    update();
+  }
+  QSize sizeHint() const override {
+    const OptionChipMetrics m;
+    const QFontMetricsF metrics(chipFont());
+    return {int(std::ceil(2 * m.paddingX + metrics.horizontalAdvance(text()))),
+            int(std::ceil(2 * m.paddingY + metrics.height()))};
+  }
+
+protected:
+  void nextCheckState() override {}
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = shape.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(isChecked() ? withOpacity(_color, kBoardScreen.chipOpacity) : palette.sunken);
+    p.drawRoundedRect(shape, radius, radius);
+    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    // White on a chip colour in both themes.
+    p.setPen(isChecked() ? AppPalette::light().onAccent : palette.muted);
+    p.setFont(chipFont());
+    p.drawText(shape, Qt::AlignCenter, text());
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    _keyboardFocus = isKeyboardFocus(event->reason());
+    QAbstractButton::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    _keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+  }
+
+private:
+  static QFont chipFont() {
+    QFont font = textFont(TextStyle::label);
+    setLogicalPixelSize(font, 12);
+    font.setWeight(QFont::DemiBold);
+    return font;
+  }
+  QColor _color;
+  bool _keyboardFocus = false;
+};
+
+}  // namespace
+
+// Everything the page shows once the board is loaded, and the page states around it.
+class BoardScreen::Content final : public QStackedWidget {
+public:
+  Content(BoardScreen& screen, ScreenContext& context, const QString& boardId)
+      : QStackedWidget(&screen),
+        _screen(screen),
+        _context(context),
+        _boardId(boardId),
+        _columns({.key = &BoardList::id,
+                  .make = [this](const BoardList& list) { return makeColumn(list); },
+                  .update = [](ListColumn* column, const BoardList& list) { column->setList(list); }}) {
+    auto* loading = new QWidget(this);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    auto* spinner = new QuorvelSpinner(kBoardScreen.spinner, std::nullopt, loading);
+    spinner->setObjectName(QStringLiteral("board-loading"));
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    addWidget(loading);
+
+    error = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+    error->setObjectName(QStringLiteral("board-error"));
+    error->setAlignment(Qt::AlignCenter);
+    error->setWordWrap(true);
+    addWidget(error);
+
+    page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(kBoardScreen.margin, kBoardScreen.margin, kBoardScreen.margin, 0);
+    column->setSpacing(kBoardScreen.rowGap);
+    buildTopBar(column);
+    buildBanner(column);
+    buildFilterBar(column);
+    buildRow(column);
+    addWidget(page);
+  }
+
+  ~Content() override {
+    // While this part still stands: a drag a column holds ends now, and says so.
+    for (ListColumn* column : findChildren<ListColumn*>()) delete column;
+  }
+
+  // The board's data, or the filter, changed.
+  void render(const BoardWorkspace& workspace) {
+    _workspace = workspace;
+    const Board& board = workspace.board();
+    _readOnly = board.role() == BoardRole::viewer;
+    title->setText(board.name());
+    const bool archived = !workspace.archivedLists().isEmpty() || !workspace.archivedCards().isEmpty();
+    archive->setTone(archived ? Tone::accent : Tone::muted);
+    const bool shared = board.memberCount() > 1;
+    share->setGlyph(Icon::users, shared ? IconFace::fill : IconFace::regular);
+    share->setTone(shared ? Tone::accent : Tone::ink);
+    banner->setVisible(_readOnly);
+    renderChips(workspace);
+
+    const QList<BoardList> lists = workspace.activeLists();
+    const KeyedSync sync = _columns.sync(lists);
+    const QDateTime now = _context.now();
+    for (ListColumn* column : _columns.children()) {
+      column->setReadOnly(_readOnly);
+      column->setCards(shownCards(workspace.cardsForList(column->list().id())), workspace.labels(), now);
+    }
+    if (_readOnly) closeListComposer();
+    _composer->setVisible(!_readOnly);
+    addList->setVisible(!_readOnly && !_addingList);
+    if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
+      placeColumns();
+    setCurrentWidget(page);
+  }
+
+  bool filterActive() const { return !_query.isEmpty() || !_labelFilter.isEmpty() || _dueOnly; }
+
+  bool matchesFilter(const QuorvelCard& card) const {
+    if (!_query.isEmpty() && !card.title().toLower().contains(_query.toLower())) return false;
+    if (!_labelFilter.isEmpty()) {
+      bool any = false;
+      for (const QString& id : card.labelIds()) any = any || _labelFilter.contains(id);
+      if (!any) return false;
+    }
+    if (_dueOnly && !card.dueDate()) return false;
+    return true;
+  }
+
+  QList<QuorvelCard> shownCards(const QList<QuorvelCard>& cards) const {
+    if (!filterActive()) return cards;
+    QList<QuorvelCard> shown;
+    for (const QuorvelCard& card : cards)
+      if (matchesFilter(card)) shown.append(card);
+    return shown;
+  }
+
+  void toggleFilter() {
+    if (_filterOpen) {
+      // The filter lives only while its bar is open.
+      _filterOpen = false;
+      _query.clear();
+      _labelFilter.clear();
+      _dueOnly = false;
+      filterBar->hide();
+    } else {
+      _filterOpen = true;
+      filterField->setText(QString());
+      filterBar->show();
+      filterField->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
+    filterButton->setGlyph(_filterOpen ? Icon::x : Icon::magnifyingGlass);
+    rerender();
+  }
+
+  bool readOnly() const { return _readOnly; }
+  const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
+  ListColumn* column(const QString& listId) const { return _columns.child(listId); }
+
+  PlainLabel* error = nullptr;
+  QWidget* page = nullptr;
+  ElidedLabel* title = nullptr;
+  Button* back = nullptr;
+  Button* filterButton = nullptr;
+  Button* share = nullptr;
+  Button* archive = nullptr;
+  QWidget* banner = nullptr;
+  QWidget* filterBar = nullptr;
+  TextField* filterField = nullptr;
+  QScrollArea* row = nullptr;
+  Button* addList = nullptr;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The row only scrolls sideways: a plain wheel over it scrolls it so.
+    if (row && watched == row->viewport() && event->type() == QEvent::Wheel) {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      const QPoint delta = wheel->angleDelta();
+      const int step = delta.x() != 0 ? delta.x() : delta.y();
+      QScrollBar* bar = row->horizontalScrollBar();
+      bar->setValue(bar->value() - step);
+      return true;
+    }
+    if (event->type() == QEvent::Paint && (watched == banner || (watched == _composer && _addingList))) {
+      auto* widget = static_cast<QWidget*>(watched);
+      const AppPalette& palette = AppPalette::of(widget);
+      QPainter p(widget);
+      p.setRenderHint(QPainter::Antialiasing);
+      if (watched == banner) {
+        p.fillRect(widget->rect(), palette.sunken);
+        const QRectF icon(kBoardScreen.bannerPadding, (widget->height() - kBoardScreen.bannerIcon) / 2.0,
+                          kBoardScreen.bannerIcon, kBoardScreen.bannerIcon);
+        paintIcon(p, icon, Icon::eye, IconFace::regular, palette.muted);
+      } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette.sunken);
+        p.drawRoundedRect(QRectF(widget->rect()), kBoardScreen.composerRadius, kBoardScreen.composerRadius);
+      }
+    }
+    return QStackedWidget::eventFilter(watched, event);
+  }
+
+private:
+  BoardWorkspaceNotifier& notifier() { return *_context.state.notifier(boardWorkspaceProvider(_boardId)); }
+
+  // A change the page starts without awaiting it: when the server refuses it, the server's board
+  // comes back on screen and the failure message shows.
+  void edit(QCoro::Task<void> task, const char* what) {
+    if (_readOnly) return;
+    runFromUi(&_screen, _context.messages, QString(),
+              boardScreenReloadOnFailure(_context.state, _boardId, std::move(task)), what);
+  }
+
+  void buildTopBar(QVBoxLayout* column) {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kBoardScreen.barGap);
+    back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), bar);
+    back->setObjectName(QStringLiteral("board-back"));
+    back->setTone(Tone::ink);
+    row->addWidget(back);
+    title = new ElidedLabel(QString(), TextStyle::headlineSmall, Tone::ink, bar);
+    title->setObjectName(QStringLiteral("board-title"));
+    row->addWidget(title, 1);
+    filterButton = new Button(Icon::magnifyingGlass, QStringLiteral("Filteren (Ctrl+F)"), bar);
+    filterButton->setObjectName(QStringLiteral("filter-button"));
+    filterButton->setTone(Tone::ink);
+    row->addWidget(filterButton);
+    share = new Button(Icon::users, QStringLiteral("Delen"), bar);
+    share->setObjectName(QStringLiteral("share-button"));
+    row->addWidget(share);
+    archive = new Button(Icon::archive, QStringLiteral("Archief"), bar);
+    archive->setObjectName(QStringLiteral("archive-button"));
+    row->addWidget(archive);
+    auto* glass = new GlassSurface(bar, {.borderRadius = 22,
+                                         .padding = QMargins(kBoardScreen.barPadding, kBoardScreen.barPadding,
+                                                             kBoardScreen.barPadding, kBoardScreen.barPadding)});
+    glass->setObjectName(QStringLiteral("board-top-bar"));
+    column->addWidget(glass);
+
+    connect(back, &QAbstractButton::clicked, this, [this] {
+      if (Route* route = Route::of(this)) route->close();
+    });
+    connect(filterButton, &QAbstractButton::clicked, this, [this] { toggleFilter(); });
+    connect(share, &QAbstractButton::clicked, this, [this] { openShareSheet(_context, share, _boardId); });
+    connect(archive, &QAbstractButton::clicked, this, [this] { openArchiveSheet(_context, archive, _boardId); });
+  }
+
+  void buildBanner(QVBoxLayout* column) {
+    banner = new QWidget;
+    banner->setObjectName(QStringLiteral("read-only-banner"));
+    banner->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(kBoardScreen.bannerPadding, kBoardScreen.bannerPadding, kBoardScreen.bannerPadding,
+                            kBoardScreen.bannerPadding);
+    // The eye is painted in the room left for it.
+    row->addSpacing(kBoardScreen.bannerIcon + kBoardScreen.barGap);
+    auto* text = new PlainLabel(QStringLiteral("Alleen lezen: je bent lezer van dit bord en kunt niets wijzigen."),
+                                TextStyle::small, Tone::muted, banner);
+    text->setObjectName(QStringLiteral("read-only-text"));
+    QFont font = text->font();
+    setLogicalPixelSize(font, kBoardScreen.bannerText);
+    text->setFont(font);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    banner->installEventFilter(this);
+    banner->hide();
+    column->addWidget(banner);
+  }
+
+  void buildFilterBar(QVBoxLayout* column) {
+    filterBar = new QWidget;
+    filterBar->setObjectName(QStringLiteral("filter-bar"));
+    auto* layout = new QVBoxLayout(filterBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kBoardScreen.filterGap);
+    filterField = new TextField(QString(), TextField::Mode::text, filterBar);
+    filterField->setObjectName(QStringLiteral("filter-field"));
+    filterField->setHint(QStringLiteral("Zoek op titel..."));
+    layout->addWidget(filterField);
+    auto* chips = new QScrollArea(filterBar);
+    chips->setObjectName(QStringLiteral("filter-chips"));
+    chips->setFrameShape(QFrame::NoFrame);
+    chips->setWidgetResizable(true);
+    chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chips->viewport()->setAutoFillBackground(false);
+    auto* chipRow = new QWidget(chips);
+    _chipLayout = new QHBoxLayout(chipRow);
+    _chipLayout->setContentsMargins(0, 0, 0, 0);
+    _chipLayout->setSpacing(kBoardScreen.chipGap);
+    _dueChip = new BoardFilterChip(QStringLiteral("Met deadline"), AppPalette::of().accent, chipRow);
+    _dueChip->setObjectName(QStringLiteral("filter-chip-due"));
+    _chipLayout->addWidget(_dueChip);
+    _chipLayout->addStretch(1);
+    _labelChips.setLayout(_chipLayout, 1);
+    chips->setWidget(chipRow);
+    chipRow->setAutoFillBackground(false);
+    chips->setFixedHeight(_dueChip->sizeHint().height() + 4);
+    layout->addWidget(chips);
+    filterBar->hide();
+    column->addWidget(filterBar);
+
+    connect(filterField, &TextField::textChanged, this, [this](const QString& text) {
+      if (!_filterOpen || _query == text) return;
+      _query = text;
+      rerender();
+    });
+    connect(_dueChip, &QAbstractButton::clicked, this, [this] {
+      _dueOnly = !_dueOnly;
+      rerender();
+    });
+  }
+
+  void renderChips(const BoardWorkspace& workspace) {
+    _dueChip->setColor(AppPalette::of(this).accent);
+    _dueChip->setChecked(_dueOnly);
+    _labelChips.sync(workspace.labels());
+    for (BoardFilterChip* chip : _labelChips.children()) {
+      const QString id = chip->property("labelId").toString();
+      chip->setChecked(_labelFilter.contains(id));
+    }
+  }
+
+  BoardFilterChip* makeLabelChip(const QuorvelLabel& label) {
+    auto* chip = new BoardFilterChip(label.name(), boardColorOf(label.color()), _dueChip->parentWidget());
+    const QString id = label.id();
+    chip->setObjectName(QStringLiteral("filter-chip-") + id);
+    chip->setProperty("labelId", id);
+    connect(chip, &QAbstractButton::clicked, this, [this, id] {
+      if (_labelFilter.contains(id)) {
+        _labelFilter.remove(id);
+      } else {
+        _labelFilter.insert(id);
+      }
+      rerender();
+    });
+    return chip;
+  }
+
+  void buildRow(QVBoxLayout* column) {
+    row = new QScrollArea;
+    row->setObjectName(QStringLiteral("board-row"));
+    row->setFrameShape(QFrame::NoFrame);
+    row->setWidgetResizable(true);
+    row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row->viewport()->setAutoFillBackground(false);
+    row->viewport()->installEventFilter(this);
+    _rowContent = new QWidget(row);
+    _rowContent->setObjectName(QStringLiteral("board-row-content"));
+    _rowLayout = new QHBoxLayout(_rowContent);
+    _rowLayout->setContentsMargins(0, 0, 0, kBoardScreen.margin);
+    _rowLayout->setSpacing(0);
+    _rowLayout->setAlignment(Qt::AlignLeft);
+    row->setWidget(_rowContent);
+    _rowContent->setAutoFillBackground(false);
+    column->addWidget(row, 1);
+
+    _composer = new QWidget(_rowContent);
+    _composer->setObjectName(QStringLiteral("add-list-composer"));
+    _composer->setFixedWidth(kBoardScreen.composerWidth);
+    _composer->installEventFilter(this);
+    auto* composer = new QVBoxLayout(_composer);
+    composer->setContentsMargins(kBoardScreen.composerPadding, kBoardScreen.composerPadding,
+                                 kBoardScreen.composerPadding, kBoardScreen.composerPadding);
+    addList = new Button(ButtonKind::text, QStringLiteral("Lijst toevoegen"), _composer);
+    addList->setObjectName(QStringLiteral("add-list-button"));
+    addList->setGlyph(Icon::plus);
+    addList->setTone(Tone::ink);
+    composer->addWidget(addList, 0, Qt::AlignLeft);
+    _listComposer = new QWidget(_composer);
+    auto* open = new QHBoxLayout(_listComposer);
+    open->setContentsMargins(0, 0, 0, 0);
+    open->setSpacing(4);
+    _listName = new TextField(QString(), TextField::Mode::text, _listComposer);
+    _listName->setObjectName(QStringLiteral("add-list-field"));
+    _listName->setHint(QStringLiteral("Naam van de lijst"));
+    open->addWidget(_listName, 1);
+    auto* submit = new Button(Icon::check, QStringLiteral("Toevoegen"), _listComposer);
+    submit->setObjectName(QStringLiteral("add-list-submit"));
+    submit->setTone(Tone::accent);
+    open->addWidget(submit);
+    auto* close = new Button(Icon::x, QStringLiteral("Sluiten"), _listComposer);
+    close->setObjectName(QStringLiteral("add-list-close"));
+    close->setTone(Tone::muted);
+    open->addWidget(close);
+    composer->addWidget(_listComposer);
+    composer->addStretch(1);
+    _listComposer->hide();
+
+    connect(addList, &QAbstractButton::clicked, this, [this] {
+      if (_readOnly) return;
+      _addingList = true;
+      addList->hide();
+      _listComposer->show();
+      _composer->update();
+      _listName->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(close, &QAbstractButton::clicked, this, [this] { closeListComposer(); });
+    connect(submit, &QAbstractButton::clicked, this, [this] { submitList(); });
+    connect(_listName, &TextField::submitted, this, [this] { submitList(); });
+    placeColumns();
+  }
+
+  void closeListComposer() {
+    _addingList = false;
+    _listComposer->hide();
+    addList->setVisible(!_readOnly);
+    _composer->update();
+  }
+
+  void submitList() {
+    const QString name = _listName->text().trimmed();
+    if (!name.isEmpty()) edit(notifier().addList(name), "adding a list");
+    _listName->setText(QString());
+    closeListComposer();
+  }
+
+  ListColumn* makeColumn(const BoardList& list) {
+    const QString listId = list.id();
+    ListColumnActions actions{
+        .moveCard =
+            [this, listId](const QString& cardId, int slot) {
+              if (!_workspace) return;
+              QStringList all;
+              for (const QuorvelCard& card : _workspace->cardsForList(listId)) all.append(card.id());
+              QStringList shown;
+              for (const QuorvelCard& card : shownCards(_workspace->cardsForList(listId))) shown.append(card.id());
+              edit(notifier().moveCard(cardId, listId, moveCardIndex(shown, all, slot)), "moving a card");
+            },
+        .addCard = [this, listId](const QString& title) { edit(notifier().addCard(listId, title), "adding a card"); },
+        .openCard = [this](const QString& cardId) { openCardSheet(_context, &_screen, _boardId, cardId); },
+        .toggleCompleted =
+            [this](const QString& cardId) { edit(notifier().toggleCompleted(cardId), "completing a card"); },
+        .archiveList = [this, listId] { edit(notifier().archiveList(listId), "archiving a list"); },
+        .dragChanged = [this](bool active) { _screen.setDragActive(active); },
+        .loadCover = loadCardCover,
+        .paintPreviewPanel =
+            [this](QPainter& p, const QRectF& box, double radius) {
+              const AppPalette& palette = AppPalette::of(this);
+              const GlassLook look = glassLook(palette, _context.theme.isDark(), std::nullopt, 28, 0.5, false);
+              p.setRenderHint(QPainter::Antialiasing);
+              p.setPen(Qt::NoPen);
+              p.setBrush(look.shade);
+              p.drawRoundedRect(box, radius, radius);
+              QColor tint = look.tint;
+              tint.setAlphaF(std::max(look.tintOpacity, 0.85));
+              p.setBrush(tint);
+              p.setPen(QPen(look.border, 1));
+              p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+            },
+    };
+    auto* column = new ListColumn(list, _context.navigator, std::move(actions), _rowContent);
+    column->setReadOnly(_readOnly);
+    return column;
+  }
+
+  void placeColumns() {
+    const QList<ListColumn*>& columns = _columns.children();
+    const size_t needed = size_t(columns.size()) + 1;
+    while (_listSlots.size() < needed) {
+      auto* slot = new InsertSlot(kBoardScreenListKind, Qt::Horizontal, {}, _rowContent);
+      slot->setOnAccept([this, slot](const DragItem& item) { dropList(slot, item); });
+      slot->show();
+      _listSlots.push_back(slot);
+    }
+    while (_listSlots.size() > needed) {
+      InsertSlot* gone = _listSlots.back();
+      _listSlots.pop_back();
+      gone->hide();
+      gone->deleteLater();
+    }
+    for (size_t i = 0; i < _listSlots.size(); ++i)
+      _listSlots[i]->setObjectName(QStringLiteral("list-slot-") + QString::number(i));
+    while (QLayoutItem* item = _rowLayout->takeAt(0)) delete item;
+    for (int i = 0; i < columns.size(); ++i) {
+      _rowLayout->addWidget(_listSlots[size_t(i)]);
+      _rowLayout->addWidget(columns[i]);
+    }
+    _rowLayout->addWidget(_listSlots.back());
+    _rowLayout->addWidget(_composer, 0, Qt::AlignTop);
+    _rowLayout->addStretch(1);
+  }
+
+  void dropList(InsertSlot* slot, const DragItem& item) {
+    const QString* listId = std::any_cast<QString>(&item.payload);
+    const auto found = std::find(_listSlots.begin(), _listSlots.end(), slot);
+    if (!listId || found == _listSlots.end()) return;
+    edit(notifier().reorderList(*listId, int(found - _listSlots.begin())), "moving a list");
+  }
+
+  void rerender() {
+    if (_workspace) render(*_workspace);
+  }
+
+  BoardScreen& _screen;
+  ScreenContext& _context;
+  QString _boardId;
+  std::optional<BoardWorkspace> _workspace;
+  bool _readOnly = false;
+  bool _filterOpen = false;
+  QString _query;
+  QSet<QString> _labelFilter;
+  bool _dueOnly = false;
+  bool _addingList = false;
+
+  QHBoxLayout* _chipLayout = nullptr;
+  BoardFilterChip* _dueChip = nullptr;
+  QWidget* _rowContent = nullptr;
+  QHBoxLayout* _rowLayout = nullptr;
+  QWidget* _composer = nullptr;
+  QWidget* _listComposer = nullptr;
+  TextField* _listName = nullptr;
+  std::vector<InsertSlot*> _listSlots;
+  KeyedChildren<BoardList, ListColumn> _columns;
+  KeyedChildren<QuorvelLabel, BoardFilterChip> _labelChips{
+      {.key = &QuorvelLabel::id,
+       .make = [this](const QuorvelLabel& label) { return makeLabelChip(label); },
+       .update =
+           [](BoardFilterChip* chip, const QuorvelLabel& label) {
+             chip->setText(label.name());
+             chip->setColor(boardColorOf(label.color()));
+             chip->updateGeometry();
+           }},
+      nullptr};
+};
+
+BoardScreen::BoardScreen(ScreenContext& context, QString boardId, std::optional<QString> openCardId, QWidget* parent)
+    : QWidget(parent), _context(context), _boardId(std::move(boardId)), _openCardId(std::move(openCardId)) {
+  setObjectName(QStringLiteral("board-screen"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  _content = new Content(*this, _context, _boardId);
+  layout->addWidget(_content);
+
+  new GlobalShortcuts(
+      this,
+      {{.character = QStringLiteral("n"), .callback = [this] { detach(newCard(), "a new card"); }},
+       {.key = Qt::Key_F, .control = true, .callback = [this] { toggleFilter(); }, .allowWhileTyping = true}},
+      true);
+
+  ProviderContainer& state = _context.state;
+  auto* autoRefresh =
+      new AutoRefresh(this,
+                      {.interval = state.read(boardRefreshIntervalProvider),
+                       .onRefresh = [this] { return refresh(); },
+                       .canRefresh = [&state] { return !isTypingInTextField() && !state.read(dragActiveProvider); },
+                       .onlyWhenRouteCurrent = false},
+                      _context.lifecycle, _context.timers);
+  _workspace = state.listen(
+      boardWorkspaceProvider(_boardId), [this](const AsyncValue<BoardWorkspace>& value) { render(value); },
+      Fire::immediately);
+  _interval = state.listen(boardRefreshIntervalProvider,
+                           [autoRefresh](std::chrono::milliseconds interval) { autoRefresh->setInterval(interval); });
+}
+
+BoardScreen::~BoardScreen() {
+  _workspace = Subscription();
+  _interval = Subscription();
+  // While the page still stands: a drag its columns held ends now, and says so.
+  delete _content;
+  _content = nullptr;
+}
+
+void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
+  if (const auto& workspace = value.currentValueOrNone()) {
+    _content->render(*workspace);
+    if (_openCardId && !_cardOpened) {
+      _cardOpened = true;
+      bool found = false;
+      for (const QuorvelCard& card : workspace->cards()) found = found || card.id() == *_openCardId;
+      if (found) {
+        QTimer::singleShot(0, this, [this] { openCardSheet(_context, this, _boardId, *_openCardId); });
+      }
+    }
+  } else if (value.isError()) {
+    _content->error->setText(QStringLiteral("Kon bord niet laden: ") + boardScreenFailureText(value.failure()));
+    _content->setCurrentWidget(_content->error);
+  } else {
+    _content->setCurrentIndex(0);
+  }
+}
+
+QCoro::Task<void> BoardScreen::refresh() {
+  QPointer<BoardScreen> self(this);
+  const auto notifier = _context.state.notifier(boardWorkspaceProvider(_boardId));
+  bool gone = false;
+  try {
+    co_await notifier->silentRefresh();
+  } catch (const ApiException& e) {
+    // Any other refused refresh leaves the board as it was.
+    gone = e.statusCode == 404;
+  }
+  if (gone && self) leaveBecauseAccessIsGone();
+}
+
+void BoardScreen::leaveBecauseAccessIsGone() {
+  if (_leaving) return;
+  _leaving = true;
+  _context.messages.clearMessages();
+  _context.messages.showMessage(
+      {.text = QStringLiteral("Je hebt geen toegang meer tot dit bord."), .duration = kBoardScreenMessageTime});
+  _context.navigator.popUntilFirst();
+  detach(
+      [](ProviderContainer& state) -> QCoro::Task<void> {
+        try {
+          co_await state.notifier(boardsProvider)->reload();
+        } catch (...) {
+          // The home keeps the boards it had.
+        }
+      }(_context.state),
+      "reloading the boards");
+}
+
+QCoro::Task<void> BoardScreen::newCard() {
+  QPointer<BoardScreen> self(this);
+  const std::optional<BoardWorkspace>& workspace = _content->workspace();
+  if (!workspace) co_return;
+  MessageBar& messages = _context.messages;
+  if (_content->readOnly()) {
+    messages.clearMessages();
+    messages.showMessage(
+        {.text = QStringLiteral("Je kunt dit bord alleen lezen."), .duration = kBoardScreenMessageTime});
+    co_return;
+  }
+  const QList<BoardList> lists = workspace->activeLists();
+  if (lists.isEmpty()) {
+    messages.clearMessages();
+    messages.showMessage({.text = QStringLiteral("Maak eerst een lijst om een kaart in te zetten."),
+                          .duration = kBoardScreenMessageTime});
+    co_return;
+  }
+  const std::optional<NewCardChoice> choice = co_await showNewCardDialog(_context.navigator, lists);
+  if (!self || !choice || _content->readOnly()) co_return;
+  const auto notifier = _context.state.notifier(boardWorkspaceProvider(_boardId));
+  // Nothing awaits the dialog's card: a refusal goes the way of every other change.
+  runFromUi(this, _context.messages, QString(),
+            boardScreenReloadOnFailure(_context.state, _boardId, notifier->addCard(choice->listId, choice->title)),
+            "adding a card");
+}
+
+void BoardScreen::toggleFilter() { _content->toggleFilter(); }
+
+void BoardScreen::setDragActive(bool active) { _context.state.notifier(dragActiveProvider)->set(active); }
+
+void BoardScreen::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), AppPalette::of(this).background);
+}
+
+}  // namespace quorvel

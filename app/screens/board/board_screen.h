@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/shell/screen_context.h"
+#include "platform/export.h"
+#include "platform/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace quorvel {
+
+class BoardWorkspace;
+template <typename T>
+class AsyncValue;
+
+// The page of one board: its active lists side by side as columns of cards, with a top bar, a
+// notice for viewers, a filter bar and a composer for a new list. Cards and lists move by a long
+// press and a drop. It keeps no board data: it follows the board's workspace and asks its holder
+// for every change; a change the server refuses brings the server's board back on screen.
+class QUORVEL_EXPORT BoardScreen final : public QWidget {
+  Q_OBJECT
+public:
+  // `openCardId`: a card whose sheet opens once, after the board's content first shows.
+  BoardScreen(ScreenContext& context, QString boardId, std::optional<QString> openCardId = std::nullopt,
+              QWidget* parent = nullptr);
+  ~BoardScreen() override;
+
+  const QString& boardId() const { return _boardId; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  class Content;
+
+  void render(const AsyncValue<BoardWorkspace>& workspace);
+  QCoro::Task<void> refresh();
+  void leaveBecauseAccessIsGone();
+  QCoro::Task<void> newCard();
+  void toggleFilter();
+  void setDragActive(bool active);
+
+  ScreenContext _context;
+  QString _boardId;
+  std::optional<QString> _openCardId;
+  bool _leaving = false;
+  bool _cardOpened = false;
+  Content* _content;
+  // After the widgets they touch, so they end first.
+  Subscription _workspace;
+  Subscription _interval;
+};
+
+}  // namespace quorvel

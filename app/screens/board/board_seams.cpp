@@ -1,0 +1,22 @@
+#include "app/screens/board/board_seams.h"
+
+#include "app/screens/board/archive_sheet.h"
+#include "app/shell/run_from_ui.h"
+#include "app/shell/screen_context.h"
+#include "app/widgets/cover_loader.h"
+
+namespace quorvel {
+
+void openCardSheet(ScreenContext&, QWidget*, const QString&, const QString&) {}
+
+void openArchiveSheet(ScreenContext& context, QWidget* origin, const QString& boardId) {
+  runFromUi(origin, context.messages, {}, showArchiveSheet(context, origin, boardId), "the archive sheet");
+}
+
+void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
+
+void loadCardCover(const QString& address, QObject* context, std::function<void(const QImage&)> done) {
+  CoverLoader::shared().load(address, context, std::move(done));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,413 @@
+#include "app/screens/board/list_column.h"
+
+#include "app/screens/board/insert_slot.h"
+#include "app/services/sharing_texts.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/board_color.h"
+#include "app/theme/motion.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/anchored_menu.h"
+#include "app/widgets/button.h"
+#include "app/widgets/drag_controller.h"
+#include "app/widgets/drag_source.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/text_field.h"
+#include "app/widgets/tween.h"
+#include "platform/detach.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::chrono::milliseconds kListColumnTiltTime{320};
+const QString kListColumnCardKind = QStringLiteral("card");
+const QString kListColumnListKind = QStringLiteral("list");
+
+QFont listColumnPreviewFont() {
+  QFont font = textFont(TextStyle::body);
+  font.setWeight(QFont::DemiBold);
+  return font;
+}
+
+// The preview under the pointer: the title (or the list's name) on a glass panel.
+DragPreview listColumnPreview(const QString& text, int width, int padding, double radius,
+                              const std::function<void(QPainter&, const QRectF&, double)>& panel) {
+  const QFont font = listColumnPreviewFont();
+  const QFontMetricsF metrics(font);
+  const QRectF textBox = metrics.boundingRect(QRectF(0, 0, width - 2 * padding, 10000),
+                                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+  const int height = int(std::ceil(textBox.height())) + 2 * padding;
+  DragPreview preview;
+  preview.size = QSize(width, height);
+  preview.paint = [text, width, height, padding, radius, panel, font](QPainter& p) {
+    const QRectF box(0, 0, width, height);
+    if (panel) panel(p, box, radius);
+    p.setPen(AppPalette::of().ink);
+    p.setFont(font);
+    p.drawText(box.adjusted(padding, padding, -padding, -padding), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+               text);
+  };
+  return preview;
+}
+
+}  // namespace
+
+ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnActions actions, QWidget* parent)
+    : QWidget(parent),
+      _list(list),
+      _navigator(navigator),
+      _actions(std::move(actions)),
+      _tiles({.key = &QuorvelCard::id,
+              .make = [this](const QuorvelCard& card) { return makeTile(card); },
+              .update =
+                  [this](CardTile* tile, const QuorvelCard& card) {
+                    const QString before = tile->shown().coverImageUrl;
+                    tile->setShown(shownOf(card, _labels, _now));
+                    if (tile->shown().coverImageUrl != before) loadCover(tile);
+                  }}) {
+  setObjectName(QStringLiteral("list-column-") + list.id());
+  setFixedWidth(_m.width);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, _m.padding, 0, 0);
+  column->setSpacing(_m.headerGap);
+
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(_m.padding + 4, 0, _m.padding, 0);
+  header->setSpacing(_m.headerGap);
+  _name = new ElidedLabel(list.name(), TextStyle::titleMedium, Tone::ink, this);
+  _name->setObjectName(QStringLiteral("list-name"));
+  header->addWidget(_name, 1);
+  _count = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+  _count->setObjectName(QStringLiteral("list-count"));
+  header->addWidget(_count);
+  _menu = new Button(Icon::dotsThree, QStringLiteral("Lijstmenu"), this);
+  _menu->setObjectName(QStringLiteral("list-menu-button"));
+  _menu->setTone(Tone::muted);
+  ButtonMetrics menuMetrics = buttonMetrics(ButtonKind::icon);
+  menuMetrics.iconSize = _m.menuIcon;
+  _menu->setMetrics(menuMetrics);
+  header->addWidget(_menu);
+  column->addLayout(header);
+
+  _scroll = new QScrollArea(this);
+  _scroll->setObjectName(QStringLiteral("list-cards"));
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(true);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->viewport()->setAutoFillBackground(false);
+  _stack = new QWidget(_scroll);
+  _stackLayout = new QVBoxLayout(_stack);
+  _stackLayout->setContentsMargins(_m.padding, 0, _m.padding, 0);
+  _stackLayout->setSpacing(0);
+  _scroll->setWidget(_stack);
+  // setWidget fills the widget; the column's own colour shows through.
+  _stack->setAutoFillBackground(false);
+  column->addWidget(_scroll, 1);
+
+  _end = new InsertSlot(
+      kListColumnCardKind, Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack,
+      _m.emptyEndArea);
+  _end->setObjectName(QStringLiteral("card-end-slot"));
+
+  _composer = new QWidget(this);
+  auto* composer = new QVBoxLayout(_composer);
+  composer->setContentsMargins(_m.padding, 0, _m.padding, _m.padding);
+  _openComposer = new Button(ButtonKind::text, QStringLiteral("Kaart toevoegen"), _composer);
+  _openComposer->setObjectName(QStringLiteral("add-card-button"));
+  _openComposer->setGlyph(Icon::plus);
+  _openComposer->setTone(Tone::muted);
+  composer->addWidget(_openComposer, 0, Qt::AlignLeft);
+  _composerOpen = new QWidget(_composer);
+  auto* open = new QHBoxLayout(_composerOpen);
+  open->setContentsMargins(0, 0, 0, 0);
+  open->setSpacing(4);
+  _field = new TextField(QString(), TextField::Mode::text, _composerOpen);
+  _field->setObjectName(QStringLiteral("card-composer-field"));
+  _field->setHint(QStringLiteral("Titel van de kaart"));
+  open->addWidget(_field, 1);
+  _submit = new Button(Icon::check, QStringLiteral("Toevoegen"), _composerOpen);
+  _submit->setObjectName(QStringLiteral("card-composer-submit"));
+  _submit->setTone(Tone::accent);
+  open->addWidget(_submit);
+  _close = new Button(Icon::x, QStringLiteral("Sluiten"), _composerOpen);
+  _close->setObjectName(QStringLiteral("card-composer-close"));
+  _close->setTone(Tone::muted);
+  open->addWidget(_close);
+  composer->addWidget(_composerOpen);
+  _composerOpen->hide();
+  column->addWidget(_composer);
+  _viewerFooter = new QWidget(this);
+  _viewerFooter->setFixedHeight(_m.viewerFooter);
+  _viewerFooter->hide();
+  column->addWidget(_viewerFooter);
+
+  connect(_openComposer, &QAbstractButton::clicked, this, [this] { openComposer(); });
+  connect(_close, &QAbstractButton::clicked, this, [this] { closeComposer(); });
+  connect(_submit, &QAbstractButton::clicked, this, [this] { submitComposer(); });
+  connect(_field, &TextField::submitted, this, [this] { submitComposer(); });
+  connect(_menu, &QAbstractButton::clicked, this, [this] { detach(openMenu(), "the list menu"); });
+
+  _tilt = new Tween(this);
+  connect(_tilt, &Tween::changed, this, [this] {
+    DragController* controller = DragController::of(this);
+    if (!controller || !controller->isDragging() || _draggedCard.isEmpty()) return;
+    const double t = _tilt->value();
+    controller->setPreviewLook(1 + 0.04 * t, 0.035 * t, 1);
+  });
+
+  DragSpec listSpec{.kind = kListColumnListKind, .axis = DragAxis::horizontal, .wheelScrolls = true};
+  listSpec.payload = [this] { return std::any(_list.id()); };
+  listSpec.preview = [this](QPoint grab) {
+    DragPreview preview =
+        listColumnPreview(_list.name(), _m.width, _m.listPreviewPadding, _m.previewRadius, _actions.paintPreviewPanel);
+    preview.hotSpot = grab;
+    preview.scale = _m.listPreviewScale;
+    return preview;
+  };
+  listSpec.onStarted = [this](QPoint) {
+    setDragged(true);
+    if (_actions.dragChanged) _actions.dragChanged(true);
+  };
+  listSpec.onEnded = [this](DragEnd end) {
+    if (end != DragEnd::sourceGone) setDragged(false);
+    if (_actions.dragChanged) _actions.dragChanged(false);
+  };
+  _listDrag = new DragSource(this, std::move(listSpec));
+
+  setList(list);
+  placeCards();
+}
+
+ListColumn::~ListColumn() {
+  // Their drags end while the column can still hear it.
+  for (DragSource* source : findChildren<DragSource*>()) delete source;
+}
+
+void ListColumn::setList(const BoardList& list) {
+  _list = list;
+  _name->setText(list.name());
+  _name->setToolTip(list.name());
+}
+
+void ListColumn::setReadOnly(bool readOnly) {
+  _readOnly = readOnly;
+  _menu->setVisible(!readOnly);
+  _composer->setVisible(!readOnly);
+  _viewerFooter->setVisible(readOnly);
+  _listDrag->setEnabled(!readOnly);
+  for (CardTile* tile : _tiles.children()) {
+    tile->setToggleEnabled(!readOnly);
+    tile->setHandlesTaps(readOnly);
+    if (auto* source = tile->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
+      source->setEnabled(!readOnly);
+  }
+}
+
+CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now) {
+  CardTileShown shown;
+  shown.title = card.title();
+  shown.completed = card.completed();
+  if (card.coverImageUrl() && !card.coverImageUrl()->isEmpty()) {
+    shown.cover = CardTileShown::Cover::image;
+    shown.coverImageUrl = *card.coverImageUrl();
+  } else if (card.coverColor() && !card.coverColor()->isEmpty()) {
+    shown.cover = CardTileShown::Cover::color;
+    shown.coverColor = boardColorOf(*card.coverColor());
+  }
+  for (const QuorvelLabel& label : labels) {
+    if (card.labelIds().contains(label.id())) shown.labels.append({label.name(), boardColorOf(label.color())});
+  }
+  if (card.dueDate()) {
+    shown.dueText = shortDate(card.dueDate()->toLocalTime());
+    shown.overdue = !card.completed() && *card.dueDate() < now;
+  }
+  shown.repeats = card.repeatRule().has_value();
+  shown.durationMinutes = card.durationMinutes();
+  shown.priority = card.priority();
+  shown.checklistDone = card.checklistDone();
+  shown.checklistTotal = card.checklistTotal();
+  return shown;
+}
+
+void ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now) {
+  _labels = labels;
+  _now = now;
+  // Every kept tile hears its card again (labels and the clock may have changed); a tile whose
+  // look is the same rebuilds nothing.
+  const KeyedSync sync = _tiles.sync(cards);
+  _count->setText(QString::number(_tiles.children().size()));
+  if (sync.made || sync.removed || !sync.moved.isEmpty() || _slots.size() != size_t(_tiles.children().size()) + 1)
+    placeCards();
+}
+
+CardTile* ListColumn::makeTile(const QuorvelCard& card) {
+  auto* tile = new CardTile(shownOf(card, _labels, _now), _stack);
+  const QString id = card.id();
+  tile->setObjectName(QStringLiteral("card-tile-") + id);
+  tile->setToggleEnabled(!_readOnly);
+  tile->setHandlesTaps(_readOnly);
+  connect(tile, &CardTile::opened, this, [this, id] {
+    if (_actions.openCard) _actions.openCard(id);
+  });
+  connect(tile, &CardTile::toggled, this, [this, id] {
+    if (!_readOnly && _actions.toggleCompleted) _actions.toggleCompleted(id);
+  });
+  DragSpec spec{.kind = kListColumnCardKind, .wheelScrolls = true};
+  spec.payload = [id] { return std::any(id); };
+  QPointer<CardTile> guard(tile);
+  spec.preview = [this, guard](QPoint grab) {
+    DragPreview preview = listColumnPreview(guard ? guard->shown().title : QString(), _m.previewWidth,
+                                            _m.previewPadding, _m.previewRadius, _actions.paintPreviewPanel);
+    preview.hotSpot = grab;
+    return preview;
+  };
+  spec.onTap = [guard] {
+    if (guard) guard->tap();
+  };
+  spec.onStarted = [this, guard, id](QPoint) {
+    if (guard) guard->setDragged(true);
+    cardDragStarted(id);
+  };
+  spec.onEnded = [this, guard, id](DragEnd end) {
+    if (end != DragEnd::sourceGone && guard) guard->setDragged(false);
+    cardDragEnded(id, end == DragEnd::sourceGone);
+  };
+  auto* source = new DragSource(tile, std::move(spec));
+  source->setEnabled(!_readOnly);
+  loadCover(tile);
+  return tile;
+}
+
+void ListColumn::loadCover(CardTile* tile) {
+  const QString address = tile->shown().coverImageUrl;
+  if (tile->shown().cover != CardTileShown::Cover::image || !_actions.loadCover) return;
+  QPointer<CardTile> guard(tile);
+  _actions.loadCover(address, tile, [guard, address](const QImage& image) {
+    // A tile whose address changed meanwhile waits for its own image.
+    if (guard && guard->shown().coverImageUrl == address) guard->setCoverImage(image);
+  });
+}
+
+void ListColumn::cardDragStarted(const QString& cardId) {
+  _draggedCard = cardId;
+  _tilt->run(0.0, 1.0, kListColumnTiltTime, motion::easeOutBack());
+  if (motion::instant()) {
+    if (DragController* controller = DragController::of(this)) controller->setPreviewLook(1.04, 0.035, 1);
+  }
+  if (_actions.dragChanged) _actions.dragChanged(true);
+}
+
+void ListColumn::cardDragEnded(const QString&, bool) {
+  _draggedCard.clear();
+  _tilt->set(0.0);
+  if (_actions.dragChanged) _actions.dragChanged(false);
+}
+
+void ListColumn::dropCard(InsertSlot* slot, const DragItem& item) {
+  const QString* cardId = std::any_cast<QString>(&item.payload);
+  if (!cardId || !_actions.moveCard) return;
+  int index = int(_tiles.children().size());
+  if (slot != _end) {
+    const auto found = std::find(_slots.begin(), _slots.end(), slot);
+    if (found == _slots.end()) return;
+    index = int(found - _slots.begin());
+  }
+  _actions.moveCard(*cardId, index);
+}
+
+void ListColumn::placeCards() {
+  const QList<CardTile*>& tiles = _tiles.children();
+  const size_t needed = size_t(tiles.size()) + 1;
+  while (_slots.size() < needed) {
+    auto* slot = new InsertSlot(kListColumnCardKind, Qt::Vertical, {}, _stack);
+    // The slot's index is read at the drop: slots stay while tiles come and go.
+    slot->setOnAccept([this, slot](const DragItem& item) { dropCard(slot, item); });
+    slot->show();
+    _slots.push_back(slot);
+  }
+  while (_slots.size() > needed) {
+    InsertSlot* gone = _slots.back();
+    _slots.pop_back();
+    // The drag layer may be calling into it.
+    gone->hide();
+    gone->deleteLater();
+  }
+  for (size_t i = 0; i < _slots.size(); ++i)
+    _slots[i]->setObjectName(QStringLiteral("card-slot-") + QString::number(i));
+  while (QLayoutItem* item = _stackLayout->takeAt(0)) delete item;
+  for (int i = 0; i < tiles.size(); ++i) {
+    _stackLayout->addWidget(_slots[size_t(i)]);
+    _stackLayout->addWidget(tiles[i]);
+    _stackLayout->addSpacing(_m.tileGap);
+  }
+  _stackLayout->addWidget(_slots.back());
+  _end->setFixedExtent(tiles.isEmpty() ? _m.emptyEndArea : _m.endArea);
+  _stackLayout->addWidget(_end);
+  _stackLayout->addStretch(1);
+}
+
+void ListColumn::setDragged(bool dragged) {
+  if (dragged) {
+    auto* dim = new QGraphicsOpacityEffect(this);
+    dim->setOpacity(CardTileMetrics{}.dragOpacity);
+    setGraphicsEffect(dim);
+  } else {
+    setGraphicsEffect(nullptr);
+  }
+}
+
+void ListColumn::openComposer() {
+  _openComposer->hide();
+  _composerOpen->show();
+  _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void ListColumn::closeComposer() {
+  _composerOpen->hide();
+  _openComposer->show();
+}
+
+void ListColumn::submitComposer() {
+  const QString title = _field->text().trimmed();
+  if (!title.isEmpty() && !_readOnly && _actions.addCard) _actions.addCard(title);
+  _field->setText(QString());
+  closeComposer();
+}
+
+QCoro::Task<void> ListColumn::openMenu() {
+  if (_readOnly) co_return;
+  QPointer<ListColumn> self(this);
+  const std::optional<QString> chosen =
+      co_await showAnchoredMenu<QString>(_navigator, _menu,
+                                         {{.text = QStringLiteral("Lijst archiveren"),
+                                           .key = QStringLiteral("archive-list"),
+                                           .value = QStringLiteral("archive"),
+                                           .icon = Icon::archive}},
+                                         QStringLiteral("list-menu"), AnchoredMenuMetrics{.itemHeight = 48});
+  if (!self || chosen != QStringLiteral("archive") || _readOnly) co_return;
+  if (_actions.archiveList) _actions.archiveList();
+}
+
+void ListColumn::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(AppPalette::of(this).sunken);
+  p.drawRoundedRect(QRectF(rect()), _m.radius, _m.radius);
+}
+
+}  // namespace quorvel

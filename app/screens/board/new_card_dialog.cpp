@@ -1,0 +1,82 @@
+#include "app/screens/board/new_card_dialog.h"
+
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/show_dialog.h"
+#include "app/widgets/text_field.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct NewCardDialogMetrics {
+  int contentWidth = 360;
+  int padding = 24;
+  int titleGap = 16;
+  int sectionGap = 12;
+  int actionsGap = 20;
+};
+constexpr NewCardDialogMetrics kNewCardDialog;
+
+class NewCardDialog final : public DialogSurface {
+public:
+  explicit NewCardDialog(QList<BoardList> lists) : _lists(std::move(lists)) {
+    setObjectName(QStringLiteral("new-card-dialog"));
+    QVBoxLayout* column = titledColumn(QStringLiteral("Nieuwe kaart"), QStringLiteral("new-card-heading"),
+                                       kNewCardDialog.padding, kNewCardDialog.titleGap);
+    title = new TextField(QString(), TextField::Mode::text, this);
+    title->setObjectName(QStringLiteral("new-card-title"));
+    title->setHint(QStringLiteral("Titel van de kaart"));
+    title->setFixedWidth(kNewCardDialog.contentWidth);
+    column->addWidget(title);
+    if (_lists.size() > 1) {
+      column->addSpacing(kNewCardDialog.sectionGap);
+      list = new QComboBox(this);
+      list->setObjectName(QStringLiteral("new-card-list"));
+      list->setFixedWidth(kNewCardDialog.contentWidth);
+      for (const BoardList& entry : _lists) list->addItem(entry.name(), entry.id());
+      column->addWidget(list);
+    }
+    column->addSpacing(kNewCardDialog.actionsGap);
+    const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Toevoegen"));
+    cancel = actions.cancel;
+    cancel->setObjectName(QStringLiteral("new-card-cancel"));
+    add = actions.confirm;
+    add->setObjectName(QStringLiteral("new-card-add"));
+  }
+
+  // None while the title is blank: the dialog stays.
+  std::optional<NewCardChoice> choice() const {
+    const QString text = title->text().trimmed();
+    if (text.isEmpty() || _lists.isEmpty()) return std::nullopt;
+    const QString listId = list ? list->currentData().toString() : _lists.first().id();
+    return NewCardChoice{listId, text};
+  }
+
+  TextField* title;
+  QComboBox* list = nullptr;
+  Button* cancel;
+  Button* add;
+
+private:
+  QList<BoardList> _lists;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<NewCardChoice>> showNewCardDialog(Navigator& navigator, QList<BoardList> lists) {
+  auto* dialog = new NewCardDialog(std::move(lists));
+  const auto submit = [dialog] {
+    if (const std::optional<NewCardChoice> choice = dialog->choice()) closeDialog(dialog, QVariant::fromValue(*choice));
+  };
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
+  QObject::connect(dialog->add, &QAbstractButton::clicked, dialog, submit);
+  QObject::connect(dialog->title, &TextField::submitted, dialog, submit);
+  return showDialog<NewCardChoice>(navigator, dialog, {.autofocus = dialog->title->lineEdit()});
+}
+
+}  // namespace quorvel

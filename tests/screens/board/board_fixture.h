@@ -1,0 +1,237 @@
+#pragma once
+
+// The board page of board "b1" in a root frame above a stand-in home, on a state scope whose
+// repository talks to the test server, with a fixed clock and timers the test moves.
+
+#include "app/data/api_client.h"
+#include "app/data/api_client_provider.h"
+#include "app/screens/board/board_screen.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
+#include "app/shell/screen_context.h"
+#include "app/state/auto_refresh_providers.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/pickers.h"
+#include "platform/clock.h"
+#include "platform/detach.h"
+#include "platform/memory_preference_store.h"
+#include "platform/preference_store_provider.h"
+#include "platform/provider_container.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
+#include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::test {
+
+inline std::string boardCard(const std::string& id, const std::string& listId, double position,
+                             const std::string& extra = "") {
+  return R"({"id":")" + id + R"(","list_id":")" + listId + R"(","title":"Kaart )" + id + R"(","position":)" +
+         nlohmann::json(position).dump() + R"(,"completed":false)" + extra + "}";
+}
+inline std::string boardList(const std::string& id, double position, bool archived = false) {
+  return R"({"id":")" + id + R"(","board_id":"b1","name":"Lijst )" + id + R"(","position":)" +
+         nlohmann::json(position).dump() + R"(,"archived":)" + (archived ? "true" : "false") + "}";
+}
+inline std::string boardItems(const std::vector<std::string>& items) {
+  std::string result = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) result += (i ? "," : "") + items[i];
+  return result + "]";
+}
+inline std::string boardReply(const std::vector<std::string>& lists, const std::vector<std::string>& cards,
+                              const std::string& role = "owner", const std::string& labels = "[]",
+                              const std::string& cardLabels = "[]") {
+  return R"({"board":{"id":"b1","name":"Verbouwing","color":"#aabbcc","position":0},"role":")" + role +
+         R"(","lists":)" + boardItems(lists) + R"(,"cards":)" + boardItems(cards) + R"(,"labels":)" + labels +
+         R"(,"cardLabels":)" + cardLabels + R"(,"checklistItems":[]})";
+}
+// Three lists: l1 holds a, b and c, l2 holds d, l3 is empty.
+inline std::string threeLists(const std::string& role = "owner") {
+  return boardReply(
+      {boardList("l1", 1), boardList("l2", 2), boardList("l3", 3)},
+      {boardCard("a", "l1", 1), boardCard("b", "l1", 2), boardCard("c", "l1", 3), boardCard("d", "l2", 1)}, role);
+}
+
+class BoardScreenTest : public ::testing::Test {
+protected:
+  BoardScreenTest() {
+    loadTestFonts();
+    motion::setDurationScale(0);
+    server.setFallback([this](const RecordedRequest& request) {
+      std::lock_guard lock(_mutex);
+      auto queued = _queued.find({request.method, request.path});
+      if (queued != _queued.end() && !queued->second.empty()) {
+        ScriptedReply reply = queued->second.front();
+        queued->second.erase(queued->second.begin());
+        return reply;
+      }
+      const auto found = _answers.find({request.method, request.path});
+      return found == _answers.end() ? ScriptedReply::json(200, "{}") : found->second;
+    });
+    container.overrideWith(apiClientProvider, [this](Ref&) {
+      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
+                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                         []() -> QCoro::Task<bool> { co_return false; });
+    });
+    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    container.overrideWith(clockProvider,
+                           [](Ref&) -> Clock { return [] { return QDateTime(QDate(2026, 3, 11), QTime(10, 0)); }; });
+    answer("GET", "/api/boards", "[]");
+  }
+
+  ~BoardScreenTest() override {
+    for (const auto& gate : _gates) gate->release();
+    frame.reset();
+    server.stop();
+  }
+
+  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
+    std::lock_guard lock(_mutex);
+    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
+  }
+  // The next such request only; with a gate it waits until released.
+  std::shared_ptr<ReplyGate> once(const std::string& method, const std::string& path, std::string body,
+                                  int status = 200, bool held = false) {
+    std::lock_guard lock(_mutex);
+    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
+    if (held) {
+      reply.gate = std::make_shared<ReplyGate>();
+      _gates.push_back(reply.gate);
+    }
+    _queued[{method, path}].push_back(reply);
+    return reply.gate;
+  }
+  void serveBoard(std::string reply) { answer("GET", "/api/boards/b1/full", std::move(reply)); }
+
+  // The frame with a stand-in home and the board page on top, once its content shows.
+  void open(std::string reply = threeLists(), ThemeMode mode = ThemeMode::light, QSize size = {1100, 720}) {
+    serveBoard(std::move(reply));
+    prefs->setString(QStringLiteral("theme_mode"), themeModeName(mode));
+    theme.follow(container);
+    frame = std::make_unique<RootFrame>(nullptr, timers);
+    frame->resize(size);
+    context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
+    home = new QWidget;
+    home->setObjectName(QStringLiteral("home-page"));
+    detach(frame->navigator().pushPage(home));
+    screen = new BoardScreen(*context, QStringLiteral("b1"));
+    detach(frame->navigator().pushPage(screen));
+    showActive(frame.get());
+    frame->navigator().finishTransition();
+    waitUntil([&] { return key(QStringLiteral("board-row"))->isVisible(); });
+    settle();
+  }
+
+  // Lays out what changed and runs what was posted.
+  void settle() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      flushDeletes();
+    }
+  }
+
+  template <typename T = QWidget>
+  T* key(const QString& name) {
+    return byKey<T>(frame.get(), name);
+  }
+  template <typename T = QWidget>
+  T* keyIn(const QString& parent, const QString& name) {
+    return byKey<T>(key(parent), name);
+  }
+  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+  std::vector<RecordedRequest> writes() const {
+    std::vector<RecordedRequest> found;
+    for (const auto& request : server.requests()) {
+      if (request.method != "GET") found.push_back(request);
+    }
+    return found;
+  }
+  std::size_t boardFetches() const {
+    std::size_t count = 0;
+    for (const auto& request : server.requests())
+      count += request.method == "GET" && request.path == "/api/boards/b1/full";
+    return count;
+  }
+
+  // The window point at the centre of `widget`.
+  QPoint inWindow(QWidget* widget, std::optional<QPoint> at = std::nullopt) const {
+    return widget->mapTo(frame.get(), at.value_or(widget->rect().center()));
+  }
+  QWindow* window() const { return frame->windowHandle(); }
+
+  // A long press on `widget`, held until it is picked up.
+  void pickUp(QWidget* widget) {
+    const QPoint at = inWindow(widget);
+    QTest::mousePress(window(), Qt::LeftButton, {}, at);
+    timers.advance(std::chrono::milliseconds(500));
+    _pointer = at;
+  }
+  // Moves the pointer over `widget` in a few steps.
+  void moveOver(QWidget* widget) {
+    const QPoint to = inWindow(widget);
+    for (int step = 1; step <= 3; ++step) QTest::mouseMove(window(), _pointer + (to - _pointer) * step / 3);
+    _pointer = to;
+    settle();
+    QTest::mouseMove(window(), inWindow(widget));
+    _pointer = inWindow(widget);
+  }
+  void release() { QTest::mouseRelease(window(), Qt::LeftButton, {}, _pointer); }
+
+  bool dragActive() { return container.read(dragActiveProvider); }
+
+  // The ids of the tiles of a column, top to bottom.
+  QStringList tilesOf(const QString& listId) {
+    settle();
+    QWidget* column = key(QStringLiteral("list-column-") + listId);
+    QList<QWidget*> tiles;
+    for (QWidget* w : column->findChildren<QWidget*>()) {
+      if (w->objectName().startsWith(QStringLiteral("card-tile-")) && w->isVisibleTo(column)) tiles.append(w);
+    }
+    std::sort(tiles.begin(), tiles.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QStringList ids;
+    for (QWidget* w : tiles) ids.append(w->objectName().mid(QStringLiteral("card-tile-").size()));
+    return ids;
+  }
+
+  TestServer server;
+  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
+  ProviderContainer container;
+  ThemeManager theme;
+  ManualTimers timers;
+  AppLifecycle lifecycle;
+  Pickers pickers;
+  std::unique_ptr<RootFrame> frame;
+  std::optional<ScreenContext> context;
+  QWidget* home = nullptr;
+  BoardScreen* screen = nullptr;
+
+private:
+  std::mutex _mutex;
+  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
+  std::map<std::pair<std::string, std::string>, std::vector<ScriptedReply>> _queued;
+  std::vector<std::shared_ptr<ReplyGate>> _gates;
+  QPoint _pointer;
+};
+
+}  // namespace quorvel::test

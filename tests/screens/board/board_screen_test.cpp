@@ -1,0 +1,255 @@
+#include "tests/screens/board/board_fixture.h"
+
+#include "app/screens/board/card_tile.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/state/boards_notifier.h"
+#include "app/widgets/kit_paint.h"
+#include "app/widgets/plain_label.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <chrono>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::boardCard;
+using test::boardList;
+using test::boardReply;
+using test::threeLists;
+
+using BoardPage = test::BoardScreenTest;
+
+TEST_F(BoardPage, ShowsTheActiveListsAsColumnsWithTheirCardsInPositionOrder) {
+  open(boardReply({boardList("l2", 2), boardList("l1", 1), boardList("old", 0.5, true)},
+                  {boardCard("b", "l1", 2), boardCard("a", "l1", 1), boardCard("x", "l1", 3, R"(,"archived":true)")}));
+  EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("list-column-old")));
+  EXPECT_LT(key(QStringLiteral("list-column-l1"))->x(), key(QStringLiteral("list-column-l2"))->x());
+  EXPECT_EQ(key(QStringLiteral("list-column-l1"))->width(), 280);
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b"}));
+  EXPECT_EQ(keyIn<QLabel>(QStringLiteral("list-column-l1"), QStringLiteral("list-count"))->text(), QStringLiteral("2"));
+  EXPECT_EQ(keyIn<QLabel>(QStringLiteral("list-column-l1"), QStringLiteral("list-name"))->text(),
+            QStringLiteral("Lijst l1"));
+  EXPECT_EQ(key<QLabel>(QStringLiteral("board-title"))->text(), QStringLiteral("Verbouwing"));
+  // Archived content lights the archive button.
+  EXPECT_FALSE(key(QStringLiteral("read-only-banner"))->isVisible());
+  EXPECT_TRUE(key(QStringLiteral("add-list-button"))->isVisible());
+}
+
+// The tile's due date: danger and semi-bold only when open and past; the local date of a local midnight.
+TEST_F(BoardPage, ATilesDueDateIsInTheDangerColourOnlyWhenTheOpenCardIsOverdue) {
+  const QString midnight = QDateTime(QDate(2026, 3, 5), QTime(0, 0)).toUTC().toString(Qt::ISODate);
+  const std::string due = R"(,"due_date":")" + midnight.toStdString() + R"(")";
+  open(boardReply({boardList("l1", 1)},
+                  {boardCard("late", "l1", 1, due), boardCard("done", "l1", 2, due + R"(,"completed":true)"),
+                   boardCard("soon", "l1", 3, R"(,"due_date":"2026-03-20T09:00:00Z","duration_minutes":90)")}));
+  struct Case {
+    const char* card;
+    QString text;
+    bool overdue;
+  };
+  for (const Case& c : {Case{"late", "5 mrt", true}, Case{"done", "5 mrt", false}, Case{"soon", "20 mrt", false}}) {
+    SCOPED_TRACE(c.card);
+    auto* tile = key<CardTile>(QStringLiteral("card-tile-") + c.card);
+    EXPECT_EQ(tile->shown().dueText, c.text);
+    EXPECT_EQ(tile->shown().overdue, c.overdue);
+  }
+  EXPECT_TRUE(test::hasKey(key(QStringLiteral("card-tile-soon")), QStringLiteral("card-duration")));
+  EXPECT_FALSE(test::hasKey(key(QStringLiteral("card-tile-late")), QStringLiteral("card-duration")));
+}
+
+// The image wins over the colour; without either there is no cover.
+TEST_F(BoardPage, ATileShowsItsCoverImageBeforeItsCoverColour) {
+  open(
+      boardReply({boardList("l1", 1)},
+                 {boardCard("both", "l1", 1, R"(,"cover_color":"#e0643c","cover_image_url":"https://x.example/a.png")"),
+                  boardCard("band", "l1", 2, R"(,"cover_color":"#e0643c")"), boardCard("none", "l1", 3)}));
+  struct Case {
+    const char* card;
+    CardTileShown::Cover cover;
+  };
+  for (const Case& c : {Case{"both", CardTileShown::Cover::image}, Case{"band", CardTileShown::Cover::color},
+                        Case{"none", CardTileShown::Cover::none}}) {
+    SCOPED_TRACE(c.card);
+    EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-") + c.card)->shown().cover, c.cover);
+  }
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-band"))->shown().coverColor, QColor(0xe0, 0x64, 0x3c));
+}
+
+// A change of the board while someone types keeps what they hold: the composer's text and focus,
+// the row's scroll, the other tiles.
+TEST_F(BoardPage, AChangeOfTheBoardKeepsTheComposersTextAndFocusAndTheRowsScroll) {
+  open(threeLists(), ThemeMode::light, {700, 600});
+  auto* row = key<QScrollArea>(QStringLiteral("board-row"));
+  row->horizontalScrollBar()->setValue(120);
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  auto* field =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  ASSERT_TRUE(field->hasFocus());
+  QTest::keyClicks(field, QStringLiteral("Verf"));
+  const QPointer<QWidget> b = key(QStringLiteral("card-tile-b"));
+
+  container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->bumpChecklistCounts(QStringLiteral("a"), 3, 1);
+  settle();
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-a"))->shown().checklistTotal, 3);
+  EXPECT_EQ(key(QStringLiteral("card-tile-b")), b.data());
+  EXPECT_EQ(field->text(), QStringLiteral("Verf"));
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(row->horizontalScrollBar()->value(), 120);
+}
+
+TEST_F(BoardPage, TheArchiveButtonOpensTheBoardsArchiveSheet) {
+  open();
+  click(key(QStringLiteral("archive-button")));
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("sheet-panel")); });
+  EXPECT_EQ(frame->navigator().routes().size(), 3);
+}
+
+// A viewer sees the notice and gets no control that writes: nothing they do sends a request.
+TEST_F(BoardPage, AViewerSeesTheNoticeAndNothingTheyDoSendsARequest) {
+  open(threeLists("viewer"));
+  server.clearRequests();
+  EXPECT_TRUE(key(QStringLiteral("read-only-banner"))->isVisible());
+  EXPECT_FALSE(key(QStringLiteral("add-list-button"))->isVisible());
+  QWidget* column = key(QStringLiteral("list-column-l1"));
+  EXPECT_FALSE(test::byKey(column, QStringLiteral("list-menu-button"))->isVisible());
+  EXPECT_FALSE(test::byKey(column, QStringLiteral("add-card-button"))->isVisible());
+
+  // The check circle, a long press and drop, and "n".
+  click(keyIn(QStringLiteral("card-tile-a"), QStringLiteral("card-check")));
+  pickUp(key(QStringLiteral("card-tile-a")));
+  EXPECT_FALSE(dragActive());
+  moveOver(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-slot-0")));
+  release();
+  pickUp(keyIn(QStringLiteral("list-column-l1"), QStringLiteral("list-name")));
+  EXPECT_FALSE(dragActive());
+  moveOver(key(QStringLiteral("list-slot-3")));
+  release();
+  QTest::keyClick(window(), Qt::Key_N);
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Je kunt dit bord alleen lezen."));
+  // The tile still opens (its sheet), and the sheets' buttons are there.
+  click(key(QStringLiteral("card-tile-b")));
+  EXPECT_TRUE(key(QStringLiteral("archive-button"))->isVisible());
+  EXPECT_TRUE(key(QStringLiteral("share-button"))->isVisible());
+  settle();
+  EXPECT_TRUE(writes().empty());
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
+  EXPECT_FALSE(key<CardTile>(QStringLiteral("card-tile-a"))->shown().completed);
+}
+
+// Access gone: one message and one way back home, however many refreshes fail after it.
+TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
+  open();
+  // As on the home: the boards are loaded.
+  const auto boards = container.listen(boardsProvider, [](const AsyncValue<QList<Board>>&) {});
+  const auto boardLists = [&] {
+    std::size_t count = 0;
+    for (const auto& r : server.requests()) count += r.method == "GET" && r.path == "/api/boards";
+    return count;
+  };
+  test::waitUntil([&] { return boardLists() == 1; });
+  answer("GET", "/api/boards/b1/full", R"({"error":"weg"})", 404);
+  timers.advance(15s);
+  test::waitUntil([&] { return frame->navigator().routes().size() == 1; });
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Je hebt geen toegang meer tot dit bord."));
+  EXPECT_EQ(frame->messages().waitingCount(), 0);
+  timers.advance(15s);
+  timers.advance(15s);
+  settle();
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  EXPECT_EQ(frame->messages().waitingCount(), 0);
+  test::waitUntil([&] { return boardLists() == 2; });
+}
+
+// Other refresh failures leave the board as it was.
+TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
+  open();
+  answer("GET", "/api/boards/b1/full", R"({"error":"kapot"})", 500);
+  timers.advance(15s);
+  test::waitUntil([&] { return boardFetches() == 2; });
+  settle();
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
+  EXPECT_FALSE(frame->messages().hasMessage());
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(BoardPage, TheFilterShowsMatchingCardsAndADropBetweenThemKeepsTheHiddenOnesNeighbours) {
+  open(boardReply(
+      {boardList("l1", 1)},
+      {boardCard("a", "l1", 1), R"({"id":"p","list_id":"l1","title":"Weekplanning","position":2.0,"completed":false})",
+       boardCard("b", "l1", 3), R"({"id":"q","list_id":"l1","title":"Plan B","position":4.0,"completed":false})"}));
+  QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(key(QStringLiteral("filter-bar"))->isVisible());
+  auto* field = keyIn<QLineEdit>(QStringLiteral("filter-field"), QString());
+  EXPECT_TRUE(field->hasFocus());
+  QTest::keyClicks(field, QStringLiteral("pLAN"));
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"p", "q"}));
+  EXPECT_EQ(keyIn<QLabel>(QStringLiteral("list-column-l1"), QStringLiteral("list-count"))->text(), QStringLiteral("2"));
+  // "n" types into the field.
+  QTest::keyClick(field, Qt::Key_N);
+  EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("new-card-dialog")));
+  QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"p", "q"}));
+
+  // q onto the slot between p and itself: right after p, so the hidden b stays after it.
+  pickUp(key(QStringLiteral("card-tile-q")));
+  ASSERT_TRUE(dragActive());
+  moveOver(keyIn(QStringLiteral("list-column-l1"), QStringLiteral("card-slot-1")));
+  release();
+  test::waitUntil([&] { return writes().size() == 1; });
+  ASSERT_EQ(writes().size(), 1u);
+  EXPECT_EQ(writes().front().path, "/api/cards/q");
+  EXPECT_EQ(nlohmann::json::parse(writes().front().body), nlohmann::json::parse(R"({"listId":"l1","position":2.5})"));
+
+  // Ctrl+F again closes the bar and clears the filter.
+  QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_FALSE(key(QStringLiteral("filter-bar"))->isVisible());
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "p", "q", "b"}));
+}
+
+TEST_F(BoardPage, NAsksForANewCardAndAddsItToTheChosenList) {
+  open();
+  answer("POST", "/api/lists/l1/cards", boardCard("n1", "l1", 4));
+  QTest::keyClick(window(), Qt::Key_N);
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("new-card-dialog")); });
+  frame->navigator().finishTransition();
+  auto* title = keyIn<QLineEdit>(QStringLiteral("new-card-title"), QString());
+  // A blank title keeps the dialog open.
+  click(key(QStringLiteral("new-card-add")));
+  EXPECT_TRUE(test::hasKey(frame.get(), QStringLiteral("new-card-dialog")));
+  QTest::keyClicks(title, QStringLiteral("  Tegels  "));
+  click(key(QStringLiteral("new-card-add")));
+  test::waitUntil([&] { return !writes().empty(); });
+  EXPECT_EQ(writes().front().method, "POST");
+  EXPECT_EQ(nlohmann::json::parse(writes().front().body).at("title"), "Tegels");
+}
+
+TEST_F(BoardPage, ABoardWithoutListsHasOneListSlotAndTheComposerAndNSaysToMakeAListFirst) {
+  open(boardReply({}, {}));
+  EXPECT_TRUE(test::hasKey(frame.get(), QStringLiteral("list-slot-0")));
+  EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("list-slot-1")));
+  QTest::keyClick(window(), Qt::Key_N);
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Maak eerst een lijst om een kaart in te zetten."));
+
+  // Blank names add nothing; a name adds the list; a column's composer adds a card.
+  answer("POST", "/api/boards/b1/lists", boardList("l9", 1));
+  click(key(QStringLiteral("add-list-button")));
+  auto* name = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
+  EXPECT_TRUE(name->hasFocus());
+  QTest::keyClicks(name, QStringLiteral("   "));
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_FALSE(key(QStringLiteral("add-list-field"))->isVisible());
+  click(key(QStringLiteral("add-list-button")));
+  QTest::keyClicks(name, QStringLiteral("Keuken"));
+  QTest::keyClick(name, Qt::Key_Return);
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("list-column-l9")); });
+  ASSERT_EQ(writes().size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(writes().front().body).at("name"), "Keuken");
+}
+
+}  // namespace
+}  // namespace quorvel
