@@ -9,8 +9,8 @@
 namespace quorvel {
 
 CoverKind coverKind(const QuorvelCard& card) {
-  if (card.coverColor()) return CoverKind::color;
   if (card.coverImageUrl()) return CoverKind::image;
+  if (card.coverColor()) return CoverKind::color;
   return CoverKind::none;
 }
 

@@ -19,7 +19,8 @@ namespace quorvel {
 
 enum class CoverKind { none, color, image };
 
-// A colour wins over an image link when another client left both.
+// The image wins over the colour when another client left both, as on the tile; anything but none
+// shows "Geen cover".
 QUORVEL_EXPORT CoverKind coverKind(const QuorvelCard& card);
 
 // The board colour whose text equals the card's cover colour exactly (case included), or -1.

@@ -34,6 +34,8 @@ TEST(CoverRules, ColourAgainstImageAgainstNone) {
       {"dark colour", QStringLiteral("#7fa0cc"), std::nullopt, CoverKind::color, -1, 3},
       {"upper-case digits from another client", QStringLiteral("#5F7EA6"), std::nullopt, CoverKind::color, -1, -1},
       {"image", std::nullopt, QStringLiteral("https://x.test/a.png"), CoverKind::image, -1, -1},
+      {"both, left by another client", QStringLiteral("#e0643c"), QStringLiteral("https://x.test/a.png"),
+       CoverKind::image, 0, -1},
   };
   for (const Case& c : cases) {
     const QuorvelCard card = cardRulesCard({.coverColor = c.color, .coverImageUrl = c.image});
