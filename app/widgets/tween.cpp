@@ -28,6 +28,7 @@ void Tween::to(double target, std::chrono::milliseconds specified, const QEasing
 
 void Tween::run(double from, double target, std::chrono::milliseconds specified, const QEasingCurve& curve) {
   _animation->stop();
+  ++_runs;
   _repeatPeriod = {};
   _waitsForShow = false;
   _target = target;
@@ -56,6 +57,7 @@ void Tween::repeat(std::chrono::milliseconds period) {
   const auto duration = motion::scaled(period);
   if (duration.count() <= 0 || motion::reduced()) return;
   _animation->stop();
+  ++_runs;
   _waitsForShow = false;
   _target = 1.0;
   _repeatPeriod = period;
@@ -72,6 +74,7 @@ void Tween::repeat(std::chrono::milliseconds period) {
 
 void Tween::stop() {
   _animation->stop();
+  ++_runs;
   _repeatPeriod = {};
   _waitsForShow = false;
   _target = _value;
@@ -79,6 +82,7 @@ void Tween::stop() {
 
 void Tween::set(double value) {
   _animation->stop();
+  ++_runs;
   _repeatPeriod = {};
   _waitsForShow = false;
   _target = value;
@@ -97,8 +101,17 @@ void Tween::finishNow() {
     return;
   }
   _animation->stop();
-  show(_target);
-  emit finished();
+  _value = _target;
+  // A hide may come from the owner's window being destroyed, with the listeners half gone: they
+  // hear of the end a turn later, or not at all when the owner went with it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, ended = _runs] {
+        if (ended != _runs) return;
+        show(_value);
+        emit finished();
+      },
+      Qt::QueuedConnection);
 }
 
 bool Tween::eventFilter(QObject* watched, QEvent* event) {

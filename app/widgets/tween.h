@@ -59,6 +59,8 @@ private:
   bool _hidden = false;
   // A run started while the owner was hidden by its own hide(): it starts when the owner shows.
   bool _waitsForShow = false;
+  // Counts the runs, so a finish announced late belongs to the run that ended.
+  int _runs = 0;
   // The repeating period to go on with when the owner shows again; zero when none.
   std::chrono::milliseconds _repeatPeriod{0};
 };

@@ -57,6 +57,22 @@ TEST_F(TweenTest, UnderReducedMotionARunEndsAtOnceAndARepeatStandsStill) {
   EXPECT_TRUE(tween->isRunning());
 }
 
+TEST_F(TweenTest, AWindowDestroyedMidRunTellsNoListener) {
+  auto* host = new QWidget;
+  auto* inside = new QWidget(host);
+  auto* running = new Tween(inside);
+  QObject listener;
+  int heard = 0;
+  QObject::connect(running, &Tween::finished, &listener, [&heard] { ++heard; });
+  host->show();
+  running->to(1.0, 200ms, motion::easeOut());
+  clock.advanceBy(50ms);
+  ASSERT_TRUE(running->isRunning());
+  delete host;  // hides its children on the way out, while their listeners may be half gone
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(heard, 0);
+}
+
 TEST_F(TweenTest, AHiddenOwnerEndsARunAtOnceAndPausesARepeatUntilShown) {
   tween->to(1.0, 200ms, motion::easeOut());
   clock.advanceBy(50ms);
@@ -64,6 +80,8 @@ TEST_F(TweenTest, AHiddenOwnerEndsARunAtOnceAndPausesARepeatUntilShown) {
   window.hide();  // the owner's window: the owner is hidden with it
   EXPECT_FALSE(tween->isRunning());
   EXPECT_EQ(tween->value(), 1.0);
+  EXPECT_EQ(finishes, 0);  // told a turn later, outside whatever hid the window
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(finishes, 1);
   // Started while hidden: the end at once.
   tween->to(0.25, 200ms, motion::easeOut());
