@@ -192,6 +192,9 @@ TEST_F(HandlersTest, SharedTextWaitingAtSignInBecomesAnInboxCard) {
     const std::size_t inboxReads = requestsTo("/api/inbox");
     (void)container->read(inboxProvider);
     waitUntil([&] { return requestsTo("/api/inbox") > inboxReads; });
+    // Its answer is in before the sign-out, which would end the fetch: here no root rules drop the
+    // holder at sign-out as the program's do, and the next round would read the ended fetch.
+    waitUntil([&] { return !container->read(inboxProvider).isLoading(); });
     timers.advance(std::chrono::milliseconds(2999));
     EXPECT_EQ(message(), QStringLiteral("Toegevoegd aan je inbox"));
     timers.advance(std::chrono::milliseconds(1));
