@@ -148,7 +148,6 @@ int runAtDpi(DWORD dpi) {
   const Run run = launch(kBundle + L"sorvane.exe", L"\"\u00e9\u00e9n twee\" --plain");
   check::that(run.finished, "the program ended by itself");
   check::equal(run.exitCode, 0ul, "exit code after the close");
-  check::that(run.windowShown, "the window was shown");
   if (!run.output.empty()) std::printf("program output:\n%s\n", run.output.c_str());
 
   const Report report = readReport(reportPath);
@@ -157,7 +156,8 @@ int runAtDpi(DWORD dpi) {
   check::equal(value(report, "entry.argument1"), std::string("--plain"), "the second argument");
   check::equal(value(report, "entry.visible"), std::string("0"), "hidden while the entry point runs");
   check::equal(value(report, "frame.visible"), std::string("0"), "hidden during the first frame");
-  check::equal(value(report, "shown.title"), std::string("Sorvane"), "title");
+  // Seen from inside: from outside, a window that shows and closes between two looks is missed.
+  check::equal(value(report, "shown.title"), std::string("Sorvane"), "the window was shown, with its title");
   check::equal(value(report, "shown.rect"), std::string(expected->rect), "origin and outer size");
   check::equal(value(report, "shown.dpi"), std::to_string(dpi), "the window's DPI");
   check::equal(value(report, "dpichanged.rect"), std::string("100,50,800x600"), "the suggested rectangle");
