@@ -29,19 +29,15 @@ QString durationFieldText(const std::optional<int>& cardMinutes) {
 }
 
 std::optional<int> durationAnswer(const QString& text) {
+  // Minutes are typed as digits alone: a sign, a point or a unit makes it no number.
   const QString trimmed = text.trimmed();
-  qsizetype at = 0;
-  bool negative = false;
-  if (at < trimmed.size() && (trimmed[at] == u'+' || trimmed[at] == u'-')) negative = trimmed[at++] == u'-';
-  if (at == trimmed.size()) return std::nullopt;
+  if (trimmed.isEmpty()) return std::nullopt;
   // Past the upper bound the exact value no longer matters, so long digit strings cannot overflow.
   int magnitude = 0;
-  for (; at < trimmed.size(); ++at) {
-    const QChar c = trimmed[at];
+  for (const QChar c : trimmed) {
     if (c < u'0' || c > u'9') return std::nullopt;
     magnitude = std::min(magnitude * 10 + (c.unicode() - u'0'), kDurationAnswerMax + 1);
   }
-  if (negative) return kDurationAnswerMin;
   return std::clamp(magnitude, kDurationAnswerMin, kDurationAnswerMax);
 }
 
