@@ -59,7 +59,7 @@ void AutoRefresh::tick() {
   if (_busy || !_host) return;
   if (_lifecycle && _lifecycle->inBackground()) return;
   if (_settings.onlyWhenRouteCurrent) {
-    if (Route* route = Route::of(_host); route && !(route->navigator() && route->navigator()->isTop(route))) return;
+    if (Route* route = Route::of(_host); route && !route->isCurrent()) return;
   }
   if (!_settings.canRefresh || !_settings.canRefresh()) return;
   if (!_settings.onRefresh) return;
