@@ -8,6 +8,7 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/failure_text.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_sheet_panel.h"
 #include "app/widgets/keyed_children.h"
@@ -56,16 +57,6 @@ struct ArchiveEntry {
   bool editable = false;
   friend bool operator==(const ArchiveEntry&, const ArchiveEntry&) = default;
 };
-
-QString archiveFailureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("onbekende fout");
-  }
-}
 
 // One edit of the board. A refusal does not stay on screen as done: the board is loaded again as
 // the server holds it, and the failure goes on to the caller.
@@ -177,7 +168,7 @@ private:
     const bool failed = !workspace && value.isError();
     _loading->setVisible(!workspace && !failed);
     _failure->setVisible(failed);
-    if (failed) _failure->setText(archiveFailureText(value.failure()));
+    if (failed) _failure->setText(failureText(value.failure()));
 
     QList<ArchiveEntry> lists;
     QList<ArchiveEntry> cards;

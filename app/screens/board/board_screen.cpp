@@ -22,6 +22,7 @@
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/failure_text.h"
 #include "app/widgets/glass_look.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/keyed_children.h"
@@ -75,16 +76,6 @@ constexpr BoardScreenMetrics kBoardScreen;
 
 const QString kBoardScreenListKind = QStringLiteral("list");
 constexpr std::chrono::seconds kBoardScreenMessageTime{4};
-
-QString boardScreenFailureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("onbekende fout");
-  }
-}
 
 // A change the page starts without awaiting it: when the server refuses it, the server's board
 // comes back on screen (the holder forgets the signature of a refused write, so the reload applies
@@ -696,7 +687,7 @@ void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
       }
     }
   } else if (value.isError()) {
-    _content->error->setText(QStringLiteral("Kon bord niet laden: ") + boardScreenFailureText(value.failure()));
+    _content->error->setText(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
     _content->setCurrentWidget(_content->error);
   } else {
     _content->setCurrentIndex(0);

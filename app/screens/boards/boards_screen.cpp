@@ -24,6 +24,7 @@
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
+#include "app/widgets/failure_text.h"
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -61,16 +62,6 @@ struct BoardsScreenMetrics {
   int gridBottom = 80;  // room for the floating button under the last row
 };
 constexpr BoardsScreenMetrics kBoardsScreen;
-
-QString failureText(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("onbekende fout");
-  }
-}
 
 }  // namespace
 

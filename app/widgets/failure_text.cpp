@@ -1,0 +1,15 @@
+#include "app/widgets/failure_text.h"
+
+namespace quorvel {
+
+QString failureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("onbekende fout");
+  }
+}
+
+}  // namespace quorvel
