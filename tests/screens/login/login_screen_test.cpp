@@ -324,16 +324,24 @@ TEST_F(LoginScreenTest, AnErrorTakesTheFocusToItsFieldAndGoesWhenThatFieldChange
 
 // An error line that comes or goes moves nothing above it, and a one-line error nothing at all.
 TEST_F(LoginScreenTest, AnErrorLineMovesNoPartOfTheForm) {
+  // Places are read once every layout the last change asked for has run: on a busy machine one turn
+  // of the loop can end between two of them.
+  const auto settle = [] {
+    for (int i = 0; i < 10; ++i) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::processEvents();
+    }
+  };
   fill(false, QStringLiteral("ann@example.org"), QString());
   click("login-server-toggle");
-  QCoreApplication::processEvents();
+  settle();
   const auto top = [&](const char* key) { return screen->findChild<QWidget*>(key)->mapTo(screen, QPoint(0, 0)).y(); };
   const std::vector<const char*> parts = {"login-subtitle", "login-email", "login-password", "login-submit",
                                           "login-mode-switch"};
   std::vector<int> before;
   for (const char* part : parts) before.push_back(top(part));
   pressEnter("login-password");
-  QCoreApplication::processEvents();
+  settle();
   ASSERT_EQ(errorLine(), QStringLiteral("Vul je wachtwoord in."));
   for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(top(parts[i]), before[i]) << parts[i];
 
@@ -342,7 +350,7 @@ TEST_F(LoginScreenTest, AnErrorLineMovesNoPartOfTheForm) {
   type("login-server", QStringLiteral("http://127.0.0.1:1"));
   pressEnter("login-password");
   test::waitUntil([&] { return !button("login-submit")->isBusy(); });
-  QCoreApplication::processEvents();
+  settle();
   ASSERT_GT(label("login-error")->height(), label("login-error")->minimumHeight());
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(top(parts[i]), before[i]) << parts[i];
 }
