@@ -12,6 +12,7 @@
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/run_from_ui.h"
+#include "app/shell/screen_openers.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"

@@ -7,13 +7,9 @@
 
 namespace quorvel {
 
-void openCardSheet(ScreenContext&, QWidget*, const QString&, const QString&) {}
-
 void openArchiveSheet(ScreenContext& context, QWidget* origin, const QString& boardId) {
   runFromUi(origin, context.messages, {}, showArchiveSheet(context, origin, boardId), "the archive sheet");
 }
-
-void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
 
 void loadCardCover(const QString& address, QObject* context, std::function<void(const QImage&)> done) {
   CoverLoader::shared().load(address, context, std::move(done));

@@ -5,7 +5,6 @@
 #include "app/screens/boards/board_tiles.h"
 #include "app/screens/boards/new_board_dialog.h"
 #include "app/screens/boards/theme_menu.h"
-#include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/update/version_footer.h"
 #include "app/shell/app_actions.h"
@@ -14,6 +13,7 @@
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/shell/run_from_ui.h"
+#include "app/shell/screen_openers.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -282,17 +282,14 @@ BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, Q
   _quickAdd->setFixedSize(kBoardsScreen.floating, kBoardsScreen.floating);
   _scroll->verticalScrollBar()->installEventFilter(this);
 
-  connect(_grid->inbox, &QAbstractButton::clicked, this,
-          [this] { openPage(QStringLiteral("Inbox"), QStringLiteral("inbox-page")); });
+  connect(_grid->inbox, &QAbstractButton::clicked, this, [this] { openInbox(_context); });
   connect(_grid->newBoard, &QAbstractButton::clicked, this,
           [this] { runFromUi(this, _context.messages, kActionFailed, createBoard(), "creating a board"); });
   connect(_grid->join, &QAbstractButton::clicked, this,
           [this] { runFromUi(this, _context.messages, {}, joinBoard(_grid->join), "joining a board"); });
   connect(_header->search, &QAbstractButton::clicked, this, [this] { openSearch(_context.navigator); });
-  connect(_header->calendar, &QAbstractButton::clicked, this,
-          [this] { openPage(QStringLiteral("Kalender"), QStringLiteral("calendar-page")); });
-  connect(_header->today, &QAbstractButton::clicked, this,
-          [this] { openPage(QStringLiteral("Vandaag"), QStringLiteral("today-page")); });
+  connect(_header->calendar, &QAbstractButton::clicked, this, [this] { openCalendar(_context); });
+  connect(_header->today, &QAbstractButton::clicked, this, [this] { openToday(_context); });
   connect(_header->theme, &QAbstractButton::clicked, this,
           [this] { runFromUi(this, _context.messages, {}, chooseThemeMode(), "theme menu"); });
   connect(_header->settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
@@ -349,10 +346,6 @@ void BoardsScreen::renderInbox(const AsyncValue<InboxInfo>& inbox) {
 }
 
 void BoardsScreen::renderThemeMode(ThemeMode mode) { _header->theme->setGlyph(themeModeIcon(mode)); }
-
-void BoardsScreen::openPage(const QString& title, const QString& key) {
-  detach(_context.navigator.pushPage(new PlaceholderPage(title, key)), "opening a page");
-}
 
 void BoardsScreen::openSettings() {
   auto* settings = new SettingsScreen(_context);

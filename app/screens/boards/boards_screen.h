@@ -55,7 +55,6 @@ private:
   void renderBoards(const AsyncValue<QList<Board>>& boards);
   void renderInbox(const AsyncValue<InboxInfo>& inbox);
   void renderThemeMode(ThemeMode mode);
-  void openPage(const QString& title, const QString& key);
   void openSettings();
   QCoro::Task<void> createBoard();
   QCoro::Task<void> joinBoard(QWidget* origin);

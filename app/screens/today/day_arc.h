@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+class UpcomingCard;
+struct DayModel;
+struct ScreenContext;
+
+// The day from 06:00 to midnight as an arc on the sky's colour, one bead per block.
+class QUORVEL_EXPORT DayArc : public QWidget {
+  Q_OBJECT
+public:
+  DayArc(ScreenContext& context, std::function<void(const UpcomingCard&)> onOpen, QWidget* parent = nullptr);
+  ~DayArc() override;
+
+  // As the timeline's: the model is shared with the day view, which keeps what it points into.
+  void setDay(const QDateTime& date, const QDateTime& now, std::shared_ptr<const DayModel> model);
+
+private:
+  ScreenContext& _context;
+  std::function<void(const UpcomingCard&)> _onOpen;
+  std::shared_ptr<const DayModel> _model;
+};
+
+}  // namespace quorvel
