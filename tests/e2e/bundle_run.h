@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -164,6 +165,43 @@ public:
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
         .has_value();
+  }
+
+  // A drag by hand: press, moves in steps, release. Between them the test waits for what the screen
+  // shows (a long press lifting its item), never for a time.
+  bool pressAt(QPoint at) {
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("mousedown"), QStringLiteral("1")})
+        .has_value();
+  }
+  bool moveTo(QPoint to, int steps = 8) {
+    const std::optional<QString> where = xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    if (!where) return false;
+    QPoint from;
+    for (const QString& line : where->split(QLatin1Char('\n'))) {
+      if (line.startsWith(QStringLiteral("X="))) from.setX(line.mid(2).toInt());
+      if (line.startsWith(QStringLiteral("Y="))) from.setY(line.mid(2).toInt());
+    }
+    for (int i = 1; i <= steps; ++i) {
+      const QPoint p = from + (to - from) * i / steps;
+      if (!xdotool(
+              {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())}))
+        return false;
+    }
+    return true;
+  }
+  bool release() { return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}).has_value(); }
+  // Where a colour covers the screen: the centre of its pixels, or none when it is nowhere.
+  static std::optional<QPoint> centreOf(const QImage& image, QColor color, QRect within = {}) {
+    const QRect area = within.isNull() ? image.rect() : within.intersected(image.rect());
+    qint64 sx = 0, sy = 0, n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = area.left(); x <= area.right(); ++x)
+        if ((line[x] & 0xffffff) == (color.rgb() & 0xffffff)) sx += x, sy += y, ++n;
+    }
+    if (n == 0) return std::nullopt;
+    return QPoint(int(sx / n), int(sy / n));
   }
 
   // How many pixels have exactly this colour.
