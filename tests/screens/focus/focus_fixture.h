@@ -87,6 +87,9 @@ protected:
 
   ~FocusTest() override {
     for (const auto& gate : _gates) gate->release();
+    // Writes still on their way finish first, so nothing resumes into a torn-down frame.
+    if (container.contains(apiClientProvider))
+      waitUntil([this] { return container.read(apiClientProvider)->pendingWrites() == 0; });
     frame.reset();
     server.stop();
   }

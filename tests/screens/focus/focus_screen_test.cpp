@@ -13,7 +13,11 @@ class FocusScreenTest : public FocusTest {
 protected:
   // Asks for focus on `cardId` as the card sheet does, and waits for the screen or the question.
   void ask(const QString& cardId) {
-    detach(openFocus(*context, QStringLiteral("b1"), cardId));
+    askEnded = false;
+    detach([](FocusScreenTest* test, QString card) -> QCoro::Task<void> {
+      co_await openFocus(*test->context, QStringLiteral("b1"), card);
+      test->askEnded = true;
+    }(this, cardId));
     settle();
   }
   void openOn(const QString& cardId) {
@@ -24,6 +28,9 @@ protected:
   FocusClock* clock() { return key<FocusClock>(QStringLiteral("focus-clock")); }
   bool screenOpen() { return shown(QStringLiteral("focus-screen")); }
   bool enabled(const QString& name) { return key(name)->isEnabled(); }
+
+  // The last ask has ended: it opened nothing, or its screen was closed.
+  bool askEnded = false;
 };
 
 TEST_F(FocusScreenTest, StartsAtTheMomentAskedAndTicksFromTheClock) {
@@ -104,9 +111,7 @@ TEST_P(FocusSwitchTest, AnotherCardsTimerIsSettledFirst) {
   // The answer comes later; both the ending and the start keep the moment focus was asked for.
   now = now.addSecs(30);
   click(c.confirm ? QStringLiteral("focus-switch") : QStringLiteral("focus-switch-dialog-cancel"));
-  if (c.confirm) waitUntil([&] { return !requests("POST", "/api/cards/c1/sessions").empty(); });
-  settle();
-  waitUntil([&] { return screenOpen() == c.switched; });
+  waitUntil([&] { return c.switched ? screenOpen() : askEnded; });
   settle();
 
   if (c.confirm) {
