@@ -152,9 +152,15 @@ QColor RecapScreen::backgroundOf(int slide) const {
   return recapLook(_slides[size_t(slide)].kind, AppPalette::of(this)).background;
 }
 
-void RecapScreen::step(int delta) { apply(_player.step(delta), index()); }
+void RecapScreen::step(int delta) {
+  const int before = index();
+  apply(_player.step(delta), before);
+}
 
-void RecapScreen::timerCompleted() { apply(_player.timerCompleted(), index()); }
+void RecapScreen::timerCompleted() {
+  const int before = index();
+  apply(_player.timerCompleted(), before);
+}
 
 void RecapScreen::apply(RecapPlayer::Timer timer, int before) {
   if (timer == RecapPlayer::Timer::keep) return;

@@ -54,25 +54,26 @@ void RecapSlideTimer::resume() {
 void RecapSlideTimer::freeze() {
   _accumulatedMs = playedMs();
   _since.reset();
-  _spent = std::move(_due);
+  _due.reset();
   _frames.reset();
 }
 
 void RecapSlideTimer::thaw() {
   if (!_running || !ownerShown()) return;
   if (!_since) _since = _clock();
+  _due.reset();
   schedule();
 }
 
 void RecapSlideTimer::schedule() {
   const qint64 rest = _duration.count() - playedMs();
-  // The handle whose tick runs now ends at the next schedule, not inside its own tick.
-  _spent = std::move(_due);
   _due = _timers.start(std::chrono::milliseconds(std::max<qint64>(1, rest)), false, [this] { check(); });
   if (!_frames) _frames = _timers.start(_frame, true, [this] { emit changed(); });
 }
 
 void RecapSlideTimer::check() {
+  // The handle whose tick runs now is not ended inside its own tick.
+  _spent = std::move(_due);
   if (!_running) return;
   if (playedMs() < _duration.count()) {
     schedule();
