@@ -16,6 +16,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
+#include "app/widgets/content_scroll_area.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -164,23 +165,23 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   column->addWidget(_planned, 0, Qt::AlignHCenter);
   column->addSpacing(kFocusScreen.sectionGap);
 
-  _checklist = new QScrollArea(content);
-  _checklist->setObjectName(QStringLiteral("focus-checklist"));
-  _checklist->setFrameShape(QFrame::NoFrame);
-  _checklist->setWidgetResizable(true);
-  _checklist->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _checklist->setMaximumSize(kFocusScreen.checklistWidth, kFocusScreen.checklistHeight);
-  _checklist->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-  _checklist->viewport()->setAutoFillBackground(false);
   _checklistRows = new QWidget;
   _checklistRows->setAutoFillBackground(false);
   auto* rowsLayout = new QVBoxLayout(_checklistRows);
   rowsLayout->setContentsMargins(0, 0, 0, 0);
   rowsLayout->setSpacing(0);
-  rowsLayout->addStretch(1);
   _rows.setLayout(rowsLayout);
-  _checklist->setWidget(_checklistRows);
-  column->addWidget(_checklist, 0, Qt::AlignHCenter);
+  // As tall as its rows up to its limit, then it scrolls inside itself.
+  _checklist = new ContentScrollArea(_checklistRows, content);
+  _checklist->setObjectName(QStringLiteral("focus-checklist"));
+  _checklist->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _checklist->setMaximumSize(kFocusScreen.checklistWidth, kFocusScreen.checklistHeight);
+  _checklist->viewport()->setAutoFillBackground(false);
+  auto* checklistRow = new QHBoxLayout;
+  checklistRow->addStretch(1);
+  checklistRow->addWidget(_checklist, 100);
+  checklistRow->addStretch(1);
+  column->addLayout(checklistRow);
   column->addSpacing(kFocusScreen.sectionGap);
 
   auto* buttons = new QWidget(content);
@@ -193,6 +194,8 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   _toggle->setGlyph(Icon::pause);
   _stop = new Button(ButtonKind::text, QStringLiteral("Stoppen"), buttons);
   _stop->setObjectName(QStringLiteral("focus-stop"));
+  // One height for the row, so the text button's label lines up with the others.
+  _stop->setMinimumHeight(_done->sizeHint().height());
   flow->addWidget(_done);
   flow->addWidget(_toggle);
   flow->addWidget(_stop);

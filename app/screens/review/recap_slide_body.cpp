@@ -215,6 +215,7 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
     auto* done = new Button(ButtonKind::text, QStringLiteral("Sluiten"), row);
     done->setObjectName(QStringLiteral("recap-done"));
     done->setTone(Tone::ink);
+    done->setMinimumHeight(copy->sizeHint().height());
     flow->addWidget(copy);
     flow->addWidget(done);
     connect(copy, &QAbstractButton::clicked, this, [this] {
