@@ -29,7 +29,8 @@ FocusClock::FocusClock(Timers& timers, Clock clock, QWidget* parent)
       _clock(clock),
       _font(textFont(TextStyle::displayLarge)),
       _ticker(new Ticker(this, timers, clock, std::chrono::seconds(1))) {
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  // It paints its own ground, so a tick repaints this widget and nothing beneath it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(_ticker, &Ticker::ticked, this, [this] { setAccessibleName(text()); });
 }
@@ -84,6 +85,7 @@ QSize FocusClock::sizeHint() const {
 void FocusClock::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
+  p.fillRect(rect(), palette.background);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setFont(_font);
   p.setPen(paused() ? palette.muted : palette.ink);

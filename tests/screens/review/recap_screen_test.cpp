@@ -209,5 +209,16 @@ TEST_F(RecapScreenTest, ACoveredStoryStandsStill) {
   EXPECT_EQ(recap->index(), 1);
 }
 
+TEST_F(RecapScreenTest, ArrowKeysStepAndEscapeCloses) {
+  play(recapWeek({}, 0, 1));
+  QTest::keyClick(recap, Qt::Key_Right);
+  EXPECT_EQ(recap->index(), 1);
+  QTest::keyClick(recap, Qt::Key_Left);
+  EXPECT_EQ(recap->index(), 0);
+  QTest::keyClick(recap, Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(shown(QStringLiteral("recap-screen")));
+}
+
 }  // namespace
 }  // namespace quorvel::test
