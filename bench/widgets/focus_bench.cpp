@@ -56,21 +56,32 @@ public:
   }
 };
 
-// Counts the paints of every widget but the clock.
+// Counts the paints of the clock, of the rest of the screen, and of what lies outside the screen
+// (the frame's overlays above it).
 class FocusBenchPaints final : public QObject {
 public:
-  explicit FocusBenchPaints(QWidget* clock) : _clock(clock) {}
+  FocusBenchPaints(QWidget* clock, QWidget* screen) : _clock(clock), _screen(screen) {}
   long clock = 0;
-  long others = 0;
+  long screen = 0;
+  long outside = 0;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched->isWidgetType()) ++(watched == _clock ? clock : others);
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget == _clock) {
+      ++clock;
+    } else if (widget == _screen || _screen->isAncestorOf(widget)) {
+      ++screen;
+    } else {
+      ++outside;
+    }
     return false;
   }
 
 private:
   QWidget* _clock;
+  QWidget* _screen;
 };
 
 // One second of a running session: the clock's tick and the repaint it asks for.
@@ -104,7 +115,7 @@ void BM_FocusClockTick(benchmark::State& state) {
     state.SkipWithError("the focus clock does not run");
     return;
   }
-  FocusBenchPaints paints(clock);
+  FocusBenchPaints paints(clock, frame.findChild<FocusScreen*>());
   qApp->installEventFilter(&paints);
   for (auto _ : state) {
     now = now.addSecs(1);
@@ -114,7 +125,9 @@ void BM_FocusClockTick(benchmark::State& state) {
   }
   qApp->removeEventFilter(&paints);
   state.counters["clock_paints_per_tick"] = benchmark::Counter(double(paints.clock) / double(state.iterations()));
-  state.counters["other_paints_per_tick"] = benchmark::Counter(double(paints.others) / double(state.iterations()));
+  state.counters["screen_paints_per_tick"] = benchmark::Counter(double(paints.screen) / double(state.iterations()));
+  state.counters["frame_overlay_paints_per_tick"] =
+      benchmark::Counter(double(paints.outside) / double(state.iterations()));
 }
 BENCHMARK(BM_FocusClockTick)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include "platform/subscription.h"
 
 #include <QCoro/QCoroTask>
+#include <QLayout>
 #include <QList>
 #include <QString>
 #include <QWidget>
