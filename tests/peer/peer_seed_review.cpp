@@ -15,9 +15,13 @@ void Peer::Impl::seedReview(const std::string& user, std::int64_t start) {
     return std::min(ms, start - 3'600'000);
   };
 
-  const std::string board = store.createBoard(user, "Huishouden", "#c9a227");
-  const std::string done = store.createList(board, "Gedaan", 0);
-  const std::string open = store.createList(board, "Nog doen", 1);
+  // On the project board, so the demo keeps its boards.
+  std::string board;
+  for (const auto& [id, entry] : store.boards().items())
+    if (entry.value("name", "") == "Verbouwing" && store.roleOn(id, user) != noRole) board = id;
+  if (board.empty()) board = store.createBoard(user, "Verbouwing", "#3fa66b");
+  const std::string done = store.createList(board, "Klusjes gedaan", 10);
+  const std::string open = store.createList(board, "Klusjes", 11);
 
   struct Chore {
     int weeks;
