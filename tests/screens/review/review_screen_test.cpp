@@ -1,5 +1,7 @@
 #include "app/screens/review/review_screen.h"
 #include "app/screens/review/recap_screen.h"
+#include "app/screens/review/recap_slide_body.h"
+#include "app/screens/review/review_tile_card.h"
 #include "app/shell/screen_openers.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/rolling_number.h"
@@ -169,6 +171,29 @@ TEST_F(ReviewScreenTest, TheStoryPlaysTheShownWeek) {
   // Intro, the postponed cards, outro.
   EXPECT_EQ(recap->slides().size(), 3u);
   EXPECT_EQ(recap->slides()[1].kind, RecapKind::postponed);
+}
+
+TEST(ReviewEntrances, TilesWaitTheirTurnAndBarsGrowByDay) {
+  struct Row {
+    int position;
+    double ms;
+    double opacity;
+    double offsetMin, offsetMax;  // of the tile's height
+  };
+  const Row rows[] = {
+      {0, 0, 0.0, 0.18, 0.18},   {0, 160, 0.5, 0.01, 0.09}, {0, 380, 1.0, 0.0, 0.0},
+      {2, 179, 0.0, 0.18, 0.18}, {2, 340, 0.5, 0.01, 0.09}, {2, 560, 1.0, 0.0, 0.0},
+  };
+  for (const Row& row : rows) {
+    const auto at = ReviewTileCard::entranceAt(row.position, row.ms);
+    EXPECT_NEAR(at.opacity, row.opacity, 1e-9) << row.position << " " << row.ms;
+    EXPECT_GE(at.offset, row.offsetMin - 1e-9) << row.position << " " << row.ms;
+    EXPECT_LE(at.offset, row.offsetMax + 1e-9) << row.position << " " << row.ms;
+  }
+  // Monday's bar is grown after 500 ms, Sunday's only after 1040 ms.
+  EXPECT_DOUBLE_EQ(RecapBars::growthAt(0, 500), 1.0);
+  EXPECT_DOUBLE_EQ(RecapBars::growthAt(6, 520), 0.5);
+  EXPECT_DOUBLE_EQ(RecapBars::growthAt(6, 1040), 1.0);
 }
 
 }  // namespace
