@@ -1,0 +1,159 @@
+#include "app/screens/week/week_proposal_dialog.h"
+
+#include "app/screens/week/week_proposal_model.h"
+#include "app/services/record_facts.h"
+#include "app/shell/screen_context.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct WeekProposalDialogMetrics {
+  int contentWidth = 400;
+  int maxContentHeight = 420;
+  int padding = 24;
+  int titleGap = 12;
+  int dayGap = 14;
+  int rowGap = 6;
+  int timeGap = 10;
+  int unplacedGap = 16;
+  int noteGap = 4;
+  int actionsGap = 20;
+  double smallText = 12;
+};
+constexpr WeekProposalDialogMetrics kWeekProposalDialog;
+
+PlainLabel* weekProposalSmall(const QString& text, Tone tone, QWidget* parent) {
+  auto* label = new PlainLabel(text, TextStyle::small, tone, parent);
+  QFont font = label->font();
+  setLogicalPixelSize(font, kWeekProposalDialog.smallText);
+  label->setFont(font);
+  return label;
+}
+
+class WeekProposalDialog final : public DialogSurface {
+public:
+  explicit WeekProposalDialog(WeekProposal proposal) : _proposal(std::move(proposal)) {
+    const WeekProposalDialogMetrics& m = kWeekProposalDialog;
+    setObjectName(QStringLiteral("week-proposal-dialog"));
+    QVBoxLayout* column =
+        titledColumn(QStringLiteral("Je week plannen"), QStringLiteral("week-proposal-title"), m.padding, m.titleGap);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("week-proposal-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(scroll);
+    auto* list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+
+    auto* intro = weekProposalSmall(weekProposalIntro(int(_proposal.moves.size())), Tone::muted, content);
+    intro->setObjectName(QStringLiteral("week-proposal-intro"));
+    intro->setWordWrap(true);
+    list->addWidget(intro);
+
+    for (const WeekProposalDay& day : proposalDays(_proposal.moves)) {
+      list->addSpacing(m.dayGap);
+      auto* heading = new PlainLabel(day.heading, TextStyle::body, Tone::ink, content);
+      QFont font = heading->font();
+      font.setWeight(QFont::DemiBold);
+      heading->setFont(font);
+      heading->setObjectName(QStringLiteral("week-proposal-day-") +
+                             day.day.date().toString(QStringLiteral("yyyy-MM-dd")));
+      list->addWidget(heading);
+      for (const WeekMove* move : day.moves) {
+        list->addSpacing(m.rowGap);
+        auto* row = new QWidget(content);
+        row->setObjectName(QStringLiteral("week-move-") + idOf(move->card));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(m.timeGap);
+        auto* time = weekProposalSmall(moveTimeRange(*move), Tone::muted, row);
+        time->setObjectName(QStringLiteral("week-move-time"));
+        line->addWidget(time);
+        auto* title = new ElidedLabel(titleOf(move->card), TextStyle::body, Tone::ink, row);
+        title->setObjectName(QStringLiteral("week-move-title"));
+        line->addWidget(title, 1);
+        list->addWidget(row);
+      }
+    }
+
+    if (!_proposal.unplaced.empty()) {
+      list->addSpacing(m.unplacedGap);
+      auto* heading =
+          new PlainLabel(QStringLiteral("Past niet voor de deadline"), TextStyle::body, Tone::danger, content);
+      QFont font = heading->font();
+      font.setWeight(QFont::DemiBold);
+      heading->setFont(font);
+      heading->setObjectName(QStringLiteral("week-unplaced-heading"));
+      list->addWidget(heading);
+      for (const UpcomingCard& card : _proposal.unplaced) {
+        list->addSpacing(m.rowGap);
+        auto* title = new ElidedLabel(titleOf(card), TextStyle::body, Tone::ink, content);
+        title->setObjectName(QStringLiteral("week-unplaced-") + idOf(card));
+        list->addWidget(title);
+      }
+      list->addSpacing(m.noteGap);
+      auto* note = weekProposalSmall(
+          QStringLiteral("Die laat ik staan. Maak er tijd voor vrij, of schuif de deadline."), Tone::muted, content);
+      note->setObjectName(QStringLiteral("week-unplaced-note"));
+      note->setWordWrap(true);
+      list->addWidget(note);
+    }
+    list->addStretch(1);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    content->setFixedWidth(m.contentWidth);
+    scroll->setFixedWidth(m.contentWidth);
+    scroll->setFixedHeight(std::min(m.maxContentHeight, content->sizeHint().height()));
+    column->addWidget(scroll);
+
+    column->addSpacing(m.actionsGap);
+    if (_proposal.moves.empty()) {
+      auto* row = new QHBoxLayout;
+      row->addStretch(1);
+      cancel = new Button(ButtonKind::text, QStringLiteral("Sluiten"), this);
+      row->addWidget(cancel);
+      column->addLayout(row);
+    } else {
+      const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Plan de week"));
+      cancel = actions.cancel;
+      confirm = actions.confirm;
+      confirm->setObjectName(QStringLiteral("confirm-week-plan"));
+    }
+    cancel->setObjectName(QStringLiteral("week-proposal-cancel"));
+  }
+
+  Button* cancel = nullptr;
+  Button* confirm = nullptr;
+
+private:
+  // The day groups point into it.
+  const WeekProposal _proposal;
+};
+
+}  // namespace
+
+QCoro::Task<bool> showWeekProposalDialog(ScreenContext& context, WeekProposal proposal) {
+  auto* dialog = new WeekProposalDialog(std::move(proposal));
+  QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog, false); });
+  if (dialog->confirm)
+    QObject::connect(dialog->confirm, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog, true); });
+  const std::optional<bool> answer = co_await showDialog<bool>(
+      context.navigator, dialog, {.autofocus = dialog->confirm ? dialog->confirm : dialog->cancel});
+  co_return answer.value_or(false);
+}
+
+}  // namespace quorvel
