@@ -40,7 +40,8 @@ WeekCardChip::WeekCardChip(const UpcomingCard& card, const QDateTime& day, QWidg
   // Tab reaches it; a click does not leave a ring behind.
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // Preferred, not Fixed: a fixed height would cap the height for the width at the hint.
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setToolTip(_shown.title);

@@ -246,7 +246,10 @@ WeekCardChip* WeekDayColumn::makeCardChip(const UpcomingCard& card) {
   connect(chip, &WeekCardChip::opened, this, [this, guard] {
     if (guard && _actions.openCard) _actions.openCard(guard->card());
   });
-  DragSpec spec{.kind = kWeekCardDragKind, .longPress = kWeekDayColumnLongPress, .wheelScrolls = true};
+  DragSpec spec{.kind = kWeekCardDragKind,
+                .longPress = kWeekDayColumnLongPress,
+                .wheelScrolls = true,
+                .edgeScroll = {.area = _actions.row, .orientations = Qt::Horizontal}};
   spec.payload = [guard] { return guard ? std::any(WeekCardDrag{guard->card(), guard->day()}) : std::any(); };
   spec.preview = [guard](QPoint grab) {
     const WeekChipMetrics m;

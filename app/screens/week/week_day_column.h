@@ -7,7 +7,9 @@
 #include "app/services/day_layout.h"
 #include "app/widgets/keyed_children.h"
 
+#include <QAbstractScrollArea>
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -49,6 +51,8 @@ struct WeekDayColumnActions {
   std::function<void(const QDateTime& day, bool over)> hover;
   std::function<void(const WeekCardDrag& drag, const QDateTime& to)> drop;
   std::function<void(bool active)> dragChanged;
+  // The row of columns, which scrolls sideways while a dragged card nears its edges.
+  QPointer<QAbstractScrollArea> row;
 };
 
 struct WeekDayColumnMetrics {

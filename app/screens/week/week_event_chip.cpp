@@ -34,7 +34,7 @@ WeekEventChip::WeekEventChip(const CalEvent& event, QWidget* parent)
   setObjectName(keyOf(event));
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setToolTip(event.title());

@@ -82,6 +82,8 @@ public:
         line->setSpacing(m.timeGap);
         auto* time = weekProposalSmall(moveTimeRange(*move), Tone::muted, row);
         time->setObjectName(QStringLiteral("week-move-time"));
+        // The titles line up whatever the digits.
+        time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:00 – 00:00")));
         line->addWidget(time);
         auto* title = new ElidedLabel(titleOf(move->card), TextStyle::body, Tone::ink, row);
         title->setObjectName(QStringLiteral("week-move-title"));

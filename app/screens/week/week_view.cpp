@@ -30,6 +30,7 @@
 #include "platform/provider_container.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -117,12 +118,23 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
   auto* space = new QWidget(header);
   space->setFixedSize(kWeekView.stepGap - kWeekView.headerGap, 1);
   flow->addWidget(space);
-  _thisWeek = new OptionChip(QStringLiteral("Deze week"), false, std::nullopt, header);
+  // The flow places items at the top of their line; the chips sit in boxes as high as the buttons.
+  const int line = _previous->sizeHint().height();
+  const auto centred = [header, flow, line](OptionChip* chip) {
+    auto* box = new QWidget(header);
+    box->setFixedHeight(line);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chip, 0, Qt::AlignVCenter);
+    flow->addWidget(box);
+    return box;
+  };
+  _thisWeek = new OptionChip(QStringLiteral("Deze week"), false, std::nullopt);
   _thisWeek->setObjectName(QStringLiteral("week-this-week"));
-  flow->addWidget(_thisWeek);
-  _plan = new OptionChip(QStringLiteral("Plan mijn week"), false, Icon::sparkle, header);
+  _thisWeekBox = centred(_thisWeek);
+  _plan = new OptionChip(QStringLiteral("Plan mijn week"), false, Icon::sparkle);
   _plan->setObjectName(QStringLiteral("week-plan"));
-  flow->addWidget(_plan);
+  centred(_plan);
   column->addWidget(header);
 
   _scroll = new QScrollArea(this);
@@ -146,6 +158,7 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
       .hover = [this](const QDateTime& day, bool over) { hover(day, over); },
       .drop = [this](const WeekCardDrag& drag, const QDateTime& to) { drop(drag, to); },
       .dragChanged = [this](bool active) { setDragActive(active); },
+      .row = _scroll,
   };
   for (WeekDayColumn*& day : _columns) day = new WeekDayColumn(actions, _row);
   _scroll->setWidget(_row);
@@ -233,7 +246,7 @@ void WeekView::follow(const QDateTime& weekStart) {
 
 void WeekView::renderHeader() {
   _label->setText(weekLabel(_weekStart));
-  _thisWeek->setVisible(_weekStart != weekDays(_now)[0]);
+  _thisWeekBox->setVisible(_weekStart != weekDays(_now)[0]);
   _plan->setText(_planBusy ? QStringLiteral("Bezig…") : QStringLiteral("Plan mijn week"));
   _plan->updateGeometry();
 }

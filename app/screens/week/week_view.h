@@ -75,6 +75,7 @@ private:
   PlainLabel* _label;
   Button* _next;
   OptionChip* _thisWeek;
+  QWidget* _thisWeekBox;
   OptionChip* _plan;
   QScrollArea* _scroll;
   QWidget* _row;

@@ -163,6 +163,25 @@ TEST_F(WeekViewScreen, ADragToAnotherDaySendsOneUpdateAndDroppingOnItsOwnDaySend
   EXPECT_EQ(test::weekInstantOf(bodyOf(writes().back())["startAt"]), local(2026, 12, 16, 14, 30));
 }
 
+// At a narrow width the row scrolls sideways while a lifted card is held near its edge, so every
+// day can be reached.
+TEST_F(WeekViewScreen, ADragNearTheRowsEdgeScrollsItSideways) {
+  addCard({.id = "a", .start = local(2026, 12, 14, 9)});
+  now = local(2026, 12, 14, 8);
+  open({480, 720});
+  auto* scroll = key<QScrollArea>(QStringLiteral("week-scroll"));
+  ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+  pickUp(keyIn(dayKey("week-day-", -2), QStringLiteral("week-card-a")));
+  QWidget* viewport = scroll->viewport();
+  QTest::mouseMove(window(), viewport->mapTo(frame.get(), QPoint(viewport->width() - 10, viewport->height() / 2)));
+  timers.advance(160ms);
+  EXPECT_GT(scroll->horizontalScrollBar()->value(), 0);
+  QTest::keyClick(window(), Qt::Key_Escape);
+  release();
+  EXPECT_FALSE(dragActive());
+}
+
 // Completed cards and a viewer's cards stay where they are under a long press.
 TEST_F(WeekViewScreen, CompletedAndViewedCardsCannotBeLiftedButStillOpen) {
   addCard({.id = "done", .start = local(2026, 12, 16, 9), .completed = true});
