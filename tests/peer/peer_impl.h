@@ -290,6 +290,8 @@ struct Peer::Impl {
   void installRoutes();
   void installFaults();
   DemoAccount seedDemo();
+  // The week view's sample data for the demo account.
+  void seedWeek(const std::string& userId, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 
