@@ -20,6 +20,7 @@
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_layer.h"
 #include "app/widgets/pickers.h"
+#include "app/widgets/text_fit.h"
 #include "platform/clock.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -86,7 +87,8 @@ private:
 };
 
 struct WeekScene {
-  WeekScene() : frame(nullptr, timers) {
+  // `withEvents`: 200 events in and around the week, shown as chips too.
+  explicit WeekScene(bool withEvents) : frame(nullptr, timers) {
     motion::setDurationScale(0);
     std::mt19937 random(20261216);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -110,7 +112,7 @@ struct WeekScene {
       f.title = QStringLiteral("Afspraak");
       f.start = atMinute(localMidnight(kWeekBenchNow.date().addDays(pick(-1, 7))), pick(28, 80) * 15).toUTC();
       f.end = f.start.addSecs(60 * 15 * pick(1, 6));
-      events.append(CalEvent(f));
+      if (withEvents) events.append(CalEvent(f));
     }
     state.overrideWith(clockProvider, [](Ref&) -> Clock { return [] { return kWeekBenchNow; }; });
     state.overrideWith(agendaProvider, [this](const QDateTime& day) {
@@ -155,16 +157,25 @@ double weekBenchMedian(std::vector<double>& values) {
 
 // A view made on the loaded holders, laid out and painted whole.
 void BM_WeekViewSevenTimesFiftyCardsToPainted(benchmark::State& state) {
-  WeekScene scene;
+  WeekScene scene(false);
   QImage image = frameImage(scene.frame);
   std::vector<double> times;
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     WeekView* view = scene.makeView();
+    const auto t1 = std::chrono::steady_clock::now();
     scene.page->layout()->activate();
+    const auto t2 = std::chrono::steady_clock::now();
     QCoreApplication::sendPostedEvents();
+    const auto t3 = std::chrono::steady_clock::now();
     scene.frame.render(&image);
     const auto end = std::chrono::steady_clock::now();
+    if (qEnvironmentVariableIsSet("WEEK_BENCH_PHASES"))
+      fprintf(stderr, "layouts %d make %.1f activate %.1f posted %.1f render %.1f\n", TextFit::layoutCount(),
+              std::chrono::duration<double, std::milli>(t1 - begin).count(),
+              std::chrono::duration<double, std::milli>(t2 - t1).count(),
+              std::chrono::duration<double, std::milli>(t3 - t2).count(),
+              std::chrono::duration<double, std::milli>(end - t3).count());
     times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     state.PauseTiming();
     delete view;
@@ -178,7 +189,7 @@ BENCHMARK(BM_WeekViewSevenTimesFiftyCardsToPainted)->Unit(benchmark::kMillisecon
 // One pointer move of a lifted card, back and forth over the seven columns: the preview follows,
 // the column under it lights up or goes dark, and the window repaints what changed.
 void BM_WeekDragStepAcrossColumns(benchmark::State& state) {
-  WeekScene scene;
+  WeekScene scene(false);
   WeekView* view = scene.makeView();
   scene.page->layout()->activate();
   QCoreApplication::processEvents();
@@ -218,7 +229,7 @@ BENCHMARK(BM_WeekDragStepAcrossColumns)->Unit(benchmark::kMillisecond);
 // The tap on "Plan mijn week" until the proposal is on screen: the holders read, the candidates
 // chosen and planned around the events, and the dialog built and shown.
 void BM_PlanMyWeekFiveHundredCandidates(benchmark::State& state) {
-  WeekScene scene;
+  WeekScene scene(true);
   WeekView* view = scene.makeView();
   scene.page->layout()->activate();
   QCoreApplication::processEvents();

@@ -69,6 +69,10 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
   const QDate today = QDate::currentDate();
   if (today.dayOfWeek() >= 6) GTEST_SKIP() << "the day after tomorrow lies in the next week";
   const peer::DemoAccount demo = peer->seedDemo();
+  // No reminder banner over the header, whatever the hour of the run.
+  nlohmann::json state = peer->state();
+  for (auto& [id, card] : state.at("cards").items()) card["remind_minutes_before"] = nullptr;
+  peer->loadState(state);
   BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QString::fromStdString(demo.email));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
@@ -80,7 +84,7 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
 
   ASSERT_TRUE(run.click(weekBundleTodayButton()));
   // The selected "Dag" pill is the accent fill in the header; "Week" is its neighbour.
-  const QRect header(kWeekBundleWindow.x() + 640, kWeekBundleWindow.y(), 640, 100);
+  const QRect header(kWeekBundleWindow.x() + 640, kWeekBundleWindow.y(), 640, 80);
   std::optional<QPoint> day;
   ASSERT_TRUE(run.waitForScreen([&](const QImage& s) {
     return (day = BundleRun::centreOf(s, kWeekBundleAccent, header)).has_value();

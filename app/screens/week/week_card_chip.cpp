@@ -117,8 +117,12 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
 int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _fit)); }
 
 QSize WeekCardChip::sizeHint() const {
-  const int width = std::max(kWeekCardChip.previewWidth, this->width());
-  return {width, heightForWidth(width)};
+  // Layouts ask for the height at the real width; a hint without laying out the title keeps the
+  // columns from laying out every title once more at a width nobody shows.
+  const WeekChipMetrics& m = kWeekCardChip;
+  double height = 2 * m.padding + QFontMetricsF(weekCardChipTitleFont(false)).height();
+  if (!_shown.line.text.isEmpty()) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
+  return {m.previewWidth, int(std::ceil(height))};
 }
 
 void WeekCardChip::paintEvent(QPaintEvent*) {

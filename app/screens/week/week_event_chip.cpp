@@ -63,8 +63,9 @@ int WeekEventChip::heightForWidth(int width) const {
 }
 
 QSize WeekEventChip::sizeHint() const {
-  const int width = std::max(kWeekEventChip.previewWidth, this->width());
-  return {width, heightForWidth(width)};
+  // One line: the height for the real width comes from heightForWidth.
+  return {kWeekEventChip.previewWidth,
+          int(std::ceil(2 * kWeekEventChip.padding + QFontMetricsF(weekEventChipFont()).height()))};
 }
 
 void WeekEventChip::paintEvent(QPaintEvent*) {

@@ -3,15 +3,20 @@
 #include "app/screens/week/week_proposal_model.h"
 #include "app/services/record_facts.h"
 #include "app/shell/screen_context.h"
+#include "app/theme/app_palette.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
-#include "app/widgets/elided_label.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
+#include "app/widgets/text_fit.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace quorvel {
 
@@ -39,6 +44,47 @@ PlainLabel* weekProposalSmall(const QString& text, Tone tone, QWidget* parent) {
   label->setFont(font);
   return label;
 }
+
+// One row of the proposal, painted: a card's time range (muted, small) and its title on one line,
+// or the title alone. Hundreds of rows stay cheap to make.
+class WeekProposalRow final : public QWidget {
+public:
+  WeekProposalRow(QString time, QString title, QWidget* parent)
+      : QWidget(parent), _time(std::move(time)), _title(std::move(title)) {
+    setToolTip(_title);
+    setFixedHeight(int(std::ceil(QFontMetricsF(titleFont()).height())));
+  }
+  const QString& title() const { return _title; }
+  const QString& time() const { return _time; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    double x = 0;
+    if (!_time.isEmpty()) {
+      const QFont font = timeFont();
+      p.setFont(font);
+      p.setPen(palette.muted);
+      p.drawText(QRectF(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, _time);
+      // The titles line up whatever the digits.
+      x = QFontMetricsF(font).horizontalAdvance(QStringLiteral("00:00 – 00:00")) + kWeekProposalDialog.timeGap;
+    }
+    const QFont font = titleFont();
+    p.setFont(font);
+    p.setPen(palette.ink);
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               _fit.elided(_title, font, std::max(0.0, width() - x)));
+  }
+
+private:
+  static QFont timeFont() { return textFont(TextStyle::small, kWeekProposalDialog.smallText); }
+  static QFont titleFont() { return textFont(TextStyle::body); }
+
+  QString _time;
+  QString _title;
+  TextFit _fit;
+};
 
 class WeekProposalDialog final : public DialogSurface {
 public:
@@ -75,19 +121,8 @@ public:
       list->addWidget(heading);
       for (const WeekMove* move : day.moves) {
         list->addSpacing(m.rowGap);
-        auto* row = new QWidget(content);
+        auto* row = new WeekProposalRow(moveTimeRange(*move), titleOf(move->card), content);
         row->setObjectName(QStringLiteral("week-move-") + idOf(move->card));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(m.timeGap);
-        auto* time = weekProposalSmall(moveTimeRange(*move), Tone::muted, row);
-        time->setObjectName(QStringLiteral("week-move-time"));
-        // The titles line up whatever the digits.
-        time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00:00 – 00:00")));
-        line->addWidget(time);
-        auto* title = new ElidedLabel(titleOf(move->card), TextStyle::body, Tone::ink, row);
-        title->setObjectName(QStringLiteral("week-move-title"));
-        line->addWidget(title, 1);
         list->addWidget(row);
       }
     }
@@ -103,7 +138,7 @@ public:
       list->addWidget(heading);
       for (const UpcomingCard& card : _proposal.unplaced) {
         list->addSpacing(m.rowGap);
-        auto* title = new ElidedLabel(titleOf(card), TextStyle::body, Tone::ink, content);
+        auto* title = new WeekProposalRow(QString(), titleOf(card), content);
         title->setObjectName(QStringLiteral("week-unplaced-") + idOf(card));
         list->addWidget(title);
       }

@@ -23,7 +23,7 @@ protected:
   QStringList rows() {
     QList<QWidget*> found;
     for (QWidget* w : dialog()->findChildren<QWidget*>())
-      if (w->objectName().startsWith(QStringLiteral("week-move-")) && w->findChild<QLabel*>()) found.append(w);
+      if (w->objectName().startsWith(QStringLiteral("week-move-"))) found.append(w);
     std::sort(found.begin(), found.end(), [&](QWidget* a, QWidget* b) {
       return a->mapTo(dialog(), QPoint()).y() < b->mapTo(dialog(), QPoint()).y();
     });

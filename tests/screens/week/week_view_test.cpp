@@ -1,6 +1,7 @@
 #include "tests/screens/week/week_fixture.h"
 
 #include "app/screens/week/week_day_column.h"
+#include "app/theme/app_palette.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/option_chip.h"
 
@@ -95,7 +96,10 @@ TEST_F(WeekViewScreen, AColumnShowsItsEventsThenItsCardsItsCountAndItsEmptyLine)
   for (QWidget* w : chips) order.append(w->objectName());
   EXPECT_EQ(order, (QStringList{"week-event-k1-u2", "week-event-k1-u1", "week-card-plan", "week-card-late"}));
   EXPECT_EQ(keyIn<QLabel>(wed, dayKey("week-count-", 0))->text(), QStringLiteral("2"));
-  EXPECT_EQ(keyIn<QWidget>(wed, dayKey("week-open-", 0))->findChild<QLabel*>()->text(), QStringLiteral("Wo 16"));
+  auto* todayTitle = keyIn<QWidget>(wed, dayKey("week-open-", 0))->findChild<QLabel*>();
+  EXPECT_EQ(todayTitle->text(), QStringLiteral("Wo 16"));
+  // The colour the label paints with, not only the one it was given.
+  EXPECT_EQ(todayTitle->palette().color(todayTitle->foregroundRole()), AppPalette::of(todayTitle).accent);
   const auto& column = *static_cast<WeekDayColumn*>(key(wed));
   EXPECT_TRUE(column.shownColumn().isToday);
   // An overdue card stands on today's column as late, and not on the days it passed.
@@ -108,6 +112,10 @@ TEST_F(WeekViewScreen, AColumnShowsItsEventsThenItsCardsItsCountAndItsEmptyLine)
   EXPECT_TRUE(test::hasKey(key(dayKey("week-day-", 4)), QStringLiteral("week-card-sun")));
   const auto& sunday = *static_cast<WeekDayColumn*>(key(dayKey("week-day-", 4)));
   EXPECT_EQ(loadBarFill(sunday.shownColumn().load).fraction, 0.0);
+
+  // An event chip opens its details.
+  click(keyIn(wed, QStringLiteral("week-event-k1-u1")));
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("event-dialog")); });
 }
 
 // A long press lifts a card; only another day lights up; the drop sends one update that keeps the
