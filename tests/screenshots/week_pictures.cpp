@@ -25,9 +25,9 @@ protected:
     addCard({.id = "d", .due = local(2026, 12, 17, 17), .minutes = 120, .title = "Belastingaangifte"});
     addCard(
         {.id = "e", .start = local(2026, 12, 15, 9), .minutes = 30, .completed = true, .title = "Boodschappen gedaan"});
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 13; ++i)
       addCard({.id = "f" + std::to_string(i),
-               .start = local(2026, 12, 18, 9 + i),
+               .start = local(2026, 12, 18, 8 + i),
                .minutes = 60,
                .title = "Klus " + std::to_string(i + 1)});
     addCard({.id = "g", .due = local(2026, 12, 20), .title = "Verjaardag oma", .role = "viewer"});

@@ -13,10 +13,12 @@
 #include "app/widgets/plain_label.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -131,15 +133,17 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
   column->addWidget(_load);
   column->addSpacing(_m.loadGap);
 
+  // The chips are placed by hand at the list's one width: a layout would ask every title's
+  // height at each width it passes through, and a scroll bar that comes and goes would narrow
+  // them all. The bar floats over the list's edge instead.
   _scroll = new QScrollArea(this);
   _scroll->setFrameShape(QFrame::NoFrame);
-  _scroll->setWidgetResizable(true);
+  _scroll->setWidgetResizable(false);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->viewport()->setAutoFillBackground(false);
+  _scroll->viewport()->installEventFilter(this);
   _chips = new QWidget(_scroll);
-  _chipLayout = new QVBoxLayout(_chips);
-  _chipLayout->setContentsMargins(0, 0, 0, _m.padding);
-  _chipLayout->setSpacing(_m.chipGap);
   _empty = new PlainLabel(QString(), TextStyle::small, Tone::muted, _chips);
   QFont emptyFont = _empty->font();
   setLogicalPixelSize(emptyFont, _m.emptyText);
@@ -149,7 +153,17 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
   _scroll->setWidget(_chips);
   _chips->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
-  placeChips();
+  _bar = new QScrollBar(Qt::Vertical, this);
+  _bar->hide();
+  QScrollBar* inner = _scroll->verticalScrollBar();
+  connect(inner, &QScrollBar::rangeChanged, _bar, [this](int min, int max) {
+    _bar->setRange(min, max);
+    _bar->setPageStep(_scroll->verticalScrollBar()->pageStep());
+    _bar->setVisible(max > min);
+    _bar->raise();
+  });
+  connect(inner, &QScrollBar::valueChanged, _bar, &QScrollBar::setValue);
+  connect(_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
 
   connect(_header, &QAbstractButton::clicked, this, [this] {
     if (_actions.openDay && _day.isValid()) _actions.openDay(_day);
@@ -224,15 +238,14 @@ void WeekDayColumn::render() {
   cards.reserve(qsizetype(_column.agenda.scheduled.size() + _column.agenda.due.size()));
   for (const UpcomingCard& card : _column.agenda.scheduled) cards.append(card);
   for (const UpcomingCard& card : _column.agenda.due) cards.append(card);
-  const KeyedSync eventSync = _eventChips.sync(events);
-  const KeyedSync cardSync = _cardChips.sync(cards);
-  if (eventSync.made || eventSync.removed || !eventSync.moved.isEmpty() || cardSync.made || cardSync.removed ||
-      !cardSync.moved.isEmpty())
-    placeChips();
-
+  _eventChips.sync(events);
+  _cardChips.sync(cards);
   const bool none = events.isEmpty() && cards.isEmpty();
   _empty->setText(emptyColumnText(_column.load));
   _empty->setVisible(none && !_loading);
+  // Heights are kept per width, so placing what did not change costs little. A hidden column
+  // places its chips once it has its size.
+  if (_scroll->viewport()->isVisible()) placeChips();
   update();
 }
 
@@ -302,11 +315,26 @@ WeekEventChip* WeekDayColumn::makeEventChip(const CalEvent& event) {
 }
 
 void WeekDayColumn::placeChips() {
-  while (QLayoutItem* item = _chipLayout->takeAt(0)) delete item;
-  _chipLayout->addWidget(_empty);
-  for (WeekEventChip* chip : _eventChips.children()) _chipLayout->addWidget(chip);
-  for (WeekCardChip* chip : _cardChips.children()) _chipLayout->addWidget(chip);
-  _chipLayout->addStretch(1);
+  const QSize space = _scroll->viewport()->size();
+  const int width = space.width();
+  int y = 0;
+  const auto place = [&](QWidget* chip) {
+    if (chip->isHidden()) return;
+    const int height = chip->heightForWidth(width);
+    chip->setGeometry(0, y, width, height);
+    y += height + _m.chipGap;
+  };
+  place(_empty);
+  for (WeekEventChip* chip : _eventChips.children()) place(chip);
+  for (WeekCardChip* chip : _cardChips.children()) place(chip);
+  _chips->resize(width, std::max(space.height(), y - _m.chipGap + _m.padding));
+  // In the column's end margin, beside the chips.
+  _bar->setGeometry(_scroll->geometry().right() + 2, _scroll->geometry().top(), _m.padding - 3, _scroll->height());
+}
+
+bool WeekDayColumn::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _scroll->viewport() && event->type() == QEvent::Resize) placeChips();
+  return QWidget::eventFilter(watched, event);
 }
 
 void WeekDayColumn::paintEvent(QPaintEvent*) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 class QScrollArea;
-class QVBoxLayout;
+class QScrollBar;
 
 namespace quorvel {
 
@@ -90,6 +90,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   WeekCardChip* makeCardChip(const UpcomingCard& card);
@@ -113,8 +114,8 @@ private:
   Header* _header;
   LoadBar* _load;
   QScrollArea* _scroll;
+  QScrollBar* _bar;  // over the list's edge, so the chips keep one width
   QWidget* _chips;
-  QVBoxLayout* _chipLayout;
   PlainLabel* _empty;
   KeyedChildren<CalEvent, WeekEventChip> _eventChips;
   KeyedChildren<UpcomingCard, WeekCardChip> _cardChips;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace quorvel {
 namespace {
@@ -188,6 +189,27 @@ TEST_F(WeekViewScreen, ADragNearTheRowsEdgeScrollsItSideways) {
   QTest::keyClick(window(), Qt::Key_Escape);
   release();
   EXPECT_FALSE(dragActive());
+}
+
+// A full day scrolls its own list, by the wheel or by the bar at its edge, and the chips keep the
+// list's whole width.
+TEST_F(WeekViewScreen, AFullDayScrollsItsList) {
+  for (int i = 0; i < 20; ++i)
+    addCard({.id = "c" + std::to_string(i), .start = local(2026, 12, 16, 8).addSecs(1800 * i), .minutes = 30});
+  open({1100, 600});
+  const QString today = dayKey("week-day-", 0);
+  auto* bar = key(today)->findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  auto* list = key(today)->findChild<QScrollArea*>();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(keyIn(today, QStringLiteral("week-card-c0"))->width(), list->viewport()->width());
+  QWheelEvent wheel(QPointF(20, 20), list->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(list->viewport(), &wheel);
+  EXPECT_GT(bar->value(), 0);
+  EXPECT_EQ(list->verticalScrollBar()->value(), bar->value());
+  // A day with room shows no bar.
+  EXPECT_FALSE(key(dayKey("week-day-", 1))->findChild<QScrollBar*>()->isVisible());
 }
 
 // Completed cards and a viewer's cards stay where they are under a long press.
