@@ -290,8 +290,8 @@ struct Peer::Impl {
   void installRoutes();
   void installFaults();
   DemoAccount seedDemo();
-  // The week view's sample data for the demo account.
-  void seedWeek(const std::string& userId, std::int64_t start);
+  // The week view's sample data, on the demo's week board (its lists Monday to Sunday).
+  void seedWeek(const std::vector<std::string>& dayLists, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 
