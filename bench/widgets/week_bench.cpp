@@ -20,7 +20,6 @@
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_layer.h"
 #include "app/widgets/pickers.h"
-#include "app/widgets/text_fit.h"
 #include "platform/clock.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -163,19 +162,10 @@ void BM_WeekViewSevenTimesFiftyCardsToPainted(benchmark::State& state) {
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     WeekView* view = scene.makeView();
-    const auto t1 = std::chrono::steady_clock::now();
     scene.page->layout()->activate();
-    const auto t2 = std::chrono::steady_clock::now();
     QCoreApplication::sendPostedEvents();
-    const auto t3 = std::chrono::steady_clock::now();
     scene.frame.render(&image);
     const auto end = std::chrono::steady_clock::now();
-    if (qEnvironmentVariableIsSet("WEEK_BENCH_PHASES"))
-      fprintf(stderr, "layouts %d make %.1f activate %.1f posted %.1f render %.1f\n", TextFit::layoutCount(),
-              std::chrono::duration<double, std::milli>(t1 - begin).count(),
-              std::chrono::duration<double, std::milli>(t2 - t1).count(),
-              std::chrono::duration<double, std::milli>(t3 - t2).count(),
-              std::chrono::duration<double, std::milli>(end - t3).count());
     times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     state.PauseTiming();
     delete view;
