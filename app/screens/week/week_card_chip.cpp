@@ -99,8 +99,8 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
     const QFontMetricsF metrics(font);
     p.setFont(font);
     p.setPen(shown.line.late ? palette.danger : palette.muted);
-    p.drawText(QRectF(left, y, textWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               fit.elided(shown.line.text, font, textWidth));
+    // At a baseline point, not in a box with flags: the box form lays the text out once more.
+    p.drawText(QPointF(left, y + metrics.ascent()), fit.elided(shown.line.text, font, textWidth));
     y += metrics.height() + m.lineGap;
   }
   const QFont font = weekCardChipTitleFont(shown.completed);
@@ -108,7 +108,7 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
   p.setFont(font);
   p.setPen(shown.completed ? palette.muted : palette.ink);
   for (const QString& line : fit.lines(shown.title, font, textWidth, m.titleLines)) {
-    p.drawText(QRectF(left, y, textWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+    p.drawText(QPointF(left, y + metrics.ascent()), line);
     y += metrics.height();
   }
   p.restore();

@@ -84,7 +84,7 @@ void WeekEventChip::paintEvent(QPaintEvent*) {
   p.setPen(palette.muted);
   double y = m.padding;
   for (const QString& line : _fit.lines(_text, font, textWidth, m.eventLines)) {
-    p.drawText(QRectF(m.padding, y, textWidth, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+    p.drawText(QPointF(m.padding, y + metrics.ascent()), line);
     y += metrics.height();
   }
   if (hasFocus()) paintFocusRing(p, box, m.radius, palette.accent);

@@ -66,14 +66,16 @@ protected:
       const QFont font = timeFont();
       p.setFont(font);
       p.setPen(palette.muted);
-      p.drawText(QRectF(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, _time);
+      const QFontMetricsF metrics(font);
+      p.drawText(QPointF(0, (height() + metrics.ascent() - metrics.descent()) / 2), _time);
       // The titles line up whatever the digits.
       x = QFontMetricsF(font).horizontalAdvance(QStringLiteral("00:00 – 00:00")) + kWeekProposalDialog.timeGap;
     }
     const QFont font = titleFont();
     p.setFont(font);
     p.setPen(palette.ink);
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+    const QFontMetricsF metrics(font);
+    p.drawText(QPointF(x, (height() + metrics.ascent() - metrics.descent()) / 2),
                _fit.elided(_title, font, std::max(0.0, width() - x)));
   }
 
