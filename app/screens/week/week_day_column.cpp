@@ -333,7 +333,9 @@ void WeekDayColumn::placeChips() {
 }
 
 bool WeekDayColumn::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _scroll->viewport() && event->type() == QEvent::Resize) placeChips();
+  // Shown again at the same size, it hears no resize: what changed while hidden is placed now.
+  if (watched == _scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    placeChips();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -212,6 +212,23 @@ TEST_F(WeekViewScreen, AFullDayScrollsItsList) {
   EXPECT_FALSE(key(dayKey("week-day-", 1))->findChild<QScrollBar*>()->isVisible());
 }
 
+// Cards that arrive while the view is hidden stand in their place once it shows again.
+TEST_F(WeekViewScreen, ChipsThatArriveWhileHiddenArePlacedWhenShown) {
+  addCard({.id = "a", .start = local(2026, 12, 16, 9)});
+  open();
+  view->hide();
+  addCard({.id = "b", .start = local(2026, 12, 16, 11)});
+  container.invalidate(agendaProvider);
+  test::waitUntil([&] { return test::hasKey(view, QStringLiteral("week-card-b")); });
+  waitForWeek();
+  view->show();
+  settle();
+  QWidget* a = keyIn(dayKey("week-day-", 0), QStringLiteral("week-card-a"));
+  QWidget* b = keyIn(dayKey("week-day-", 0), QStringLiteral("week-card-b"));
+  EXPECT_EQ(b->width(), a->width());
+  EXPECT_GE(b->y(), a->y() + a->height());
+}
+
 // Completed cards and a viewer's cards stay where they are under a long press.
 TEST_F(WeekViewScreen, CompletedAndViewedCardsCannotBeLiftedButStillOpen) {
   addCard({.id = "done", .start = local(2026, 12, 16, 9), .completed = true});
