@@ -125,6 +125,18 @@ TEST_F(WeekPlan, ASecondTapWhileBusyDoesNothingAndCancellingChangesNothing) {
   EXPECT_TRUE(undoEntries().isEmpty());
 }
 
+// Whichever week is on screen, the plan starts today.
+TEST_F(WeekPlan, ShownOnAnotherWeekThePlanStillCoversTodayAndTheSixDaysAfter) {
+  addCard({.id = "a", .due = local(2026, 12, 16, 17), .minutes = 60});
+  open();
+  click(key(QStringLiteral("week-next")));
+  waitForWeek();
+  tapPlan();
+  test::waitUntil([&] { return dialog() != nullptr; });
+  EXPECT_TRUE(test::hasKey(dialog(), QStringLiteral("week-proposal-day-2026-12-16")));
+  EXPECT_EQ(rows(), QStringList{"a"});
+}
+
 TEST_F(WeekPlan, WithNothingDueTheMessageShowsInsteadOfTheDialog) {
   addCard({.id = "later", .due = local(2026, 12, 30, 17)});
   addCard({.id = "planned", .start = local(2026, 12, 17, 9), .due = local(2026, 12, 18)});
