@@ -1,6 +1,7 @@
 #include "app/shell/screen_openers.h"
 
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/today/today_screen.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
 #include "platform/detach.h"
@@ -24,7 +25,7 @@ QCoro::Task<void> openFocus(ScreenContext&, QString, QString) { co_return; }
 void openInbox(ScreenContext& context) { pushStandIn(context, QStringLiteral("Inbox"), QStringLiteral("inbox-page")); }
 
 void openToday(ScreenContext& context) {
-  pushStandIn(context, QStringLiteral("Vandaag"), QStringLiteral("today-page"));
+  detach(context.navigator.pushPage(new TodayScreen(context)), "opening a page");
 }
 
 void openCalendar(ScreenContext& context) {
