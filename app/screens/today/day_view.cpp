@@ -378,7 +378,7 @@ void DayView::rebuild() {
   _dayLabel->setText(formatDutch(_date, QStringLiteral("EEEE d MMMM")));
   _todayChip->setVisible(_date.date() != _now.toLocalTime().date());
   const AsyncValue<QList<UpcomingCard>> agenda = state.read(agendaProvider(_date));
-  if (!agenda.hasValue()) {
+  if (agenda.isError() || !agenda.hasValue()) {
     _model.reset();
     if (agenda.isError()) {
       _error->setText(QStringLiteral("Kon de dag niet laden: ") + failureText(agenda.failure()));

@@ -250,13 +250,13 @@ void TodayList::render() {
   ProviderContainer& state = _context.state;
   const AsyncValue<QList<UpcomingCard>> upcoming = state.read(upcomingCardsProvider);
   const std::optional<QList<UpcomingCard>>& cards = upcoming.currentValueOrNone();
+  if (upcoming.isError()) {
+    _error->setText(QStringLiteral("Kon deadlines niet laden: ") + failureText(upcoming.failure()));
+    _states->setCurrentWidget(_error);
+    return;
+  }
   if (!cards) {
-    if (upcoming.isError()) {
-      _error->setText(QStringLiteral("Kon deadlines niet laden: ") + failureText(upcoming.failure()));
-      _states->setCurrentWidget(_error);
-    } else {
-      _states->setCurrentIndex(0);
-    }
+    _states->setCurrentIndex(0);
     return;
   }
   if (cards->isEmpty()) {

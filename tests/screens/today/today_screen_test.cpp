@@ -1,0 +1,102 @@
+#include "tests/screens/today/today_fixture.h"
+
+#include "app/screens/today/day_view.h"
+#include "app/state/upcoming_cards_provider.h"
+
+#include <QLabel>
+
+namespace quorvel {
+namespace {
+
+using test::TodayCard;
+using test::utcOf;
+using test::waitUntil;
+
+using TodayPage = test::TodayTest;
+
+TEST_F(TodayPage, TheTitleFollowsTheViewAndTheShownDateWhichTheViewsKeep) {
+  open();
+  EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
+  EXPECT_TRUE(key<QAbstractButton>("view-day")->isChecked());
+  EXPECT_FALSE(shows("day-today"));
+  click("day-next");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Morgen"));
+  EXPECT_TRUE(shows("day-today"));
+  click("day-previous");
+  click("day-previous");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Gisteren"));
+  click("day-previous");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Maandag"));
+  EXPECT_EQ(text("day-label"), QStringLiteral("maandag 9 maart"));
+
+  click("view-list");
+  settle();
+  EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
+  EXPECT_FALSE(has("day-view"));
+  click("view-week");
+  settle();
+  EXPECT_EQ(text("today-title"), QStringLiteral("Week"));
+  click("view-day");
+  settle();
+  // The day shown before the switch is still the day.
+  EXPECT_EQ(text("today-title"), QStringLiteral("Maandag"));
+  click("day-today");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
+}
+
+TEST_F(TodayPage, TheViewSwitchMovesBelowTheTitleOnlyUnder480Pixels) {
+  open({480, 700});
+  for (const int width : {480, 479, 700}) {
+    SCOPED_TRACE(width);
+    frame->resize(width, 700);
+    settle();
+    QWidget* title = key("today-title");
+    QWidget* viewSwitch = key("view-switch");
+    const bool below = viewSwitch->mapTo(screen, QPoint()).y() >= title->mapTo(screen, QPoint()).y() + title->height();
+    EXPECT_EQ(below, width < 480);
+  }
+}
+
+TEST_F(TodayPage, TheDeadlineListGroupsByUrgencyAndLeavesOutEmptyGroups) {
+  const QDate today = clockNow.date();
+  answer("GET", "/api/cards/upcoming",
+         test::todayCards({{.id = "late", .due = utcOf(today.addDays(-2), QTime(0, 0))},
+                           // A local midnight sent as the previous day in UTC.
+                           {.id = "today", .due = utcOf(today, QTime(0, 0))},
+                           {.id = "later", .due = utcOf(today.addDays(9), QTime(9, 0))},
+                           {.id = "started", .start = utcOf(today, QTime(15, 0))}}));
+  open();
+  click("view-list");
+  settle();
+  waitUntil([&] { return has("upcoming-late"); });
+  QStringList headings;
+  for (QLabel* label : key("today-list-rows")->findChildren<QLabel*>()) {
+    if (label->objectName().startsWith(QStringLiteral("group-")) && label->isVisible()) headings << label->text();
+  }
+  EXPECT_EQ(headings, (QStringList{"Te laat", "Vandaag", "Later"}));
+  auto rowAt = [&](const char* id) { return key(QStringLiteral("upcoming-") + id)->y(); };
+  EXPECT_LT(rowAt("late"), rowAt("today"));
+  EXPECT_LT(rowAt("today"), rowAt("started"));
+  EXPECT_LT(rowAt("started"), rowAt("later"));
+
+  // Tapping a row opens its board.
+  click("upcoming-today");
+  settle();
+  EXPECT_TRUE(onTop(QStringLiteral("board-screen")));
+}
+
+TEST_F(TodayPage, TheDeadlineListSaysWhenThereIsNothingOrWhenItFailed) {
+  answer("GET", "/api/cards/upcoming", "[]");
+  open();
+  click("view-list");
+  waitUntil([&] { return shows("today-list-empty"); });
+  EXPECT_EQ(text("today-list-empty"), QStringLiteral("Geen deadlines in zicht."));
+
+  answer("GET", "/api/cards/upcoming", R"({"message":"kapot"})", 500);
+  container.invalidate(upcomingCardsProvider);
+  waitUntil([&] { return shows("today-list-error"); });
+  EXPECT_TRUE(text("today-list-error").startsWith(QStringLiteral("Kon deadlines niet laden: ")));
+}
+
+}  // namespace
+}  // namespace quorvel
