@@ -209,7 +209,9 @@ DayTray::DayTray(DayTrayActions actions, QWidget* parent) : QWidget(parent), _ac
   _children = std::make_unique<KeyedChildren<UpcomingCard, DayTrayRow>>(
       KeyedChildren<UpcomingCard, DayTrayRow>::Hooks{
           .key = [](const UpcomingCard& card) { return card.card().id(); },
-          .make = [this](const UpcomingCard& card) { return new DayTrayRow(card, _actions, _list); }},
+          .make = [this](const UpcomingCard& card) { return new DayTrayRow(card, _actions, _list); },
+          // Rows take their card with the shown day, below.
+          .update = [](DayTrayRow*, const UpcomingCard&) {}},
       _rows);
 }
 
