@@ -49,11 +49,23 @@ TEST_F(DayPage, TheSummaryCountsOpenCardsPlannedTimeAndDeadlines) {
            {.id = "b", .start = at(13), .minutes = 30},
            {.id = "due", .due = at(0)}});
   EXPECT_EQ(text("day-summary"), QStringLiteral("3 taken · 1 u 15 gepland · 1 deadline"));
+  EXPECT_FALSE(shows("all-day-row"));
 
   // It follows the day's holder when an edit elsewhere discards it.
   serveDay({});
   container.invalidate(agendaProvider);
   waitUntil([&] { return text("day-summary") == QStringLiteral("Niets gepland"); });
+}
+
+TEST_F(DayPage, TheDaysAllDayEventsArePillsThatShowTheEvent) {
+  const std::string day = today().toString(Qt::ISODate).toStdString();
+  const std::string next = today().addDays(1).toString(Qt::ISODate).toStdString();
+  answer("GET", "/api/calendars/events",
+         R"([{"calendar_id":"k1","color":"#3c8ce0","uid":"u1","title":"Studiedag","start":")" + day + R"(","end":")" +
+             next + R"(","all_day":true}])");
+  openDay({});
+  waitUntil([&] { return shows("all-day-k1-u1"); });
+  EXPECT_EQ(text("all-day-k1-u1"), QStringLiteral("Hele dag · Studiedag"));
 }
 
 TEST_F(DayPage, AFailedDayShowsItsFailureAndKeepsTheNavigation) {

@@ -5,11 +5,13 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/models/theme_mode.h"
 #include "app/screens/today/today_screen.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/shell/screen_context.h"
+#include "app/state/theme_mode_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/pickers.h"
@@ -146,7 +148,8 @@ protected:
   }
 
   // The frame with a stand-in home and the page on top, once it shows.
-  void open(QSize size = {1000, 800}) {
+  void open(QSize size = {1000, 800}, ThemeMode mode = ThemeMode::light) {
+    container.notifier(themeModeProvider)->setThemeMode(mode);
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
