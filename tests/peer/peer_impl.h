@@ -290,6 +290,8 @@ struct Peer::Impl {
   void installRoutes();
   void installFaults();
   DemoAccount seedDemo();
+  // The demo's days around today on the week board, one list per weekday from Monday.
+  void seedToday(const std::vector<std::string>& weekLists, int todayIndex, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 
