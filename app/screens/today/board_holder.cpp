@@ -3,7 +3,10 @@
 #include "app/state/board_workspace_notifier.h"
 #include "platform/provider_container.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <algorithm>
+#include <chrono>
 
 namespace quorvel {
 
@@ -14,6 +17,9 @@ QCoro::Task<std::shared_ptr<BoardWorkspaceNotifier>> boardHolderOf(ProviderConta
   const bool holds = std::any_of(cards.begin(), cards.end(), [&](const QuorvelCard& c) { return c.id() == cardId; });
   if (!holds) {
     state.invalidate(boardWorkspaceProvider(boardId));
+    // The discard takes effect at the next turn (or after the round of listeners this may run
+    // in); until then the holder still answers with the stale board.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await state.future(boardWorkspaceProvider(boardId));
   }
   co_return state.notifier(boardWorkspaceProvider(boardId));

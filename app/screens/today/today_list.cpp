@@ -1,5 +1,6 @@
 #include "app/screens/today/today_list.h"
 
+#include "app/screens/card/snooze_menu.h"
 #include "app/screens/today/day_actions.h"
 #include "app/screens/today/upcoming_groups.h"
 #include "app/services/date_utils.h"
@@ -62,9 +63,6 @@ struct TodayListEntry {
   bool snooze = true;
 };
 
-// TODO: the shared snooze control replaces this once it is on main.
-QWidget* todayListSnooze(ScreenContext&, std::function<void(Snooze)>, QWidget*) { return nullptr; }
-
 // A card of the list on a surface panel: its board's strip, title, board and list, date and the
 // snooze control; a tap opens the board.
 class TodayListRow final : public QWidget {
@@ -86,10 +84,9 @@ public:
     _date = day ? formatDutch(day->toLocalTime(), QStringLiteral("d MMM")) : QString();
     _sub = entry.card.boardName() + QStringLiteral(" • ") + entry.card.listName();
     if (entry.snooze && !_snooze) {
-      const QString cardId = entry.card.card().id();
-      _snooze = todayListSnooze(
+      _snooze = new SnoozeButton(
           _context, [this](Snooze choice) { snooze(choice); }, this);
-      if (_snooze) _layout->addWidget(_snooze);
+      _layout->addWidget(_snooze);
     }
     if (_snooze) _snooze->setVisible(entry.snooze);
     update();

@@ -8,6 +8,8 @@
 namespace quorvel {
 namespace {
 
+using test::byKey;
+using test::hasKey;
 using test::TodayCard;
 using test::utcOf;
 using test::waitUntil;
@@ -96,6 +98,40 @@ TEST_F(TodayPage, TheDeadlineListSaysWhenThereIsNothingOrWhenItFailed) {
   container.invalidate(upcomingCardsProvider);
   waitUntil([&] { return shows("today-list-error"); });
   EXPECT_TRUE(text("today-list-error").startsWith(QStringLiteral("Kon deadlines niet laden: ")));
+}
+
+TEST_F(TodayPage, ARowOffersItsSnoozeUnlessTheLoadedBoardsNameTheUserAViewer) {
+  answer("GET", "/api/boards",
+         R"([{"id":"b1","name":"Thuis","color":"#e0643c","position":1,"role":"viewer","member_count":2}])");
+  answer("GET", "/api/cards/upcoming",
+         test::todayCards({{.id = "read", .due = utcOf(clockNow.date(), QTime(0, 0))},
+                           {.id = "own", .due = utcOf(clockNow.date(), QTime(0, 0)), .board = "b2"}}));
+  open();
+  click("view-list");
+  waitUntil([&] { return has("upcoming-own"); });
+  settle();
+  EXPECT_FALSE(hasKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button")) &&
+               byKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button"))->isVisible());
+  EXPECT_TRUE(byKey(key(QStringLiteral("upcoming-own")), QStringLiteral("snooze-button"))->isVisible());
+}
+
+// The board's workspace that misses the card is loaded afresh first; a refused snooze says so.
+TEST_F(TodayPage, ASnoozeFromTheListReloadsAStaleBoardAndSaysWhenItFails) {
+  const TodayCard card{.id = "s", .due = utcOf(clockNow.date(), QTime(0, 0))};
+  answer("GET", "/api/cards/upcoming", test::todayCards({card}));
+  once("GET", "/api/boards/b1/full", test::todayBoard({}));
+  answer("GET", "/api/boards/b1/full", test::todayBoard({card}));
+  answer("PATCH", "/api/cards/s", R"({"message":"nee"})", 400);
+  open();
+  click("view-list");
+  waitUntil([&] { return has("upcoming-s"); });
+  settle();
+  click(byKey(key(QStringLiteral("upcoming-s")), QStringLiteral("snooze-button")));
+  waitUntil([&] { return shows("snooze-tomorrow"); });
+  click("snooze-tomorrow");
+  waitUntil([&] { return !requests("PATCH", "/api/cards/s").empty(); });
+  EXPECT_EQ(requests("GET", "/api/boards/b1/full").size(), 2u);
+  waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Dat is niet gelukt."); });
 }
 
 }  // namespace
