@@ -175,8 +175,10 @@ TodayScreen::TodayScreen(ScreenContext& context, QWidget* parent)
 }
 
 TodayScreen::~TodayScreen() {
-  // While the context still stands: the views keep a reference to it.
-  delete _current;
+  // While the context still stands: the views keep a reference to it, also one left to be deleted.
+  qDeleteAll(findChildren<DayView*>(Qt::FindDirectChildrenOnly));
+  qDeleteAll(findChildren<WeekView*>(Qt::FindDirectChildrenOnly));
+  qDeleteAll(findChildren<TodayList*>(Qt::FindDirectChildrenOnly));
   _current = nullptr;
 }
 

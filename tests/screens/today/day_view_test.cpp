@@ -223,6 +223,22 @@ TEST_F(DayPage, ReplanningProposesTheMissedCardAgainAndAppliesItAsOneUndoableBat
   EXPECT_EQ(bodyTime(requests("PATCH", "/api/cards/m").front(), "startAt"), QDateTime(today(), QTime(14, 15)));
 }
 
+TEST_F(DayPage, InTheEveningTheDayClosesByMovingItsOpenCardsToTomorrow) {
+  clockNow = QDateTime(today(), QTime(21, 30));
+  openDay({{.id = "open", .due = at(0)}, {.id = "done", .start = at(9), .minutes = 30, .done = true}});
+  EXPECT_FALSE(shows("focus-empty"));
+  EXPECT_EQ(text("closing-open"), QStringLiteral("1 kaart staat nog open."));
+  click("close-day");
+  waitUntil([&] { return has("proposal-dialog"); });
+  EXPECT_TRUE(shows("postponed-open"));
+  EXPECT_FALSE(has("postponed-done"));
+  EXPECT_EQ(text("postponed-note"), QStringLiteral("Ze schuiven naar morgen, op dezelfde tijd."));
+  click("confirm-proposal");
+  waitUntil([&] { return !undos().isEmpty(); });
+  EXPECT_EQ(undos().last().label(), QStringLiteral("1 kaart naar morgen"));
+  EXPECT_EQ(bodyTime(requests("PATCH", "/api/cards/open").front(), "dueDate").date(), today().addDays(1));
+}
+
 TEST_F(DayPage, ReplanningWithNothingMissedSaysSoAndOpensNoDialog) {
   openDay({{.id = "later", .start = at(15), .minutes = 60}});
   click("replan");
