@@ -1,7 +1,9 @@
 #include "tests/screens/today/today_fixture.h"
 
 #include "app/screens/today/day_view.h"
+#include "app/state/boards_notifier.h"
 #include "app/state/upcoming_cards_provider.h"
+#include "platform/async_value.h"
 
 #include <QLabel>
 
@@ -108,7 +110,7 @@ TEST_F(TodayPage, ARowOffersItsSnoozeUnlessTheLoadedBoardsNameTheUserAViewer) {
                            {.id = "own", .due = utcOf(clockNow.date(), QTime(0, 0)), .board = "b2"}}));
   open();
   click("view-list");
-  waitUntil([&] { return has("upcoming-own"); });
+  waitUntil([&] { return has("upcoming-own") && container.read(boardsProvider).hasValue(); });
   settle();
   EXPECT_FALSE(hasKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button")) &&
                byKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button"))->isVisible());
