@@ -20,12 +20,14 @@
 #include "platform/async_value.h"
 #include "platform/provider_container.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -162,26 +164,70 @@ private:
 
 }  // namespace
 
-// The headings and rows, matched by key.
+// The headings and rows on one tall canvas. Only the entries near the visible part stand as
+// widgets (matched by key), so a long list costs what a screenful does.
 class TodayList::Rows final : public QWidget {
 public:
-  Rows(ScreenContext& context, QWidget* parent)
-      : QWidget(parent),
+  Rows(ScreenContext& context, QScrollArea* scroll)
+      : QWidget(scroll),
         _context(context),
+        _scroll(scroll),
         _entries({.key = [](const TodayListEntry& entry) { return entry.key; },
                   .make = [this](const TodayListEntry& entry) { return make(entry); },
                   .update = [](QWidget* child, const TodayListEntry& entry) { refresh(child, entry); }}) {
     setObjectName(QStringLiteral("today-list-rows"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kTodayList.margin, 0, kTodayList.margin, kTodayList.margin);
-    column->setSpacing(0);
-    column->addStretch(1);
-    _entries.setLayout(column);
+    const QFontMetricsF heading(textFont(TextStyle::titleMedium));
+    _headingHeight = int(std::ceil(heading.height())) + kTodayList.groupGap + kTodayList.headingGap;
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
   }
 
-  void setEntries(const QList<TodayListEntry>& entries) { _entries.sync(entries); }
+  void setEntries(const QList<TodayListEntry>& entries) {
+    _all = entries;
+    _tops.clear();
+    int y = 0;
+    for (const TodayListEntry& entry : _all) {
+      _tops.push_back(y);
+      y += entry.heading.isEmpty() ? kTodayList.rowHeight : _headingHeight;
+    }
+    _height = y + kTodayList.margin;
+    setMinimumHeight(_height);
+    place();
+  }
+
+  QSize sizeHint() const override { return {kTodayList.margin * 2, _height}; }
+
+protected:
+  void resizeEvent(QResizeEvent*) override { place(); }
 
 private:
+  // The entries within a screen of the visible part, and the one holding the focus.
+  void place() {
+    const int view = _scroll->viewport()->height();
+    const int from = _scroll->verticalScrollBar()->value() - view;
+    const int to = _scroll->verticalScrollBar()->value() + 2 * view;
+    QWidget* focus = QApplication::focusWidget();
+    QList<TodayListEntry> near;
+    std::vector<int> tops;
+    for (qsizetype i = 0; i < _all.size(); ++i) {
+      const int top = _tops[size_t(i)];
+      const int bottom = top + (_all[i].heading.isEmpty() ? kTodayList.rowHeight : _headingHeight);
+      const QWidget* shown = _entries.child(_all[i].key);
+      const bool focused = shown && focus && (shown == focus || shown->isAncestorOf(focus));
+      if ((bottom >= from && top <= to) || focused) {
+        near.append(_all[i]);
+        tops.push_back(top);
+      }
+    }
+    _entries.sync(near);
+    const int width = this->width() - 2 * kTodayList.margin;
+    const QList<QWidget*>& children = _entries.children();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+      const bool heading = !near[i].heading.isEmpty();
+      children[i]->setGeometry(kTodayList.margin, tops[size_t(i)], width,
+                               heading ? _headingHeight : kTodayList.rowHeight);
+    }
+  }
+
   QWidget* make(const TodayListEntry& entry) {
     if (!entry.heading.isEmpty()) {
       auto* heading = new PlainLabel(entry.heading, TextStyle::titleMedium, Tone::ink, this);
@@ -198,6 +244,11 @@ private:
   }
 
   ScreenContext& _context;
+  QScrollArea* _scroll;
+  int _headingHeight = 0;
+  int _height = 0;
+  QList<TodayListEntry> _all;
+  std::vector<int> _tops;
   KeyedChildren<TodayListEntry, QWidget> _entries;
 };
 
@@ -233,9 +284,9 @@ TodayList::TodayList(ScreenContext& context, QWidget* parent) : QWidget(parent),
   layout->addWidget(_states);
 
   ProviderContainer& state = _context.state;
-  _upcoming = state.listen(upcomingCardsProvider, [this](const auto&) { render(); });
-  _boards = state.listen(boardsProvider, [this](const auto&) { render(); });
-  render();
+  _upcoming = state.listen(upcomingCardsProvider, [this](const auto&) { showCards(); });
+  _boards = state.listen(boardsProvider, [this](const auto&) { showCards(); });
+  showCards();
 }
 
 TodayList::~TodayList() {
@@ -243,7 +294,7 @@ TodayList::~TodayList() {
   _boards = Subscription();
 }
 
-void TodayList::render() {
+void TodayList::showCards() {
   ProviderContainer& state = _context.state;
   const AsyncValue<QList<UpcomingCard>> upcoming = state.read(upcomingCardsProvider);
   const std::optional<QList<UpcomingCard>>& cards = upcoming.currentValueOrNone();

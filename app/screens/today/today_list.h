@@ -27,7 +27,7 @@ public:
 private:
   class Rows;
 
-  void render();
+  void showCards();
 
   ScreenContext& _context;
   QStackedWidget* _states;

@@ -6,6 +6,8 @@
 #include "platform/async_value.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace quorvel {
 namespace {
@@ -100,6 +102,26 @@ TEST_F(TodayPage, TheDeadlineListSaysWhenThereIsNothingOrWhenItFailed) {
   container.invalidate(upcomingCardsProvider);
   waitUntil([&] { return shows("today-list-error"); });
   EXPECT_TRUE(text("today-list-error").startsWith(QStringLiteral("Kon deadlines niet laden: ")));
+}
+
+// Only the rows near the visible part stand as widgets; scrolling brings the others.
+TEST_F(TodayPage, ALongListMakesTheRowsItScrollsTo) {
+  std::vector<TodayCard> cards;
+  for (int i = 0; i < 80; ++i)
+    cards.push_back({.id = "c" + std::to_string(i), .due = utcOf(clockNow.date().addDays(20), QTime(9, 0))});
+  answer("GET", "/api/cards/upcoming", test::todayCards(cards));
+  open({600, 600});
+  click("view-list");
+  waitUntil([&] { return has("upcoming-c0"); });
+  settle();
+  EXPECT_FALSE(has("upcoming-c79"));
+  auto* scroll = key<QScrollArea>(QStringLiteral("today-list-scroll"));
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  settle();
+  ASSERT_TRUE(has("upcoming-c79"));
+  EXPECT_TRUE(key(QStringLiteral("upcoming-c79"))->isVisible());
+  EXPECT_FALSE(has("upcoming-c0"));
+  EXPECT_GT(key(QStringLiteral("upcoming-c79"))->y(), key(QStringLiteral("upcoming-c70"))->y());
 }
 
 TEST_F(TodayPage, ARowOffersItsSnoozeUnlessTheLoadedBoardsNameTheUserAViewer) {
