@@ -292,6 +292,8 @@ struct Peer::Impl {
   DemoAccount seedDemo();
   // The demo's days around today on the week board, one list per weekday from Monday.
   void seedToday(const std::vector<std::string>& weekLists, int todayIndex, std::int64_t start);
+  // The demo's last two weeks for the weekly review: chores on the project board.
+  void seedReview(const std::string& user, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 
