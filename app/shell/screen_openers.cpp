@@ -3,6 +3,7 @@
 #include "app/screens/focus/open_focus.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/review/review_screen.h"
+#include "app/screens/today/today_screen.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
 #include "platform/detach.h"
@@ -33,7 +34,7 @@ QCoro::Task<void> openFocus(ScreenContext& context, QString boardId, QString car
 void openInbox(ScreenContext& context) { pushStandIn(context, QStringLiteral("Inbox"), QStringLiteral("inbox-page")); }
 
 void openToday(ScreenContext& context) {
-  pushStandIn(context, QStringLiteral("Vandaag"), QStringLiteral("today-page"));
+  detach(context.navigator.pushPage(new TodayScreen(context)), "opening a page");
 }
 
 void openCalendar(ScreenContext& context) {

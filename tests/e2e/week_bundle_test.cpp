@@ -62,7 +62,7 @@ std::optional<nlohmann::json> weekBundleCard(const peer::Peer& peer, const std::
 
 // Home, "Vandaag", the "Week" pill; then a card held down on today's column until it lifts, carried to
 // the day after tomorrow and let go: the peer's card starts two days later at the same time.
-TEST_F(PeerTest, DISABLED_InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepingItsTime) {
+TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepingItsTime) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   // The program reads the real clock: the demo's days are dated from it.
   now = QDateTime::currentMSecsSinceEpoch();

@@ -290,6 +290,8 @@ struct Peer::Impl {
   void installRoutes();
   void installFaults();
   DemoAccount seedDemo();
+  // The demo's days around today on the week board, one list per weekday from Monday.
+  void seedToday(const std::vector<std::string>& weekLists, int todayIndex, std::int64_t start);
   // The demo's last two weeks for the weekly review: chores on the project board.
   void seedReview(const std::string& user, std::int64_t start);
   // The week view's sample data, on the demo's week board (its lists Monday to Sunday).

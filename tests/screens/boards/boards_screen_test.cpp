@@ -2,6 +2,7 @@
 
 #include "app/screens/board/board_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/today/today_screen.h"
 #include "app/shell/app_actions.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -209,9 +210,8 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* page;
     const char* title;
   };
-  for (const Case& c :
-       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"},
-        Case{"calendar-button", "calendar-page", "Kalender"}, Case{"today-button", "today-page", "Vandaag"}}) {
+  for (const Case& c : {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"},
+                        Case{"calendar-button", "calendar-page", "Kalender"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
@@ -222,6 +222,14 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     test::flushDeletes();
   }
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
+
+  // "Vandaag" opens the today page, and its back button comes home.
+  click(QStringLiteral("today-button"));
+  auto* today = key<TodayScreen>(QStringLiteral("today-page"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(today)));
+  QTest::mouseClick(test::byKey<QAbstractButton>(today, QStringLiteral("today-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
 
   // A board tile opens the board's own page, and its back button comes home.
   click(QStringLiteral("board-tile-b1"));
