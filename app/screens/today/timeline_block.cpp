@@ -1,0 +1,174 @@
+#include "app/screens/today/timeline_block.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+#include "app/screens/today/timeline_geometry.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/ink_check.h"
+#include "app/widgets/kit_paint.h"
+
+namespace quorvel {
+
+namespace {
+
+// The completion circle as a button, so a press on it never reaches the block or its drag.
+class TimelineBlockCheck final : public QAbstractButton {
+public:
+  explicit TimelineBlockCheck(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
+QFont timelineBlockTitleFont(const TimelineBlockMetrics& m, bool completed) {
+  QFont font = familyFont(sansFamily(), m.titleSize, QFont::Medium);
+  if (completed) font.setStrikeOut(true);
+  return font;
+}
+
+}  // namespace
+
+TimelineBlock::TimelineBlock(const TimelineBlockShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
+  setFocusPolicy(Qt::TabFocus);
+  setCursor(Qt::PointingHandCursor);
+  _check = new TimelineBlockCheck(this);
+  _check->setFixedSize(int(std::ceil(_m.check)), int(std::ceil(_m.check)));
+  _ink = new InkCheck(shown.completed, _m.check, _check);
+  _ink->setAttribute(Qt::WA_TransparentForMouseEvents);
+  _ink->setGeometry(_check->rect());
+  connect(_check, &QAbstractButton::clicked, this, [this] {
+    if (_shown.editable && !_shown.dragged) emit toggled();
+  });
+  _zone = new QWidget(this);
+  _zone->setCursor(Qt::SizeVerCursor);
+  apply();
+}
+
+TimelineBlock::~TimelineBlock() = default;
+
+void TimelineBlock::setShown(const TimelineBlockShown& shown) {
+  if (shown == _shown) return;
+  _shown = shown;
+  apply();
+}
+
+void TimelineBlock::apply() {
+  const TimelineBlockShown& shown = _shown;
+  setObjectName(QStringLiteral("block-") + shown.id);
+  setAccessibleName(shown.title);
+  _check->setObjectName(QStringLiteral("block-check-") + shown.id);
+  _check->setAccessibleName(shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
+  _zone->setObjectName(QStringLiteral("resize-") + shown.id);
+  _ink->setDone(shown.completed);
+  placeParts();
+  update();
+}
+
+void TimelineBlock::placeParts() {
+  const BlockParts parts =
+      blockParts(itemHeight(_shown.minutes), _shown.editable, _shown.highPriority, _shown.placedStart);
+  _check->setVisible(parts.check);
+  _check->move(int(_m.paddingLeft), int(parts.topPadding));
+  _zone->setVisible(parts.resizeZone);
+  const int zone = int(std::ceil(std::min(parts.resizeHeight, double(height()))));
+  _zone->setGeometry(0, height() - zone, width(), zone);
+}
+
+void TimelineBlock::resizeEvent(QResizeEvent*) { placeParts(); }
+
+void TimelineBlock::tap() {
+  if (!_shown.dragged) emit opened();
+}
+
+void TimelineBlock::mousePressEvent(QMouseEvent* event) {
+  // Taken, so a press on a block never reaches the empty time under it.
+  event->accept();
+  _pressed = event->button() == Qt::LeftButton;
+}
+
+void TimelineBlock::mouseReleaseEvent(QMouseEvent* event) {
+  const bool tapped = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  _pressed = false;
+  if (tapped && _handlesTaps) tap();
+}
+
+void TimelineBlock::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    tap();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TimelineBlock::paintEvent(QPaintEvent*) {
+  const AppPalette& palette = AppPalette::of(this);
+  const BlockParts parts =
+      blockParts(itemHeight(_shown.minutes), _shown.editable, _shown.highPriority, _shown.placedStart);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box(rect());
+  QPainterPath shape;
+  shape.addRoundedRect(box, _m.radius, _m.radius);
+  const double fill =
+      _shown.dragged ? (_shown.dark ? _m.draggedDark : _m.draggedLight) : (_shown.dark ? _m.fillDark : _m.fillLight);
+  p.fillPath(shape, withOpacity(_shown.color, fill));
+  p.save();
+  p.setClipPath(shape);
+  p.fillRect(QRectF(0, 0, _m.bar, box.height()), _shown.color);
+  p.restore();
+  if (hasFocus()) paintFocusRing(p, box, _m.radius, palette.accent);
+
+  // First row: check, title, priority mark.
+  double left = _m.paddingLeft;
+  if (parts.check) left += _m.check + _m.checkGap;
+  double right = box.width() - _m.paddingRight;
+  const double top = parts.topPadding;
+  if (parts.priorityMark) {
+    const QRectF mark(right - _m.markSize, top + 1, _m.markSize, _m.markSize);
+    paintIcon(p, mark, Icon::flag, IconFace::fill, palette.accent);
+    right -= _m.markSize + _m.markGap;
+  }
+  const QFont titleFont = timelineBlockTitleFont(_m, _shown.completed);
+  const double titleLine = _m.titleSize * _m.lineHeight;
+  const double titleWidth = std::max(0.0, right - left);
+  p.setFont(titleFont);
+  p.setPen(_shown.completed ? palette.muted : palette.ink);
+  const int lines = parts.twoLineTitle ? 2 : 1;
+  const QStringList& title = _titleFit.lines(_shown.title, titleFont, titleWidth, lines);
+  double y = top;
+  for (const QString& line : title) {
+    p.drawText(QRectF(left, y, titleWidth, titleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+    y += titleLine;
+  }
+  if (title.isEmpty()) y += titleLine;
+
+  if (parts.meta) {
+    const QFont metaFont = familyFont(sansFamily(), _m.metaSize);
+    const double metaWidth = std::max(0.0, box.width() - _m.paddingLeft - _m.paddingRight);
+    p.setFont(metaFont);
+    p.setPen(palette.muted);
+    p.drawText(QRectF(_m.paddingLeft, y, metaWidth, _m.metaSize * _m.lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               _metaFit.elided(_shown.meta, metaFont, metaWidth));
+  }
+
+  if (parts.grip) {
+    const QRectF grip(box.center().x() - _m.gripWidth / 2, box.height() - _m.gripLift - _m.gripHeight / 2, _m.gripWidth,
+                      _m.gripHeight);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(_shown.color, _m.gripOpacity));
+    p.drawRoundedRect(grip, _m.gripRadius, _m.gripRadius);
+  }
+}
+
+}  // namespace quorvel
