@@ -42,6 +42,14 @@ TEST_F(DayPartsPictures, TheArcAboveTheTimelineOfADemoDay) {
     timeline->scrollToStart();
     settle();
     shoot(frame.get(), QStringLiteral("day-parts"), each);
+    const QPoint from = atMinute(915);
+    pickUp(from);
+    moveTo(from + QPoint(0, 56));
+    settle();
+    shoot(frame.get(), QStringLiteral("day-parts-drag"), each);
+    QTest::keyClick(window(), Qt::Key_Escape);
+    release();
+    settle();
   }
 }
 

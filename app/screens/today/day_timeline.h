@@ -3,6 +3,7 @@
 #include "platform/export.h"
 
 #include <QDateTime>
+#include <QLayout>  // the keyed children keep a guarded pointer to one
 #include <QPoint>
 #include <QWidget>
 #include <functional>

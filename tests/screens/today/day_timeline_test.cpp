@@ -310,5 +310,17 @@ TEST_F(DayTimelineTest, TheStartPositionIsEightOrNinetyMinutesBeforeNowWithinThe
   }
 }
 
+// The day view may ask before the timeline has its size: it scrolls once it is laid out.
+TEST_F(DayTimelineTest, AStartAskedForBeforeTheFirstLayoutIsTakenOnceTheTimelineHasItsSize) {
+  open({480, 400});
+  auto* fresh = new DayTimeline(*context, actions());
+  fresh->setDay(test::partsDay(), kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 9, 0, 60)}));
+  fresh->scrollToStart();
+  detach(frame->navigator().pushPage(fresh));
+  frame->navigator().finishTransition();
+  settle();
+  EXPECT_EQ(fresh->scrollArea()->verticalScrollBar()->value(), 140);
+}
+
 }  // namespace
 }  // namespace quorvel
