@@ -40,7 +40,8 @@ using namespace std::chrono_literals;
 const QDateTime kPartsBenchDay = localMidnight(QDate(2026, 6, 2));
 const QDateTime kPartsBenchNow = atMinute(kPartsBenchDay, 11 * 60);
 
-// Ten groups of ten cards that overlap each other, so each group stands in ten columns.
+// Ten groups of ten cards that overlap each other, so each group stands in ten columns, all of
+// them within the first 12 hours that a 720 px page shows.
 struct PartsBenchDay {
   PartsBenchDay() {
     const QString colors[] = {QStringLiteral("#e0643c"), QStringLiteral("#5f7ea6"), QStringLiteral("#6e8b6b")};
@@ -50,7 +51,7 @@ struct PartsBenchDay {
         f.id = QStringLiteral("c%1-%2").arg(group).arg(i);
         f.listId = QStringLiteral("l");
         f.title = QStringLiteral("Kaart %1 met een titel die niet past").arg(group * 10 + i);
-        f.startAt = atMinute(kPartsBenchDay, 360 + group * 105 + i * 3);
+        f.startAt = atMinute(kPartsBenchDay, 360 + group * 70 + i * 3);
         f.durationMinutes = 60 + (i % 3) * 15;
         f.priority = i % 4 == 0 ? std::optional<int>(3) : std::nullopt;
         f.completed = i % 5 == 0;
@@ -114,13 +115,13 @@ double partsBenchMedian(std::vector<double>& values) {
   return values[values.size() / 2];
 }
 
+// The whole timeline as the page shows it, every item on screen, painted into an image.
 void BM_TimelineFullPaintHundredItemsInTenColumns(benchmark::State& state) {
   PartsScene scene;
-  QWidget* ground = scene.ground();
-  QImage image(ground->size(), QImage::Format_ARGB32_Premultiplied);
+  QImage image(scene.timeline->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     QPainter p(&image);
-    ground->render(&p);
+    scene.timeline->render(&p);
   }
 }
 BENCHMARK(BM_TimelineFullPaintHundredItemsInTenColumns)->Unit(benchmark::kMillisecond);

@@ -246,10 +246,12 @@ DayTimeline::DayTimeline(ScreenContext& context, DayTimelineActions actions, QWi
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(_scroll);
   _scroll->setWidget(_ground);
-  _ground->setAutoFillBackground(false);
+  // Opaque, so a scroll step moves the painted grid and paints only the strip it uncovers.
+  _ground->setBackgroundRole(QPalette::Window);
+  _ground->setAutoFillBackground(true);
   _hours->lower();
-  connect(&_context.theme, &ThemeManager::brightnessChanged, this, [this] { render(); });
-  render();
+  connect(&_context.theme, &ThemeManager::brightnessChanged, this, [this] { renderDay(); });
+  renderDay();
 }
 
 DayTimeline::~DayTimeline() {
@@ -264,7 +266,7 @@ void DayTimeline::setDay(const QDateTime& date, const QDateTime& now, std::share
   _date = date;
   _now = now;
   _model = std::move(model);
-  render();
+  renderDay();
 }
 
 const PlacedBlock* DayTimeline::blockFor(const QString& cardId) const {
@@ -338,7 +340,7 @@ void DayTimeline::setEditable(TimelineBlock* block, bool editable) {
   }
 }
 
-void DayTimeline::render() {
+void DayTimeline::renderDay() {
   static const std::vector<PlacedBlock> noBlocks;
   static const std::vector<PlacedEvent> noEvents;
   static const std::vector<UpcomingCard> noCards;

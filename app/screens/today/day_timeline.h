@@ -61,7 +61,7 @@ private:
   const PlacedBlock* blockFor(const QString& cardId) const;
   TimelineBlock* makeBlock(const TimelineBlockShown& shown);
   void setEditable(TimelineBlock* block, bool editable);
-  void render();
+  void renderDay();
   void place();
   void placeBlock(TimelineBlock* block);
   void restack();

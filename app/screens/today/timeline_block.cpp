@@ -1,6 +1,7 @@
 #include "app/screens/today/timeline_block.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,6 +112,54 @@ void TimelineBlock::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+// The tinted rounded body with its bar in the board colour, drawn once per size and colour: an
+// antialiased translucent path costs far more than putting an image down.
+const QImage& TimelineBlock::face(const QColor& fill, bool grip) {
+  const qreal ratio = devicePixelRatioF();
+  if (_face.isNull() || _faceFill != fill || _faceBar != _shown.color || _faceGrip != grip ||
+      _face.size() != size() * ratio || _face.devicePixelRatio() != ratio) {
+    _face = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    _face.setDevicePixelRatio(ratio);
+    _face.fill(Qt::transparent);
+    _faceFill = fill;
+    _faceBar = _shown.color;
+    _faceGrip = grip;
+    QPainter p(&_face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), _m.radius, _m.radius);
+    p.fillPath(shape, fill);
+    // The bar is the body's own shape cut to its left edge.
+    p.save();
+    p.setClipRect(QRectF(0, 0, _m.bar, height()));
+    p.fillPath(shape, _shown.color);
+    p.restore();
+    if (grip) {
+      const QRectF bar(width() / 2.0 - _m.gripWidth / 2, height() - _m.gripLift - _m.gripHeight / 2, _m.gripWidth,
+                       _m.gripHeight);
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(_shown.color, _m.gripOpacity));
+      p.drawRoundedRect(bar, _m.gripRadius, _m.gripRadius);
+    }
+  }
+  return _face;
+}
+
+// A fitted line laid out once and kept: a laid-out text draws several times faster than a plain one.
+void TimelineBlock::drawLine(QPainter& p, size_t index, const QString& text, const QFont& font, QPointF topLeft) {
+  if (_lines.size() <= index) _lines.resize(index + 1);
+  PaintedLine& line = _lines[index];
+  if (line.text != text || line.font != font) {
+    line.text = text;
+    line.font = font;
+    line.laidOut = QStaticText(text);
+    line.laidOut.setTextFormat(Qt::PlainText);
+    line.laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    line.laidOut.prepare(QTransform(), font);
+  }
+  p.drawStaticText(topLeft, line.laidOut);
+}
+
 void TimelineBlock::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
   const BlockParts parts =
@@ -118,15 +167,9 @@ void TimelineBlock::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box(rect());
-  QPainterPath shape;
-  shape.addRoundedRect(box, _m.radius, _m.radius);
   const double fill =
       _shown.dragged ? (_shown.dark ? _m.draggedDark : _m.draggedLight) : (_shown.dark ? _m.fillDark : _m.fillLight);
-  p.fillPath(shape, withOpacity(_shown.color, fill));
-  p.save();
-  p.setClipPath(shape);
-  p.fillRect(QRectF(0, 0, _m.bar, box.height()), _shown.color);
-  p.restore();
+  p.drawImage(QPointF(0, 0), face(withOpacity(_shown.color, fill), parts.grip));
   if (hasFocus()) paintFocusRing(p, box, _m.radius, palette.accent);
 
   // First row: check, title, priority mark.
@@ -147,8 +190,10 @@ void TimelineBlock::paintEvent(QPaintEvent*) {
   const int lines = parts.twoLineTitle ? 2 : 1;
   const QStringList& title = _titleFit.lines(_shown.title, titleFont, titleWidth, lines);
   double y = top;
+  const double titleTop = (titleLine - QFontMetricsF(titleFont).height()) / 2;
+  size_t index = 0;
   for (const QString& line : title) {
-    p.drawText(QRectF(left, y, titleWidth, titleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+    drawLine(p, index++, line, titleFont, QPointF(left, y + titleTop));
     y += titleLine;
   }
   if (title.isEmpty()) y += titleLine;
@@ -158,16 +203,9 @@ void TimelineBlock::paintEvent(QPaintEvent*) {
     const double metaWidth = std::max(0.0, box.width() - _m.paddingLeft - _m.paddingRight);
     p.setFont(metaFont);
     p.setPen(palette.muted);
-    p.drawText(QRectF(_m.paddingLeft, y, metaWidth, _m.metaSize * _m.lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               _metaFit.elided(_shown.meta, metaFont, metaWidth));
-  }
-
-  if (parts.grip) {
-    const QRectF grip(box.center().x() - _m.gripWidth / 2, box.height() - _m.gripLift - _m.gripHeight / 2, _m.gripWidth,
-                      _m.gripHeight);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(_shown.color, _m.gripOpacity));
-    p.drawRoundedRect(grip, _m.gripRadius, _m.gripRadius);
+    const double metaTop = (_m.metaSize * _m.lineHeight - QFontMetricsF(metaFont).height()) / 2;
+    drawLine(p, index, _metaFit.elided(_shown.meta, metaFont, metaWidth), metaFont,
+             QPointF(_m.paddingLeft, y + metaTop));
   }
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
+
+#include <vector>
 
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
 class QAbstractButton;
+class QPainter;
 
 namespace quorvel {
 
@@ -87,14 +93,27 @@ protected:
 private:
   void apply();
   void placeParts();
+  const QImage& face(const QColor& fill, bool grip);
+  void drawLine(QPainter& p, size_t index, const QString& text, const QFont& font, QPointF topLeft);
+
+  struct PaintedLine {
+    QString text;
+    QFont font;
+    QStaticText laidOut;
+  };
 
   TimelineBlockShown _shown;
   TimelineBlockMetrics _m;
   QAbstractButton* _check;
   InkCheck* _ink;
   QWidget* _zone;
+  QImage _face;
+  QColor _faceFill;
+  QColor _faceBar;
+  bool _faceGrip = false;
   TextFit _titleFit;
   TextFit _metaFit;
+  std::vector<PaintedLine> _lines;  // the title's lines, then the meta line
   bool _handlesTaps = false;
   bool _pressed = false;
 };

@@ -1,5 +1,6 @@
 #include "app/screens/today/timeline_event_box.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,18 +47,43 @@ void TimelineEventBox::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+// The calendar's stripe and the dashed outline, drawn once per size and colour.
+const QImage& TimelineEventBox::face(const QColor& outline) {
+  const qreal ratio = devicePixelRatioF();
+  if (_face.isNull() || _faceOutline != outline || _faceStripe != _shown.color || _face.size() != size() * ratio ||
+      _face.devicePixelRatio() != ratio) {
+    _face = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    _face.setDevicePixelRatio(ratio);
+    _face.fill(Qt::transparent);
+    _faceOutline = outline;
+    _faceStripe = _shown.color;
+    QPainter p(&_face);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(box, _m.radius, _m.radius);
+    p.save();
+    p.setClipRect(QRectF(0, 0, _m.stripe, box.height()));
+    p.fillPath(shape, _shown.color);
+    p.restore();
+    // Dashes 4 px on, 4 px off along the outline, half a pixel inside it.
+    QPen dashed(outline, 1);
+    dashed.setDashPattern({_m.dash, _m.dash});
+    dashed.setCapStyle(Qt::FlatCap);
+    p.setPen(dashed);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), _m.radius, _m.radius);
+  }
+  return _face;
+}
+
 void TimelineEventBox::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
   const EventParts parts = eventParts(itemHeight(_shown.end - _shown.start));
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box(rect());
-  QPainterPath shape;
-  shape.addRoundedRect(box, _m.radius, _m.radius);
-  p.save();
-  p.setClipPath(shape);
-  p.fillRect(QRectF(0, 0, _m.stripe, box.height()), _shown.color);
-  p.restore();
+  p.drawImage(QPointF(0, 0), face(withOpacity(palette.muted, _m.outlineOpacity)));
 
   const int lines = parts.twoLines ? 2 : 1;
   double y = parts.topPadding;
@@ -70,8 +96,10 @@ void TimelineEventBox::paintEvent(QPaintEvent*) {
   p.setFont(titleFont);
   p.setPen(palette.ink);
   const QStringList& title = _titleFit.lines(_shown.title, titleFont, titleWidth, lines);
+  const QFontMetricsF titleMetrics(titleFont);
+  const double titleBaseline = (titleLine + titleMetrics.ascent() - titleMetrics.descent()) / 2;
   for (const QString& line : title) {
-    p.drawText(QRectF(titleLeft, y, titleWidth, titleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+    p.drawText(QPointF(titleLeft, y + titleBaseline), line);
     y += titleLine;
   }
   if (title.isEmpty()) y += titleLine;
@@ -82,19 +110,14 @@ void TimelineEventBox::paintEvent(QPaintEvent*) {
     const double metaWidth = std::max(0.0, box.width() - _m.paddingLeft - _m.paddingRight);
     p.setFont(metaFont);
     p.setPen(palette.muted);
+    const QFontMetricsF metaMetrics(metaFont);
+    const double metaBaseline = (metaLine + metaMetrics.ascent() - metaMetrics.descent()) / 2;
     for (const QString& line : _metaFit.lines(_shown.meta, metaFont, metaWidth, lines)) {
-      p.drawText(QRectF(_m.paddingLeft, y, metaWidth, metaLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+      p.drawText(QPointF(_m.paddingLeft, y + metaBaseline), line);
       y += metaLine;
     }
   }
 
-  // Dashes 4 px on, 4 px off along the outline, half a pixel inside it.
-  QPen dashed(withOpacity(palette.muted, _m.outlineOpacity), 1);
-  dashed.setDashPattern({_m.dash, _m.dash});
-  dashed.setCapStyle(Qt::FlatCap);
-  p.setPen(dashed);
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), _m.radius, _m.radius);
   if (hasFocus()) paintFocusRing(p, box, _m.radius, palette.accent);
 }
 

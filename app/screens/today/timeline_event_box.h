@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -56,8 +57,13 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  const QImage& face(const QColor& outline);
+
   TimelineEventShown _shown;
   TimelineEventMetrics _m;
+  QImage _face;
+  QColor _faceOutline;
+  QColor _faceStripe;
   TextFit _titleFit;
   TextFit _metaFit;
   bool _pressed = false;
