@@ -80,6 +80,18 @@ std::shared_ptr<const DayModel> partsBenchModel() {
   return std::shared_ptr<const DayModel>(owner, &owner->model);
 }
 
+// Counts the paints a widget gets, to show that a timed step repaints what it moved.
+class PartsBenchPaints final : public QObject {
+public:
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
 struct PartsScene {
   PartsScene() : frame(nullptr, timers), context(test::screenContext(state, frame, theme, timers, lifecycle, pickers)) {
     motion::setDurationScale(0);
@@ -115,14 +127,18 @@ double partsBenchMedian(std::vector<double>& values) {
   return values[values.size() / 2];
 }
 
-// The whole timeline as the page shows it, every item on screen, painted into an image.
+// The whole timeline repainted as the window paints it, every item on screen.
 void BM_TimelineFullPaintHundredItemsInTenColumns(benchmark::State& state) {
   PartsScene scene;
-  QImage image(scene.timeline->size(), QImage::Format_ARGB32_Premultiplied);
+  PartsBenchPaints paints;
+  for (QWidget* w : scene.ground()->findChildren<TimelineBlock*>()) w->installEventFilter(&paints);
+  int frames = 0;
   for (auto _ : state) {
-    QPainter p(&image);
-    scene.timeline->render(&p);
+    scene.ground()->update();
+    QCoreApplication::sendPostedEvents();
+    ++frames;
   }
+  state.counters["block_paints_per_frame"] = double(paints.count) / double(frames);
 }
 BENCHMARK(BM_TimelineFullPaintHundredItemsInTenColumns)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +151,8 @@ void BM_TimelineDragStep(benchmark::State& state) {
   scene.timers.advance(500ms);
   if (!DragController::of(block)->isDragging()) state.SkipWithError("the drag did not start");
   QCoreApplication::processEvents();
+  PartsBenchPaints paints;
+  block->installEventFilter(&paints);
   std::vector<double> steps;
   int step = 0;
   for (auto _ : state) {
@@ -146,6 +164,7 @@ void BM_TimelineDragStep(benchmark::State& state) {
     steps.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
   }
   state.counters["median_ms"] = partsBenchMedian(steps);
+  state.counters["block_paints_per_step"] = double(paints.count) / double(step);
   scene.send(block, QEvent::MouseButtonRelease, origin);
 }
 BENCHMARK(BM_TimelineDragStep)->Unit(benchmark::kMillisecond);
@@ -164,6 +183,8 @@ void BM_TimelineEdgeTick(benchmark::State& state) {
       area->viewport()->mapToGlobal(QPoint(area->viewport()->width() / 2, area->viewport()->height() - 20));
   scene.send(block, QEvent::MouseMove, edge);
   QCoreApplication::processEvents();
+  PartsBenchPaints paints;
+  block->installEventFilter(&paints);
   std::vector<double> ticks;
   for (auto _ : state) {
     if (bar->value() >= bar->maximum()) {
@@ -178,6 +199,7 @@ void BM_TimelineEdgeTick(benchmark::State& state) {
     ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
   }
   state.counters["median_ms"] = partsBenchMedian(ticks);
+  state.counters["block_paints_per_tick"] = double(paints.count) / double(ticks.size());
   scene.send(block, QEvent::MouseButtonRelease, edge);
 }
 BENCHMARK(BM_TimelineEdgeTick)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,5 @@
 #include "app/screens/today/timeline_block.h"
 
-#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +7,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <functional>
 
 #include "app/screens/today/timeline_geometry.h"
 #include "app/theme/app_palette.h"
@@ -20,16 +20,37 @@ namespace quorvel {
 
 namespace {
 
-// The completion circle as a button, so a press on it never reaches the block or its drag.
-class TimelineBlockCheck final : public QAbstractButton {
+// The completion circle taking its own clicks, so a press on it never reaches the block or its
+// drag; one widget, as a block's paint pays for every child it has.
+class TimelineBlockCheck final : public InkCheck {
 public:
-  explicit TimelineBlockCheck(QWidget* parent) : QAbstractButton(parent) {
+  TimelineBlockCheck(bool done, double size, std::function<void()> clicked, QWidget* parent)
+      : InkCheck(done, size, parent), _clicked(std::move(clicked)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
   }
 
 protected:
-  void paintEvent(QPaintEvent*) override {}
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    _pressed = event->button() == Qt::LeftButton;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const bool click = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    _pressed = false;
+    if (click) _clicked();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      _clicked();
+      return;
+    }
+    InkCheck::keyPressEvent(event);
+  }
+
+private:
+  std::function<void()> _clicked;
+  bool _pressed = false;
 };
 
 QFont timelineBlockTitleFont(const TimelineBlockMetrics& m, bool completed) {
@@ -43,14 +64,13 @@ QFont timelineBlockTitleFont(const TimelineBlockMetrics& m, bool completed) {
 TimelineBlock::TimelineBlock(const TimelineBlockShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
-  _check = new TimelineBlockCheck(this);
+  _check = new TimelineBlockCheck(
+      shown.completed, _m.check,
+      [this] {
+        if (_shown.editable && !_shown.dragged) emit toggled();
+      },
+      this);
   _check->setFixedSize(int(std::ceil(_m.check)), int(std::ceil(_m.check)));
-  _ink = new InkCheck(shown.completed, _m.check, _check);
-  _ink->setAttribute(Qt::WA_TransparentForMouseEvents);
-  _ink->setGeometry(_check->rect());
-  connect(_check, &QAbstractButton::clicked, this, [this] {
-    if (_shown.editable && !_shown.dragged) emit toggled();
-  });
   _zone = new QWidget(this);
   _zone->setCursor(Qt::SizeVerCursor);
   apply();
@@ -71,7 +91,7 @@ void TimelineBlock::apply() {
   _check->setObjectName(QStringLiteral("block-check-") + shown.id);
   _check->setAccessibleName(shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
   _zone->setObjectName(QStringLiteral("resize-") + shown.id);
-  _ink->setDone(shown.completed);
+  _check->setDone(shown.completed);
   placeParts();
   update();
 }

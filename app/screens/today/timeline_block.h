@@ -12,7 +12,6 @@
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
-class QAbstractButton;
 class QPainter;
 
 namespace quorvel {
@@ -104,8 +103,7 @@ private:
 
   TimelineBlockShown _shown;
   TimelineBlockMetrics _m;
-  QAbstractButton* _check;
-  InkCheck* _ink;
+  InkCheck* _check;
   QWidget* _zone;
   QImage _face;
   QColor _faceFill;
