@@ -1,5 +1,6 @@
 #include "app/screens/today/day_arc.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,6 +81,11 @@ public:
     double radius = 0;  // fully grown
     QColor color;
     bool done = false;
+    // The grown bead as an image, for the frames after its pop: putting it down costs far less
+    // than its antialiased discs.
+    QImage sprite;
+    QColor spriteSky;
+    QColor spriteInk;
   };
 
   DayArcCanvas(std::function<void(QPointF)> tapped, QWidget* parent)
@@ -169,23 +175,29 @@ protected:
     }
 
     p.setPen(Qt::NoPen);
-    for (const Bead& bead : _beads) {
-      double pop = std::clamp((reveal - 0.8 * bead.fraction) / 0.2, 0.0, 1.0);
+    for (Bead& bead : _beads) {
+      const double pop = std::clamp((reveal - 0.8 * bead.fraction) / 0.2, 0.0, 1.0);
       if (pop <= 0) continue;
-      if (pop < 1) pop = motion::ease(dayArcPopCurve(), pop);
-      const double r = bead.radius * pop;
-      const QPointF c = bead.center;
-      p.setBrush(sky);
-      p.drawEllipse(c, r + m.cut, r + m.cut);
-      p.setBrush(bead.done ? withOpacity(bead.color, m.doneOpacity) : bead.color);
-      p.drawEllipse(c, r, r);
-      if (!bead.done) continue;
-      QPainterPath check;
-      check.moveTo(c.x() - 0.45 * r, c.y());
-      check.lineTo(c.x() - 0.1 * r, c.y() + 0.4 * r);
-      check.lineTo(c.x() + 0.5 * r, c.y() - 0.35 * r);
-      p.strokePath(check, QPen(withOpacity(palette.ink, m.checkOpacity), m.checkStroke, Qt::SolidLine, Qt::RoundCap,
-                               Qt::RoundJoin));
+      if (pop < 1) {
+        paintBead(p, bead.center, bead.radius * motion::ease(dayArcPopCurve(), pop), bead, sky, palette.ink);
+        continue;
+      }
+      const double reach = bead.radius + m.cut + 1;
+      const qreal ratio = devicePixelRatioF();
+      if (bead.sprite.isNull() || bead.spriteSky != sky || bead.spriteInk != palette.ink ||
+          bead.sprite.devicePixelRatio() != ratio) {
+        const int edge = int(std::ceil(2 * reach * ratio));
+        bead.sprite = QImage(edge, edge, QImage::Format_ARGB32_Premultiplied);
+        bead.sprite.setDevicePixelRatio(ratio);
+        bead.sprite.fill(Qt::transparent);
+        bead.spriteSky = sky;
+        bead.spriteInk = palette.ink;
+        QPainter sprite(&bead.sprite);
+        sprite.setRenderHint(QPainter::Antialiasing);
+        sprite.setPen(Qt::NoPen);
+        paintBead(sprite, QPointF(reach, reach), bead.radius, bead, sky, palette.ink);
+      }
+      p.drawImage(QPointF(std::round(bead.center.x() - reach), std::round(bead.center.y() - reach)), bead.sprite);
     }
 
     const double sun = _sun->value();
@@ -201,6 +213,23 @@ protected:
   }
 
 private:
+  // A bead of radius r at c: a ring of sky that cuts the lines under it, the disc, and a check
+  // mark on a completed card.
+  static void paintBead(QPainter& p, QPointF c, double r, const Bead& bead, const QColor& sky, const QColor& ink) {
+    const DayArcMetrics& m = kDayArc;
+    p.setBrush(sky);
+    p.drawEllipse(c, r + m.cut, r + m.cut);
+    p.setBrush(bead.done ? withOpacity(bead.color, m.doneOpacity) : bead.color);
+    p.drawEllipse(c, r, r);
+    if (!bead.done) return;
+    QPainterPath check;
+    check.moveTo(c.x() - 0.45 * r, c.y());
+    check.lineTo(c.x() - 0.1 * r, c.y() + 0.4 * r);
+    check.lineTo(c.x() + 0.5 * r, c.y() - 0.35 * r);
+    p.strokePath(check,
+                 QPen(withOpacity(ink, m.checkOpacity), m.checkStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  }
+
   void layOut() {
     _geometry = DayArcGeometry(width(), height());
     _beads.clear();
