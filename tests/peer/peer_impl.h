@@ -292,6 +292,8 @@ struct Peer::Impl {
   DemoAccount seedDemo();
   // The demo's last two weeks for the weekly review: chores on the project board.
   void seedReview(const std::string& user, std::int64_t start);
+  // The week view's sample data, on the demo's week board (its lists Monday to Sunday).
+  void seedWeek(const std::vector<std::string>& dayLists, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 
