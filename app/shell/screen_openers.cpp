@@ -1,5 +1,6 @@
 #include "app/shell/screen_openers.h"
 
+#include "app/screens/calendar/calendar_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
@@ -28,7 +29,7 @@ void openToday(ScreenContext& context) {
 }
 
 void openCalendar(ScreenContext& context) {
-  pushStandIn(context, QStringLiteral("Kalender"), QStringLiteral("calendar-page"));
+  detach(context.navigator.pushPage(new CalendarScreen(context)), "opening the calendar");
 }
 
 void openReview(ScreenContext& context) {

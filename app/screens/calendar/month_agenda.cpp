@@ -1,0 +1,258 @@
+#include "app/screens/calendar/month_agenda.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+
+#include "app/screens/calendar/month_model.h"
+#include "app/screens/today/day_briefing.h"
+#include "app/services/date_utils.h"
+#include "app/services/local_time.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/board_color.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/kit_paint.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/text_fit.h"
+
+namespace quorvel {
+
+namespace {
+
+struct MonthAgendaRowMetrics {
+  double padding = 12;
+  double radius = 12;
+  double border = 1;
+  double icon = 16;
+  double iconGap = 10;
+  double bar = 4;
+  double barHeight = 32;
+  double barGap = 12;
+  double small = 12;
+  double lineGap = 2;
+  double endGap = 10;
+};
+constexpr MonthAgendaRowMetrics kMonthAgendaRow;
+
+// A row that opens what it shows: by a click, or by Enter or Space with the focus on it.
+class MonthAgendaRow : public QAbstractButton {
+public:
+  explicit MonthAgendaRow(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+
+protected:
+  static QFont smallFont() { return textFont(TextStyle::small, kMonthAgendaRow.small); }
+
+  // The two lines and the end text, right of `left`, in the row's box.
+  void paintLines(QPainter& p, double left, const QFont& titleFont, const QColor& titleColor, const QString& title,
+                  const QString& second, const QString& end) {
+    const AppPalette& palette = AppPalette::of(this);
+    const QRectF box = QRectF(rect()).adjusted(0, 0, 0, 0);
+    const QFont small = smallFont();
+    const QFontMetricsF smallMetrics(small);
+    const double endWidth = end.isEmpty() ? 0 : smallMetrics.horizontalAdvance(end) + 1;
+    const double right =
+        box.right() - kMonthAgendaRow.padding - endWidth - (end.isEmpty() ? 0 : kMonthAgendaRow.endGap);
+    const double width = std::max(0.0, right - left);
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const double top = (box.height() - titleHeight - kMonthAgendaRow.lineGap - smallMetrics.height()) / 2;
+    p.setFont(titleFont);
+    p.setPen(titleColor);
+    p.drawText(QRectF(left, top, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               _titleFit.elided(title, titleFont, width));
+    p.setFont(small);
+    p.setPen(palette.muted);
+    p.drawText(QRectF(left, top + titleHeight + kMonthAgendaRow.lineGap, width, smallMetrics.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, _secondFit.elided(second, small, width));
+    if (!end.isEmpty()) {
+      p.drawText(QRectF(box.right() - kMonthAgendaRow.padding - endWidth, 0, endWidth, box.height()),
+                 Qt::AlignRight | Qt::AlignVCenter, end);
+    }
+  }
+
+  void paintFocus(QPainter& p) {
+    if (_keyboardFocus && hasFocus())
+      paintFocusRing(p, QRectF(rect()), kMonthAgendaRow.radius, AppPalette::of(this).accent);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      click();
+      return;
+    }
+    QAbstractButton::keyPressEvent(event);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    _keyboardFocus = isKeyboardFocus(event->reason());
+    QAbstractButton::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    _keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+  }
+
+private:
+  bool _keyboardFocus = false;
+  TextFit _titleFit;
+  TextFit _secondFit;
+};
+
+class MonthAgendaEventRow final : public MonthAgendaRow {
+public:
+  MonthAgendaEventRow(CalEvent event, QWidget* parent) : MonthAgendaRow(parent), _event(std::move(event)) {
+    setObjectName(QStringLiteral("day-event-") + _event.calendarId() + QStringLiteral("-") + _event.uid());
+    setToolTip(_event.title());
+    _end = _event.allDay() ? QStringLiteral("hele dag") : clockText(localMinute(_event.start()));
+  }
+  const CalEvent& event() const { return _event; }
+  QSize sizeHint() const override {
+    const double lines = QFontMetricsF(textFont(TextStyle::body)).height() + kMonthAgendaRow.lineGap +
+                         QFontMetricsF(smallFont()).height();
+    return {200, int(std::ceil(lines + 2 * kMonthAgendaRow.padding))};
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double inset = kMonthAgendaRow.border / 2;
+    p.setPen(QPen(palette.line, kMonthAgendaRow.border));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kMonthAgendaRow.radius,
+                      kMonthAgendaRow.radius);
+    const double iconLeft = kMonthAgendaRow.padding;
+    paintIcon(p, QRectF(iconLeft, (height() - kMonthAgendaRow.icon) / 2, kMonthAgendaRow.icon, kMonthAgendaRow.icon),
+              Icon::calendarBlank, IconFace::regular, palette.muted);
+    paintLines(p, iconLeft + kMonthAgendaRow.icon + kMonthAgendaRow.iconGap, textFont(TextStyle::body), palette.ink,
+               _event.title(), _event.calendarName(), _end);
+    paintFocus(p);
+  }
+
+private:
+  CalEvent _event;
+  QString _end;
+};
+
+class MonthAgendaCardRow final : public MonthAgendaRow {
+public:
+  MonthAgendaCardRow(UpcomingCard card, QWidget* parent) : MonthAgendaRow(parent), _card(std::move(card)) {
+    setObjectName(QStringLiteral("day-card-") + _card.card().id());
+    setToolTip(_card.card().title());
+    _meta = _card.boardName() + QStringLiteral(" • ") + _card.listName();
+    _time = monthTimeLabel(_card);
+    _color = boardColorOf(_card.boardColor());
+  }
+  const UpcomingCard& card() const { return _card; }
+  QSize sizeHint() const override {
+    const double lines = QFontMetricsF(textFont(TextStyle::bodyLarge)).height() + kMonthAgendaRow.lineGap +
+                         QFontMetricsF(smallFont()).height();
+    return {200, int(std::ceil(std::max(lines, kMonthAgendaRow.barHeight) + 2 * kMonthAgendaRow.padding))};
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette.surface);
+    p.drawRoundedRect(QRectF(rect()), kMonthAgendaRow.radius, kMonthAgendaRow.radius);
+    p.setBrush(_color);
+    const QRectF bar(kMonthAgendaRow.padding, (height() - kMonthAgendaRow.barHeight) / 2, kMonthAgendaRow.bar,
+                     kMonthAgendaRow.barHeight);
+    p.drawRoundedRect(bar, kMonthAgendaRow.bar / 2, kMonthAgendaRow.bar / 2);
+    const bool completed = _card.card().completed();
+    QFont title = textFont(TextStyle::bodyLarge);
+    title.setStrikeOut(completed);
+    paintLines(p, bar.right() + kMonthAgendaRow.barGap, title, completed ? palette.muted : palette.ink,
+               _card.card().title(), _meta, _time);
+    paintFocus(p);
+  }
+
+private:
+  UpcomingCard _card;
+  QString _meta;
+  QString _time;
+  QColor _color;
+};
+
+}  // namespace
+
+MonthAgenda::MonthAgenda(MonthAgendaActions actions, QWidget* parent) : QWidget(parent), _actions(std::move(actions)) {
+  setObjectName(QStringLiteral("day-agenda"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  _title = new PlainLabel(QString(), TextStyle::title, Tone::ink, this);
+  _title->setObjectName(QStringLiteral("day-title"));
+  column->addWidget(_title);
+  column->addSpacing(_m.titleGap);
+  _load = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+  _load->setObjectName(QStringLiteral("day-load"));
+  QFont font = _load->font();
+  setLogicalPixelSize(font, _m.loadText);
+  _load->setFont(font);
+  _load->setWordWrap(true);
+  column->addWidget(_load);
+  column->addSpacing(_m.listGap);
+  _rows = new QWidget(this);
+  _rowLayout = new QVBoxLayout(_rows);
+  _rowLayout->setContentsMargins(0, 0, 0, 0);
+  _rowLayout->setSpacing(_m.rowGap);
+  column->addWidget(_rows);
+}
+
+void MonthAgenda::showDay(const QDateTime& day, const std::vector<const UpcomingCard*>& cards, const DayLoad& load,
+                          const std::vector<const CalEvent*>& events) {
+  _title->setText(monthAgendaTitle(day));
+  if (load.work() >= 1) {
+    QStringList parts;
+    for (const QString& part : {loadHeadline(load), loadRemark(load)}) {
+      if (!part.isEmpty()) parts.append(part);
+    }
+    _load->setText(parts.join(QStringLiteral(" · ")));
+    _load->setTone(load.over() ? Tone::danger : Tone::muted);
+    _load->show();
+  } else {
+    _load->hide();
+  }
+
+  while (QLayoutItem* item = _rowLayout->takeAt(0)) {
+    if (QWidget* row = item->widget()) {
+      row->hide();
+      row->deleteLater();
+    }
+    delete item;
+  }
+  for (const CalEvent* event : events) {
+    auto* row = new MonthAgendaEventRow(*event, _rows);
+    connect(row, &QAbstractButton::clicked, this, [this, row] {
+      if (_actions.openEvent) _actions.openEvent(row->event());
+    });
+    _rowLayout->addWidget(row);
+  }
+  if (cards.empty() && events.empty()) {
+    auto* empty = new PlainLabel(QStringLiteral("Niets op deze dag."), TextStyle::body, Tone::muted, _rows);
+    empty->setObjectName(QStringLiteral("day-empty"));
+    _rowLayout->addWidget(empty);
+  }
+  for (const UpcomingCard* card : cards) {
+    auto* row = new MonthAgendaCardRow(*card, _rows);
+    connect(row, &QAbstractButton::clicked, this, [this, row] {
+      if (_actions.openCard) _actions.openCard(row->card());
+    });
+    _rowLayout->addWidget(row);
+  }
+}
+
+}  // namespace quorvel
