@@ -290,6 +290,8 @@ struct Peer::Impl {
   void installRoutes();
   void installFaults();
   DemoAccount seedDemo();
+  // Cards over the whole month for the month calendar: full days, a day off with cards, overdue ones.
+  void seedMonth(const std::string& userId, const QDate& today);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 
