@@ -204,6 +204,9 @@ void ListColumn::setList(const BoardList& list) {
 }
 
 void ListColumn::setReadOnly(bool readOnly) {
+  // Every render of the board says it again; only a change walks the tiles.
+  if (_readOnlyShown && readOnly == _readOnly) return;
+  _readOnlyShown = true;
   _readOnly = readOnly;
   _menu->setVisible(!readOnly);
   _composer->setVisible(!readOnly);

@@ -108,6 +108,7 @@ private:
   QList<QuorvelLabel> _labels;
   QDateTime _now;
   bool _readOnly = false;
+  bool _readOnlyShown = false;  // whether the controls show _readOnly yet
   QString _draggedCard;
 
   ElidedLabel* _name;

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -105,8 +106,10 @@ void CalendarGrid::placeCells() {
   }
 }
 
-void CalendarGrid::paintEvent(QPaintEvent*) {
+void CalendarGrid::paintEvent(QPaintEvent* event) {
   static const char* const names[] = {"Ma", "Di", "Wo", "Do", "Vr", "Za", "Zo"};
+  // A restyled cell repaints what lies under it; the header only when it is in the way.
+  if (event->rect().top() >= _m.headerHeight) return;
   QPainter p(this);
   QFont font = textFont(TextStyle::label, _m.headerText);
   font.setWeight(QFont::DemiBold);

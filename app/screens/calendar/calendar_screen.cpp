@@ -121,6 +121,8 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   scroll->viewport()->setAutoFillBackground(false);
   auto* content = new QWidget(scroll);
   content->setAutoFillBackground(false);
+  // The agenda's height follows the day; a resize repaints only what it uncovers, not the grid.
+  content->setAttribute(Qt::WA_StaticContents);
   auto* list = new QVBoxLayout(content);
   list->setContentsMargins(0, 0, 0, kCalendarScreen.margin);
   list->setSpacing(0);
@@ -239,6 +241,9 @@ void CalendarScreen::showAgenda() {
   if (!_shown) return;
   const MonthModel& model = *_shown->model;
   _agenda->showDay(_selected, model.cardsOn(_selected), model.loadOf(_selected), model.eventsOf(_selected));
+  // Settled at once, so the page paints the new day once rather than at each step of its layouts.
+  _agenda->layout()->activate();
+  _agenda->parentWidget()->layout()->activate();
 }
 
 void CalendarScreen::select(QDate day) {

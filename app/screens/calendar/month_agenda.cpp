@@ -108,16 +108,20 @@ private:
 
 class MonthAgendaEventRow final : public MonthAgendaRow {
 public:
-  MonthAgendaEventRow(CalEvent event, QWidget* parent) : MonthAgendaRow(parent), _event(std::move(event)) {
+  explicit MonthAgendaEventRow(QWidget* parent) : MonthAgendaRow(parent) {}
+  void setEvent(const CalEvent& event) {
+    _event = event;
     setObjectName(QStringLiteral("day-event-") + _event.calendarId() + QStringLiteral("-") + _event.uid());
     setToolTip(_event.title());
     _end = _event.allDay() ? QStringLiteral("hele dag") : clockText(localMinute(_event.start()));
+    update();
   }
   const CalEvent& event() const { return _event; }
   QSize sizeHint() const override {
-    const double lines = QFontMetricsF(textFont(TextStyle::body)).height() + kMonthAgendaRow.lineGap +
-                         QFontMetricsF(smallFont()).height();
-    return {200, int(std::ceil(lines + 2 * kMonthAgendaRow.padding))};
+    static const int height =
+        int(std::ceil(QFontMetricsF(textFont(TextStyle::body)).height() + kMonthAgendaRow.lineGap +
+                      QFontMetricsF(smallFont()).height() + 2 * kMonthAgendaRow.padding));
+    return {200, height};
   }
 
 protected:
@@ -145,18 +149,23 @@ private:
 
 class MonthAgendaCardRow final : public MonthAgendaRow {
 public:
-  MonthAgendaCardRow(UpcomingCard card, QWidget* parent) : MonthAgendaRow(parent), _card(std::move(card)) {
+  explicit MonthAgendaCardRow(QWidget* parent) : MonthAgendaRow(parent) {}
+  void setCard(const UpcomingCard& card) {
+    _card = card;
     setObjectName(QStringLiteral("day-card-") + _card.card().id());
     setToolTip(_card.card().title());
     _meta = _card.boardName() + QStringLiteral(" • ") + _card.listName();
     _time = monthTimeLabel(_card);
     _color = boardColorOf(_card.boardColor());
+    update();
   }
   const UpcomingCard& card() const { return _card; }
   QSize sizeHint() const override {
-    const double lines = QFontMetricsF(textFont(TextStyle::bodyLarge)).height() + kMonthAgendaRow.lineGap +
-                         QFontMetricsF(smallFont()).height();
-    return {200, int(std::ceil(std::max(lines, kMonthAgendaRow.barHeight) + 2 * kMonthAgendaRow.padding))};
+    static const int height = int(std::ceil(std::max(QFontMetricsF(textFont(TextStyle::bodyLarge)).height() +
+                                                         kMonthAgendaRow.lineGap + QFontMetricsF(smallFont()).height(),
+                                                     kMonthAgendaRow.barHeight) +
+                                            2 * kMonthAgendaRow.padding));
+    return {200, height};
   }
 
 protected:
@@ -186,6 +195,19 @@ private:
   QColor _color;
 };
 
+// Shows the first `count` rows of a pool, making the missing ones with `make`, and hides the rest.
+template <typename Row, typename Make>
+void monthAgendaShowRows(std::vector<Row*>& pool, size_t count, Make make) {
+  while (pool.size() < count) pool.push_back(make());
+  for (size_t i = 0; i < pool.size(); ++i) {
+    if (i >= count) {
+      pool[i]->hide();
+      // A hidden row answers to no key.
+      pool[i]->setObjectName(QString());
+    }
+  }
+}
+
 }  // namespace
 
 MonthAgenda::MonthAgenda(MonthAgendaActions actions, QWidget* parent) : QWidget(parent), _actions(std::move(actions)) {
@@ -209,6 +231,10 @@ MonthAgenda::MonthAgenda(MonthAgendaActions actions, QWidget* parent) : QWidget(
   _rowLayout = new QVBoxLayout(_rows);
   _rowLayout->setContentsMargins(0, 0, 0, 0);
   _rowLayout->setSpacing(_m.rowGap);
+  _empty = new PlainLabel(QStringLiteral("Niets op deze dag."), TextStyle::body, Tone::muted, _rows);
+  _empty->setObjectName(QStringLiteral("day-empty"));
+  _empty->hide();
+  _rowLayout->addWidget(_empty);
   column->addWidget(_rows);
 }
 
@@ -227,31 +253,31 @@ void MonthAgenda::showDay(const QDateTime& day, const std::vector<const Upcoming
     _load->hide();
   }
 
-  while (QLayoutItem* item = _rowLayout->takeAt(0)) {
-    if (QWidget* row = item->widget()) {
-      row->hide();
-      row->deleteLater();
-    }
-    delete item;
-  }
-  for (const CalEvent* event : events) {
-    auto* row = new MonthAgendaEventRow(*event, _rows);
+  // Rows are kept and filled anew, so a tap makes no widgets once the pools are large enough.
+  monthAgendaShowRows(_eventRows, events.size(), [this] {
+    auto* row = new MonthAgendaEventRow(_rows);
     connect(row, &QAbstractButton::clicked, this, [this, row] {
       if (_actions.openEvent) _actions.openEvent(row->event());
     });
-    _rowLayout->addWidget(row);
+    _rowLayout->insertWidget(int(_eventRows.size()), row);
+    return row;
+  });
+  for (size_t i = 0; i < events.size(); ++i) {
+    static_cast<MonthAgendaEventRow*>(_eventRows[i])->setEvent(*events[i]);
+    _eventRows[i]->show();
   }
-  if (cards.empty() && events.empty()) {
-    auto* empty = new PlainLabel(QStringLiteral("Niets op deze dag."), TextStyle::body, Tone::muted, _rows);
-    empty->setObjectName(QStringLiteral("day-empty"));
-    _rowLayout->addWidget(empty);
-  }
-  for (const UpcomingCard* card : cards) {
-    auto* row = new MonthAgendaCardRow(*card, _rows);
+  _empty->setVisible(cards.empty() && events.empty());
+  monthAgendaShowRows(_cardRows, cards.size(), [this] {
+    auto* row = new MonthAgendaCardRow(_rows);
     connect(row, &QAbstractButton::clicked, this, [this, row] {
       if (_actions.openCard) _actions.openCard(row->card());
     });
     _rowLayout->addWidget(row);
+    return row;
+  });
+  for (size_t i = 0; i < cards.size(); ++i) {
+    static_cast<MonthAgendaCardRow*>(_cardRows[i])->setCard(*cards[i]);
+    _cardRows[i]->show();
   }
 }
 

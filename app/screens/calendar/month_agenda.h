@@ -29,7 +29,7 @@ struct MonthAgendaMetrics {
 };
 
 // The selected day below the month: its title, its load line, its events and its cards. Rows are
-// made anew for each day shown.
+// filled anew for each day shown.
 class QUORVEL_EXPORT MonthAgenda final : public QWidget {
   Q_OBJECT
 public:
@@ -45,6 +45,9 @@ private:
   PlainLabel* _load;
   QWidget* _rows;
   QVBoxLayout* _rowLayout;
+  PlainLabel* _empty;
+  std::vector<QWidget*> _eventRows;  // events first, then the empty text, then the cards
+  std::vector<QWidget*> _cardRows;
 };
 
 }  // namespace quorvel
