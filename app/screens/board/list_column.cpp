@@ -105,6 +105,8 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
 
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("list-cards"));
+  // Tab goes to the tiles themselves; the area scrolls to the one that has the focus.
+  _scroll->setFocusPolicy(Qt::NoFocus);
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(true);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -246,15 +248,33 @@ CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLa
   return shown;
 }
 
-void ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now) {
+bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now) {
   _labels = labels;
   _now = now;
   // Every kept tile hears its card again (labels and the clock may have changed); a tile whose
   // look is the same rebuilds nothing.
   const KeyedSync sync = _tiles.sync(cards);
   _count->setText(QString::number(_tiles.children().size()));
-  if (sync.made || sync.removed || !sync.moved.isEmpty() || _slots.size() != size_t(_tiles.children().size()) + 1)
+  if (sync.made || sync.removed || !sync.moved.isEmpty() || _slots.size() != size_t(_tiles.children().size()) + 1) {
     placeCards();
+    return true;
+  }
+  return false;
+}
+
+QList<QWidget*> ListColumn::focusOrder() const {
+  QList<QWidget*> order{_menu};
+  const auto tabStops = [&order](QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+      if (widget->focusPolicy() & Qt::TabFocus) order.append(widget);
+    }
+  };
+  for (CardTile* tile : _tiles.children()) {
+    order.append(tile);
+    tabStops(tile);
+  }
+  tabStops(_composer);
+  return order;
 }
 
 CardTile* ListColumn::makeTile(const QuorvelCard& card) {

@@ -75,7 +75,10 @@ public:
 
   void setList(const BoardList& list);
   // The cards shown, in order (the filter may have left some out).
-  void setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
+  // True when tiles came, went or moved.
+  bool setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
+  // What Tab visits in the column, top to bottom: the menu, each tile and its circle, the composer.
+  QList<QWidget*> focusOrder() const;
   void setReadOnly(bool readOnly);
 
   const BoardList& list() const { return _list; }
