@@ -254,6 +254,7 @@ void MonthAgenda::showDay(const QDateTime& day, const std::vector<const Upcoming
   }
 
   // Rows are kept and filled anew, so a tap makes no widgets once the pools are large enough.
+  const size_t pooled = _eventRows.size() + _cardRows.size();
   monthAgendaShowRows(_eventRows, events.size(), [this] {
     auto* row = new MonthAgendaEventRow(_rows);
     connect(row, &QAbstractButton::clicked, this, [this, row] {
@@ -278,6 +279,12 @@ void MonthAgenda::showDay(const QDateTime& day, const std::vector<const Upcoming
   for (size_t i = 0; i < cards.size(); ++i) {
     static_cast<MonthAgendaCardRow*>(_cardRows[i])->setCard(*cards[i]);
     _cardRows[i]->show();
+  }
+  // A row made later still comes in its place for Tab: the events, then the cards.
+  if (_eventRows.size() + _cardRows.size() != pooled) {
+    QList<QWidget*> order(_eventRows.begin(), _eventRows.end());
+    order.append(QList<QWidget*>(_cardRows.begin(), _cardRows.end()));
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
   }
 }
 
