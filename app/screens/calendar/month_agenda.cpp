@@ -195,6 +195,48 @@ private:
   QColor _color;
 };
 
+// The shown rows one below the other at their fixed heights, placed by hand: a day's tens of rows
+// are placed again without a layout asking each of them what it needs.
+class MonthAgendaRowBox final : public QWidget {
+public:
+  MonthAgendaRowBox(int gap, QWidget* parent) : QWidget(parent), _gap(gap) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  void setRows(QList<QWidget*> rows) {
+    _rows = std::move(rows);
+    int height = 0;
+    for (QWidget* row : _rows) height += row->sizeHint().height();
+    height += _gap * std::max<int>(0, int(_rows.size()) - 1);
+    if (height != _height) {
+      _height = height;
+      updateGeometry();
+    }
+    place();
+  }
+  QSize sizeHint() const override { return {0, _height}; }
+  QSize minimumSizeHint() const override { return {0, _height}; }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    place();
+  }
+
+private:
+  void place() {
+    int y = 0;
+    for (QWidget* row : _rows) {
+      const int h = row->sizeHint().height();
+      row->setGeometry(0, y, width(), h);
+      y += h + _gap;
+    }
+  }
+
+  int _gap;
+  int _height = 0;
+  QList<QWidget*> _rows;
+};
+
 // Shows the first `count` rows of a pool, making the missing ones with `make`, and hides the rest.
 template <typename Row, typename Make>
 void monthAgendaShowRows(std::vector<Row*>& pool, size_t count, Make make) {
@@ -227,14 +269,10 @@ MonthAgenda::MonthAgenda(MonthAgendaActions actions, QWidget* parent) : QWidget(
   _load->setWordWrap(true);
   column->addWidget(_load);
   column->addSpacing(_m.listGap);
-  _rows = new QWidget(this);
-  _rowLayout = new QVBoxLayout(_rows);
-  _rowLayout->setContentsMargins(0, 0, 0, 0);
-  _rowLayout->setSpacing(_m.rowGap);
+  _rows = new MonthAgendaRowBox(_m.rowGap, this);
   _empty = new PlainLabel(QStringLiteral("Niets op deze dag."), TextStyle::body, Tone::muted, _rows);
   _empty->setObjectName(QStringLiteral("day-empty"));
   _empty->hide();
-  _rowLayout->addWidget(_empty);
   column->addWidget(_rows);
 }
 
@@ -260,7 +298,6 @@ void MonthAgenda::showDay(const QDateTime& day, const std::vector<const Upcoming
     connect(row, &QAbstractButton::clicked, this, [this, row] {
       if (_actions.openEvent) _actions.openEvent(row->event());
     });
-    _rowLayout->insertWidget(int(_eventRows.size()), row);
     return row;
   });
   for (size_t i = 0; i < events.size(); ++i) {
@@ -273,13 +310,16 @@ void MonthAgenda::showDay(const QDateTime& day, const std::vector<const Upcoming
     connect(row, &QAbstractButton::clicked, this, [this, row] {
       if (_actions.openCard) _actions.openCard(row->card());
     });
-    _rowLayout->addWidget(row);
     return row;
   });
   for (size_t i = 0; i < cards.size(); ++i) {
     static_cast<MonthAgendaCardRow*>(_cardRows[i])->setCard(*cards[i]);
     _cardRows[i]->show();
   }
+  QList<QWidget*> shown(_eventRows.begin(), _eventRows.begin() + qsizetype(events.size()));
+  if (cards.empty() && events.empty()) shown.append(_empty);
+  shown.append(QList<QWidget*>(_cardRows.begin(), _cardRows.begin() + qsizetype(cards.size())));
+  static_cast<MonthAgendaRowBox*>(_rows)->setRows(std::move(shown));
   // A row made later still comes in its place for Tab: the events, then the cards.
   if (_eventRows.size() + _cardRows.size() != pooled) {
     QList<QWidget*> order(_eventRows.begin(), _eventRows.end());

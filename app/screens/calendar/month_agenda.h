@@ -10,8 +10,6 @@
 #include "app/services/capacity.h"
 #include "platform/export.h"
 
-class QVBoxLayout;
-
 namespace quorvel {
 
 class PlainLabel;
@@ -43,8 +41,7 @@ private:
   MonthAgendaActions _actions;
   PlainLabel* _title;
   PlainLabel* _load;
-  QWidget* _rows;
-  QVBoxLayout* _rowLayout;
+  QWidget* _rows;  // places the shown rows
   PlainLabel* _empty;
   std::vector<QWidget*> _eventRows;  // events first, then the empty text, then the cards
   std::vector<QWidget*> _cardRows;
