@@ -77,7 +77,10 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
                     const QString before = tile->shown().coverImageUrl;
                     tile->setShown(shownOf(card, _labels, _now));
                     if (tile->shown().coverImageUrl != before) loadCover(tile);
-                  }}) {
+                  },
+              // A refresh hands every card again; a tile whose look cannot have changed is left alone.
+              .same = [this](const QuorvelCard& was,
+                             const QuorvelCard& is) { return !_labelsChanged && sameLook(was, is); }}) {
   setObjectName(QStringLiteral("list-column-") + list.id());
   setFixedWidth(_m.width);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -222,6 +225,18 @@ void ListColumn::setReadOnly(bool readOnly) {
   }
 }
 
+bool ListColumn::sameLook(const QuorvelCard& was, const QuorvelCard& is) const {
+  // What shownOf reads, and whether the clock has passed the due date meanwhile.
+  const auto overdue = [](const QuorvelCard& card, const QDateTime& now) {
+    return card.dueDate() && !card.completed() && *card.dueDate() < now;
+  };
+  return was.title() == is.title() && was.completed() == is.completed() && was.coverImageUrl() == is.coverImageUrl() &&
+         was.coverColor() == is.coverColor() && was.labelIds() == is.labelIds() && was.dueDate() == is.dueDate() &&
+         was.repeatRule().has_value() == is.repeatRule().has_value() && was.durationMinutes() == is.durationMinutes() &&
+         was.priority() == is.priority() && was.checklistDone() == is.checklistDone() &&
+         was.checklistTotal() == is.checklistTotal() && overdue(was, _previousNow) == overdue(is, _now);
+}
+
 CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now) {
   CardTileShown shown;
   shown.title = card.title();
@@ -249,7 +264,14 @@ CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLa
 }
 
 bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now) {
+  _labelsChanged = labels.size() != _labels.size();
+  for (qsizetype i = 0; !_labelsChanged && i < labels.size(); ++i) {
+    const QuorvelLabel& a = labels[i];
+    const QuorvelLabel& b = _labels[i];
+    _labelsChanged = a.id() != b.id() || a.name() != b.name() || a.color() != b.color();
+  }
   _labels = labels;
+  _previousNow = _now.isValid() ? _now : now;
   _now = now;
   // Every kept tile hears its card again (labels and the clock may have changed); a tile whose
   // look is the same rebuilds nothing.

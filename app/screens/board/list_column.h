@@ -96,6 +96,7 @@ private:
   CardTile* makeTile(const QuorvelCard& card);
   void loadCover(CardTile* tile);
   void placeCards();
+  bool sameLook(const QuorvelCard& was, const QuorvelCard& is) const;
   void openComposer();
   void closeComposer();
   void submitComposer();
@@ -110,6 +111,8 @@ private:
   ListColumnMetrics _m;
   QList<QuorvelLabel> _labels;
   QDateTime _now;
+  QDateTime _previousNow;       // of the sync before, for a due date the clock passed
+  bool _labelsChanged = false;  // since the sync before
   bool _readOnly = false;
   bool _readOnlyShown = false;  // whether the controls show _readOnly yet
   QString _draggedCard;

@@ -305,3 +305,41 @@ TEST_F(BoardPage, TabFollowsThePageFromTheTopBarThroughEachColumnToTheNewListsCo
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// Tiles whose card did not change are left alone by a new board, but not when the clock passed
+// their due date or a label changed.
+TEST_F(BoardPage, ANewBoardShowsWhatTheClockAndTheLabelsChangedOnTilesWhoseCardDidNot) {
+  QDateTime now(QDate(2026, 3, 11), QTime(10, 0));
+  container.overrideWith(clockProvider, [&now](Ref&) -> Clock { return [&now] { return now; }; });
+  const std::string due = R"(,"due_date":")" +
+                          QDateTime(QDate(2026, 3, 11), QTime(12, 0)).toUTC().toString(Qt::ISODate).toStdString() +
+                          R"(")";
+  const auto board = [&](const char* labelName) {
+    return boardReply({boardList("l1", 1)},
+                      {boardCard("a", "l1", 1, due), boardCard("b", "l1", 2), boardCard("c", "l1", 3)}, "owner",
+                      std::string(R"([{"id":"g1","board_id":"b1","name":")") + labelName + R"(","color":"#e0643c"}])",
+                      R"([{"card_id":"b","label_id":"g1"}])");
+  };
+  open(board("klus"));
+  auto* a = key<CardTile>(QStringLiteral("card-tile-a"));
+  auto* b = key<CardTile>(QStringLiteral("card-tile-b"));
+  ASSERT_FALSE(a->shown().overdue);
+
+  // Past noon, a change elsewhere on the board renders it again.
+  now = QDateTime(QDate(2026, 3, 11), QTime(13, 0));
+  container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->bumpChecklistCounts(QStringLiteral("c"), 2, 1);
+  settle();
+  EXPECT_TRUE(a->shown().overdue);
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-c"))->shown().checklistTotal, 2);
+
+  serveBoard(board("verf"));
+  detach(container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->silentRefresh());
+  test::waitUntil([&] { return !b->shown().labels.isEmpty() && b->shown().labels[0].name == QStringLiteral("verf"); });
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-b")), b);
+}
+
+}  // namespace
+}  // namespace quorvel
