@@ -269,7 +269,7 @@ DemoAccount Peer::Impl::seedDemo() {
   store.sessions().push_back({{"card_id", paint}, {"user_id", demo}, {"started_at", at(-2, 14, 0)}, {"seconds", 3000}});
   seedReview(demo, start);
   seedWeek(days, start);
-  seedMonth(demo, today);
+  seedMonth(week, today);
   return {demoEmail, password};
 }
 

@@ -1,27 +1,25 @@
 #include "tests/peer/peer_impl.h"
 
-// A household board whose cards fill the month around today: most days something, two days more
-// than fits, a Sunday (no time for tasks) with cards, and open cards whose date has passed.
+// A household list on the week board whose cards fill the month around today: most days something,
+// two days more than fits, a Sunday (no time for tasks) with cards, and open cards whose date has
+// passed.
 
 namespace quorvel::peer {
 
-void Peer::Impl::seedMonth(const std::string& userId, const QDate& today) {
+void Peer::Impl::seedMonth(const std::string& boardId, const QDate& today) {
   auto at = [](const QDate& day, int hour = 0, int minute = 0) {
     return isoOf(QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch());
   };
-  const std::string board = store.createBoard(userId, "Huishouden", "#d08c3c");
-  const std::string chores = store.createList(board, "Klusjes", 0);
-  const std::string papers = store.createList(board, "Administratie", 1);
-  const std::string errands = store.createList(board, "Boodschappen", 2);
-  const std::string lists[] = {chores, papers, errands};
+  // After the weekdays' lists.
+  const std::string list = store.createList(boardId, "Huishouden", 7);
   static const char* titles[] = {"Stofzuigen",          "Was ophangen",     "Rekeningen betalen",
                                  "Bonnetjes sorteren",  "Bakker en slager", "Ramen lappen",
                                  "Post doornemen",      "Bloemen kopen",    "Koelkast schoonmaken",
                                  "Pakketje wegbrengen", "Afval wegzetten",  "Bed verschonen"};
-  auto add = [&](const std::string& list, const std::string& title, json fields) {
+  auto add = [&](const std::string& into, const std::string& title, json fields) {
     fields["title"] = title;
-    fields["position"] = store.endPosition(list);
-    return store.createCard(list, std::move(fields));
+    fields["position"] = store.endPosition(into);
+    return store.createCard(into, std::move(fields));
   };
 
   // From the first of this month to two weeks into the next, zero to three cards a day.
@@ -31,7 +29,6 @@ void Peer::Impl::seedMonth(const std::string& userId, const QDate& today) {
   for (QDate day = first; day <= last; day = day.addDays(1)) {
     const int count = (day.day() * 7 + day.month()) % 4;
     for (int i = 0; i < count; ++i, ++n) {
-      const std::string& list = lists[n % 3];
       json fields = {{"duration_minutes", 30 + 15 * (n % 5)}};
       if (n % 2 == 0) {
         fields["start_at"] = at(day, 9 + 2 * i + n % 3, (n % 2) * 30);
@@ -48,20 +45,20 @@ void Peer::Impl::seedMonth(const std::string& userId, const QDate& today) {
   }
 
   // Two days with more than fits.
-  add(chores, "Zolder opruimen", {{"start_at", at(today.addDays(2), 10, 0)}, {"duration_minutes", 300}});
-  add(chores, "Kasten schilderen", {{"due_date", at(today.addDays(2), 17, 0)}, {"duration_minutes", 240}});
-  add(papers, "Belastingpapieren ordenen", {{"due_date", at(today.addDays(9))}, {"duration_minutes", 360}});
-  add(errands, "Grote boodschappen", {{"start_at", at(today.addDays(9), 14, 0)}, {"duration_minutes", 180}});
+  add(list, "Zolder opruimen", {{"start_at", at(today.addDays(2), 10, 0)}, {"duration_minutes", 300}});
+  add(list, "Kasten schilderen", {{"due_date", at(today.addDays(2), 17, 0)}, {"duration_minutes", 240}});
+  add(list, "Belastingpapieren ordenen", {{"due_date", at(today.addDays(9))}, {"duration_minutes", 360}});
+  add(list, "Grote boodschappen", {{"start_at", at(today.addDays(9), 14, 0)}, {"duration_minutes", 180}});
 
   // The next Sunday has no time for tasks, yet cards are due.
   const int toSunday = 7 - today.dayOfWeek();
   const QDate sunday = today.addDays(toSunday == 0 ? 7 : toSunday);
-  add(chores, "Fietsen nakijken", {{"due_date", at(sunday)}, {"duration_minutes", 60}});
-  add(errands, "Cadeaus inpakken", {{"due_date", at(sunday, 15, 0)}, {"duration_minutes", 45}});
+  add(list, "Fietsen nakijken", {{"due_date", at(sunday)}, {"duration_minutes", 60}});
+  add(list, "Cadeaus inpakken", {{"due_date", at(sunday, 15, 0)}, {"duration_minutes", 45}});
 
   // Open and overdue: they weigh on today, but stand on their own dates.
-  add(papers, "Huur overmaken", {{"due_date", at(today.addDays(-3))}, {"priority", 3}, {"duration_minutes", 15}});
-  add(papers, "Verzekering opzeggen", {{"due_date", at(today.addDays(-5), 12, 0)}, {"duration_minutes", 30}});
+  add(list, "Huur overmaken", {{"due_date", at(today.addDays(-3))}, {"priority", 3}, {"duration_minutes", 15}});
+  add(list, "Verzekering opzeggen", {{"due_date", at(today.addDays(-5), 12, 0)}, {"duration_minutes", 30}});
 }
 
 }  // namespace quorvel::peer
