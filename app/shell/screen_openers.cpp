@@ -1,5 +1,6 @@
 #include "app/shell/screen_openers.h"
 
+#include "app/screens/calendar/calendar_screen.h"
 #include "app/screens/focus/open_focus.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/review/review_screen.h"
@@ -38,7 +39,7 @@ void openToday(ScreenContext& context) {
 }
 
 void openCalendar(ScreenContext& context) {
-  pushStandIn(context, QStringLiteral("Kalender"), QStringLiteral("calendar-page"));
+  detach(context.navigator.pushPage(new CalendarScreen(context)), "opening the calendar");
 }
 
 void openReview(ScreenContext& context) {

@@ -296,6 +296,9 @@ struct Peer::Impl {
   void seedReview(const std::string& user, std::int64_t start);
   // The week view's sample data, on the demo's week board (its lists Monday to Sunday).
   void seedWeek(const std::vector<std::string>& dayLists, std::int64_t start);
+  // Cards over the whole month for the month calendar, in a list of the week board: full days, a day
+  // off with cards, overdue ones.
+  void seedMonth(const std::string& weekBoardId, const QDate& today);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 

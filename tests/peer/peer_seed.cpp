@@ -270,6 +270,7 @@ DemoAccount Peer::Impl::seedDemo() {
   seedReview(demo, start);
   seedWeek(days, start);
   seedToday(days, todayIndex, start);
+  seedMonth(week, today);
   return {demoEmail, password};
 }
 

@@ -1,6 +1,7 @@
 #include "tests/screens/boards/boards_fixture.h"
 
 #include "app/screens/board/board_screen.h"
+#include "app/screens/calendar/calendar_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/today/today_screen.h"
 #include "app/shell/app_actions.h"
@@ -210,8 +211,7 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* page;
     const char* title;
   };
-  for (const Case& c : {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"},
-                        Case{"calendar-button", "calendar-page", "Kalender"}}) {
+  for (const Case& c : {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
@@ -228,6 +228,14 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
   auto* today = key<TodayScreen>(QStringLiteral("today-page"));
   EXPECT_TRUE(frame->navigator().isTop(Route::of(today)));
   QTest::mouseClick(test::byKey<QAbstractButton>(today, QStringLiteral("today-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
+
+  // The calendar control opens the month calendar, and its back button comes home.
+  click(QStringLiteral("calendar-button"));
+  auto* calendar = key<CalendarScreen>(QStringLiteral("calendar-page"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(calendar)));
+  QTest::mouseClick(test::byKey<QAbstractButton>(calendar, QStringLiteral("calendar-back")), Qt::LeftButton);
   EXPECT_EQ(frame->navigator().routes().size(), 1);
   test::flushDeletes();
 
@@ -292,7 +300,7 @@ TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndN
   // Covered by a page, then by a dialog: nothing.
   click(QStringLiteral("calendar-button"));
   timers.advance(60s);
-  click(QStringLiteral("page-back"));
+  click(QStringLiteral("calendar-back"));
   click(QStringLiteral("new-board-tile"));
   timers.advance(60s);
   QTest::keyClick(key(QStringLiteral("new-board-name"))->findChild<QLineEdit*>(), Qt::Key_Escape);
