@@ -1,5 +1,6 @@
 #include "app/shell/screen_openers.h"
 
+#include "app/screens/card/card_detail_sheet.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
@@ -15,7 +16,9 @@ void pushStandIn(ScreenContext& context, const QString& title, const QString& ke
 
 }  // namespace
 
-void openCardSheet(ScreenContext&, QWidget*, const QString&, const QString&) {}
+void openCardSheet(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId) {
+  openCardDetailSheet(context, origin, boardId, cardId);
+}
 
 void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
 
