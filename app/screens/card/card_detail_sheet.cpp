@@ -531,7 +531,8 @@ public:
     _text->setVisible(!canEdit);
     _text->setText(text);
     _clear->setVisible(canEdit && due);
-    _dateRow->setVisible(canEdit || due);
+    // A viewer sees nothing of a due date that is not there.
+    setVisible(canEdit || due);
 
     const std::optional<QString> viewerLabel = viewerReminderLabel(card);
     _remindRow->setVisible(due && (canEdit || viewerLabel));
@@ -951,6 +952,11 @@ public:
     if (description->isFocused() && !inside(target, description)) sendDescription();
   }
 
+  void leftByPress(QObject* field) {
+    if (field == title) sendTitle();
+    if (field == description->editor()) sendDescription();
+  }
+
   bool hasCard() const { return _card.has_value(); }
 
   QWidget* loading;
@@ -1033,6 +1039,8 @@ CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QStrin
   _body = new Body(*this);
   auto* scroll = new ContentScrollArea(_body, inner);
   scroll->setObjectName(QStringLiteral("card-sheet-scroll"));
+  // A press on free room leaves the focus where it is.
+  scroll->setFocusPolicy(Qt::NoFocus);
   column->addWidget(scroll, 1);
   QMargins padding = kCardSheet.padding;
   // The panel reaches past the page's bottom by its radius, so only its top corners are round.
@@ -1117,11 +1125,14 @@ bool CardDetailSheet::eventFilter(QObject* watched, QEvent* event) {
       _handleGrab = -1;
     }
   }
-  // Seen before the press reaches its widget, while the field still has the focus.
+  // A press elsewhere sends a field that has the focus: the press that moved the focus on shows as
+  // the field losing it to the mouse, a press on free room as a press while it still has it.
   if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
     auto* target = static_cast<QWidget*>(watched);
     if (target->window() == window()) _body->pressedAt(target);
   }
+  if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+    _body->leftByPress(watched);
   return QWidget::eventFilter(watched, event);
 }
 
