@@ -21,6 +21,7 @@
 #include "app/theme/board_color.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
@@ -140,13 +141,10 @@ public:
     setFixedSize(kCardSheet.dot, kCardSheet.dot);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // Checked: the ring of the card's colour.
+    setCheckable(colorIndex >= 0);
   }
-  void setRinged(bool ringed) {
-    if (_ringed == ringed) return;
-    _ringed = ringed;
-    update();
-  }
-  bool ringed() const { return _ringed; }
+  void setRinged(bool ringed) { setChecked(ringed); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -163,7 +161,7 @@ protected:
       p.setPen(Qt::NoPen);
       p.setBrush(palette.boardColors.value(_index));
       p.drawEllipse(shape);
-      if (_ringed) {
+      if (isChecked()) {
         p.setPen(QPen(palette.ink, kCardSheet.ring));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(
@@ -173,9 +171,10 @@ protected:
     if (hasFocus()) paintFocusRing(p, shape, shape.height() / 2, palette.accent);
   }
 
+  void nextCheckState() override {}
+
 private:
   int _index;
-  bool _ringed = false;
 };
 
 // The cover: six colours, an image link, "Geen cover". Only for editors.
@@ -229,6 +228,7 @@ public:
     _linkRow->hide();
     column->addWidget(_linkRow);
 
+    connect(&_context.theme, &ThemeManager::paletteChanged, this, [this] { ringDots(); });
     connect(_none, &QAbstractButton::clicked, this, [this] { send(noCoverChoice(), "removing the cover"); });
     connect(_imageDot, &QAbstractButton::clicked, this, [this] {
       _linkRow->setVisible(!_linkRow->isVisible());
@@ -260,12 +260,6 @@ public:
   }
 
   int renders = 0;
-
-protected:
-  void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::PaletteChange) ringDots();
-    QWidget::changeEvent(event);
-  }
 
 private:
   void confirmLink() {

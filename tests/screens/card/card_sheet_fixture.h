@@ -54,13 +54,14 @@ protected:
   }
 
   // The stand-in page, then the sheet over it once the card shows.
-  void openSheet(std::string board = sheetBoard(), QSize size = {900, 1000}) {
+  void openSheet(std::string board = sheetBoard(), QSize size = {900, 1000}, ThemeMode mode = ThemeMode::light) {
     serveBoard(std::move(board));
     // A board seen before shows its last data at once: each opening here starts from the server.
     container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
     container.invalidate(checklistItemsProvider(QStringLiteral("a")));
-    prefs->setString(QStringLiteral("theme_mode"), themeModeName(ThemeMode::light));
+    prefs->setString(QStringLiteral("theme_mode"), themeModeName(mode));
     theme.follow(container);
+    theme.setThemeMode(mode);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
     context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
