@@ -53,12 +53,8 @@ protected:
     answer("GET", "/api/cards/a/sessions", R"({"total_seconds":0})");
   }
 
-  // The stand-in page, then the sheet over it once the card shows.
-  void openSheet(std::string board = sheetBoard(), QSize size = {900, 1000}, ThemeMode mode = ThemeMode::light) {
-    serveBoard(std::move(board));
-    // A board seen before shows its last data at once: each opening here starts from the server.
-    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
-    container.invalidate(checklistItemsProvider(QStringLiteral("a")));
+  // The frame with the stand-in page on top.
+  void openFrame(QSize size = {900, 1000}, ThemeMode mode = ThemeMode::light) {
     prefs->setString(QStringLiteral("theme_mode"), themeModeName(mode));
     theme.follow(container);
     theme.setThemeMode(mode);
@@ -70,6 +66,15 @@ protected:
     detach(frame->navigator().pushPage(home));
     showActive(frame.get());
     frame->navigator().finishTransition();
+  }
+
+  // The stand-in page, then the sheet over it once the card shows.
+  void openSheet(std::string board = sheetBoard(), QSize size = {900, 1000}, ThemeMode mode = ThemeMode::light) {
+    serveBoard(std::move(board));
+    // A board seen before shows its last data at once: each opening here starts from the server.
+    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+    container.invalidate(checklistItemsProvider(QStringLiteral("a")));
+    openFrame(size, mode);
     openCardSheet(*context, home, QStringLiteral("b1"), QStringLiteral("a"));
     waitUntil([&] { return sheetOpen() && key(QStringLiteral("card-title"))->isVisible(); });
     waitUntil([&] { return !key(QStringLiteral("checklist-loading"))->isVisible(); });
@@ -107,10 +112,8 @@ protected:
   }
   // Every request sent so far has been answered and its outcome shown.
   void drain() {
-    for (int i = 0; i < 20; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      settle();
-    }
+    waitUntil([&] { return container.read(apiClientProvider)->pendingWrites() == 0; });
+    settle();
   }
 
   void typeInto(QWidget* field, const QString& text) {
