@@ -290,6 +290,8 @@ struct Peer::Impl {
   void installRoutes();
   void installFaults();
   DemoAccount seedDemo();
+  void seedCardSheetDemo(const std::string& project, const std::string& projectList, const std::string& sharedList,
+                         std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 
