@@ -221,10 +221,10 @@ public:
     _link->setHint(QStringLiteral("https://... (afbeeldingslink)"));
     _link->setMaxLength(kCoverLinkMaxLength + 1);
     link->addWidget(_link, 1);
-    auto* confirm = new Button(Icon::check, QStringLiteral("Bevestigen"), _linkRow);
-    confirm->setObjectName(QStringLiteral("cover-link-confirm"));
-    confirm->setTone(Tone::accent);
-    link->addWidget(confirm, 0, Qt::AlignTop);
+    _confirm = new Button(Icon::check, QStringLiteral("Bevestigen"), _linkRow);
+    _confirm->setObjectName(QStringLiteral("cover-link-confirm"));
+    _confirm->setTone(Tone::accent);
+    link->addWidget(_confirm, 0, Qt::AlignTop);
     _linkRow->hide();
     column->addWidget(_linkRow);
 
@@ -234,7 +234,7 @@ public:
       _linkRow->setVisible(!_linkRow->isVisible());
       if (_linkRow->isVisible()) _link->lineEdit()->setFocus(Qt::OtherFocusReason);
     });
-    connect(confirm, &QAbstractButton::clicked, this, [this] { confirmLink(); });
+    connect(_confirm, &QAbstractButton::clicked, this, [this] { confirmLink(); });
     connect(_link, &TextField::submitted, this, [this] { confirmLink(); });
     connect(_link, &TextField::textChanged, this, [this] { _link->setError(QString()); });
   }
@@ -257,6 +257,13 @@ public:
   void ringDots() {
     const int ringed = _card ? ringedCoverDot(AppPalette::of(this).boardColors, *_card) : -1;
     for (int i = 0; i < _dots.size(); ++i) _dots[i]->setRinged(i == ringed);
+  }
+
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops{_none};
+    for (CardSheetCoverDot* dot : _dots) stops.append(dot);
+    stops << _imageDot << _link->lineEdit() << _confirm;
+    return stops;
   }
 
   int renders = 0;
@@ -286,6 +293,7 @@ private:
   CardSheetCoverDot* _imageDot;
   QWidget* _linkRow;
   TextField* _link;
+  Button* _confirm;
 };
 
 // One chip of the label row: a board label, or "+ label".
@@ -404,6 +412,12 @@ public:
     ++renders;
     _chips.sync(entries);
     setVisible(!entries.isEmpty());
+  }
+
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops;
+    for (CardSheetLabelChip* chip : _chips.children()) stops.append(chip);
+    return stops;
   }
 
   int renders = 0;
@@ -539,6 +553,12 @@ public:
     _remindText->setText(viewerLabel.value_or(QString()));
   }
 
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops{_button, _clear};
+    for (OptionChip* pill : _pills) stops.append(pill);
+    return stops;
+  }
+
   int renders = 0;
 
 private:
@@ -656,14 +676,14 @@ public:
     newItem->setObjectName(QStringLiteral("checklist-new"));
     newItem->setHint(QStringLiteral("Nieuw item..."));
     row->addWidget(newItem, 1);
-    auto* add = new Button(Icon::plus, QStringLiteral("Toevoegen"), _newRow);
-    add->setObjectName(QStringLiteral("checklist-add"));
-    add->setTone(Tone::accent);
-    row->addWidget(add);
+    _add = new Button(Icon::plus, QStringLiteral("Toevoegen"), _newRow);
+    _add->setObjectName(QStringLiteral("checklist-add"));
+    _add->setTone(Tone::accent);
+    row->addWidget(_add);
     column->addWidget(_newRow);
 
     connect(newItem, &TextField::submitted, this, [this] { addItem(); });
-    connect(add, &QAbstractButton::clicked, this, [this] { addItem(); });
+    connect(_add, &QAbstractButton::clicked, this, [this] { addItem(); });
   }
 
   void render(const AsyncValue<QList<ChecklistItem>>& value, bool canEdit) {
@@ -687,6 +707,13 @@ public:
     return texts;
   }
   bool hasItems() const { return _items && !_items->isEmpty(); }
+
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops;
+    for (CardSheetChecklistRow* row : _rows.children()) stops << row->check << row->remove;
+    stops << newItem->lineEdit() << _add;
+    return stops;
+  }
 
   TextField* newItem;
   int renders = 0;
@@ -727,6 +754,7 @@ private:
   CardSheetProgress* _progress;
   PlainLabel* _failure;
   QWidget* _newRow;
+  Button* _add;
   KeyedChildren<CardSheetChecklistEntry, CardSheetChecklistRow> _rows{
       {.key = [](const CardSheetChecklistEntry& e) { return e.item.id(); },
        .make = [this](const CardSheetChecklistEntry& e) { return makeRow(e); },
@@ -921,12 +949,23 @@ public:
     if (editChanged) renderChecklist();
     renderFocus();
     content->show();
+    orderTabs();
+  }
+
+  // Tab goes down the sheet as it reads; rows made later would otherwise come last.
+  void orderTabs() {
+    QList<QWidget*> stops{title};
+    stops << cover->tabStops() << labels->tabStops() << due->tabStops() << planning->tabStops();
+    stops << description->editor() << checklist->tabStops();
+    stops << focus->button << saveTemplate << archive;
+    for (int i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
   }
 
   void renderChecklist() {
     const auto value = _context.state.read(checklistItemsProvider(_sheet._cardId));
     checklist->render(value, _canEdit);
     checklistHeading->setVisible(_canEdit || checklist->hasItems());
+    orderTabs();
   }
 
   void renderFocus() {

@@ -4,8 +4,10 @@
 #include "app/models/priority_label.h"
 #include "app/screens/card/card_edits.h"
 #include "app/screens/card/card_rules.h"
+#include "app/screens/card/move_card_dialog.h"
 #include "app/screens/card/planning_rules.h"
 #include "app/screens/card/repeat_dialog.h"
+#include "app/screens/card/snooze_menu.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/run_from_ui.h"
@@ -214,8 +216,15 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
 
   auto* snooze = new PlanningRow(Icon::bellSlash, QStringLiteral("Uitstellen"), {}, _editable);
   snooze->setObjectName(QStringLiteral("planning-snooze"));
-  // TODO: the snooze button once it is on main.
-  _snooze = new QWidget(snooze);
+  _snooze = new SnoozeButton(
+      _context,
+      [this](Snooze choice) {
+        if (!_card || !_canEdit) return;
+        runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
+                     _context.state.notifier(boardWorkspaceProvider(_boardId))->snooze(_card->id(), choice),
+                     "snoozing a card");
+      },
+      snooze);
   snooze->content()->addWidget(_snooze);
   snooze->content()->addStretch(1);
   column->addWidget(snooze);
@@ -261,6 +270,16 @@ void PlanningSection::setCard(const QuorvelCard& card, bool canEdit) {
   } else {
     renderReadOnly();
   }
+}
+
+QList<QWidget*> PlanningSection::tabStops() const {
+  QList<QWidget*> stops;
+  for (OptionChip* chip : _durationChips) stops.append(chip);
+  stops << _otherDuration << _start << _clearStart->button();
+  for (OptionChip* chip : _priority) stops.append(chip);
+  for (OptionChip* chip : _energy) stops.append(chip);
+  stops << _repeat << _clearRepeat->button() << _snooze << _move;
+  return stops;
 }
 
 void PlanningSection::render() {
@@ -369,8 +388,38 @@ QCoro::Task<void> PlanningSection::editRepeat() {
 }
 
 QCoro::Task<void> PlanningSection::move() {
-  // TODO: the move dialog once it is on main.
-  co_return;
+  if (!_card || !_canEdit) co_return;
+  QPointer<PlanningSection> self(this);
+  const QString cardId = _card->id();
+  const std::optional<MoveChoice> choice = co_await showMoveCardDialog(_context);
+  if (!self || !choice) co_return;
+  ProviderContainer& state = _context.state;
+  MessageBar& messages = _context.messages;
+  QPointer<MessageBar> bar(&messages);
+  const QString boardId = _boardId;
+  bool moved = false;
+  try {
+    co_await state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice->listId, choice->boardId);
+    moved = true;
+  } catch (...) {
+    // One text for every failure; the board comes back as the server holds it.
+  }
+  if (!moved) {
+    const auto handle = boardWorkspaceProvider(boardId);
+    if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
+    if (bar)
+      bar->showMessage({.text = QStringLiteral("Verplaatsen is niet gelukt."), .duration = kPlanningMessageTime});
+    co_return;
+  }
+  if (bar) {
+    bar->clearMessages();
+    bar->showMessage(
+        {.text = QStringLiteral("Verplaatst naar ") + choice->boardName + QStringLiteral(" · ") + choice->listName,
+         .duration = kPlanningMessageTime});
+  }
+  if (!self || choice->boardId == boardId) co_return;
+  Route* route = Route::of(this);
+  if (route && _context.navigator.canPop()) route->close();
 }
 
 }  // namespace quorvel

@@ -22,6 +22,7 @@ namespace quorvel {
 class Button;
 class OptionChip;
 class PlainLabel;
+class SnoozeButton;
 
 // A row of the planning block: an 18-pixel muted icon whose accessible name is the title (the
 // title itself is never shown), the content filling the rest and, when given, a small caption
@@ -63,6 +64,8 @@ public:
   // Rebuilds only when something it shows changed.
   void setCard(const QuorvelCard& card, bool canEdit);
   int renders() const { return _renders; }
+  // Its controls in reading order, for the sheet's Tab order.
+  QList<QWidget*> tabStops() const;
 
 private:
   void render();
@@ -92,7 +95,7 @@ private:
   QList<OptionChip*> _energy;
   Button* _repeat;
   ClearButton* _clearRepeat;
-  QWidget* _snooze;
+  SnoozeButton* _snooze;
   Button* _move;
 };
 

@@ -76,6 +76,9 @@ protected:
     container.invalidate(checklistItemsProvider(QStringLiteral("a")));
     openFrame(size, mode);
     openCardSheet(*context, home, QStringLiteral("b1"), QStringLiteral("a"));
+    // A discarded holder shows its earlier data while it loads again: wait for the server's.
+    waitUntil([&] { return container.read(boardWorkspaceProvider(QStringLiteral("b1"))).isData(); });
+    waitUntil([&] { return !container.read(checklistItemsProvider(QStringLiteral("a"))).isLoading(); });
     waitUntil([&] { return sheetOpen() && key(QStringLiteral("card-title"))->isVisible(); });
     waitUntil([&] { return !key(QStringLiteral("checklist-loading"))->isVisible(); });
     settle();

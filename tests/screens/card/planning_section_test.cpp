@@ -177,3 +177,94 @@ TEST_F(PlanningSectionTest, ClearStart) {
 }
 
 }  // namespace quorvel::test
+
+namespace quorvel::test {
+
+namespace {
+
+std::string planningMoveBoard(const std::string& id, const std::string& name) {
+  return R"({"id":")" + id + R"(","name":")" + name +
+         R"(","color":"#3fa66b","position":1,"role":"owner","member_count":1})";
+}
+
+}  // namespace
+
+class PlanningMoveTest : public PlanningSectionTest {
+protected:
+  PlanningMoveTest() {
+    answer("GET", "/api/boards",
+           "[" + planningMoveBoard("b1", "Verbouwing") + "," + planningMoveBoard("b2", "Werk") + "]");
+    answer("GET", "/api/boards/b2/full",
+           R"({"board":{"id":"b2","name":"Werk","color":"#aabbcc","position":1},"role":"owner","lists":[)" +
+               boardList("w1", 1) + R"(],"cards":[],"labels":[],"cardLabels":[],"checklistItems":[]})");
+  }
+  QWidget* shownKey(const QString& name) {
+    for (QWidget* w : frame->findChildren<QWidget*>(name))
+      if (w->isVisibleTo(frame.get())) return w;
+    return nullptr;
+  }
+  void choose(const QString& board, const QString& list) {
+    click(key(QStringLiteral("move-button")));
+    waitUntil([&] { return shownKey(QStringLiteral("move-target-") + board) != nullptr; });
+    click(shownKey(QStringLiteral("move-target-") + board));
+    waitUntil([&] { return shownKey(QStringLiteral("move-target-") + list) != nullptr; });
+    click(shownKey(QStringLiteral("move-target-") + list));
+  }
+};
+
+// A move within the board keeps the sheet open; to another board closes it; a failure says so.
+TEST_F(PlanningMoveTest, MoveTellsWhereAndClosesForAnotherBoard) {
+  openSheet();
+  choose(QStringLiteral("b1"), QStringLiteral("l2"));
+  EXPECT_EQ(bodyOf("POST", "/api/cards/a/move"), nlohmann::json({{"listId", "l2"}}));
+  waitUntil([&] { return frame->messages().hasMessage(); });
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Verplaatst naar Verbouwing · Lijst l2"));
+  settle();
+  EXPECT_TRUE(sheetOpen());
+
+  server.clearRequests();
+  choose(QStringLiteral("b2"), QStringLiteral("w1"));
+  EXPECT_EQ(bodyOf("POST", "/api/cards/a/move"), nlohmann::json({{"listId", "w1"}}));
+  waitUntil([&] { return !sheetOpen(); });
+  waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Verplaatst naar Werk · Lijst w1"); });
+}
+
+TEST_F(PlanningMoveTest, RefusedMoveSaysSoAndBringsTheCardBack) {
+  openSheet();
+  answer("POST", "/api/cards/a/move", "{}", 500);
+  const std::size_t before = boardFetches();
+  choose(QStringLiteral("b2"), QStringLiteral("w1"));
+  waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Verplaatsen is niet gelukt."); });
+  waitUntil([&] { return boardFetches() > before; });
+}
+
+// The snooze menu's choice snoozes the card.
+TEST_F(PlanningSectionTest, SnoozeChoiceSnoozesTheCard) {
+  openSheet(sheetBoard(R"(,"due_date":"2026-03-11T16:00:00.000Z")"));
+  server.clearRequests();
+  click(key(QStringLiteral("snooze-button")));
+  waitUntil([&] { return hasKey(frame.get(), QStringLiteral("snooze-tomorrow")); });
+  click(key(QStringLiteral("snooze-tomorrow")));
+  const nlohmann::json body = bodyOf("PATCH", "/api/cards/a");
+  ASSERT_TRUE(body.contains("dueDate")) << body.dump();
+  EXPECT_EQ(planningInstant(body["dueDate"]).toLocalTime().date(), QDate(2026, 3, 12));
+}
+
+// Tab goes down the sheet as it reads, also past the rows made after the sheet was.
+TEST_F(PlanningSectionTest, TabFollowsTheSheetsOrder) {
+  openSheet(sheetBoard(R"(,"cover_color":"#e0643c")"));
+  title()->setFocus(Qt::TabFocusReason);
+  QStringList reached;
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.append(QApplication::focusWidget()->objectName());
+  }
+  EXPECT_EQ(
+      reached,
+      QStringList({QStringLiteral("cover-none"), QStringLiteral("cover-color-0"), QStringLiteral("cover-color-1"),
+                   QStringLiteral("cover-color-2"), QStringLiteral("cover-color-3"), QStringLiteral("cover-color-4"),
+                   QStringLiteral("cover-color-5"), QStringLiteral("cover-image"), QStringLiteral("label-l1"),
+                   QStringLiteral("label-l2"), QStringLiteral("label-add"), QStringLiteral("due-button")}));
+}
+
+}  // namespace quorvel::test
