@@ -127,23 +127,32 @@ TEST_F(PeerTest, TheCardSheetChangesTheCardOnThePeer) {
 
   // Title, "Geen cover", six colours, the image link, "+ label", then the due date's button.
   ASSERT_TRUE(run.key(QStringLiteral("Tab"), 10));
-  const QDate tomorrow = QDate::currentDate().addDays(1);
+  const QDate today = QDate::currentDate();
   std::optional<QImage> before = run.screen();
   ASSERT_TRUE(before && run.key(QStringLiteral("Return")));
   const bool picker = cardBundleSettled(run, *before);
   run.screenshot(cardBundleShot("card-bundle-date.png"));
   ASSERT_TRUE(picker) << "no date picker; see card-bundle-date.png";
-  // The date picker opens on today: one day on, chosen; the time picker dismissed keeps 09:00.
+  // The picker opens on today, marked in the accent colour: a click on it and Enter choose it.
+  const std::optional<QImage> shown = run.screen();
+  ASSERT_TRUE(shown);
+  std::optional<QPoint> day;
+  for (int y = 0; y < shown->height() && !day; ++y)
+    if (BundleRun::centreOf(*shown, QColor(0xe0643c), QRect(0, y, shown->width(), 1)))
+      day = BundleRun::centreOf(*shown, QColor(0xe0643c), QRect(0, y, shown->width(), 40));
+  ASSERT_TRUE(day) << "no day marked";
+  ASSERT_TRUE(run.click(*day));
   before = run.screen();
-  ASSERT_TRUE(before && run.key(QStringLiteral("Right")) && run.key(QStringLiteral("Return")));
+  ASSERT_TRUE(before && run.key(QStringLiteral("Return")));
   ASSERT_TRUE(cardBundleSettled(run, *before)) << "no time picker";
   run.screenshot(cardBundleShot("card-bundle-time.png"));
+  // Dismissing the time picker keeps 09:00.
   ASSERT_TRUE(run.key(QStringLiteral("Escape")));
   const bool due = cardBundleWaitForPeer(*peer, [&](const nlohmann::json& state) {
     const nlohmann::json& value = state["cards"]["c-e2e"]["due_date"];
     return value.is_string() &&
            QDateTime::fromString(QString::fromStdString(value.get<std::string>()), Qt::ISODateWithMs).toLocalTime() ==
-               QDateTime(tomorrow, QTime(9, 0));
+               QDateTime(today, QTime(9, 0));
   });
   run.screenshot(cardBundleShot("card-bundle-due.png"));
   EXPECT_TRUE(due) << "no due date; see card-bundle-due.png";

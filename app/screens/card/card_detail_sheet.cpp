@@ -500,7 +500,8 @@ public:
     auto* remind = new QHBoxLayout(_remindRow);
     remind->setContentsMargins(0, 0, 0, 0);
     remind->addWidget(new CardSheetRowIcon(Icon::bell, _remindRow), 0, Qt::AlignTop);
-    auto* pills = new QWidget(_remindRow);
+    _pillRow = new QWidget(_remindRow);
+    QWidget* pills = _pillRow;
     auto* flow = new FlowLayout(kCardSheet.chipGapX, kCardSheet.chipGapY, pills);
     flow->setContentsMargins(0, 0, 0, 0);
     const QList<ReminderChoice>& choices = reminderChoices();
@@ -545,10 +546,8 @@ public:
     const std::optional<QString> viewerLabel = viewerReminderLabel(card);
     _remindRow->setVisible(due && (canEdit || viewerLabel));
     const int selected = selectedReminder(card);
-    for (int i = 0; i < _pills.size(); ++i) {
-      _pills[i]->setSelected(i == selected);
-      _pills[i]->setVisible(canEdit);
-    }
+    for (int i = 0; i < _pills.size(); ++i) _pills[i]->setSelected(i == selected);
+    _pillRow->setVisible(canEdit);
     _remindText->setVisible(!canEdit);
     _remindText->setText(viewerLabel.value_or(QString()));
   }
@@ -588,6 +587,7 @@ private:
   PlainLabel* _text;
   Button* _clear;
   QWidget* _remindRow;
+  QWidget* _pillRow = nullptr;
   QList<OptionChip*> _pills;
   PlainLabel* _remindText;
 };
@@ -779,7 +779,8 @@ public:
     row->addWidget(button);
     _spent = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
     _spent->setObjectName(QStringLiteral("spent-text"));
-    row->addWidget(_spent, 1);
+    row->addWidget(_spent);
+    row->addStretch(1);
   }
 
   struct Shown {
@@ -1074,6 +1075,7 @@ CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QStrin
   scroll->setObjectName(QStringLiteral("card-sheet-scroll"));
   // A press on free room leaves the focus where it is.
   scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->addWidget(scroll, 1);
   QMargins padding = kCardSheet.padding;
   // The panel reaches past the page's bottom by its radius, so only its top corners are round.

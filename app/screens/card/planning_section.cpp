@@ -87,7 +87,7 @@ private:
 };
 
 // One chip per level, the card's selected.
-QList<OptionChip*> planningLevelChips(const QString& prefix, QHBoxLayout* row, QWidget* parent) {
+QList<OptionChip*> planningLevelChips(const QString& prefix, QLayout* row, QWidget* parent) {
   QList<OptionChip*> chips;
   for (int level = 1; level <= 3; ++level) {
     auto* chip = new OptionChip(priorityLabel(level), false, std::nullopt, parent);
@@ -95,7 +95,6 @@ QList<OptionChip*> planningLevelChips(const QString& prefix, QHBoxLayout* row, Q
     row->addWidget(chip);
     chips.append(chip);
   }
-  row->addStretch(1);
   return chips;
 }
 
@@ -114,10 +113,11 @@ PlanningRow::PlanningRow(Icon icon, const QString& title, const QString& caption
     label->setFont(font);
     column->addWidget(label);
   }
-  _content = new QHBoxLayout;
+  auto* content = new QWidget(this);
+  // Chips wrap on a narrow window.
+  _content = new FlowLayout(kPlanning.chipGap, kPlanning.chipGap, content);
   _content->setContentsMargins(0, 0, 0, 0);
-  _content->setSpacing(kPlanning.chipGap);
-  column->addLayout(_content);
+  column->addWidget(content);
 }
 
 void PlanningRow::paintEvent(QPaintEvent*) {
@@ -125,7 +125,7 @@ void PlanningRow::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   // Level with the content's first line.
   const QLayoutItem* first = _content->count() ? _content->itemAt(0) : nullptr;
-  const int middle = first ? first->geometry().center().y() : height() / 2;
+  const int middle = first ? _content->parentWidget()->y() + first->geometry().center().y() : height() / 2;
   paintIcon(p, QRectF(0, middle - kPlanning.icon / 2.0, kPlanning.icon, kPlanning.icon), _icon, IconFace::regular,
             AppPalette::of(this).muted);
 }
@@ -169,7 +169,6 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
   _otherDuration = new OptionChip(QStringLiteral("Anders…"), false, std::nullopt, duration);
   _otherDuration->setObjectName(QStringLiteral("duration-other"));
   _durationRow->addWidget(_otherDuration);
-  _durationRow->addStretch(1);
   column->addWidget(duration);
 
   auto* start = new PlanningRow(Icon::clock, QStringLiteral("Starttijd"), {}, _editable);
@@ -182,7 +181,6 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
       QStringLiteral("Starttijd wissen"), [this] { update(clearStartUpdate(), "clearing the start"); }, start);
   _clearStart->button()->setObjectName(QStringLiteral("start-clear"));
   start->content()->addWidget(_clearStart);
-  start->content()->addStretch(1);
   column->addWidget(start);
 
   auto* priority = new PlanningRow(Icon::flag, QStringLiteral("Prioriteit"), QStringLiteral("Prioriteit"), _editable);
@@ -211,7 +209,6 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
       repeat);
   _clearRepeat->button()->setObjectName(QStringLiteral("repeat-clear"));
   repeat->content()->addWidget(_clearRepeat);
-  repeat->content()->addStretch(1);
   column->addWidget(repeat);
 
   auto* snooze = new PlanningRow(Icon::bellSlash, QStringLiteral("Uitstellen"), {}, _editable);
@@ -226,7 +223,6 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
       },
       snooze);
   snooze->content()->addWidget(_snooze);
-  snooze->content()->addStretch(1);
   column->addWidget(snooze);
 
   _move = new Button(ButtonKind::text, QStringLiteral("Verplaatsen naar…"), _editable);
@@ -303,7 +299,7 @@ void PlanningSection::render() {
       auto* chip = new OptionChip(formatDuration(value), false, std::nullopt, row);
       chip->setObjectName(QStringLiteral("duration-") + QString::number(value));
       chip->setProperty("minutes", value);
-      _durationRow->insertWidget(i, chip);
+      _durationRow->addWidget(chip);
       _durationChips.append(chip);
       connect(chip, &QAbstractButton::clicked, this, [this, value] {
         if (!_card) return;
@@ -312,6 +308,9 @@ void PlanningSection::render() {
         update(std::move(details), "setting the duration");
       });
     }
+    // "Anders…" stays last.
+    _durationRow->removeWidget(_otherDuration);
+    _durationRow->addWidget(_otherDuration);
   }
   for (OptionChip* chip : _durationChips)
     chip->setSelected(chip->property("minutes").toInt() == card.durationMinutes());
@@ -345,7 +344,8 @@ void PlanningSection::renderReadOnly() {
     auto* line = new PlanningRow(icons.value(row.title, Icon::info), row.title, {}, _readOnly);
     auto* text = new PlainLabel(row.text, TextStyle::body, Tone::muted, line);
     text->setObjectName(QStringLiteral("planning-text-") + row.title.toLower());
-    line->content()->addWidget(text, 1);
+    text->setWordWrap(true);
+    line->content()->addWidget(text);
     _readOnlyRows->addWidget(line);
   }
   _readOnly->setVisible(!rows.isEmpty());

@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-class QHBoxLayout;
+class QLayout;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -32,14 +32,14 @@ class QUORVEL_EXPORT PlanningRow final : public QWidget {
 public:
   PlanningRow(Icon icon, const QString& title, const QString& caption = {}, QWidget* parent = nullptr);
   // The content's row, right of the icon.
-  QHBoxLayout* content() const { return _content; }
+  QLayout* content() const { return _content; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
   Icon _icon;
-  QHBoxLayout* _content;
+  QLayout* _content;
 };
 
 // A compact button with a small muted clear icon and a tooltip.
@@ -86,7 +86,7 @@ private:
   QWidget* _editable;
   QWidget* _readOnly;
   QVBoxLayout* _readOnlyRows;
-  QHBoxLayout* _durationRow;
+  QLayout* _durationRow;
   QList<OptionChip*> _durationChips;
   OptionChip* _otherDuration;
   Button* _start;
