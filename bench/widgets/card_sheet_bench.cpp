@@ -33,8 +33,8 @@ BoardWorkspace benchWorkspace(int revision) {
   QStringList ids;
   for (int i = 0; i < 10; ++i) {
     const QString id = QStringLiteral("lab") + QString::number(i);
-    labels.append(QuorvelLabel({.id = id, .name = QStringLiteral("Label ") + QString::number(i),
-                                .color = QStringLiteral("#5f7ea6")}));
+    labels.append(QuorvelLabel(
+        {.id = id, .name = QStringLiteral("Label ") + QString::number(i), .color = QStringLiteral("#5f7ea6")}));
     if (i % 2 == 0) ids.append(id);
   }
   QList<QuorvelCard> cards;
@@ -54,11 +54,12 @@ BoardWorkspace benchWorkspace(int revision) {
                               .title = QStringLiteral("Kaart %1 (%2)").arg(i).arg(revision),
                               .position = double(i + 1)}));
   }
-  return BoardWorkspace({.board = Board({.id = QStringLiteral("b1"), .name = QStringLiteral("Verbouwing")}),
-                         .lists = {BoardList({.id = QStringLiteral("l1"), .boardId = QStringLiteral("b1"),
-                                              .name = QStringLiteral("Backlog")})},
-                         .cards = cards,
-                         .labels = labels});
+  return BoardWorkspace(
+      {.board = Board({.id = QStringLiteral("b1"), .name = QStringLiteral("Verbouwing")}),
+       .lists = {BoardList(
+           {.id = QStringLiteral("l1"), .boardId = QStringLiteral("b1"), .name = QStringLiteral("Backlog")})},
+       .cards = cards,
+       .labels = labels});
 }
 
 class BenchBoard final : public BoardWorkspaceNotifier {
@@ -101,8 +102,7 @@ struct SheetBench {
   SheetBench() {
     motion::setDurationScale(0);
     state.overrideWith(boardWorkspaceProvider, [](const QString& id) { return std::make_shared<BenchBoard>(id); });
-    state.overrideWith(checklistItemsProvider,
-                       [](const QString& id) { return std::make_shared<BenchChecklist>(id); });
+    state.overrideWith(checklistItemsProvider, [](const QString& id) { return std::make_shared<BenchChecklist>(id); });
     state.overrideWith(spentSecondsProvider, [](Ref&, const QString&) -> QCoro::Task<int> { co_return 0; });
     frame.resize(kPageSize);
     page = new BenchPage;
@@ -175,9 +175,9 @@ void BM_CardSheetTitleKeystroke(benchmark::State& st) {
     QCoreApplication::processEvents();
   }
   const CardDetailSheet::Renders& after = bench.sheet()->renders();
-  st.counters["rebuilt"] = double((after.cover - before.cover) + (after.labels - before.labels) +
-                                  (after.due - before.due) + (after.planning - before.planning) +
-                                  (after.checklist - before.checklist) + (after.focus - before.focus));
+  st.counters["rebuilt"] =
+      double((after.cover - before.cover) + (after.labels - before.labels) + (after.due - before.due) +
+             (after.planning - before.planning) + (after.checklist - before.checklist) + (after.focus - before.focus));
 }
 BENCHMARK(BM_CardSheetTitleKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
