@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include "app/screens/card/card_detail_sheet.h"
 #include "app/shell/app_lifecycle.h"
@@ -20,7 +22,10 @@
 #include "app/state/spent_seconds_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/glass_sheet.h"
+#include "app/widgets/glass_surface.h"
 #include "app/widgets/pickers.h"
+#include "platform/detach.h"
 #include "platform/provider_container.h"
 
 namespace {
@@ -118,13 +123,28 @@ struct SheetBench {
   Navigator& navigator() { return frame.navigator(); }
   CardDetailSheet* sheet() { return frame.findChildren<CardDetailSheet*>().value(0); }
 
-  // Opens the sheet and runs until its first frame is painted.
+  // Opens the sheet and runs until its panel has painted its first frame.
   void open() {
     openCardSheet(context, page, QStringLiteral("b1"), QStringLiteral("open"));
-    while (!sheet() || !sheet()->isVisible()) QCoreApplication::processEvents();
-    navigator().finishTransition();
-    frame.render(&image);
+    while (!sheet()) QCoreApplication::processEvents();
+    untilPainted(sheet()->findChild<QWidget*>(QStringLiteral("card-sheet-panel")));
   }
+  // Runs the event loop until `widget` has been painted.
+  void untilPainted(QWidget* widget) {
+    PaintSeen seen;
+    widget->installEventFilter(&seen);
+    navigator().finishTransition();
+    widget->update();
+    while (!seen.painted) QCoreApplication::processEvents();
+    widget->removeEventFilter(&seen);
+  }
+  struct PaintSeen final : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted = true;
+      return false;
+    }
+    bool painted = false;
+  };
   void close() {
     if (Route* route = Route::of(sheet())) route->close();
     navigator().finishTransition();
@@ -160,6 +180,36 @@ void BM_CardSheetTapToFirstFrame(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_CardSheetTapToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same opening with an empty panel: what the glass sheet's picture and frame cost alone.
+void BM_EmptyGlassSheetTapToFirstFrame(benchmark::State& st) {
+  SheetBench bench;
+  for (auto _ : st) {
+    QPointer<QWidget> shown;
+    QWidget* panel = nullptr;
+    detach(showGlassSheetResult(bench.page, [&shown, &panel]() -> QWidget* {
+      auto* content = new QWidget;
+      auto* column = new QVBoxLayout(content);
+      column->addStretch(1);
+      panel = new GlassSurface(new QWidget, {.borderRadius = 32, .opacity = 0.6});
+      panel->setMinimumHeight(540);
+      column->addWidget(panel);
+      shown = content;
+      return content;
+    }));
+    while (!shown) QCoreApplication::processEvents();
+    bench.untilPainted(panel);
+    st.PauseTiming();
+    if (Route* route = Route::of(shown)) route->close();
+    bench.navigator().finishTransition();
+    while (shown) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCoreApplication::processEvents();
+    }
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EmptyGlassSheetTapToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CardSheetTitleKeystroke(benchmark::State& st) {
   SheetBench bench;

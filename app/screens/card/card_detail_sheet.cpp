@@ -1043,12 +1043,15 @@ private:
 
   void startFocus() {
     if (!_card || !_canEdit) return;
+    // The sheet may be gone once its route closed.
     const ScreenContext context = _context;
+    const QString boardId = _sheet._boardId;
+    const QString cardId = _sheet._cardId;
     if (Route* route = Route::of(this)) route->close();
     detach(
-        [](ScreenContext ctx, QString boardId, QString cardId) -> QCoro::Task<void> {
-          co_await openFocus(ctx, std::move(boardId), std::move(cardId));
-        }(context, _sheet._boardId, _sheet._cardId),
+        [](ScreenContext ctx, QString board, QString card) -> QCoro::Task<void> {
+          co_await openFocus(ctx, std::move(board), std::move(card));
+        }(context, boardId, cardId),
         "opening the focus screen");
   }
 
