@@ -23,6 +23,7 @@
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
+#include "app/widgets/clamped_label.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/failure_text.h"
@@ -606,6 +607,64 @@ protected:
   }
 };
 
+// An item's text on up to three lines, struck through and muted when done. Its lines are kept per
+// width: a wrapping label lays its text out again on every height query of a layout pass.
+class CardSheetItemText final : public QWidget {
+public:
+  explicit CardSheetItemText(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    _font = textFont(TextStyle::body);
+  }
+  void present(const QString& text, bool done) {
+    if (text == _text && done == _done) return;
+    _text = text;
+    _done = done;
+    _font.setStrikeOut(done);
+    setAccessibleName(text);
+    setProperty("done", done);
+    _width = -1;
+    updateGeometry();
+    update();
+  }
+  QString text() const { return _text; }
+  bool done() const { return _done; }
+  QSize sizeHint() const override { return {QFontMetrics(_font).horizontalAdvance(_text), heightForWidth(width())}; }
+  QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const double spacing = QFontMetricsF(_font).lineSpacing();
+    return int(std::ceil(std::max<qsizetype>(1, lines(width).size()) * spacing));
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(_font);
+    const AppPalette& palette = AppPalette::of(this);
+    p.setPen(_done ? palette.muted : palette.ink);
+    const QFontMetricsF metrics(_font);
+    double y = metrics.ascent();
+    for (const QString& line : lines(width())) {
+      p.drawText(QPointF(0, y), line);
+      y += metrics.lineSpacing();
+    }
+  }
+
+private:
+  const QStringList& lines(int width) const {
+    if (width != _width) {
+      _width = width;
+      _lines = clampLines(_text, _font, std::max(1, width), 3);
+    }
+    return _lines;
+  }
+  QString _text;
+  bool _done = false;
+  QFont _font;
+  mutable int _width = -1;
+  mutable QStringList _lines;
+};
+
 class CardSheetChecklistRow final : public QWidget {
 public:
   CardSheetChecklistRow(const ChecklistItem& item, QWidget* parent) : QWidget(parent) {
@@ -617,9 +676,8 @@ public:
     check = new Button(Icon::square, QStringLiteral("Afvinken"), this);
     check->setObjectName(QStringLiteral("checklist-check-") + id);
     row->addWidget(check);
-    text = new PlainLabel(QString(), TextStyle::body, Tone::ink, this);
+    text = new CardSheetItemText(this);
     text->setObjectName(QStringLiteral("checklist-text-") + id);
-    text->setWordWrap(true);
     row->addWidget(text, 1);
     remove = new Button(Icon::trash, QStringLiteral("Verwijderen"), this);
     remove->setObjectName(QStringLiteral("checklist-delete-") + id);
@@ -632,16 +690,12 @@ public:
     check->setGlyph(item.done() ? Icon::checkSquare : Icon::square, item.done() ? IconFace::fill : IconFace::regular);
     check->setTone(item.done() ? Tone::accent : Tone::muted);
     check->setEnabled(canEdit);
-    text->setText(item.text());
-    text->setTone(item.done() ? Tone::muted : Tone::ink);
-    QFont font = text->font();
-    font.setStrikeOut(item.done());
-    text->setFont(font);
+    text->present(item.text(), item.done());
     remove->setVisible(canEdit);
   }
 
   Button* check;
-  PlainLabel* text;
+  CardSheetItemText* text;
   Button* remove;
 };
 

@@ -169,8 +169,9 @@ TEST_F(CardSheetTest, ViewersChecklistHeadingNeedsItems) {
 // before the server answers; spaces alone add nothing and stay.
 TEST_F(CardSheetTest, ChecklistEdits) {
   openSheet();
-  EXPECT_EQ(key<QLabel>(QStringLiteral("checklist-text-i1"))->text(), QStringLiteral("Verf kopen"));
-  EXPECT_TRUE(key<QLabel>(QStringLiteral("checklist-text-i2"))->font().strikeOut());
+  EXPECT_EQ(key(QStringLiteral("checklist-text-i1"))->accessibleName(), QStringLiteral("Verf kopen"));
+  EXPECT_FALSE(key(QStringLiteral("checklist-text-i1"))->property("done").toBool());
+  EXPECT_TRUE(key(QStringLiteral("checklist-text-i2"))->property("done").toBool());
 
   click(key(QStringLiteral("checklist-check-i1")));
   EXPECT_EQ(bodyOf("PATCH", "/api/checklist-items/i1").value("done", false), true);
@@ -206,7 +207,7 @@ TEST_F(CardSheetTest, RefusedTickReloadsTheChecklist) {
   waitUntil([&] { return frame->messages().hasMessage(); });
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
   EXPECT_GT(fetches(), before);
-  waitUntil([&] { return !key<QLabel>(QStringLiteral("checklist-text-i1"))->font().strikeOut(); });
+  waitUntil([&] { return !key(QStringLiteral("checklist-text-i1"))->property("done").toBool(); });
 }
 
 // The checklist refreshes on the board's period, also while another route covers the sheet, but
