@@ -678,7 +678,7 @@ public:
     row->addWidget(check);
     text = new CardSheetItemText(this);
     text->setObjectName(QStringLiteral("checklist-text-") + id);
-    row->addWidget(text, 1);
+    row->addWidget(text, 1, Qt::AlignVCenter);
     remove = new Button(Icon::trash, QStringLiteral("Verwijderen"), this);
     remove->setObjectName(QStringLiteral("checklist-delete-") + id);
     remove->setTone(Tone::muted);
