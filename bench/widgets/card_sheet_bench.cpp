@@ -129,6 +129,10 @@ struct SheetBench {
     while (!sheet()) QCoreApplication::processEvents();
     untilPainted(sheet()->findChild<QWidget*>(QStringLiteral("card-sheet-panel")));
   }
+  // The rows that follow the first frame, and what else was posted.
+  void settle() {
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  }
   // Runs the event loop until `widget` has been painted.
   void untilPainted(QWidget* widget) {
     PaintSeen seen;
@@ -211,9 +215,22 @@ void BM_EmptyGlassSheetTapToFirstFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_EmptyGlassSheetTapToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Making the sheet alone, not shown: what its parts cost before any layout or paint.
+void BM_CardSheetBuild(benchmark::State& st) {
+  SheetBench bench;
+  for (auto _ : st) {
+    auto* sheet = new CardDetailSheet(bench.context, QStringLiteral("b1"), QStringLiteral("open"));
+    st.PauseTiming();
+    delete sheet;
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CardSheetBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_CardSheetTitleKeystroke(benchmark::State& st) {
   SheetBench bench;
   bench.open();
+  bench.settle();
   auto* title = bench.sheet()->findChild<QLineEdit*>(QStringLiteral("card-title"));
   title->setFocus();
   const CardDetailSheet::Renders before = bench.sheet()->renders();
@@ -234,6 +251,7 @@ BENCHMARK(BM_CardSheetTitleKeystroke)->Unit(benchmark::kMicrosecond)->Repetition
 void BM_CardSheetBackgroundRefresh(benchmark::State& st) {
   SheetBench bench;
   bench.open();
+  bench.settle();
   const auto board = bench.state.notifier(boardWorkspaceProvider(QStringLiteral("b1")));
   int revision = 0;
   for (auto _ : st) {

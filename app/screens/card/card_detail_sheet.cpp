@@ -85,6 +85,7 @@ struct CardDetailSheetMetrics {
   int rowIcon = 18;
   int checkSize = 32;
   int progressHeight = 3;
+  qsizetype firstFrameRows = 8;
 };
 constexpr CardDetailSheetMetrics kCardSheet;
 
@@ -749,7 +750,11 @@ public:
     _failure->setVisible(!items && value.isError());
     if (!items && value.isError()) _failure->setText(failureText(value.failure()));
     QList<CardSheetChecklistEntry> entries;
-    for (const ChecklistItem& item : items.value_or(QList<ChecklistItem>())) entries.append({item, canEdit});
+    for (const ChecklistItem& item : items.value_or(QList<ChecklistItem>())) {
+      // Rows this far down lie below the sheet's first frame: they follow in the next one.
+      if (!_allRows && entries.size() == kCardSheet.firstFrameRows) break;
+      entries.append({item, canEdit});
+    }
     _rows.sync(entries);
     _newRow->setVisible(canEdit);
   }
@@ -761,6 +766,7 @@ public:
     return texts;
   }
   bool hasItems() const { return _items && !_items->isEmpty(); }
+  void showAllRows() { _allRows = true; }
 
   QList<QWidget*> tabStops() const {
     QList<QWidget*> stops;
@@ -804,6 +810,7 @@ private:
   QString _cardId;
   QPointer<QWidget> _origin;
   bool _canEdit = false;
+  bool _allRows = false;
   std::optional<QList<ChecklistItem>> _items;
   CardSheetProgress* _progress;
   PlainLabel* _failure;
@@ -1047,6 +1054,11 @@ public:
 
   bool hasCard() const { return _card.has_value(); }
 
+  void afterFirstFrame() {
+    checklist->showAllRows();
+    if (_card) renderChecklist();
+  }
+
   QWidget* loading;
   PlainLabel* failure;
   QWidget* content;
@@ -1216,6 +1228,10 @@ bool CardDetailSheet::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::MouseButtonRelease) {
       _handleGrab = -1;
     }
+  }
+  if (type == QEvent::Paint && watched == _panel && !_painted) {
+    _painted = true;
+    QTimer::singleShot(0, this, [this] { _body->afterFirstFrame(); });
   }
   // A press elsewhere sends a field that has the focus: the press that moved the focus on shows as
   // the field losing it to the mouse, a press on free room as a press while it still has it.

@@ -64,6 +64,7 @@ private:
   QPointer<QWidget> _origin;
   double _extent = 0.75;
   bool _closing = false;
+  bool _painted = false;
   int _handleGrab = -1;  // the press's distance from the panel's top while the handle is dragged
   QWidget* _panel = nullptr;
   QWidget* _handle = nullptr;

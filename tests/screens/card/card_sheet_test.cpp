@@ -193,6 +193,19 @@ TEST_F(CardSheetTest, ChecklistEdits) {
   waitUntil([&] { return !writesTo("DELETE", "/api/checklist-items/i2").empty(); });
 }
 
+// A long checklist shows every row once the sheet's first frame is out.
+TEST_F(CardSheetTest, LongChecklistShowsEveryRow) {
+  std::string items = "[";
+  for (int i = 0; i < 30; ++i)
+    items += std::string(i ? "," : "") + R"({"id":"n)" + std::to_string(i) + R"(","card_id":"a","text":"Doos )" +
+             std::to_string(i) + R"(","done":false,"position":)" + std::to_string(i) + "}";
+  answer("GET", "/api/cards/a/checklist-items", items + "]");
+  openSheet();
+  waitUntil([&] { return hasKey(frame.get(), QStringLiteral("checklist-item-n29")); });
+  EXPECT_EQ(key(QStringLiteral("checklist-text-n29"))->accessibleName(), QStringLiteral("Doos 29"));
+  EXPECT_EQ(frame->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^checklist-item-"))).size(), 30);
+}
+
 // A refused tick brings the server's checklist back and says so.
 TEST_F(CardSheetTest, RefusedTickReloadsTheChecklist) {
   openSheet();
