@@ -1,6 +1,7 @@
 #include "app/shell/screen_openers.h"
 
 #include "app/screens/calendar/calendar_screen.h"
+#include "app/screens/card/card_detail_sheet.h"
 #include "app/screens/focus/open_focus.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/review/review_screen.h"
@@ -20,7 +21,9 @@ void pushStandIn(ScreenContext& context, const QString& title, const QString& ke
 
 }  // namespace
 
-void openCardSheet(ScreenContext&, QWidget*, const QString&, const QString&) {}
+void openCardSheet(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId) {
+  openCardDetailSheet(context, origin, boardId, cardId);
+}
 
 void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
 

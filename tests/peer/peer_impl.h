@@ -299,6 +299,8 @@ struct Peer::Impl {
   // Cards over the whole month for the month calendar, in a list of the week board: full days, a day
   // off with cards, overdue ones.
   void seedMonth(const std::string& weekBoardId, const QDate& today);
+  void seedCardSheetDemo(const std::string& project, const std::string& projectList, const std::string& sharedList,
+                         std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 

@@ -271,6 +271,7 @@ DemoAccount Peer::Impl::seedDemo() {
   seedWeek(days, start);
   seedToday(days, todayIndex, start);
   seedMonth(week, today);
+  seedCardSheetDemo(project, backlog, plans, start);
   return {demoEmail, password};
 }
 

@@ -1,3 +1,4 @@
+#include "app/screens/card/card_detail_sheet.h"
 #include "tests/screens/board/board_fixture.h"
 
 #include "app/screens/board/insert_slot.h"
@@ -68,6 +69,15 @@ TEST_F(BoardDrag, AnEarlyReleaseIsATapAndEscapeCancelsWithoutARequest) {
   EXPECT_FALSE(dragActive());
   QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(tile));
   EXPECT_FALSE(DragController::of(tile)->isPressed());
+  // The tap opens the card's sheet; it closes again before the drag.
+  test::waitUntil([&] { return !frame->findChildren<CardDetailSheet*>().isEmpty(); });
+  Route::of(frame->findChildren<CardDetailSheet*>().first())->close();
+  frame->navigator().finishTransition();
+  test::waitUntil([&] {
+    test::flushDeletes();
+    return frame->findChildren<CardDetailSheet*>().isEmpty();
+  });
+  settle();
 
   pickUp(tile);
   moveOver(keyIn(QStringLiteral("list-column-l3"), QStringLiteral("card-end-slot")));

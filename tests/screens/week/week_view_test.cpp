@@ -1,3 +1,4 @@
+#include "app/screens/card/card_detail_sheet.h"
 #include "tests/screens/week/week_fixture.h"
 
 #include "app/screens/week/week_day_column.h"
@@ -133,6 +134,15 @@ TEST_F(WeekViewScreen, ADragToAnotherDaySendsOneUpdateAndDroppingOnItsOwnDaySend
   timers.advance(249ms);
   EXPECT_FALSE(dragActive());
   QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(chip));
+  // The tap opens the card's sheet; it closes again before the drag.
+  test::waitUntil([&] { return !frame->findChildren<CardDetailSheet*>().isEmpty(); });
+  Route::of(frame->findChildren<CardDetailSheet*>().first())->close();
+  frame->navigator().finishTransition();
+  test::waitUntil([&] {
+    test::flushDeletes();
+    return frame->findChildren<CardDetailSheet*>().isEmpty();
+  });
+  settle();
 
   pickUp(chip);
   ASSERT_TRUE(dragActive());

@@ -1,0 +1,1268 @@
+#include "app/screens/card/card_detail_sheet.h"
+
+#include "app/input/text_field_focus.h"
+#include "app/models/board_role.h"
+#include "app/models/checklist_item.h"
+#include "app/screens/card/card_edits.h"
+#include "app/screens/card/card_rules.h"
+#include "app/screens/card/planning_section.h"
+#include "app/screens/card/template_dialog.h"
+#include "app/services/focus_timer.h"
+#include "app/shell/auto_refresh.h"
+#include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
+#include "app/shell/screen_openers.h"
+#include "app/state/auto_refresh_providers.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/state/checklist_notifier.h"
+#include "app/state/focus_session_provider.h"
+#include "app/state/spent_seconds_provider.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/board_color.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/button.h"
+#include "app/widgets/clamped_label.h"
+#include "app/widgets/content_scroll_area.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/failure_text.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/glass_sheet.h"
+#include "app/widgets/glass_surface.h"
+#include "app/widgets/keyed_children.h"
+#include "app/widgets/kit_paint.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/pickers.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quorvel_spinner.h"
+#include "app/widgets/show_dialog.h"
+#include "app/widgets/text_area.h"
+#include "app/widgets/text_field.h"
+#include "platform/async_value.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+struct CardDetailSheetMetrics {
+  int maxWidth = 720;  // the panel on a wide window
+  double radius = 32;
+  double tint = 0.6;
+  double minExtent = 0.4;
+  double maxExtent = 0.95;
+  QMargins padding{24, 10, 24, 24};
+  int handleWidth = 36;
+  int handleHeight = 5;
+  int handleArea = 20;
+  int stateHeight = 240;
+  int spinner = 40;
+  int sectionGap = 16;
+  int headingGap = 6;
+  int rowGap = 8;
+  int dot = 28;
+  int dotGap = 8;
+  double ring = 2;
+  int chipGapX = 6;
+  int chipGapY = 6;
+  double labelChipText = 12;
+  double labelChipOpacity = 0.85;
+  int rowIcon = 18;
+  int checkSize = 32;
+  int progressHeight = 3;
+  qsizetype firstFrameRows = 8;
+};
+constexpr CardDetailSheetMetrics kCardSheet;
+
+PlainLabel* cardSheetHeading(const QString& text, const QString& key, QWidget* parent) {
+  auto* heading = new PlainLabel(text, TextStyle::titleSmall, Tone::muted, parent);
+  heading->setObjectName(key);
+  return heading;
+}
+
+// A small muted icon at the start of a row.
+class CardSheetRowIcon final : public QWidget {
+public:
+  CardSheetRowIcon(Icon icon, QWidget* parent) : QWidget(parent), _icon(icon) {
+    setFixedSize(kCardSheet.rowIcon, kCardSheet.rowIcon);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintIcon(p, QRectF(rect()), _icon, IconFace::regular, AppPalette::of(this).muted);
+  }
+
+private:
+  Icon _icon;
+};
+
+// The bar at the panel's top that drags its height.
+class CardSheetHandle final : public QWidget {
+public:
+  explicit CardSheetHandle(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("card-sheet-handle"));
+    setFixedHeight(kCardSheet.handleArea);
+    setCursor(Qt::SizeVerCursor);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppPalette::of(this).line);
+    const QRectF bar((width() - kCardSheet.handleWidth) / 2.0, (height() - kCardSheet.handleHeight) / 2.0,
+                     kCardSheet.handleWidth, kCardSheet.handleHeight);
+    p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+  }
+  // The sheet follows the press through its event filter; the press must not reach the route.
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+// One round cover dot: a board colour, or the image-link choice.
+class CardSheetCoverDot final : public QAbstractButton {
+public:
+  CardSheetCoverDot(int colorIndex, QWidget* parent) : QAbstractButton(parent), _index(colorIndex) {
+    setFixedSize(kCardSheet.dot, kCardSheet.dot);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    // Checked: the ring of the card's colour.
+    setCheckable(colorIndex >= 0);
+  }
+  void setRinged(bool ringed) { setChecked(ringed); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (_index < 0) {
+      p.setPen(QPen(palette.line, 1));
+      p.setBrush(palette.sunken);
+      p.drawEllipse(shape);
+      paintIcon(p, shape.adjusted(7, 7, -7, -7), Icon::image, IconFace::regular, palette.muted);
+    } else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(palette.boardColors.value(_index));
+      p.drawEllipse(shape);
+      if (isChecked()) {
+        p.setPen(QPen(palette.ink, kCardSheet.ring));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(
+            shape.adjusted(kCardSheet.ring / 2, kCardSheet.ring / 2, -kCardSheet.ring / 2, -kCardSheet.ring / 2));
+      }
+    }
+    if (hasFocus()) paintFocusRing(p, shape, shape.height() / 2, palette.accent);
+  }
+
+  void nextCheckState() override {}
+
+private:
+  int _index;
+};
+
+// The cover: six colours, an image link, "Geen cover". Only for editors.
+class CardSheetCover final : public QWidget {
+public:
+  CardSheetCover(ScreenContext& context, const QString& boardId, QWidget* origin, QWidget* parent)
+      : QWidget(parent), _context(context), _boardId(boardId), _origin(origin) {
+    setObjectName(QStringLiteral("cover-picker"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kCardSheet.headingGap);
+    auto* header = new QHBoxLayout;
+    header->addWidget(cardSheetHeading(QStringLiteral("Cover"), QStringLiteral("cover-heading"), this), 1);
+    _none = new Button(ButtonKind::text, QStringLiteral("Geen cover"), this);
+    _none->setObjectName(QStringLiteral("cover-none"));
+    _none->setTone(Tone::muted);
+    header->addWidget(_none);
+    column->addLayout(header);
+
+    auto* dots = new QWidget(this);
+    auto* flow = new FlowLayout(kCardSheet.dotGap, kCardSheet.dotGap, dots);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 6; ++i) {
+      auto* dot = new CardSheetCoverDot(i, dots);
+      dot->setObjectName(QStringLiteral("cover-color-") + QString::number(i));
+      flow->addWidget(dot);
+      _dots.append(dot);
+      connect(dot, &QAbstractButton::clicked, this, [this, i] {
+        const QList<QColor>& colors = AppPalette::of(this).boardColors;
+        if (_card && i < colors.size()) send(coverColorChoice(colors[i]), "choosing a cover colour");
+      });
+    }
+    _imageDot = new CardSheetCoverDot(-1, dots);
+    _imageDot->setObjectName(QStringLiteral("cover-image"));
+    _imageDot->setToolTip(QStringLiteral("Afbeeldingslink"));
+    flow->addWidget(_imageDot);
+    column->addWidget(dots);
+
+    _linkRow = new QWidget(this);
+    auto* link = new QHBoxLayout(_linkRow);
+    link->setContentsMargins(0, 0, 0, 0);
+    _link = new TextField(QString(), TextField::Mode::text, _linkRow);
+    _link->setObjectName(QStringLiteral("cover-link"));
+    _link->setHint(QStringLiteral("https://... (afbeeldingslink)"));
+    _link->setMaxLength(kCoverLinkMaxLength + 1);
+    link->addWidget(_link, 1);
+    _confirm = new Button(Icon::check, QStringLiteral("Bevestigen"), _linkRow);
+    _confirm->setObjectName(QStringLiteral("cover-link-confirm"));
+    _confirm->setTone(Tone::accent);
+    link->addWidget(_confirm, 0, Qt::AlignTop);
+    _linkRow->hide();
+    column->addWidget(_linkRow);
+
+    connect(&_context.theme, &ThemeManager::paletteChanged, this, [this] { ringDots(); });
+    connect(_none, &QAbstractButton::clicked, this, [this] { send(noCoverChoice(), "removing the cover"); });
+    connect(_imageDot, &QAbstractButton::clicked, this, [this] {
+      _linkRow->setVisible(!_linkRow->isVisible());
+      if (_linkRow->isVisible()) _link->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(_confirm, &QAbstractButton::clicked, this, [this] { confirmLink(); });
+    connect(_link, &TextField::submitted, this, [this] { confirmLink(); });
+    connect(_link, &TextField::textChanged, this, [this] { _link->setError(QString()); });
+  }
+
+  void render(const QuorvelCard& card) {
+    const bool first = !_card;
+    if (!first && _card->coverColor() == card.coverColor() && _card->coverImageUrl() == card.coverImageUrl()) {
+      _card = card;
+      return;
+    }
+    _card = card;
+    ++renders;
+    // Filled once: later cover changes leave the typed address alone.
+    if (first) _link->setText(card.coverImageUrl().value_or(QString()));
+    _none->setVisible(coverKind(card) != CoverKind::none);
+    ringDots();
+  }
+
+  // The ring follows the theme: the same text is another colour in the other palette.
+  void ringDots() {
+    const int ringed = _card ? ringedCoverDot(AppPalette::of(this).boardColors, *_card) : -1;
+    for (int i = 0; i < _dots.size(); ++i) _dots[i]->setRinged(i == ringed);
+  }
+
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops{_none};
+    for (CardSheetCoverDot* dot : _dots) stops.append(dot);
+    stops << _imageDot << _link->lineEdit() << _confirm;
+    return stops;
+  }
+
+  int renders = 0;
+
+private:
+  void confirmLink() {
+    const CoverLinkAnswer answer = coverLinkChoice(_link->text());
+    if (!answer.details) {
+      _link->setError(answer.reason);
+      return;
+    }
+    send(*answer.details, "setting a cover image");
+    _linkRow->hide();
+  }
+
+  void send(CardDetails details, const char* what) {
+    if (!_card) return;
+    runCardUpdate(_context, _origin ? _origin.data() : this, _boardId, _card->id(), std::move(details), what);
+  }
+
+  ScreenContext& _context;
+  QString _boardId;
+  QPointer<QWidget> _origin;
+  std::optional<QuorvelCard> _card;
+  Button* _none;
+  QList<CardSheetCoverDot*> _dots;
+  CardSheetCoverDot* _imageDot;
+  QWidget* _linkRow;
+  TextField* _link;
+  Button* _confirm;
+};
+
+// One chip of the label row: a board label, or "+ label".
+struct CardSheetLabelEntry {
+  QString id;  // empty for "+ label"
+  QString name;
+  QString color;
+  bool attached = false;
+  bool enabled = false;
+  friend bool operator==(const CardSheetLabelEntry&, const CardSheetLabelEntry&) = default;
+};
+
+class CardSheetLabelChip final : public QAbstractButton {
+public:
+  explicit CardSheetLabelChip(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+  void present(const CardSheetLabelEntry& entry) {
+    _entry = entry;
+    setText(entry.id.isEmpty() ? QStringLiteral("+ label") : entry.name);
+    setEnabled(entry.enabled);
+    setCursor(entry.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    updateGeometry();
+    update();
+  }
+  const CardSheetLabelEntry& entry() const { return _entry; }
+  QSize sizeHint() const override {
+    const OptionChipMetrics m;
+    const QFontMetricsF metrics(chipFont());
+    return {int(std::ceil(2 * m.paddingX + metrics.horizontalAdvance(text()))),
+            int(std::ceil(2 * m.paddingY + metrics.height()))};
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = shape.height() / 2;
+    QColor text = palette.muted;
+    if (_entry.id.isEmpty()) {
+      p.setPen(QPen(palette.line, 1));
+      p.setBrush(Qt::NoBrush);
+    } else if (_entry.attached) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(boardColorOf(_entry.color), kCardSheet.labelChipOpacity));
+      // White on a label colour in both themes.
+      text = AppPalette::light().onAccent;
+    } else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(palette.sunken);
+    }
+    p.drawRoundedRect(shape, radius, radius);
+    if (hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    p.setPen(text);
+    p.setFont(chipFont());
+    p.drawText(shape, Qt::AlignCenter, this->text());
+  }
+
+private:
+  static QFont chipFont() {
+    QFont font = textFont(TextStyle::label);
+    setLogicalPixelSize(font, kCardSheet.labelChipText);
+    font.setWeight(QFont::DemiBold);
+    return font;
+  }
+  CardSheetLabelEntry _entry;
+};
+
+// "Nieuw label": a name, or none.
+class CardSheetLabelDialog final : public DialogSurface {
+public:
+  CardSheetLabelDialog() {
+    setObjectName(QStringLiteral("new-label-dialog"));
+    QVBoxLayout* column = titledColumn(QStringLiteral("Nieuw label"), QStringLiteral("new-label-heading"), 24, 16);
+    name = new TextField(QString(), TextField::Mode::text, this);
+    name->setObjectName(QStringLiteral("new-label-name"));
+    name->setHint(QStringLiteral("Naam"));
+    name->setFixedWidth(320);
+    column->addWidget(name);
+    column->addSpacing(20);
+    const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Aanmaken"));
+    actions.cancel->setObjectName(QStringLiteral("new-label-cancel"));
+    actions.confirm->setObjectName(QStringLiteral("new-label-create"));
+    connect(actions.cancel, &QAbstractButton::clicked, this, [this] { closeDialog(this); });
+    connect(actions.confirm, &QAbstractButton::clicked, this,
+            [this] { closeDialog(this, QVariant::fromValue(name->text().trimmed())); });
+  }
+  TextField* name;
+};
+
+// The board's labels as chips: all of them for an editor (a tap attaches or detaches one, "+ label"
+// makes a new one), only the card's for a viewer.
+class CardSheetLabels final : public QWidget {
+public:
+  CardSheetLabels(ScreenContext& context, const QString& boardId, QWidget* origin, QWidget* parent)
+      : QWidget(parent), _context(context), _boardId(boardId), _origin(origin) {
+    setObjectName(QStringLiteral("label-picker"));
+    auto* flow = new FlowLayout(kCardSheet.chipGapX, kCardSheet.chipGapY, this);
+    flow->setContentsMargins(0, 0, 0, 0);
+    _chips.setLayout(flow);
+  }
+
+  void render(const QList<QuorvelLabel>& labels, const QuorvelCard& card, bool canEdit) {
+    _cardId = card.id();
+    _canEdit = canEdit;
+    QList<CardSheetLabelEntry> entries;
+    for (const QuorvelLabel& label : shownLabels(labels, card, canEdit))
+      entries.append({label.id(), label.name(), label.color(), card.labelIds().contains(label.id()), canEdit});
+    if (canEdit) entries.append({QString(), QString(), QString(), false, true});
+    if (entries == _entries) return;
+    _entries = entries;
+    ++renders;
+    _chips.sync(entries);
+    setVisible(!entries.isEmpty());
+  }
+
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops;
+    for (CardSheetLabelChip* chip : _chips.children()) stops.append(chip);
+    return stops;
+  }
+
+  int renders = 0;
+
+private:
+  CardSheetLabelChip* makeChip(const CardSheetLabelEntry& entry) {
+    auto* chip = new CardSheetLabelChip(this);
+    chip->setObjectName(entry.id.isEmpty() ? QStringLiteral("label-add") : QStringLiteral("label-") + entry.id);
+    chip->present(entry);
+    connect(chip, &QAbstractButton::clicked, this, [this, chip] {
+      if (!_canEdit) return;
+      const QString id = chip->entry().id;
+      if (id.isEmpty()) {
+        detach(createLabel(), "making a label");
+      } else {
+        runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
+                     _context.state.notifier(boardWorkspaceProvider(_boardId))->toggleLabel(_cardId, id),
+                     "toggling a label");
+      }
+    });
+    return chip;
+  }
+
+  QCoro::Task<void> createLabel() {
+    QPointer<CardSheetLabels> self(this);
+    auto* dialog = new CardSheetLabelDialog;
+    const std::optional<QString> answer =
+        co_await showDialog<QString>(_context.navigator, dialog, {.autofocus = dialog->name->lineEdit()});
+    if (!self || !answer) co_return;
+    const std::optional<QString> name = newLabelName(*answer);
+    if (!name) co_return;
+    const QString color = newLabelColor(AppPalette::of(this).boardColors, _context.now().toMSecsSinceEpoch());
+    runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
+                 _context.state.notifier(boardWorkspaceProvider(_boardId))->createLabel(*name, color),
+                 "making a label");
+  }
+
+  ScreenContext& _context;
+  QString _boardId;
+  QPointer<QWidget> _origin;
+  QString _cardId;
+  bool _canEdit = false;
+  QList<CardSheetLabelEntry> _entries;
+  KeyedChildren<CardSheetLabelEntry, CardSheetLabelChip> _chips{
+      {.key = [](const CardSheetLabelEntry& e) { return e.id; },
+       .make = [this](const CardSheetLabelEntry& e) { return makeChip(e); },
+       .update = [](CardSheetLabelChip* chip, const CardSheetLabelEntry& e) { chip->present(e); },
+       .same = [](const CardSheetLabelEntry& a, const CardSheetLabelEntry& b) { return a == b; }}};
+};
+
+// The due date with its time of day, and the reminder before it.
+class CardSheetDue final : public QWidget {
+public:
+  CardSheetDue(ScreenContext& context, const QString& boardId, QWidget* origin, QWidget* parent)
+      : QWidget(parent), _context(context), _boardId(boardId), _origin(origin) {
+    setObjectName(QStringLiteral("due-row"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kCardSheet.rowGap);
+
+    _dateRow = new QWidget(this);
+    auto* date = new QHBoxLayout(_dateRow);
+    date->setContentsMargins(0, 0, 0, 0);
+    date->addWidget(new CardSheetRowIcon(Icon::calendarBlank, _dateRow));
+    _button = new Button(ButtonKind::text, QString(), _dateRow);
+    _button->setObjectName(QStringLiteral("due-button"));
+    _button->setTone(Tone::ink);
+    date->addWidget(_button);
+    _text = new PlainLabel(QString(), TextStyle::body, Tone::ink, _dateRow);
+    _text->setObjectName(QStringLiteral("due-text"));
+    date->addWidget(_text);
+    _clear = new Button(Icon::x, QStringLiteral("Deadline wissen"), _dateRow);
+    _clear->setObjectName(QStringLiteral("due-clear"));
+    _clear->setTone(Tone::muted);
+    date->addWidget(_clear);
+    date->addStretch(1);
+    column->addWidget(_dateRow);
+
+    _remindRow = new QWidget(this);
+    auto* remind = new QHBoxLayout(_remindRow);
+    remind->setContentsMargins(0, 0, 0, 0);
+    remind->addWidget(new CardSheetRowIcon(Icon::bell, _remindRow), 0, Qt::AlignTop);
+    _pillRow = new QWidget(_remindRow);
+    QWidget* pills = _pillRow;
+    auto* flow = new FlowLayout(kCardSheet.chipGapX, kCardSheet.chipGapY, pills);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QList<ReminderChoice>& choices = reminderChoices();
+    for (int i = 0; i < choices.size(); ++i) {
+      auto* pill = new OptionChip(choices[i].label, false, std::nullopt, pills);
+      pill->setObjectName(QStringLiteral("reminder-") + QString::number(i));
+      flow->addWidget(pill);
+      _pills.append(pill);
+      connect(pill, &OptionChip::clicked, this, [this, i] {
+        if (_canEdit) send(reminderUpdate(reminderChoices()[i]), "setting the reminder");
+      });
+    }
+    remind->addWidget(pills, 1);
+    _remindText = new PlainLabel(QString(), TextStyle::body, Tone::muted, _remindRow);
+    _remindText->setObjectName(QStringLiteral("reminder-text"));
+    remind->addWidget(_remindText, 1);
+    column->addWidget(_remindRow);
+
+    connect(_button, &QAbstractButton::clicked, this, [this] { detach(pickDue(), "picking a due date"); });
+    connect(_clear, &QAbstractButton::clicked, this, [this] {
+      if (_canEdit) send(clearDueDateUpdate(), "clearing the due date");
+    });
+  }
+
+  void render(const QuorvelCard& card, bool canEdit) {
+    const bool same = _card && _canEdit == canEdit && _card->dueDate() == card.dueDate() &&
+                      _card->remindMinutesBefore() == card.remindMinutesBefore();
+    _card = card;
+    _canEdit = canEdit;
+    if (same) return;
+    ++renders;
+    const std::optional<QDateTime>& due = card.dueDate();
+    const QString text = due ? dueDateText(*due) : QString();
+    _button->setVisible(canEdit);
+    _button->setText(due ? text : QStringLiteral("Deadline instellen"));
+    _text->setVisible(!canEdit);
+    _text->setText(text);
+    _clear->setVisible(canEdit && due);
+    // A viewer sees nothing of a due date that is not there.
+    setVisible(canEdit || due);
+
+    const std::optional<QString> viewerLabel = viewerReminderLabel(card);
+    _remindRow->setVisible(due && (canEdit || viewerLabel));
+    const int selected = selectedReminder(card);
+    for (int i = 0; i < _pills.size(); ++i) _pills[i]->setSelected(i == selected);
+    _pillRow->setVisible(canEdit);
+    _remindText->setVisible(!canEdit);
+    _remindText->setText(viewerLabel.value_or(QString()));
+  }
+
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops{_button, _clear};
+    for (OptionChip* pill : _pills) stops.append(pill);
+    return stops;
+  }
+
+  int renders = 0;
+
+private:
+  QCoro::Task<void> pickDue() {
+    if (!_canEdit || !_card) co_return;
+    QPointer<CardSheetDue> self(this);
+    const QuorvelCard card = *_card;
+    const std::optional<QDate> date = co_await _context.pickers.date(this, dueInitialDate(card, _context.now()));
+    if (!self || !date) co_return;
+    const std::optional<QTime> time = co_await _context.pickers.time(this, dueInitialTime(card));
+    if (!self || !_canEdit) co_return;
+    send(dueDateUpdate(card, *date, time), "setting the due date");
+  }
+
+  void send(CardDetails details, const char* what) {
+    if (!_card) return;
+    runCardUpdate(_context, _origin ? _origin.data() : this, _boardId, _card->id(), std::move(details), what);
+  }
+
+  ScreenContext& _context;
+  QString _boardId;
+  QPointer<QWidget> _origin;
+  std::optional<QuorvelCard> _card;
+  bool _canEdit = false;
+  QWidget* _dateRow;
+  Button* _button;
+  PlainLabel* _text;
+  Button* _clear;
+  QWidget* _remindRow;
+  QWidget* _pillRow = nullptr;
+  QList<OptionChip*> _pills;
+  PlainLabel* _remindText;
+};
+
+// A thin accent bar while the checklist loads.
+class CardSheetProgress final : public QWidget {
+public:
+  explicit CardSheetProgress(QWidget* parent) : QWidget(parent) { setFixedHeight(kCardSheet.progressHeight); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.fillRect(rect(), withOpacity(palette.accent, 0.2));
+    p.fillRect(QRect(0, 0, width() / 3, height()), palette.accent);
+  }
+};
+
+// An item's text on up to three lines, struck through and muted when done. Its lines are kept per
+// width: a wrapping label lays its text out again on every height query of a layout pass.
+class CardSheetItemText final : public QWidget {
+public:
+  explicit CardSheetItemText(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    _font = textFont(TextStyle::body);
+  }
+  void present(const QString& text, bool done) {
+    if (text == _text && done == _done) return;
+    _text = text;
+    _done = done;
+    _font.setStrikeOut(done);
+    setAccessibleName(text);
+    setProperty("done", done);
+    _width = -1;
+    updateGeometry();
+    update();
+  }
+  QString text() const { return _text; }
+  bool done() const { return _done; }
+  QSize sizeHint() const override { return {QFontMetrics(_font).horizontalAdvance(_text), heightForWidth(width())}; }
+  QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const double spacing = QFontMetricsF(_font).lineSpacing();
+    return int(std::ceil(std::max<qsizetype>(1, lines(width).size()) * spacing));
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setFont(_font);
+    const AppPalette& palette = AppPalette::of(this);
+    p.setPen(_done ? palette.muted : palette.ink);
+    const QFontMetricsF metrics(_font);
+    double y = metrics.ascent();
+    for (const QString& line : lines(width())) {
+      p.drawText(QPointF(0, y), line);
+      y += metrics.lineSpacing();
+    }
+  }
+
+private:
+  const QStringList& lines(int width) const {
+    if (width != _width) {
+      _width = width;
+      _lines = clampLines(_text, _font, std::max(1, width), 3);
+    }
+    return _lines;
+  }
+  QString _text;
+  bool _done = false;
+  QFont _font;
+  mutable int _width = -1;
+  mutable QStringList _lines;
+};
+
+class CardSheetChecklistRow final : public QWidget {
+public:
+  CardSheetChecklistRow(const ChecklistItem& item, QWidget* parent) : QWidget(parent) {
+    const QString id = item.id();
+    setObjectName(QStringLiteral("checklist-item-") + id);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kCardSheet.rowGap);
+    check = new Button(Icon::square, QStringLiteral("Afvinken"), this);
+    check->setObjectName(QStringLiteral("checklist-check-") + id);
+    row->addWidget(check);
+    text = new CardSheetItemText(this);
+    text->setObjectName(QStringLiteral("checklist-text-") + id);
+    row->addWidget(text, 1, Qt::AlignVCenter);
+    remove = new Button(Icon::trash, QStringLiteral("Verwijderen"), this);
+    remove->setObjectName(QStringLiteral("checklist-delete-") + id);
+    remove->setTone(Tone::muted);
+    row->addWidget(remove);
+    present(item, false);
+  }
+
+  void present(const ChecklistItem& item, bool canEdit) {
+    check->setGlyph(item.done() ? Icon::checkSquare : Icon::square, item.done() ? IconFace::fill : IconFace::regular);
+    check->setTone(item.done() ? Tone::accent : Tone::muted);
+    check->setEnabled(canEdit);
+    text->present(item.text(), item.done());
+    remove->setVisible(canEdit);
+  }
+
+  Button* check;
+  CardSheetItemText* text;
+  Button* remove;
+};
+
+struct CardSheetChecklistEntry {
+  ChecklistItem item;
+  bool canEdit = false;
+};
+
+// The checklist's body: a loading bar, the failure, or the rows and, for an editor, a new item.
+class CardSheetChecklist final : public QWidget {
+public:
+  CardSheetChecklist(ScreenContext& context, const QString& boardId, const QString& cardId, QWidget* origin,
+                     QWidget* parent)
+      : QWidget(parent), _context(context), _boardId(boardId), _cardId(cardId), _origin(origin) {
+    setObjectName(QStringLiteral("checklist"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kCardSheet.rowGap);
+    _progress = new CardSheetProgress(this);
+    _progress->setObjectName(QStringLiteral("checklist-loading"));
+    column->addWidget(_progress);
+    _failure = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+    _failure->setObjectName(QStringLiteral("checklist-error"));
+    _failure->setWordWrap(true);
+    column->addWidget(_failure);
+    _rows.setLayout(column, 2);
+
+    _newRow = new QWidget(this);
+    auto* row = new QHBoxLayout(_newRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    newItem = new TextField(QString(), TextField::Mode::text, _newRow);
+    newItem->setObjectName(QStringLiteral("checklist-new"));
+    newItem->setHint(QStringLiteral("Nieuw item..."));
+    row->addWidget(newItem, 1);
+    _add = new Button(Icon::plus, QStringLiteral("Toevoegen"), _newRow);
+    _add->setObjectName(QStringLiteral("checklist-add"));
+    _add->setTone(Tone::accent);
+    row->addWidget(_add);
+    column->addWidget(_newRow);
+
+    connect(newItem, &TextField::submitted, this, [this] { addItem(); });
+    connect(_add, &QAbstractButton::clicked, this, [this] { addItem(); });
+  }
+
+  void render(const AsyncValue<QList<ChecklistItem>>& value, bool canEdit) {
+    ++renders;
+    _canEdit = canEdit;
+    const std::optional<QList<ChecklistItem>>& items = value.currentValueOrNone();
+    _items = items;
+    _progress->setVisible(!items && !value.isError());
+    _failure->setVisible(!items && value.isError());
+    if (!items && value.isError()) _failure->setText(failureText(value.failure()));
+    QList<CardSheetChecklistEntry> entries;
+    for (const ChecklistItem& item : items.value_or(QList<ChecklistItem>())) {
+      // Rows this far down lie below the sheet's first frame: they follow in the next one.
+      if (!_allRows && entries.size() == kCardSheet.firstFrameRows) break;
+      entries.append({item, canEdit});
+    }
+    _rows.sync(entries);
+    _newRow->setVisible(canEdit);
+  }
+
+  // The texts of the items as they stand, in order; none before the checklist has loaded.
+  QStringList texts() const {
+    QStringList texts;
+    for (const ChecklistItem& item : _items.value_or(QList<ChecklistItem>())) texts.append(item.text());
+    return texts;
+  }
+  bool hasItems() const { return _items && !_items->isEmpty(); }
+  void showAllRows() { _allRows = true; }
+
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops;
+    for (CardSheetChecklistRow* row : _rows.children()) stops << row->check << row->remove;
+    stops << newItem->lineEdit() << _add;
+    return stops;
+  }
+
+  TextField* newItem;
+  int renders = 0;
+
+private:
+  CardSheetChecklistRow* makeRow(const CardSheetChecklistEntry& entry) {
+    auto* row = new CardSheetChecklistRow(entry.item, this);
+    row->present(entry.item, entry.canEdit);
+    const QString id = entry.item.id();
+    connect(row->check, &QAbstractButton::clicked, this, [this, id] {
+      if (_canEdit) edit(notifier().toggleDone(_boardId, id), "ticking a checklist item");
+    });
+    connect(row->remove, &QAbstractButton::clicked, this, [this, id] {
+      if (_canEdit) edit(notifier().deleteItem(_boardId, id), "deleting a checklist item");
+    });
+    return row;
+  }
+
+  void addItem() {
+    if (!_canEdit) return;
+    const QString text = newItem->text().trimmed();
+    if (text.isEmpty()) return;
+    newItem->setText(QString());
+    edit(notifier().addItem(_boardId, text), "adding a checklist item");
+  }
+
+  ChecklistNotifier& notifier() { return *_context.state.notifier(checklistItemsProvider(_cardId)); }
+  void edit(QCoro::Task<void> task, const char* what) {
+    runChecklistEdit(_context, _origin ? _origin.data() : this, _boardId, _cardId, std::move(task), what);
+  }
+
+  ScreenContext& _context;
+  QString _boardId;
+  QString _cardId;
+  QPointer<QWidget> _origin;
+  bool _canEdit = false;
+  bool _allRows = false;
+  std::optional<QList<ChecklistItem>> _items;
+  CardSheetProgress* _progress;
+  PlainLabel* _failure;
+  QWidget* _newRow;
+  Button* _add;
+  KeyedChildren<CardSheetChecklistEntry, CardSheetChecklistRow> _rows{
+      {.key = [](const CardSheetChecklistEntry& e) { return e.item.id(); },
+       .make = [this](const CardSheetChecklistEntry& e) { return makeRow(e); },
+       .update = [](CardSheetChecklistRow* row, const CardSheetChecklistEntry& e) { row->present(e.item, e.canEdit); },
+       .same =
+           [](const CardSheetChecklistEntry& a, const CardSheetChecklistEntry& b) {
+             return a.canEdit == b.canEdit && a.item.text() == b.item.text() && a.item.done() == b.item.done();
+           }}};
+};
+
+// "Start focus" or "Verder met focus", and the time spent so far.
+class CardSheetFocusRow final : public QWidget {
+public:
+  explicit CardSheetFocusRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("focus-row"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    button = new Button(ButtonKind::filled, QStringLiteral("Start focus"), this);
+    button->setObjectName(QStringLiteral("start-focus"));
+    button->setGlyph(Icon::timer);
+    row->addWidget(button);
+    _spent = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+    _spent->setObjectName(QStringLiteral("spent-text"));
+    row->addWidget(_spent);
+    row->addStretch(1);
+  }
+
+  struct Shown {
+    bool hasTimer = false;
+    int seconds = 0;
+    std::optional<int> minutes;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+
+  void render(const Shown& shown) {
+    if (_shown == shown) return;
+    _shown = shown;
+    ++renders;
+    button->setText(shown.hasTimer ? QStringLiteral("Verder met focus") : QStringLiteral("Start focus"));
+    _spent->setVisible(shown.seconds > 0);
+    QString text = QStringLiteral("Besteed: ") + formatSpent(shown.seconds);
+    if (shown.minutes) text += QStringLiteral(" van ") + QString::number(*shown.minutes) + QStringLiteral(" min");
+    _spent->setText(text);
+  }
+
+  Button* button;
+  int renders = 0;
+
+private:
+  std::optional<Shown> _shown;
+  PlainLabel* _spent;
+};
+
+}  // namespace
+
+// Everything inside the panel: the states around the card, and the card's parts.
+class CardDetailSheet::Body final : public QWidget {
+public:
+  Body(CardDetailSheet& sheet) : QWidget(nullptr), _sheet(sheet), _context(sheet._context) {
+    setObjectName(QStringLiteral("card-sheet-body"));
+    QWidget* origin = sheet._origin ? sheet._origin.data() : &sheet;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    loading = new QWidget(this);
+    loading->setObjectName(QStringLiteral("card-sheet-loading"));
+    loading->setFixedHeight(kCardSheet.stateHeight);
+    auto* spin = new QVBoxLayout(loading);
+    spin->addWidget(new QuorvelSpinner(kCardSheet.spinner, std::nullopt, loading), 0, Qt::AlignCenter);
+    column->addWidget(loading);
+    failure = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+    failure->setObjectName(QStringLiteral("card-sheet-error"));
+    failure->setMinimumHeight(kCardSheet.stateHeight);
+    failure->setAlignment(Qt::AlignCenter);
+    failure->setWordWrap(true);
+    failure->hide();
+    column->addWidget(failure);
+
+    content = new QWidget(this);
+    content->hide();
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kCardSheet.sectionGap);
+    title = new QLineEdit(content);
+    title->setObjectName(QStringLiteral("card-title"));
+    title->setPlaceholderText(QStringLiteral("Titel"));
+    title->setFrame(false);
+    title->setFont(textFont(TextStyle::headlineMedium));
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::Base, Qt::transparent);
+    title->setPalette(titlePalette);
+    rows->addWidget(title);
+    cover = new CardSheetCover(_context, sheet._boardId, origin, content);
+    rows->addWidget(cover);
+    labels = new CardSheetLabels(_context, sheet._boardId, origin, content);
+    rows->addWidget(labels);
+    due = new CardSheetDue(_context, sheet._boardId, origin, content);
+    rows->addWidget(due);
+    planning = new PlanningSection(_context, sheet._boardId, origin, content);
+    rows->addWidget(planning);
+
+    auto* describe = new QVBoxLayout;
+    describe->setSpacing(kCardSheet.headingGap);
+    describe->addWidget(
+        cardSheetHeading(QStringLiteral("Beschrijving"), QStringLiteral("description-heading"), content));
+    description = new TextArea(content, {.style = TextStyle::body, .minLines = 1, .maxLines = 4});
+    description->setObjectName(QStringLiteral("card-description"));
+    describe->addWidget(description);
+    rows->addLayout(describe);
+
+    auto* list = new QVBoxLayout;
+    list->setSpacing(kCardSheet.headingGap);
+    checklistHeading = cardSheetHeading(QStringLiteral("Checklist"), QStringLiteral("checklist-heading"), content);
+    list->addWidget(checklistHeading);
+    checklist = new CardSheetChecklist(_context, sheet._boardId, sheet._cardId, origin, content);
+    list->addWidget(checklist);
+    rows->addLayout(list);
+
+    focus = new CardSheetFocusRow(content);
+    rows->addWidget(focus);
+    auto* actions = new QVBoxLayout;
+    actions->setSpacing(0);
+    saveTemplate = new Button(ButtonKind::text, QStringLiteral("Bewaren als sjabloon"), content);
+    saveTemplate->setObjectName(QStringLiteral("save-template"));
+    saveTemplate->setGlyph(Icon::copy);
+    saveTemplate->setTone(Tone::ink);
+    actions->addWidget(saveTemplate, 0, Qt::AlignLeft);
+    archive = new Button(ButtonKind::text, QStringLiteral("Kaart archiveren"), content);
+    archive->setObjectName(QStringLiteral("archive-card"));
+    archive->setGlyph(Icon::archive);
+    archive->setTone(Tone::danger);
+    actions->addWidget(archive, 0, Qt::AlignLeft);
+    rows->addLayout(actions);
+    column->addWidget(content);
+    column->addStretch(1);
+
+    connect(title, &QLineEdit::returnPressed, this, [this] { sendTitle(); });
+    connect(description, &TextArea::submitted, this, [this](const QString&) { sendDescription(); });
+    connect(saveTemplate, &QAbstractButton::clicked, this, [this] {
+      if (_card) detach(saveCardAsTemplate(_context, *_card, checklist->texts()), "saving a template");
+    });
+    connect(archive, &QAbstractButton::clicked, this, [this] { archiveCard(); });
+    connect(focus->button, &QAbstractButton::clicked, this, [this] { startFocus(); });
+  }
+
+  void renderWorkspace(const AsyncValue<BoardWorkspace>& value) {
+    const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
+    loading->setVisible(!workspace && !value.isError());
+    failure->setVisible(!workspace && value.isError());
+    if (!workspace) {
+      content->hide();
+      if (value.isError()) failure->setText(failureText(value.failure()));
+      return;
+    }
+    const QuorvelCard* found = nullptr;
+    for (const QuorvelCard& card : workspace->cards()) {
+      if (card.id() == _sheet._cardId) {
+        found = &card;
+        break;
+      }
+    }
+    if (!found) {
+      content->hide();
+      _sheet.closeSoon();
+      return;
+    }
+    const QuorvelCard& card = *found;
+    const bool canEdit = workspace->board().role() != BoardRole::viewer;
+    const bool editChanged = canEdit != _canEdit || !_card;
+    _card = card;
+    _canEdit = canEdit;
+    if (!_filled) {
+      _filled = true;
+      title->setText(card.title());
+      description->setText(card.description().value_or(QString()));
+    }
+    if (editChanged) {
+      title->setReadOnly(!canEdit);
+      description->setReadOnly(!canEdit);
+      description->setHint(canEdit ? QStringLiteral("Voeg details toe...") : QStringLiteral("Geen beschrijving"));
+      cover->setVisible(canEdit);
+      archive->setVisible(canEdit);
+    }
+    // A field the user is in keeps what is typed; the others follow the card.
+    if (!title->hasFocus() && title->text() != card.title()) title->setText(card.title());
+    description->showText(card.description().value_or(QString()));
+    if (canEdit) cover->render(card);
+    labels->render(workspace->labels(), card, canEdit);
+    due->render(card, canEdit);
+    planning->setCard(card, canEdit);
+    if (editChanged) renderChecklist();
+    renderFocus();
+    content->show();
+    orderTabs();
+  }
+
+  // Tab goes down the sheet as it reads; rows made later would otherwise come last.
+  void orderTabs() {
+    QList<QWidget*> stops{title};
+    stops << cover->tabStops() << labels->tabStops() << due->tabStops() << planning->tabStops();
+    stops << description->editor() << checklist->tabStops();
+    stops << focus->button << saveTemplate << archive;
+    for (int i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+  }
+
+  void renderChecklist() {
+    const auto value = _context.state.read(checklistItemsProvider(_sheet._cardId));
+    checklist->render(value, _canEdit);
+    checklistHeading->setVisible(_canEdit || checklist->hasItems());
+    orderTabs();
+  }
+
+  void renderFocus() {
+    const bool shown = _card && _canEdit && !_card->completed();
+    focus->setVisible(shown);
+    if (!shown) return;
+    const std::optional<FocusSession> session = _context.state.read(focusSessionProvider);
+    const AsyncValue<int> spent = _context.state.read(spentSecondsProvider(_sheet._cardId));
+    focus->render({.hasTimer = session && session->cardId() == _sheet._cardId,
+                   .seconds = spent.isData() ? spent.currentValueOrNone().value_or(0) : 0,
+                   .minutes = _card->durationMinutes()});
+  }
+
+  // A press anywhere but in a field that has the focus sends that field.
+  void pressedAt(QWidget* target) {
+    if (title->hasFocus() && !inside(target, title)) sendTitle();
+    if (description->isFocused() && !inside(target, description)) sendDescription();
+  }
+
+  void leftByPress(QObject* field) {
+    if (field == title) sendTitle();
+    if (field == description->editor()) sendDescription();
+  }
+
+  bool hasCard() const { return _card.has_value(); }
+
+  void afterFirstFrame() {
+    checklist->showAllRows();
+    if (_card) renderChecklist();
+  }
+
+  QWidget* loading;
+  PlainLabel* failure;
+  QWidget* content;
+  QLineEdit* title;
+  CardSheetCover* cover;
+  CardSheetLabels* labels;
+  CardSheetDue* due;
+  PlanningSection* planning;
+  TextArea* description;
+  PlainLabel* checklistHeading;
+  CardSheetChecklist* checklist;
+  CardSheetFocusRow* focus;
+  Button* saveTemplate;
+  Button* archive;
+  Renders renders;
+
+private:
+  static bool inside(QWidget* target, QWidget* field) {
+    return target && (target == field || field->isAncestorOf(target));
+  }
+
+  // Only an editor's text, and only when it differs from the card's.
+  void sendTitle() {
+    if (!_card || !_canEdit || title->text() == _card->title()) return;
+    CardDetails details;
+    details.title = title->text();
+    update(std::move(details), "changing the title");
+  }
+  void sendDescription() {
+    const QString text = description->text();
+    if (!_card || !_canEdit || text == _card->description().value_or(QString())) return;
+    CardDetails details;
+    details.description = text;
+    update(std::move(details), "changing the description");
+  }
+  void update(CardDetails details, const char* what) {
+    runCardUpdate(_context, origin(), _sheet._boardId, _sheet._cardId, std::move(details), what);
+  }
+  QWidget* origin() { return _sheet._origin ? _sheet._origin.data() : &_sheet; }
+
+  void archiveCard() {
+    if (!_card || !_canEdit) return;
+    runBoardEdit(_context, origin(), _sheet._boardId,
+                 _context.state.notifier(boardWorkspaceProvider(_sheet._boardId))->archiveCard(_sheet._cardId),
+                 "archiving a card");
+    if (Route* route = Route::of(this)) route->close();
+  }
+
+  void startFocus() {
+    if (!_card || !_canEdit) return;
+    // The sheet may be gone once its route closed.
+    const ScreenContext context = _context;
+    const QString boardId = _sheet._boardId;
+    const QString cardId = _sheet._cardId;
+    if (Route* route = Route::of(this)) route->close();
+    detach(
+        [](ScreenContext ctx, QString board, QString card) -> QCoro::Task<void> {
+          co_await openFocus(ctx, std::move(board), std::move(card));
+        }(context, boardId, cardId),
+        "opening the focus screen");
+  }
+
+  CardDetailSheet& _sheet;
+  ScreenContext& _context;
+  std::optional<QuorvelCard> _card;
+  bool _canEdit = false;
+  bool _filled = false;
+};
+
+CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QString cardId, QWidget* origin,
+                                 QWidget* parent)
+    : QWidget(parent), _context(context), _boardId(std::move(boardId)), _cardId(std::move(cardId)), _origin(origin) {
+  setObjectName(QStringLiteral("card-sheet"));
+  auto* inner = new QWidget;
+  auto* column = new QVBoxLayout(inner);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  _handle = new CardSheetHandle(inner);
+  _handle->installEventFilter(this);
+  column->addWidget(_handle);
+  _body = new Body(*this);
+  auto* scroll = new ContentScrollArea(_body, inner);
+  scroll->setObjectName(QStringLiteral("card-sheet-scroll"));
+  // A press on free room leaves the focus where it is.
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  column->addWidget(scroll, 1);
+  QMargins padding = kCardSheet.padding;
+  // The panel reaches past the page's bottom by its radius, so only its top corners are round.
+  padding.setBottom(padding.bottom() + int(kCardSheet.radius));
+  auto* panel = new GlassSurface(
+      inner, {.borderRadius = kCardSheet.radius, .blurSigma = 0, .opacity = kCardSheet.tint, .padding = padding}, this);
+  panel->setObjectName(QStringLiteral("card-sheet-panel"));
+  _panel = panel;
+
+  ProviderContainer& state = context.state;
+  auto* refresh =
+      new AutoRefresh(this,
+                      {.interval = state.read(boardRefreshIntervalProvider),
+                       .onRefresh = [this]() -> QCoro::Task<void> {
+                         return _context.state.notifier(checklistItemsProvider(_cardId))->silentRefresh(_boardId);
+                       },
+                       .canRefresh = [] { return !isTypingInTextField(); },
+                       .onlyWhenRouteCurrent = false},
+                      context.lifecycle, context.timers);
+  _checklist = state.listen(checklistItemsProvider(_cardId), [this](const AsyncValue<QList<ChecklistItem>>&) {
+    if (_body->hasCard()) _body->renderChecklist();
+  });
+  _focus = state.listen(focusSessionProvider, [this](const std::optional<FocusSession>&) { _body->renderFocus(); });
+  _spent = state.listen(spentSecondsProvider(_cardId), [this](const AsyncValue<int>&) { _body->renderFocus(); });
+  _workspace = state.listen(
+      boardWorkspaceProvider(_boardId),
+      [this](const AsyncValue<BoardWorkspace>& value) { _body->renderWorkspace(value); }, Fire::immediately);
+  _interval = state.listen(boardRefreshIntervalProvider,
+                           [refresh](std::chrono::milliseconds interval) { refresh->setInterval(interval); });
+  qApp->installEventFilter(this);
+}
+
+CardDetailSheet::~CardDetailSheet() {
+  qApp->removeEventFilter(this);
+  _workspace = Subscription();
+  _checklist = Subscription();
+  _focus = Subscription();
+  _spent = Subscription();
+  _interval = Subscription();
+}
+
+const CardDetailSheet::Renders& CardDetailSheet::renders() const {
+  Renders& r = _body->renders;
+  r.cover = _body->cover->renders;
+  r.labels = _body->labels->renders;
+  r.due = _body->due->renders;
+  r.planning = _body->planning->renders();
+  r.checklist = _body->checklist->renders;
+  r.focus = _body->focus->renders;
+  return r;
+}
+
+void CardDetailSheet::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placePanel();
+}
+
+void CardDetailSheet::placePanel() {
+  const int w = std::min(width(), kCardSheet.maxWidth);
+  const int top = int(std::lround(height() * (1.0 - _extent)));
+  _panel->setGeometry((width() - w) / 2, top, w, height() - top + int(kCardSheet.radius));
+}
+
+void CardDetailSheet::setExtent(double extent) {
+  extent = std::clamp(extent, kCardSheet.minExtent, kCardSheet.maxExtent);
+  if (extent == _extent) return;
+  _extent = extent;
+  placePanel();
+}
+
+bool CardDetailSheet::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == _handle &&
+      (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int y = mapFromGlobal(mouse->globalPosition().toPoint()).y();
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+      _handleGrab = y - _panel->y();
+    } else if (type == QEvent::MouseMove && _handleGrab >= 0 && height() > 0) {
+      setExtent(1.0 - double(y - _handleGrab) / height());
+    } else if (type == QEvent::MouseButtonRelease) {
+      _handleGrab = -1;
+    }
+  }
+  if (type == QEvent::Paint && watched == _panel && !_painted) {
+    _painted = true;
+    QTimer::singleShot(0, this, [this] { _body->afterFirstFrame(); });
+  }
+  // A press elsewhere sends a field that has the focus: the press that moved the focus on shows as
+  // the field losing it to the mouse, a press on free room as a press while it still has it.
+  if (type == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    auto* target = static_cast<QWidget*>(watched);
+    if (target->window() == window()) _body->pressedAt(target);
+  }
+  if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+    _body->leftByPress(watched);
+  return QWidget::eventFilter(watched, event);
+}
+
+void CardDetailSheet::closeSoon() {
+  if (_closing) return;
+  _closing = true;
+  // After the frame in which the card went, never while its change is being told.
+  QTimer::singleShot(0, this, [this] {
+    Route* route = Route::of(this);
+    if (route && _context.navigator.canPop()) route->close();
+  });
+}
+
+QCoro::Task<void> showCardDetailSheet(ScreenContext context, QWidget* origin, QString boardId, QString cardId) {
+  QPointer<QWidget> page(origin);
+  co_await showGlassSheetResult(origin, [context, boardId, cardId, page]() mutable -> QWidget* {
+    return new CardDetailSheet(context, boardId, cardId, page);
+  });
+}
+
+void openCardDetailSheet(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId) {
+  runFromUi(origin, context.messages, {}, showCardDetailSheet(context, origin, boardId, cardId), "the card sheet");
+}
+
+}  // namespace quorvel

@@ -1,0 +1,425 @@
+#include "app/screens/card/planning_section.h"
+
+#include "app/models/format_duration.h"
+#include "app/models/priority_label.h"
+#include "app/screens/card/card_edits.h"
+#include "app/screens/card/card_rules.h"
+#include "app/screens/card/move_card_dialog.h"
+#include "app/screens/card/planning_rules.h"
+#include "app/screens/card/repeat_dialog.h"
+#include "app/screens/card/snooze_menu.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/dialog_surface.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/pickers.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/show_dialog.h"
+#include "app/widgets/text_field.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+struct PlanningSectionMetrics {
+  int icon = 18;
+  int iconGap = 12;
+  double caption = 11;
+  int captionGap = 2;
+  int rowGap = 10;
+  int chipGap = 6;
+  int clearIcon = 14;
+  int dialogWidth = 280;
+};
+constexpr PlanningSectionMetrics kPlanning;
+
+constexpr std::chrono::seconds kPlanningMessageTime{4};
+
+// "Hoe lang duurt het?": the minutes as typed.
+class PlanningDurationDialog final : public DialogSurface {
+public:
+  explicit PlanningDurationDialog(const std::optional<int>& minutes) {
+    setObjectName(QStringLiteral("duration-dialog"));
+    QVBoxLayout* column =
+        titledColumn(QStringLiteral("Hoe lang duurt het?"), QStringLiteral("duration-heading"), 24, 16);
+    auto* row = new QHBoxLayout;
+    field = new TextField(QString(), TextField::Mode::text, this);
+    field->setObjectName(QStringLiteral("duration-field"));
+    field->setHint(QStringLiteral("Minuten (5 tot 1440)"));
+    field->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    field->setText(durationFieldText(minutes));
+    field->setFixedWidth(kPlanning.dialogWidth);
+    row->addWidget(field);
+    row->addWidget(new PlainLabel(QStringLiteral("min"), TextStyle::body, Tone::muted, this));
+    column->addLayout(row);
+    column->addSpacing(20);
+    const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Opslaan"));
+    actions.cancel->setObjectName(QStringLiteral("duration-cancel"));
+    actions.confirm->setObjectName(QStringLiteral("duration-save"));
+    connect(actions.cancel, &QAbstractButton::clicked, this, [this] { closeDialog(this); });
+    connect(actions.confirm, &QAbstractButton::clicked, this, [this] { answer(); });
+    connect(field, &TextField::submitted, this, [this] { answer(); });
+  }
+  TextField* field;
+
+private:
+  // Not a number answers nothing, as "Annuleren" does.
+  void answer() {
+    const std::optional<int> minutes = durationAnswer(field->text());
+    closeDialog(this, minutes ? QVariant(*minutes) : QVariant());
+  }
+};
+
+// One chip per level, the card's selected.
+QList<OptionChip*> planningLevelChips(const QString& prefix, QLayout* row, QWidget* parent) {
+  QList<OptionChip*> chips;
+  for (int level = 1; level <= 3; ++level) {
+    auto* chip = new OptionChip(priorityLabel(level), false, std::nullopt, parent);
+    chip->setObjectName(prefix + QString::number(level));
+    row->addWidget(chip);
+    chips.append(chip);
+  }
+  return chips;
+}
+
+}  // namespace
+
+PlanningRow::PlanningRow(Icon icon, const QString& title, const QString& caption, QWidget* parent)
+    : QWidget(parent), _icon(icon) {
+  setAccessibleName(title);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kPlanning.icon + kPlanning.iconGap, 0, 0, 0);
+  column->setSpacing(kPlanning.captionGap);
+  if (!caption.isEmpty()) {
+    auto* label = new PlainLabel(caption, TextStyle::small, Tone::muted, this);
+    QFont font = label->font();
+    setLogicalPixelSize(font, kPlanning.caption);
+    label->setFont(font);
+    column->addWidget(label);
+  }
+  auto* content = new QWidget(this);
+  // Chips wrap on a narrow window.
+  _content = new FlowLayout(kPlanning.chipGap, kPlanning.chipGap, content);
+  _content->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(content);
+}
+
+void PlanningRow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  // Level with the content's first line.
+  const QLayoutItem* first = _content->count() ? _content->itemAt(0) : nullptr;
+  const int middle = first ? _content->parentWidget()->y() + first->geometry().center().y() : height() / 2;
+  paintIcon(p, QRectF(0, middle - kPlanning.icon / 2.0, kPlanning.icon, kPlanning.icon), _icon, IconFace::regular,
+            AppPalette::of(this).muted);
+}
+
+ClearButton::ClearButton(const QString& tooltip, std::function<void()> action, QWidget* parent) : QWidget(parent) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  _button = new Button(Icon::x, tooltip, this);
+  _button->setTone(Tone::muted);
+  ButtonMetrics metrics = buttonMetrics(ButtonKind::icon);
+  metrics.iconSize = kPlanning.clearIcon;
+  _button->setMetrics(metrics);
+  row->addWidget(_button);
+  connect(_button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidget* origin, QWidget* parent)
+    : QWidget(parent), _context(context), _boardId(std::move(boardId)), _origin(origin) {
+  setObjectName(QStringLiteral("planning-section"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+
+  _readOnly = new QWidget(this);
+  _readOnly->setObjectName(QStringLiteral("planning-read-only"));
+  _readOnlyRows = new QVBoxLayout(_readOnly);
+  _readOnlyRows->setContentsMargins(0, 0, 0, 0);
+  _readOnlyRows->setSpacing(kPlanning.rowGap);
+  outer->addWidget(_readOnly);
+
+  _editable = new QWidget(this);
+  auto* column = new QVBoxLayout(_editable);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kPlanning.rowGap);
+  auto* heading = new PlainLabel(QStringLiteral("Planning"), TextStyle::titleSmall, Tone::muted, _editable);
+  heading->setObjectName(QStringLiteral("planning-heading"));
+  column->addWidget(heading);
+
+  auto* duration = new PlanningRow(Icon::hourglass, QStringLiteral("Duur"), {}, _editable);
+  duration->setObjectName(QStringLiteral("planning-duration"));
+  _durationRow = duration->content();
+  _otherDuration = new OptionChip(QStringLiteral("Anders…"), false, std::nullopt, duration);
+  _otherDuration->setObjectName(QStringLiteral("duration-other"));
+  _durationRow->addWidget(_otherDuration);
+  column->addWidget(duration);
+
+  auto* start = new PlanningRow(Icon::clock, QStringLiteral("Starttijd"), {}, _editable);
+  start->setObjectName(QStringLiteral("planning-start"));
+  _start = new Button(ButtonKind::text, QString(), start);
+  _start->setObjectName(QStringLiteral("start-button"));
+  _start->setTone(Tone::ink);
+  start->content()->addWidget(_start);
+  _clearStart = new ClearButton(
+      QStringLiteral("Starttijd wissen"), [this] { update(clearStartUpdate(), "clearing the start"); }, start);
+  _clearStart->button()->setObjectName(QStringLiteral("start-clear"));
+  start->content()->addWidget(_clearStart);
+  column->addWidget(start);
+
+  auto* priority = new PlanningRow(Icon::flag, QStringLiteral("Prioriteit"), QStringLiteral("Prioriteit"), _editable);
+  priority->setObjectName(QStringLiteral("planning-priority"));
+  _priority = planningLevelChips(QStringLiteral("priority-"), priority->content(), priority);
+  column->addWidget(priority);
+  auto* energy =
+      new PlanningRow(Icon::lightning, QStringLiteral("Energie"), QStringLiteral("Energie nodig"), _editable);
+  energy->setObjectName(QStringLiteral("planning-energy"));
+  _energy = planningLevelChips(QStringLiteral("energy-"), energy->content(), energy);
+  column->addWidget(energy);
+
+  auto* repeat = new PlanningRow(Icon::repeat, QStringLiteral("Herhalen"), {}, _editable);
+  repeat->setObjectName(QStringLiteral("planning-repeat"));
+  _repeat = new Button(ButtonKind::text, QStringLiteral("Herhalen"), repeat);
+  _repeat->setObjectName(QStringLiteral("repeat-button"));
+  _repeat->setTone(Tone::ink);
+  repeat->content()->addWidget(_repeat);
+  _clearRepeat = new ClearButton(
+      QStringLiteral("Niet meer herhalen"),
+      [this] {
+        CardDetails details;
+        details.repeat = Maybe<RepeatRule>(std::nullopt);
+        update(std::move(details), "ending the repeat");
+      },
+      repeat);
+  _clearRepeat->button()->setObjectName(QStringLiteral("repeat-clear"));
+  repeat->content()->addWidget(_clearRepeat);
+  column->addWidget(repeat);
+
+  auto* snooze = new PlanningRow(Icon::bellSlash, QStringLiteral("Uitstellen"), {}, _editable);
+  snooze->setObjectName(QStringLiteral("planning-snooze"));
+  _snooze = new SnoozeButton(
+      _context,
+      [this](Snooze choice) {
+        if (!_card || !_canEdit) return;
+        runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
+                     _context.state.notifier(boardWorkspaceProvider(_boardId))->snooze(_card->id(), choice),
+                     "snoozing a card");
+      },
+      snooze);
+  snooze->content()->addWidget(_snooze);
+  column->addWidget(snooze);
+
+  _move = new Button(ButtonKind::text, QStringLiteral("Verplaatsen naar…"), _editable);
+  _move->setObjectName(QStringLiteral("move-button"));
+  _move->setGlyph(Icon::arrowSquareOut);
+  _move->setTone(Tone::ink);
+  column->addWidget(_move, 0, Qt::AlignLeft);
+  outer->addWidget(_editable);
+
+  connect(_otherDuration, &QAbstractButton::clicked, this, [this] { detach(askDuration(), "asking a duration"); });
+  connect(_start, &QAbstractButton::clicked, this, [this] { detach(pickStart(), "picking a start"); });
+  connect(_repeat, &QAbstractButton::clicked, this, [this] { detach(editRepeat(), "editing the repeat"); });
+  connect(_move, &QAbstractButton::clicked, this, [this] { detach(move(), "moving a card"); });
+  for (int i = 0; i < 3; ++i) {
+    connect(_priority[i], &QAbstractButton::clicked, this, [this, i] {
+      if (!_card) return;
+      CardDetails details;
+      details.priority = chipChoice(_card->priority(), i + 1);
+      update(std::move(details), "setting the priority");
+    });
+    connect(_energy[i], &QAbstractButton::clicked, this, [this, i] {
+      if (!_card) return;
+      CardDetails details;
+      details.energy = chipChoice(_card->energy(), i + 1);
+      update(std::move(details), "setting the energy");
+    });
+  }
+}
+
+void PlanningSection::setCard(const QuorvelCard& card, bool canEdit) {
+  const bool same = _card && _canEdit == canEdit && _card->durationMinutes() == card.durationMinutes() &&
+                    _card->startAt() == card.startAt() && _card->priority() == card.priority() &&
+                    _card->energy() == card.energy() && _card->repeatRule() == card.repeatRule() &&
+                    _card->dueDate() == card.dueDate() && _card->listId() == card.listId();
+  _card = card;
+  _canEdit = canEdit;
+  if (same) return;
+  ++_renders;
+  if (canEdit) {
+    render();
+  } else {
+    renderReadOnly();
+  }
+}
+
+QList<QWidget*> PlanningSection::tabStops() const {
+  QList<QWidget*> stops;
+  for (OptionChip* chip : _durationChips) stops.append(chip);
+  stops << _otherDuration << _start << _clearStart->button();
+  for (OptionChip* chip : _priority) stops.append(chip);
+  for (OptionChip* chip : _energy) stops.append(chip);
+  stops << _repeat << _clearRepeat->button() << _snooze << _move;
+  return stops;
+}
+
+void PlanningSection::render() {
+  _readOnly->hide();
+  _editable->show();
+  const QuorvelCard& card = *_card;
+
+  const QList<int> minutes = durationChips(card.durationMinutes());
+  bool sameChips = minutes.size() == _durationChips.size();
+  for (int i = 0; sameChips && i < minutes.size(); ++i)
+    sameChips = _durationChips[i]->property("minutes").toInt() == minutes[i];
+  if (!sameChips) {
+    for (OptionChip* chip : _durationChips) {
+      chip->hide();
+      chip->deleteLater();
+    }
+    _durationChips.clear();
+    QWidget* row = _otherDuration->parentWidget();
+    for (int i = 0; i < minutes.size(); ++i) {
+      const int value = minutes[i];
+      auto* chip = new OptionChip(formatDuration(value), false, std::nullopt, row);
+      chip->setObjectName(QStringLiteral("duration-") + QString::number(value));
+      chip->setProperty("minutes", value);
+      _durationRow->addWidget(chip);
+      _durationChips.append(chip);
+      connect(chip, &QAbstractButton::clicked, this, [this, value] {
+        if (!_card) return;
+        CardDetails details;
+        details.durationMinutes = chipChoice(_card->durationMinutes(), value);
+        update(std::move(details), "setting the duration");
+      });
+    }
+    // "Anders…" stays last.
+    _durationRow->removeWidget(_otherDuration);
+    _durationRow->addWidget(_otherDuration);
+  }
+  for (OptionChip* chip : _durationChips)
+    chip->setSelected(chip->property("minutes").toInt() == card.durationMinutes());
+
+  _start->setText(startButtonLabel(card));
+  _clearStart->setVisible(card.startAt().has_value());
+  for (int i = 0; i < 3; ++i) {
+    _priority[i]->setSelected(card.priority() == i + 1);
+    _energy[i]->setSelected(card.energy() == i + 1);
+  }
+  _repeat->setText(repeatButtonLabel(card));
+  _clearRepeat->setVisible(card.repeatRule().has_value());
+}
+
+void PlanningSection::renderReadOnly() {
+  _editable->hide();
+  while (QLayoutItem* item = _readOnlyRows->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  const QList<PlanningRowText> rows = readOnlyPlanningRows(*_card);
+  static const QHash<QString, Icon> icons{{QStringLiteral("Duur"), Icon::hourglass},
+                                          {QStringLiteral("Starttijd"), Icon::clock},
+                                          {QStringLiteral("Prioriteit"), Icon::flag},
+                                          {QStringLiteral("Energie"), Icon::lightning},
+                                          {QStringLiteral("Herhalen"), Icon::repeat}};
+  for (const PlanningRowText& row : rows) {
+    auto* line = new PlanningRow(icons.value(row.title, Icon::info), row.title, {}, _readOnly);
+    auto* text = new PlainLabel(row.text, TextStyle::body, Tone::muted, line);
+    text->setObjectName(QStringLiteral("planning-text-") + row.title.toLower());
+    text->setWordWrap(true);
+    line->content()->addWidget(text);
+    _readOnlyRows->addWidget(line);
+  }
+  _readOnly->setVisible(!rows.isEmpty());
+}
+
+void PlanningSection::update(CardDetails details, const char* what) {
+  if (!_card || !_canEdit) return;
+  runCardUpdate(_context, _origin ? _origin.data() : this, _boardId, _card->id(), std::move(details), what);
+}
+
+QCoro::Task<void> PlanningSection::askDuration() {
+  if (!_card || !_canEdit) co_return;
+  QPointer<PlanningSection> self(this);
+  auto* dialog = new PlanningDurationDialog(_card->durationMinutes());
+  const std::optional<int> minutes =
+      co_await showDialog<int>(_context.navigator, dialog, {.autofocus = dialog->field->lineEdit()});
+  if (!self || !minutes) co_return;
+  CardDetails details;
+  details.durationMinutes = Maybe<int>(*minutes);
+  update(std::move(details), "setting the duration");
+}
+
+QCoro::Task<void> PlanningSection::pickStart() {
+  if (!_card || !_canEdit) co_return;
+  QPointer<PlanningSection> self(this);
+  const QuorvelCard card = *_card;
+  const std::optional<QDate> date = co_await _context.pickers.date(this, startInitialDate(card, _context.now()));
+  if (!self || !date) co_return;
+  const std::optional<QTime> time = co_await _context.pickers.time(this, startInitialTime(card));
+  if (!self || !time) co_return;
+  update(startUpdate(*date, *time), "setting the start");
+}
+
+QCoro::Task<void> PlanningSection::editRepeat() {
+  if (!_card || !_canEdit) co_return;
+  QPointer<PlanningSection> self(this);
+  const std::optional<RepeatAnswer> answer = co_await showRepeatDialog(_context, _card->repeatRule());
+  if (!self || !answer || !_card) co_return;
+  update(repeatUpdate(*_card, answer->rule, _context.now()), "setting the repeat");
+}
+
+QCoro::Task<void> PlanningSection::move() {
+  if (!_card || !_canEdit) co_return;
+  QPointer<PlanningSection> self(this);
+  const QString cardId = _card->id();
+  const std::optional<MoveChoice> choice = co_await showMoveCardDialog(_context);
+  if (!self || !choice) co_return;
+  ProviderContainer& state = _context.state;
+  MessageBar& messages = _context.messages;
+  QPointer<MessageBar> bar(&messages);
+  const QString boardId = _boardId;
+  bool moved = false;
+  try {
+    co_await state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice->listId, choice->boardId);
+    moved = true;
+  } catch (...) {
+    // One text for every failure; the board comes back as the server holds it.
+  }
+  if (!moved) {
+    const auto handle = boardWorkspaceProvider(boardId);
+    if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
+    if (bar)
+      bar->showMessage({.text = QStringLiteral("Verplaatsen is niet gelukt."), .duration = kPlanningMessageTime});
+    co_return;
+  }
+  if (bar) {
+    bar->clearMessages();
+    bar->showMessage(
+        {.text = QStringLiteral("Verplaatst naar ") + choice->boardName + QStringLiteral(" · ") + choice->listName,
+         .duration = kPlanningMessageTime});
+  }
+  if (!self || choice->boardId == boardId) co_return;
+  Route* route = Route::of(this);
+  if (route && _context.navigator.canPop()) route->close();
+}
+
+}  // namespace quorvel
