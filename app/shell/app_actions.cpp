@@ -67,6 +67,11 @@ void openBoard(ScreenContext& context, const QString& boardId) {
           [&] { detach(context.navigator.pushPage(new BoardScreen(context, boardId)), "opening a board"); });
 }
 
+void openBoard(ScreenContext& context, const QString& boardId, const QString& cardId) {
+  guarded("opening a board",
+          [&] { detach(context.navigator.pushPage(new BoardScreen(context, boardId, cardId)), "opening a board"); });
+}
+
 void openSearch(Navigator& navigator) {
   guarded("opening the search", [&] {
     if (searchScreenOpen) return;

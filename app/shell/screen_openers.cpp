@@ -1,6 +1,7 @@
 #include "app/shell/screen_openers.h"
 
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/sharing/share_sheet.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
 #include "platform/detach.h"
@@ -17,7 +18,9 @@ void pushStandIn(ScreenContext& context, const QString& title, const QString& ke
 
 void openCardSheet(ScreenContext&, QWidget*, const QString&, const QString&) {}
 
-void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
+void openShareSheet(ScreenContext& context, QWidget* origin, const QString& boardId) {
+  detach(showShareSheet(context, origin, boardId), "the sharing sheet");
+}
 
 QCoro::Task<void> openFocus(ScreenContext&, QString, QString) { co_return; }
 
