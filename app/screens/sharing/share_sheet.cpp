@@ -436,8 +436,9 @@ QCoro::Task<void> ShareSheet::remove(BoardMember member) {
 QCoro::Task<void> ShareSheet::leave() {
   if (_busy) co_return;
   std::optional<BoardMember> you;
-  if (const auto& members = _context.state.read(boardMembersProvider(_boardId)).currentValueOrNone()) {
-    for (const BoardMember& member : *members)
+  const AsyncValue<QList<BoardMember>> members = _context.state.read(boardMembersProvider(_boardId));
+  if (const auto& list = members.currentValueOrNone()) {
+    for (const BoardMember& member : *list)
       if (member.isYou()) you = member;
   }
   if (!you) co_return;
