@@ -145,7 +145,7 @@ ShareMemberRow::ShareMemberRow(const BoardMember& member, QWidget* parent) : QWi
   row->setContentsMargins(0, m.rowPadding, 0, m.rowPadding);
   row->setSpacing(m.rowGap);
   // The avatar is painted in the room left for it.
-  row->addSpacing(2 * m.avatarRadius);
+  row->addSpacing(2 * m.avatarRadius + m.rowGap);
   auto* text = new QVBoxLayout;
   text->setSpacing(0);
   name = new ElidedLabel(QString(), TextStyle::body, Tone::ink, this);
