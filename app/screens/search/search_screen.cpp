@@ -158,6 +158,8 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent)
   _list->setFrameShape(QFrame::NoFrame);
   _list->setWidgetResizable(true);
   _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab goes from the filters straight to the hits.
+  _list->setFocusPolicy(Qt::NoFocus);
   _list->viewport()->setAutoFillBackground(false);
   auto* rows = new QWidget(_list);
   rows->setAutoFillBackground(false);
@@ -171,7 +173,8 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent)
   _area->setCurrentWidget(_hint);
 
   setTabOrder(_back, _field->lineEdit());
-  setTabOrder(_field->lineEdit(), _dueChip);
+  setTabOrder(_field->lineEdit(), _field->trailingButton());
+  setTabOrder(_field->trailingButton(), _dueChip);
   setTabOrder(_dueChip, _openChip);
 
   connect(_back, &QAbstractButton::clicked, this, [this] { close(); });
@@ -234,12 +237,12 @@ void SearchScreen::apply() {
   }
   // The new query's holder is observed before the old one is let go.
   Subscription observed = _context.state.listen(
-      searchResultsProvider(_applied), [this](const AsyncValue<QList<SearchHit>>& value) { render(value); },
+      searchResultsProvider(_applied), [this](const AsyncValue<QList<SearchHit>>& value) { renderResults(value); },
       Fire::immediately);
   _results = std::move(observed);
 }
 
-void SearchScreen::render(const AsyncValue<QList<SearchHit>>& results) {
+void SearchScreen::renderResults(const AsyncValue<QList<SearchHit>>& results) {
   if (results.isError()) {
     _failure->setText(QStringLiteral("Zoeken is mislukt: ") + failureText(results.failure()));
     _area->setCurrentWidget(_failure);

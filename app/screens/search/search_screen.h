@@ -9,6 +9,7 @@
 #include "platform/subscription.h"
 #include "platform/timers.h"
 
+#include <QLayout>
 #include <QList>
 #include <QWidget>
 
@@ -47,7 +48,7 @@ protected:
 private:
   void onTextChanged();
   void apply();
-  void render(const AsyncValue<QList<SearchHit>>& results);
+  void renderResults(const AsyncValue<QList<SearchHit>>& results);
   SearchHitRow* makeRow(const SearchHit& hit);
   void close();
 

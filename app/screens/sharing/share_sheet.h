@@ -12,6 +12,7 @@
 #include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
+#include <QLayout>
 #include <QString>
 #include <QWidget>
 
