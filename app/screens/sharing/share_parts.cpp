@@ -187,7 +187,7 @@ void ShareMemberRow::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF circle(0, (height() - 2.0 * m.avatarRadius) / 2, 2.0 * m.avatarRadius, 2.0 * m.avatarRadius);
   p.setPen(Qt::NoPen);
-  p.setBrush(withOpacity(color, 0.25));
+  p.setBrush(withOpacity(color, m.avatarTint));
   p.drawEllipse(circle);
   p.setPen(color);
   p.setFont(familyFont(sansFamily(), m.initialsSize, QFont::Bold));
@@ -231,19 +231,19 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
   code->setAlignment(Qt::AlignCenter);
   code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   column->addWidget(code);
-  column->addSpacing(4);
+  column->addSpacing(m.codeGap);
 
   summary = shareMutedSmall(QString(), this);
   summary->setObjectName(QStringLiteral("share-created-summary"));
   summary->setAlignment(Qt::AlignCenter);
   summary->setWordWrap(true);
   column->addWidget(summary);
-  column->addSpacing(14);
+  column->addSpacing(m.summaryGap);
 
   auto* buttons = new QWidget(this);
-  auto* flow = new FlowLayout(8, 8, buttons);
+  auto* flow = new FlowLayout(m.buttonGap, m.buttonGap, buttons);
   ButtonMetrics small = buttonMetrics(ButtonKind::outlined);
-  small.iconSize = 16;
+  small.iconSize = m.copyIcon;
   copyCode = new Button(ButtonKind::outlined, QStringLiteral("Kopieer code"), buttons);
   copyCode->setObjectName(QStringLiteral("share-copy-code"));
   copyCode->setMetrics(small);
@@ -257,7 +257,7 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
   centred->addWidget(buttons);
   centred->addStretch(1);
   column->addLayout(centred);
-  column->addSpacing(16);
+  column->addSpacing(m.buttonsGap);
 
   _qrBox = new QWidget(this);
   _qrBox->setObjectName(QStringLiteral("share-qr-box"));
@@ -268,12 +268,12 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
   box->addWidget(qr);
   _qrBox->installEventFilter(this);
   column->addWidget(_qrBox, 0, Qt::AlignHCenter);
-  column->addSpacing(8);
+  column->addSpacing(m.qrGap);
 
   auto* scan = shareMutedSmall(QStringLiteral("Scan met de camera van een telefoon"), this);
   scan->setAlignment(Qt::AlignCenter);
   column->addWidget(scan);
-  column->addSpacing(10);
+  column->addSpacing(m.scanGap);
   auto* once = shareMutedSmall(
       QStringLiteral("Deze code zie je maar één keer: de server bewaart hem niet. Deel hem nu, of maak later een "
                      "nieuwe."),

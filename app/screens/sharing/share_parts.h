@@ -44,6 +44,14 @@ struct ShareMetrics {
   double codeSpacing = 3;
   int qrInset = 10;
   double qrRadius = 14;
+  int codeGap = 4;      // under the code
+  int summaryGap = 14;  // under the summary
+  int buttonGap = 8;    // between the copy buttons, both ways
+  int buttonsGap = 16;  // under the copy buttons
+  int copyIcon = 16;
+  int qrGap = 8;     // under the QR code
+  int scanGap = 10;  // under the scan text
+  double avatarTint = 0.25;
 };
 inline constexpr ShareMetrics kShareMetrics;
 

@@ -59,6 +59,8 @@ struct ShareSheetMetrics {
   int iconSize = 18;
 };
 constexpr ShareSheetMetrics kShareSheet;
+const GlassSheetPanelMetrics kShareSheetPanel{
+    .margin = 12, .borderRadius = 32, .opacity = 0.6, .padding = QMargins(20, 20, 20, 20)};
 
 constexpr std::chrono::seconds kShareCopyMark = 2s;
 
@@ -490,8 +492,7 @@ ShareInviteRow* ShareSheet::makeInviteRow(const BoardInvite& invite) {
 
 QCoro::Task<void> showShareSheet(ScreenContext context, QWidget* origin, QString boardId) {
   co_await showGlassSheetResult(origin, [context, boardId] {
-    return new GlassSheetPanel(QStringLiteral("Delen"), new ShareSheet(context, boardId),
-                               {.margin = 12, .borderRadius = 32, .opacity = 0.6, .padding = QMargins(20, 20, 20, 20)});
+    return new GlassSheetPanel(QStringLiteral("Delen"), new ShareSheet(context, boardId), kShareSheetPanel);
   });
 }
 
