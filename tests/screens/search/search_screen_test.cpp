@@ -100,8 +100,12 @@ TEST_F(SearchScreenTest, TheFilterChipsFlipAndApplyAtOnceWithTheFieldsText) {
   EXPECT_TRUE(due->isChecked());
   EXPECT_FALSE(open->isChecked());
   test::waitUntil([&] { return searches().size() == 3; });
-  EXPECT_EQ(searches(),
-            (std::vector<std::string>{"openOnly=true", "q=verf&hasDue=true&openOnly=true", "q=verf&hasDue=true"}));
+  // Two requests in flight: they may reach the server in either order.
+  std::vector<std::string> sent = searches();
+  std::sort(sent.begin() + 1, sent.end());
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"openOnly=true", "q=verf&hasDue=true", "q=verf&hasDue=true&openOnly=true"}));
+  EXPECT_EQ(screen()->appliedQuery(), parseSearchInput(QStringLiteral("verf"), true, false));
   EXPECT_EQ(key<PlainLabel>(QStringLiteral("search-empty"))->text(), QStringLiteral("Niets gevonden."));
 }
 

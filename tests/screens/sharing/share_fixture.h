@@ -5,6 +5,7 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/screens/board/board_screen.h"
 #include "app/screens/sharing/invite_qr.h"
 #include "app/screens/sharing/share_parts.h"
 #include "app/screens/sharing/share_sheet.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,20 +119,25 @@ protected:
     return gate;
   }
 
-  // The board loaded with the user as `role`, then the sheet opened over a page above the home.
-  void open(const std::string& role = "owner", bool waitForMembers = true) {
+  // The board loaded with the user as `role`, then the sheet opened over a page above the home:
+  // the board's own page and its share button, or a stand-in page.
+  void open(const std::string& role = "owner", bool waitForMembers = true, bool fromBoard = false) {
     answer("GET", "/api/boards/b1/full", shareBoard(role));
     if (!hasMembers) answer("GET", "/api/boards/b1/members", shareMembers(role));
     await(container.future(boardWorkspaceProvider(QStringLiteral("b1"))));
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(640, 900);
+    context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
     detach(frame->navigator().pushPage(new QWidget));
-    auto* page = new QWidget;
+    QWidget* page = fromBoard ? new BoardScreen(*context, QStringLiteral("b1")) : new QWidget;
     detach(frame->navigator().pushPage(page));
     frame->navigator().finishTransition();
     showActive(frame.get());
-    context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
-    detach(showShareSheet(*context, page, QStringLiteral("b1")));
+    if (fromBoard) {
+      QTest::mouseClick(byKey<QAbstractButton>(page, QStringLiteral("share-button")), Qt::LeftButton);
+    } else {
+      detach(showShareSheet(*context, page, QStringLiteral("b1")));
+    }
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("share-sheet")); });
     if (waitForMembers) waitUntil([&] { return shown(QStringLiteral("share-members")); });
     if (waitForMembers && role == "owner") waitUntil([&] { return shown(QStringLiteral("share-invites")); });
@@ -144,7 +151,18 @@ protected:
   bool has(const QString& name) { return hasKey(frame.get(), name); }
   bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }
   bool enabled(const QString& name) { return key(name)->isEnabled(); }
-  void click(const QString& name) { QTest::mouseClick(key<QAbstractButton>(name), Qt::LeftButton); }
+  // A click where the pointer would be: the sheet's body scrolled to the button first.
+  void click(const QString& name) {
+    auto* button = key<QAbstractButton>(name);
+    for (QWidget* up = button->parentWidget(); up; up = up->parentWidget()) {
+      if (auto* area = qobject_cast<QScrollArea*>(up)) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        area->ensureWidgetVisible(button);
+        break;
+      }
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
   QString text(const QString& name) { return key<QLabel>(name)->text(); }
   bool topIs(const QString& name) {
     Route* top = frame->navigator().top();

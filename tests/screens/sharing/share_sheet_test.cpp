@@ -44,6 +44,13 @@ TEST_F(ShareSheetTest, AnOwnerManagesOthersWhileAnEditorOrViewerOnlySeesTheMembe
   }
 }
 
+TEST_F(ShareSheetTest, TheBoardsShareButtonOpensTheSheetOfThatBoard) {
+  open("owner", true, true);
+  EXPECT_TRUE(topIs(QStringLiteral("share-sheet")));
+  EXPECT_EQ(text(QStringLiteral("share-board-name")), QStringLiteral("Verbouwing"));
+  EXPECT_GE(gets("/api/boards/b1/members"), 1u);
+}
+
 TEST_F(ShareSheetTest, TheAvatarColourComesFromAFixedHashOfTheUserId) {
   // The same on every run and machine: these values are part of what users see.
   const struct {
