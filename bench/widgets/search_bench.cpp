@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "app/models/search_hit.h"
-#include "app/screens/search/search_hit_row.h"
+#include "app/screens/search/search_hit_list.h"
 #include "app/screens/search/search_screen.h"
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/root_frame.h"
@@ -88,7 +88,7 @@ struct SearchBenchPage {
 };
 
 // Enter on a query whose 500 hits are at hand, up to the first painted frame of a new page: the
-// rows made, laid out and painted.
+// rows measured and placed, the page laid out and what is in view painted.
 void BM_SearchHitsFirstFrame(benchmark::State& state) {
   SearchBenchPage bench(manyHits(int(state.range(0))));
   ScreenContext context = bench.context();
@@ -100,10 +100,11 @@ void BM_SearchHitsFirstFrame(benchmark::State& state) {
     page->show();
     QCoreApplication::processEvents();
     QLineEdit* line = page->findChild<TextField*>(QStringLiteral("search-field"))->lineEdit();
+    auto* hits = page->findChild<SearchHitList*>();
     line->setText(QStringLiteral("offerte"));
     state.ResumeTiming();
     press(line, Qt::Key_Return, QStringLiteral("\r"));
-    while (page->findChildren<SearchHitRow*>().size() < state.range(0)) QCoreApplication::processEvents();
+    while (hits->count() < state.range(0)) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QPainter painter(&image);
     page->render(&painter);
@@ -128,7 +129,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
   line->setFocus();
   line->setText(QStringLiteral("offerte"));
   press(line, Qt::Key_Return, QStringLiteral("\r"));
-  while (page->findChildren<SearchHitRow*>().size() < 500) QCoreApplication::processEvents();
+  while (page->findChild<SearchHitList*>()->count() < 500) QCoreApplication::processEvents();
   bool add = true;
   for (auto _ : state) {
     if (add) {

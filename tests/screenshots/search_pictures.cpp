@@ -32,7 +32,7 @@ TEST_F(SearchPictures, TheHintHitsAndNothingFound) {
     shoot(frame.get(), QStringLiteral("search"), each);
     type(QStringLiteral("offerte"));
     QTest::keyClick(field(), Qt::Key_Return);
-    waitUntil([&] { return hits().size() == 3; });
+    waitUntil([&] { return hits() == 3; });
     look(each);
     shoot(frame.get(), QStringLiteral("search-hits"), each);
     type(QStringLiteral("x"));

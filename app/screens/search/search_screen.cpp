@@ -1,6 +1,7 @@
 #include "app/screens/search/search_screen.h"
 
 #include "app/input/global_shortcuts.h"
+#include "app/screens/search/search_hit_list.h"
 #include "app/shell/app_actions.h"
 #include "app/shell/navigator.h"
 #include "app/state/search_results_provider.h"
@@ -38,7 +39,6 @@ struct SearchScreenMetrics {
   int chipGap = 8;
   double chipText = 12.5;
   int spinner = 40;
-  int rowGap = 2;
   int hintTop = 24;
   double hintLineHeight = 1.5;
   int iconSize = 20;
@@ -76,12 +76,7 @@ protected:
 
 }  // namespace
 
-SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent)
-    : QWidget(parent),
-      _context(context),
-      _rows({.key = [](const SearchHit& hit) { return hit.card().card().id(); },
-             .make = [this](const SearchHit& hit) { return makeRow(hit); },
-             .update = [](SearchHitRow* row, const SearchHit& hit) { row->setHit(hit); }}) {
+SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(parent), _context(context) {
   searchScreenOpen = true;
   setObjectName(QStringLiteral("search-screen"));
   auto* column = new QVBoxLayout(this);
@@ -163,11 +158,12 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent)
   _list->viewport()->setAutoFillBackground(false);
   auto* rows = new QWidget(_list);
   rows->setAutoFillBackground(false);
-  _rowsLayout = new QVBoxLayout(rows);
-  _rowsLayout->setContentsMargins(0, 0, 0, kSearchScreen.margin);
-  _rowsLayout->setSpacing(kSearchScreen.rowGap);
-  _rowsLayout->addStretch(1);
-  _rows.setLayout(_rowsLayout);
+  auto* rowsLayout = new QVBoxLayout(rows);
+  rowsLayout->setContentsMargins(0, 0, 0, kSearchScreen.margin);
+  _hits = new SearchHitList(rows);
+  _hits->setObjectName(QStringLiteral("search-hits"));
+  rowsLayout->addWidget(_hits);
+  rowsLayout->addStretch(1);
   _list->setWidget(rows);
   _area->addWidget(_list);
   _area->setCurrentWidget(_hint);
@@ -178,6 +174,10 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent)
   setTabOrder(_dueChip, _openChip);
 
   connect(_back, &QAbstractButton::clicked, this, [this] { close(); });
+  connect(_hits, &SearchHitList::opened, this, [this](int index) {
+    const SearchHit& hit = _hits->hit(index);
+    openBoard(_context, hit.card().boardId(), hit.card().card().id());
+  });
   connect(_field, &TextField::textChanged, this, [this] { onTextChanged(); });
   connect(_field, &TextField::submitted, this, [this] {
     _debounce.reset();
@@ -231,7 +231,7 @@ void SearchScreen::apply() {
   _applied = next;
   if (!searchesSomething(_applied)) {
     _results = Subscription();
-    _rows.sync({});
+    _hits->setHits({});
     _area->setCurrentWidget(_hint);
     return;
   }
@@ -253,18 +253,8 @@ void SearchScreen::renderResults(const AsyncValue<QList<SearchHit>>& results) {
     _area->setCurrentWidget(_loading);
     return;
   }
-  _rows.sync(*hits);
+  _hits->setHits(*hits);
   _area->setCurrentWidget(hits->isEmpty() ? static_cast<QWidget*>(_empty) : _list);
-}
-
-SearchHitRow* SearchScreen::makeRow(const SearchHit& hit) {
-  auto* row = new SearchHitRow(hit, _rowsLayout->parentWidget());
-  row->setObjectName(QStringLiteral("search-hit-") + hit.card().card().id());
-  connect(row, &QAbstractButton::clicked, this, [this, row] {
-    const SearchHit& shown = row->hit();
-    openBoard(_context, shown.card().boardId(), shown.card().card().id());
-  });
-  return row;
 }
 
 void SearchScreen::close() {

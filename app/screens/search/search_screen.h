@@ -1,15 +1,12 @@
 #pragma once
 
 #include "app/models/search_hit.h"
-#include "app/screens/search/search_hit_row.h"
 #include "app/services/search_query.h"
 #include "app/shell/screen_context.h"
-#include "app/widgets/keyed_children.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 #include "platform/timers.h"
 
-#include <QLayout>
 #include <QList>
 #include <QWidget>
 
@@ -24,6 +21,7 @@ namespace quorvel {
 class Button;
 class OptionChip;
 class PlainLabel;
+class SearchHitList;
 class TextField;
 template <typename T>
 class AsyncValue;
@@ -49,7 +47,6 @@ private:
   void onTextChanged();
   void apply();
   void renderResults(const AsyncValue<QList<SearchHit>>& results);
-  SearchHitRow* makeRow(const SearchHit& hit);
   void close();
 
   ScreenContext _context;
@@ -66,8 +63,7 @@ private:
   PlainLabel* _failure;
   PlainLabel* _empty;
   QScrollArea* _list;
-  QVBoxLayout* _rowsLayout;
-  KeyedChildren<SearchHit, SearchHitRow> _rows;
+  SearchHitList* _hits;
   std::unique_ptr<TimerHandle> _debounce;
   // After the widgets it touches, so it ends first.
   Subscription _results;

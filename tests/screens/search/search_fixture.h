@@ -6,7 +6,7 @@
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
 #include "app/screens/board/board_screen.h"
-#include "app/screens/search/search_hit_row.h"
+#include "app/screens/search/search_hit_list.h"
 #include "app/screens/search/search_screen.h"
 #include "app/shell/app_actions.h"
 #include "app/shell/navigator.h"
@@ -29,6 +29,7 @@
 #include "tests/support/widgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -125,18 +126,15 @@ protected:
       if (r.path == "/api/search") result.push_back(r.query);
     return result;
   }
-  // The hits shown, top to bottom.
-  std::vector<SearchHitRow*> hits() {
+  SearchHitList* list() { return key<SearchHitList>(QStringLiteral("search-hits")); }
+  // How many hits the list shows, or 0 while it is not on screen.
+  int hits() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    std::vector<SearchHitRow*> rows;
-    for (SearchHitRow* row : frame->findChildren<SearchHitRow*>())
-      if (row->isVisibleTo(frame.get())) rows.push_back(row);
-    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
-    return rows;
+    return list()->isVisibleTo(frame.get()) ? list()->count() : 0;
   }
   QStringList hitTitles() {
     QStringList titles;
-    for (SearchHitRow* row : hits()) titles << row->hit().card().card().title();
+    for (int i = 0; i < hits(); ++i) titles << list()->hit(i).card().card().title();
     return titles;
   }
 

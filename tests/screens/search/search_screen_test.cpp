@@ -117,17 +117,18 @@ TEST_F(SearchScreenTest, AHitShowsItsPlaceLabelsAndDueDateAndACompletedOneIsStru
                     "," + searchHitJson("2", "Kast", R"(,"completed":true)") + "]");
   type(QStringLiteral("k"));
   QTest::keyClick(field(), Qt::Key_Return);
-  test::waitUntil([&] { return hits().size() == 2; });
-  const auto rows = hits();
-  EXPECT_EQ(rows[0]->place(), QStringLiteral("Thuis • Doen"));
-  EXPECT_EQ(rows[0]->pillTexts(), (QStringList{"klus", "wachten"}));
-  EXPECT_EQ(rows[0]->dueText(), QStringLiteral("14 mrt"));
-  EXPECT_FALSE(rows[0]->struckThrough());
-  EXPECT_TRUE(rows[1]->pillTexts().isEmpty());
-  EXPECT_TRUE(rows[1]->dueText().isEmpty());
-  EXPECT_TRUE(rows[1]->struckThrough());
-  // The pills take room of their own under the place line.
-  EXPECT_GT(rows[0]->height(), rows[1]->height());
+  test::waitUntil([&] { return hits() == 2; });
+  SearchHitList* rows = list();
+  EXPECT_EQ(rows->place(0), QStringLiteral("Thuis • Doen"));
+  EXPECT_EQ(rows->pillTexts(0), (QStringList{"klus", "wachten"}));
+  EXPECT_EQ(rows->dueText(0), QStringLiteral("14 mrt"));
+  EXPECT_FALSE(rows->struckThrough(0));
+  EXPECT_TRUE(rows->pillTexts(1).isEmpty());
+  EXPECT_TRUE(rows->dueText(1).isEmpty());
+  EXPECT_TRUE(rows->struckThrough(1));
+  // The pills take room of their own under the place line; the second row stands below the first.
+  EXPECT_GT(rows->rowRect(0).height(), rows->rowRect(1).height());
+  EXPECT_GT(rows->rowRect(1).top(), rows->rowRect(0).bottom());
 }
 
 TEST_F(SearchScreenTest, WhileLoadingASpinnerOnFailureItsTextAndAnEarlierQueryIsNeverShown) {
@@ -175,8 +176,8 @@ TEST_F(SearchScreenTest, AHitOpensItsBoardWithTheCardAboveTheSearchPage) {
   answer("q=k", "[" + searchHitJson("7", "Keuken") + "]");
   type(QStringLiteral("k"));
   QTest::keyClick(field(), Qt::Key_Return);
-  test::waitUntil([&] { return hits().size() == 1; });
-  QTest::mouseClick(hits()[0], Qt::LeftButton);
+  test::waitUntil([&] { return hits() == 1; });
+  QTest::mouseClick(list(), Qt::LeftButton, {}, list()->rowRect(0).center());
   test::waitUntil([&] { return frame->navigator().routes().size() == 3; });
   frame->navigator().finishTransition();
   auto* board = test::byKey<BoardScreen>(frame->navigator().top(), QStringLiteral("board-screen"));
@@ -186,6 +187,25 @@ TEST_F(SearchScreenTest, AHitOpensItsBoardWithTheCardAboveTheSearchPage) {
   frame->navigator().finishTransition();
   EXPECT_EQ(field()->text(), QStringLiteral("k"));
   EXPECT_EQ(hitTitles(), QStringList{"Keuken"});
+}
+
+TEST_F(SearchScreenTest, TheKeyboardReachesTheHitsByTabAndOpensTheCurrentOneWithEnter) {
+  open();
+  answer("q=k", "[" + searchHitJson("1", "Keuken") + "," + searchHitJson("2", "Kast") + "]");
+  type(QStringLiteral("k"));
+  QTest::keyClick(field(), Qt::Key_Return);
+  test::waitUntil([&] { return hits() == 2; });
+  // The clear button, the two filters, then the list.
+  for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list());
+  EXPECT_EQ(list()->current(), 0);
+  QTest::keyClick(list(), Qt::Key_Down);
+  QTest::keyClick(list(), Qt::Key_Down);
+  EXPECT_EQ(list()->current(), 1);
+  QTest::keyClick(list(), Qt::Key_Return);
+  test::waitUntil([&] { return frame->navigator().routes().size() == 3; });
+  EXPECT_EQ(test::byKey<BoardScreen>(frame->navigator().top(), QStringLiteral("board-screen"))->boardId(),
+            QStringLiteral("b2"));
 }
 
 }  // namespace
