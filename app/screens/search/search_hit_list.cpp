@@ -60,6 +60,7 @@ SearchHitList::SearchHitList(QWidget* parent, SearchHitListMetrics metrics) : QW
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
+  setAccessibleName(QStringLiteral("Zoekresultaten"));
 }
 
 void SearchHitList::setHits(const QList<SearchHit>& hits) {
@@ -84,10 +85,12 @@ void SearchHitList::setHits(const QList<SearchHit>& hits) {
     for (const SearchLabel& label : hit.labels()) row.pillWidths.append(widthOf(label.name(), pill));
     _rows.push_back(std::move(row));
   }
-  _current = _rows.empty() ? -1 : 0;
   _hovered = -1;
   _pressed = -1;
   _placedWidth = -1;
+  _current = -1;
+  setCurrent(0);
+  if (_rows.empty()) setAccessibleDescription(QString());
   updateGeometry();
   update();
 }
@@ -173,7 +176,11 @@ void SearchHitList::setCurrent(int index) {
   if (index < 0 || index >= count() || index == _current) return;
   const int before = _current;
   _current = index;
-  if (before >= 0) update(rowRect(before));
+  // One widget holds every row: assistive technology reads the current one from here.
+  const Row& row = _rows[std::size_t(index)];
+  setAccessibleDescription(row.hit.card().card().title() + QStringLiteral(", ") + row.place +
+                           (row.due.isEmpty() ? QString() : QStringLiteral(", ") + row.due));
+  if (before >= 0 && before < count()) update(rowRect(before));
   update(rowRect(index));
 }
 
