@@ -315,6 +315,20 @@ void ShareSheet::renderMembers() {
   }
   _leave->setVisible(listsYou && members && !failed);
   _leave->setEnabled(!_busy);
+  orderTabs();
+}
+
+void ShareSheet::orderTabs() {
+  // Rows come and go after the controls around them were made: Tab follows the sheet top to bottom.
+  QList<QWidget*> order;
+  for (ShareMemberRow* row : _members.children())
+    if (row->chip->opensMenu()) order << row->chip;
+  order << _leave;
+  for (const auto* group : {&_roleChips, &_dayChips, &_useChips})
+    for (OptionChip* chip : *group) order << chip;
+  order << _create << _created->copyCode << _created->copyLink;
+  for (ShareInviteRow* row : _invites.children()) order << row->revoke;
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void ShareSheet::renderInvites() {
@@ -324,6 +338,7 @@ void ShareSheet::renderInvites() {
   _openInvites->setVisible(show);
   _invites.sync(show ? *open : QList<BoardInvite>());
   for (ShareInviteRow* row : _invites.children()) row->revoke->setEnabled(!_busy);
+  orderTabs();
 }
 
 void ShareSheet::renderCreated() {

@@ -49,6 +49,7 @@ private:
   void renderMembers();
   void renderInvites();
   void renderCreated();
+  void orderTabs();
   void setBusy(bool busy);
   bool isOwner() const;
 

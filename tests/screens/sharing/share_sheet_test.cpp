@@ -377,5 +377,17 @@ TEST_F(ShareSheetTest, LeavingAsksThenPopsToTheHomeAndAFailedReloadKeepsTheSheet
   }
 }
 
+TEST_F(ShareSheetTest, TabGoesThroughTheSheetTopToBottom) {
+  open("owner", true, true);
+  QStringList seen;
+  for (int i = 0; i < 14; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    seen << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(seen, (QStringList{"sheet-close", "sheet-body", "share-member-role-u2", "share-member-role-u3",
+                               "share-leave", "share-role-editor", "share-role-viewer", "share-days-1", "share-days-7",
+                               "share-days-30", "share-uses-1", "share-uses-5", "share-uses-25", "share-create"}));
+}
+
 }  // namespace
 }  // namespace quorvel
