@@ -412,7 +412,8 @@ QCoro::Task<void> ShareSheet::chooseForMember(QString userId) {
   items.append({.text = QStringLiteral("Verwijderen"),
                 .key = QStringLiteral("share-role-menu-remove"),
                 .value = QStringLiteral("remove"),
-                .icon = Icon::trash});
+                .icon = Icon::trash,
+                .dividerBefore = true});
   const std::optional<QString> chosen =
       co_await showAnchoredMenu<QString>(_context.navigator, row->chip, items, QStringLiteral("share-role-menu"));
   if (!self || !chosen) co_return;
