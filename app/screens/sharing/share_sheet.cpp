@@ -24,6 +24,7 @@
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -355,6 +356,9 @@ void ShareSheet::setBusy(bool busy) {
 QCoro::Task<void> ShareSheet::run(std::function<QCoro::Task<void>()> action) {
   if (_busy) co_return;
   QPointer<ShareSheet> self(this);
+  // Disabled while busy, the pressed button loses the focus: it gets it back afterwards.
+  QPointer<QWidget> focused = QApplication::focusWidget();
+  if (focused && !isAncestorOf(focused)) focused = nullptr;
   _error.reset();
   setBusy(true);
   std::exception_ptr failure;
@@ -366,6 +370,11 @@ QCoro::Task<void> ShareSheet::run(std::function<QCoro::Task<void>()> action) {
   if (!self) co_return;
   if (failure) _error = shareErrorMessage(failure);
   setBusy(false);
+  const Route* route = Route::of(this);
+  QWidget* now = QApplication::focusWidget();
+  if (focused && focused->isVisible() && focused->isEnabled() && route && route->isCurrent() &&
+      (!now || route->isAncestorOf(now)))
+    focused->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<void> ShareSheet::makeInvite() {

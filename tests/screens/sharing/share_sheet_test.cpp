@@ -387,6 +387,12 @@ TEST_F(ShareSheetTest, TabGoesThroughTheSheetTopToBottom) {
   EXPECT_EQ(seen, (QStringList{"sheet-close", "sheet-body", "share-member-role-u2", "share-member-role-u3",
                                "share-leave", "share-role-editor", "share-role-viewer", "share-days-1", "share-days-7",
                                "share-days-30", "share-uses-1", "share-uses-5", "share-uses-25", "share-create"}));
+  // A made invitation gives the focus back to the button once it is no longer busy.
+  answer("POST", "/api/boards/b1/invites", shareNewInvite("i3", "ABCD-1234", 1, "editor"), 201);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  test::waitUntil([&] { return shown(QStringLiteral("share-created")); });
+  waitIdle();
+  EXPECT_EQ(QApplication::focusWidget(), key(QStringLiteral("share-create")));
 }
 
 }  // namespace
