@@ -76,7 +76,7 @@ void openSearch(Navigator& navigator) {
   guarded("opening the search", [&] {
     if (searchScreenOpen) return;
     QWidget* page = targets().searchScreen ? targets().searchScreen() : newSearchPlaceholder();
-    detach(navigator.pushPage(page), "the search page");
+    if (page) detach(navigator.pushPage(page), "the search page");
   });
 }
 

@@ -48,7 +48,9 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_scope), false);
   _frame->setBanners(new ReminderBanners(*_context));
   setAppActionTargets(
-      {.searchScreen = [this]() -> QWidget* { return new SearchScreen(*_context); },
+      {.searchScreen = [self = QPointer<QuorvelApp>(this)]() -> QWidget* {
+         return self ? new SearchScreen(*self->_context) : nullptr;
+       },
        .quickAdd = [self = QPointer<QuorvelApp>(this)](Navigator&, ProviderContainer&) -> QCoro::Task<void> {
          if (self) co_await showQuickAdd(*self->_context);
        }});
