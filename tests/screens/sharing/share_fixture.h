@@ -151,16 +151,20 @@ protected:
   bool has(const QString& name) { return hasKey(frame.get(), name); }
   bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }
   bool enabled(const QString& name) { return key(name)->isEnabled(); }
-  // A click where the pointer would be: the sheet's body scrolled to the button first.
+  // A click where the pointer would be: the sheet's body scrolled to the button, and the button
+  // laid out where the pointer finds it (rows that just came may still be moving).
   void click(const QString& name) {
     auto* button = key<QAbstractButton>(name);
-    for (QWidget* up = button->parentWidget(); up; up = up->parentWidget()) {
-      if (auto* area = qobject_cast<QScrollArea*>(up)) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        area->ensureWidgetVisible(button);
-        break;
-      }
-    }
+    QScrollArea* area = nullptr;
+    for (QWidget* up = button->parentWidget(); up && !area; up = up->parentWidget())
+      area = qobject_cast<QScrollArea*>(up);
+    waitUntil([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      if (area) area->ensureWidgetVisible(button);
+      QWidget* window = button->window();
+      QWidget* at = window->childAt(button->mapTo(window, button->rect().center()));
+      return at == button || button->isAncestorOf(at);
+    });
     QTest::mouseClick(button, Qt::LeftButton);
   }
   QString text(const QString& name) { return key<QLabel>(name)->text(); }
