@@ -67,11 +67,16 @@ void openBoard(ScreenContext& context, const QString& boardId) {
           [&] { detach(context.navigator.pushPage(new BoardScreen(context, boardId)), "opening a board"); });
 }
 
+void openBoard(ScreenContext& context, const QString& boardId, const QString& cardId) {
+  guarded("opening a board",
+          [&] { detach(context.navigator.pushPage(new BoardScreen(context, boardId, cardId)), "opening a board"); });
+}
+
 void openSearch(Navigator& navigator) {
   guarded("opening the search", [&] {
     if (searchScreenOpen) return;
     QWidget* page = targets().searchScreen ? targets().searchScreen() : newSearchPlaceholder();
-    detach(navigator.pushPage(page), "the search page");
+    if (page) detach(navigator.pushPage(page), "the search page");
   });
 }
 

@@ -32,6 +32,8 @@ QUORVEL_EXPORT void setAppActionTargets(AppActionTargets targets);
 
 // The one way to a board: its page, pushed on the context's navigator.
 QUORVEL_EXPORT void openBoard(ScreenContext& context, const QString& boardId);
+// The board's page, which opens the sheet of card `cardId` once the board has loaded.
+QUORVEL_EXPORT void openBoard(ScreenContext& context, const QString& boardId, const QString& cardId);
 // The one way to the search: its page pushed on `navigator`, unless a search page exists already.
 QUORVEL_EXPORT void openSearch(Navigator& navigator);
 

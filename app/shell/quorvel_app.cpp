@@ -4,8 +4,8 @@
 #include "app/screens/boards/boards_screen.h"
 #include "app/screens/join/join_dialog.h"
 #include "app/screens/join/join_link_handler.h"
-#include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/quick_add/quick_add.h"
+#include "app/screens/search/search_screen.h"
 #include "app/screens/share/share_intent_handler.h"
 #include "app/shell/after_first_paint.h"
 #include "app/shell/app_actions.h"
@@ -48,7 +48,9 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_scope), false);
   _frame->setBanners(new ReminderBanners(*_context));
   setAppActionTargets(
-      {.searchScreen = newSearchPlaceholder,
+      {.searchScreen = [self = QPointer<QuorvelApp>(this)]() -> QWidget* {
+         return self ? new SearchScreen(*self->_context) : nullptr;
+       },
        .quickAdd = [self = QPointer<QuorvelApp>(this)](Navigator&, ProviderContainer&) -> QCoro::Task<void> {
          if (self) co_await showQuickAdd(*self->_context);
        }});

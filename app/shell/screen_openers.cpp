@@ -5,6 +5,7 @@
 #include "app/screens/focus/open_focus.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/review/review_screen.h"
+#include "app/screens/sharing/share_sheet.h"
 #include "app/screens/today/today_screen.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
@@ -25,7 +26,9 @@ void openCardSheet(ScreenContext& context, QWidget* origin, const QString& board
   openCardDetailSheet(context, origin, boardId, cardId);
 }
 
-void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
+void openShareSheet(ScreenContext& context, QWidget* origin, const QString& boardId) {
+  detach(showShareSheet(context, origin, boardId), "the sharing sheet");
+}
 
 QCoro::Task<void> openFocus(ScreenContext& context, QString boardId, QString cardId) {
   try {

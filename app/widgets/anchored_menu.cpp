@@ -105,6 +105,23 @@ private:
   AnchoredMenuMetrics _m;
 };
 
+// A line between two groups of items.
+class AnchoredMenuDivider final : public QWidget {
+public:
+  AnchoredMenuDivider(const AnchoredMenuMetrics& metrics, QWidget* parent) : QWidget(parent), _m(metrics) {
+    setFixedSize(_m.width, 2 * _m.dividerGap + 1);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(QRect(_m.itemPaddingX, _m.dividerGap, width() - 2 * _m.itemPaddingX, 1), AppPalette::of(this).line);
+  }
+
+private:
+  AnchoredMenuMetrics _m;
+};
+
 // No scrim; the content under its anchor, kept inside the page area.
 class AnchoredMenuRoute final : public PopupRoute {
 public:
@@ -144,6 +161,7 @@ QCoro::Task<QVariant> showAnchoredMenuResult(Navigator& navigator, QWidget* anch
   QWidget* first = nullptr;
   QWidget* checked = nullptr;
   for (const AnchoredMenuItem& item : std::as_const(items)) {
+    if (item.dividerBefore && first) column->addWidget(new AnchoredMenuDivider(metrics, menu));
     auto* entry = new AnchoredMenuEntry(item, metrics, menu);
     column->addWidget(entry);
     if (!first) first = entry;

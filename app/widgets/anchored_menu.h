@@ -21,8 +21,9 @@ struct AnchoredMenuItem {
   QString key;     // the item's objectName
   QVariant value;  // what the menu answers when the item is chosen
   std::optional<Icon> icon;
-  bool checked = false;  // in the accent colour, its icon filled; it has the focus when the menu opens
-  QString detail;        // a muted second text after the first, e.g. the date a choice leads to
+  bool checked = false;        // in the accent colour, its icon filled; it has the focus when the menu opens
+  QString detail;              // a muted second text after the first, e.g. the date a choice leads to
+  bool dividerBefore = false;  // a line in the line colour between this item and the one above
 };
 
 struct AnchoredMenuMetrics {
@@ -38,6 +39,7 @@ struct AnchoredMenuMetrics {
   int anchorGap = 4;
   int detailGap = 16;  // between an item's text and its detail
   double detailSize = 12;
+  int dividerGap = 6;  // above and below a divider
 };
 
 // A small menu without a scrim under `anchor`, its right edge on the anchor's, kept inside the

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QImage>
+#include <QSet>
 #include <QUrl>
 
 #include <httplib.h>
@@ -279,7 +280,7 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
   Device device;
   device.signIn(program.email, program.password, program.address);
   const QList<Board> boards = await(device.repository().fetchBoards());
-  ASSERT_EQ(boards.size(), 3);
+  ASSERT_EQ(boards.size(), 4);
   EXPECT_EQ(std::count_if(boards.begin(), boards.end(), [](const Board& b) { return b.role() == BoardRole::viewer; }),
             1);
   for (const Board& board : boards)
@@ -308,6 +309,30 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
     EXPECT_EQ(image.size(), QSize(560, 240)) << cover.toString().toStdString();
   }
   EXPECT_EQ(covers, 2);
+  // A board of the demo's own, shared with two others, with two open invitations.
+  const auto shared = std::find_if(boards.begin(), boards.end(),
+                                   [](const Board& b) { return b.name() == QStringLiteral("Zomervakantie"); });
+  ASSERT_NE(shared, boards.end());
+  EXPECT_EQ(shared->role(), BoardRole::owner);
+  const QList<BoardMember> members = await(device.repository().fetchMembers(shared->id()));
+  ASSERT_EQ(members.size(), 3);
+  EXPECT_EQ(std::count_if(members.begin(), members.end(), [](const BoardMember& m) { return !m.isYou(); }), 2);
+  EXPECT_EQ(await(device.repository().fetchInvites(shared->id())).size(), 2);
+  // Words the search finds on more than one board.
+  for (const auto& [words, label] :
+       {std::pair<QString, std::optional<QString>>{QStringLiteral("offerte"), std::nullopt},
+        {QString(), QStringLiteral("urgent")},
+        {QStringLiteral("boeken"), std::nullopt}}) {
+    SCOPED_TRACE(words.toStdString());
+    QSet<QString> onBoards;
+    for (const SearchHit& hit : await(device.repository().search({.text = words, .label = label})))
+      onBoards.insert(hit.card().boardId());
+    EXPECT_GE(onBoards.size(), 2);
+  }
+  // And a word that stands only in a checklist.
+  const QList<SearchHit> packing = await(device.repository().search({.text = QStringLiteral("zonnebrand")}));
+  ASSERT_EQ(packing.size(), 1);
+  EXPECT_EQ(packing[0].card().card().title(), QStringLiteral("Koffers pakken"));
   EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 3);
   EXPECT_EQ(await(device.repository().fetchCalendars()).size(), 2);
   EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 3);
@@ -334,7 +359,7 @@ TEST(PeerProgramTest, ADataFileKeepsTheDemoAcrossRestartsWithANewPassword) {
   Device device;
   device.signIn(again.email, again.password, again.address);
   const QList<Board> boards = await(device.repository().fetchBoards());
-  EXPECT_EQ(boards.size(), 4);
+  EXPECT_EQ(boards.size(), 5);
   // The covers it serves itself follow it to its new port.
   int covers = 0;
   for (const Board& board : boards) {

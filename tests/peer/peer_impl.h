@@ -301,6 +301,7 @@ struct Peer::Impl {
   void seedMonth(const std::string& weekBoardId, const QDate& today);
   void seedCardSheetDemo(const std::string& project, const std::string& projectList, const std::string& sharedList,
                          std::int64_t start);
+  void seedSharing(const std::string& demo, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 

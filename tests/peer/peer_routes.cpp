@@ -591,6 +591,10 @@ void Peer::Impl::installRoutes() {
     for (const json& entry : p.store.cardLabels())
       labelsOf[entry["card_id"].get<std::string>()].push_back(&p.store.labels()[entry["label_id"].get<std::string>()]);
     const auto counts = p.store.checklistCounts();
+    // Words in a card's checklist find the card too.
+    std::map<std::string, QString> checklistOf;
+    for (const auto& [itemId, item] : p.store.items().items())
+      checklistOf[item["card_id"].get<std::string>()] += QString::fromStdString(item["text"].get<std::string>()) + '\n';
     for (const std::string& id : p.store.sortedIds(p.store.cards(), [](const json&) { return true; })) {
       const json& card = p.store.cards()[id];
       const std::string boardId = p.store.boardOfCard(id);
@@ -601,7 +605,7 @@ void Peer::Impl::installRoutes() {
       const QString description =
           QString::fromStdString(card["description"].is_string() ? card["description"].get<std::string>() : "");
       if (!text.isEmpty() && !title.contains(text, Qt::CaseInsensitive) &&
-          !description.contains(text, Qt::CaseInsensitive))
+          !description.contains(text, Qt::CaseInsensitive) && !checklistOf[id].contains(text, Qt::CaseInsensitive))
         continue;
       const auto& cardLabels = labelsOf[id];
       if (!label.isEmpty() && std::none_of(cardLabels.begin(), cardLabels.end(), [&](const json* l) {

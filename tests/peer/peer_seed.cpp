@@ -272,6 +272,7 @@ DemoAccount Peer::Impl::seedDemo() {
   seedToday(days, todayIndex, start);
   seedMonth(week, today);
   seedCardSheetDemo(project, backlog, plans, start);
+  seedSharing(demo, start);
   return {demoEmail, password};
 }
 

@@ -40,12 +40,16 @@ protected:
   }
 
   // Opens a menu of three items, the second checked; its answer lands in `answer`.
-  void open() {
+  void open(bool dividerBeforeLast = false) {
     answer.reset();
     QList<AnchoredMenuItem> items{
         {.text = QStringLiteral("Een"), .key = QStringLiteral("item-1"), .value = 1, .icon = Icon::sun},
         {.text = QStringLiteral("Twee"), .key = QStringLiteral("item-2"), .value = 2, .checked = true},
-        {.text = QStringLiteral("Drie"), .key = QStringLiteral("item-3"), .value = 3, .icon = Icon::moon},
+        {.text = QStringLiteral("Drie"),
+         .key = QStringLiteral("item-3"),
+         .value = 3,
+         .icon = Icon::moon,
+         .dividerBefore = dividerBeforeLast},
     };
     detach([](Navigator& nav, QWidget* at, QList<AnchoredMenuItem> list,
               std::optional<std::optional<int>>* into) -> QCoro::Task<void> {
@@ -112,6 +116,18 @@ TEST_F(AnchoredMenuTest, KeysAndClicksChooseOrClose) {
   QTest::mouseClick(byKey(navigator->top(), QStringLiteral("route-barrier")), Qt::LeftButton, {}, QPoint(10, 300));
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(AnchoredMenuTest, ADividerStandsBetweenItsTwoItemsAndTheKeysStepOverIt) {
+  open(true);
+  const AnchoredMenuMetrics m;
+  EXPECT_EQ(item(3)->y() - (item(2)->y() + item(2)->height()), 2 * m.dividerGap + 1);
+  EXPECT_EQ(item(2)->y() - (item(1)->y() + item(1)->height()), 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), item(3));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, 3);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/models/search_hit.h"
+#include "app/services/search_query.h"
+#include "app/shell/screen_context.h"
+#include "platform/export.h"
+#include "platform/subscription.h"
+#include "platform/timers.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace quorvel {
+
+class Button;
+class OptionChip;
+class PlainLabel;
+class SearchHitList;
+class TextField;
+template <typename T>
+class AsyncValue;
+
+// The search over the cards of all the user's boards: words, one "#label" and two filters, applied
+// 250 ms after the last keystroke (at once on Enter, the clear button or a filter). A hit opens its
+// board with the card's sheet. Escape closes the page, also while typing. searchScreenOpen is true
+// for as long as the page exists.
+class QUORVEL_EXPORT SearchScreen final : public QWidget {
+  Q_OBJECT
+public:
+  explicit SearchScreen(ScreenContext& context, QWidget* parent = nullptr);
+  ~SearchScreen() override;
+
+  // The query the results show.
+  const SearchQuery& appliedQuery() const { return _applied; }
+
+protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void onTextChanged();
+  void apply();
+  void renderResults(const AsyncValue<QList<SearchHit>>& results);
+  void close();
+
+  ScreenContext _context;
+  bool _hasDue = false;
+  bool _openOnly = false;
+  SearchQuery _applied;
+  Button* _back;
+  TextField* _field;
+  OptionChip* _dueChip;
+  OptionChip* _openChip;
+  QStackedWidget* _area;
+  QWidget* _hint;
+  QWidget* _loading;
+  PlainLabel* _failure;
+  PlainLabel* _empty;
+  QScrollArea* _list;
+  SearchHitList* _hits;
+  std::unique_ptr<TimerHandle> _debounce;
+  // After the widgets it touches, so it ends first.
+  Subscription _results;
+};
+
+}  // namespace quorvel

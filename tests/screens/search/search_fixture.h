@@ -1,0 +1,157 @@
+#pragma once
+
+// The search page, opened through openSearch over a stand-in home in a root frame, on a state scope
+// whose repository talks to the test server, with timers the test moves.
+
+#include "app/data/api_client.h"
+#include "app/data/api_client_provider.h"
+#include "app/screens/board/board_screen.h"
+#include "app/screens/search/search_hit_list.h"
+#include "app/screens/search/search_screen.h"
+#include "app/shell/app_actions.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/pickers.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/text_field.h"
+#include "platform/detach.h"
+#include "platform/memory_preference_store.h"
+#include "platform/preference_store_provider.h"
+#include "platform/provider_container.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
+#include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/widgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quorvel::test {
+
+inline std::string searchHitJson(const std::string& id, const std::string& title, const std::string& extra = "",
+                                 const std::string& labels = "[]") {
+  return R"({"id":")" + id + R"(","list_id":"l1","title":")" + title +
+         R"(","position":0,"completed":false,"list_name":"Doen","board_id":"b)" + id +
+         R"(","board_name":"Thuis","board_color":"#3fa66b","role":"owner","label_list":)" + labels + extra + "}";
+}
+
+class SearchScreenFixture : public ::testing::Test {
+protected:
+  SearchScreenFixture() {
+    loadTestFonts();
+    motion::setDurationScale(0);
+    server.setFallback([this](const RecordedRequest& request) {
+      std::lock_guard lock(_mutex);
+      const std::string key = request.method + " " + request.path + "?" + request.query;
+      if (auto held = _held.find(key); held != _held.end() && !held->second.empty()) {
+        ScriptedReply reply = held->second.front();
+        held->second.erase(held->second.begin());
+        return reply;
+      }
+      if (auto found = _answers.find(key); found != _answers.end()) return found->second;
+      return ScriptedReply::json(200, request.method == "GET" ? "[]" : "");
+    });
+    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    container.overrideWith(apiClientProvider, [this](Ref&) {
+      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
+                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                         []() -> QCoro::Task<bool> { co_return false; });
+    });
+    theme.follow(container);
+    frame = std::make_unique<RootFrame>(nullptr, timers);
+    frame->resize(560, 720);
+    detach(frame->navigator().pushPage(new QWidget));
+    showActive(frame.get());
+    context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
+    setAppActionTargets({.searchScreen = [this]() -> QWidget* { return new SearchScreen(*context); }});
+  }
+  ~SearchScreenFixture() override {
+    setAppActionTargets({});
+    frame.reset();
+    flushDeletes();
+    server.stop();
+  }
+
+  // The answer to GET /api/search with this raw query.
+  void answer(const std::string& query, std::string body, int status = 200) {
+    std::lock_guard lock(_mutex);
+    _answers.insert_or_assign("GET /api/search?" + query, ScriptedReply::json(status, std::move(body)));
+  }
+  std::shared_ptr<ReplyGate> hold(const std::string& query, std::string body) {
+    auto gate = std::make_shared<ReplyGate>();
+    ScriptedReply reply = ScriptedReply::json(200, std::move(body));
+    reply.gate = gate;
+    std::lock_guard lock(_mutex);
+    _held["GET /api/search?" + query].push_back(reply);
+    return gate;
+  }
+
+  void open() {
+    openSearch(frame->navigator());
+    waitUntil([&] { return hasKey(frame.get(), QStringLiteral("search-screen")); });
+    frame->navigator().finishTransition();
+    QCoreApplication::processEvents();
+  }
+  SearchScreen* screen() { return byKey<SearchScreen>(frame.get(), QStringLiteral("search-screen")); }
+  template <typename T = QWidget>
+  T* key(const QString& name) {
+    return byKey<T>(frame.get(), name);
+  }
+  QLineEdit* field() { return key<TextField>(QStringLiteral("search-field"))->lineEdit(); }
+  void type(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(field(), c.toLatin1());
+  }
+  QString area() { return key<QStackedWidget>(QStringLiteral("search-results"))->currentWidget()->objectName(); }
+  std::vector<std::string> searches() const {
+    std::vector<std::string> result;
+    for (const auto& r : server.requests())
+      if (r.path == "/api/search") result.push_back(r.query);
+    return result;
+  }
+  SearchHitList* list() { return key<SearchHitList>(QStringLiteral("search-hits")); }
+  // How many hits the list shows, or 0 while it is not on screen.
+  int hits() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return list()->isVisibleTo(frame.get()) ? list()->count() : 0;
+  }
+  QStringList hitTitles() {
+    QStringList titles;
+    for (int i = 0; i < hits(); ++i) titles << list()->hit(i).card().card().title();
+    return titles;
+  }
+
+  TestServer server;
+  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
+  ProviderContainer container;
+  ThemeManager theme;
+  ManualTimers timers;
+  AppLifecycle lifecycle;
+  Pickers pickers = realPickers(container);
+  std::unique_ptr<RootFrame> frame;
+  std::optional<ScreenContext> context;
+
+private:
+  std::mutex _mutex;
+  std::map<std::string, ScriptedReply> _answers;
+  std::map<std::string, std::vector<ScriptedReply>> _held;
+};
+
+}  // namespace quorvel::test
