@@ -1,5 +1,6 @@
 #include "app/shell/screen_openers.h"
 
+#include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
@@ -21,7 +22,9 @@ void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
 
 QCoro::Task<void> openFocus(ScreenContext&, QString, QString) { co_return; }
 
-void openInbox(ScreenContext& context) { pushStandIn(context, QStringLiteral("Inbox"), QStringLiteral("inbox-page")); }
+void openInbox(ScreenContext& context) {
+  detach(context.navigator.pushPage(new InboxScreen(context)), "opening the inbox");
+}
 
 void openToday(ScreenContext& context) {
   pushStandIn(context, QStringLiteral("Vandaag"), QStringLiteral("today-page"));

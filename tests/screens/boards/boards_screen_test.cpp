@@ -1,6 +1,7 @@
 #include "tests/screens/boards/boards_fixture.h"
 
 #include "app/screens/board/board_screen.h"
+#include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/shell/app_actions.h"
 #include "app/state/boards_notifier.h"
@@ -210,8 +211,8 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* title;
   };
   for (const Case& c :
-       {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"},
-        Case{"calendar-button", "calendar-page", "Kalender"}, Case{"today-button", "today-page", "Vandaag"}}) {
+       {Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
+        Case{"today-button", "today-page", "Vandaag"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
@@ -222,6 +223,14 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     test::flushDeletes();
   }
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
+
+  // The inbox tile opens the inbox page, and its back button comes home.
+  click(QStringLiteral("inbox-tile"));
+  auto* inbox = key<InboxScreen>(QStringLiteral("inbox-page"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(inbox)));
+  QTest::mouseClick(test::byKey<QAbstractButton>(inbox, QStringLiteral("inbox-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
 
   // A board tile opens the board's own page, and its back button comes home.
   click(QStringLiteral("board-tile-b1"));
