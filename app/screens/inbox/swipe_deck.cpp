@@ -122,10 +122,13 @@ void SwipeDeck::setOffset(QPointF offset) {
 }
 
 QSizeF SwipeDeck::area() const {
-  return {double(std::max(0, width() - 2 * _m.margin)), double(_faceHeight + _m.areaExtra)};
+  return {double(std::clamp(width() - 2 * _m.margin, 0, _m.maxWidth)), double(_faceHeight + _m.areaExtra)};
 }
 
-QRectF SwipeDeck::restRect() const { return {double(_m.margin), 0.0, area().width(), double(_faceHeight)}; }
+QRectF SwipeDeck::restRect() const {
+  const double w = area().width();
+  return {(width() - w) / 2, 0.0, w, double(_faceHeight)};
+}
 
 void SwipeDeck::resizeEvent(QResizeEvent* event) {
   const int face = std::clamp(height() - _m.reserve, _m.faceMin, _m.faceMax);

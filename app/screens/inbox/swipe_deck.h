@@ -20,6 +20,7 @@ namespace quorvel {
 
 struct SwipeDeckMetrics {
   int margin = 20;
+  int maxWidth = 560;  // on a wide window the deck stays a card, centred
   int faceMin = 220;
   int faceMax = 420;
   int reserve = 150;   // what the buttons and the undo line take from the height

@@ -53,7 +53,6 @@ struct SwipeSortScreenMetrics {
   int finishedButtonsGap = 8;
   int flyOutMs = 260;
   int springBackMs = 320;
-  int finishedTextWidth = 360;
 };
 constexpr SwipeSortScreenMetrics kSwipeSort;
 
@@ -185,8 +184,7 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   _summary->setObjectName(QStringLiteral("sort-summary"));
   _summary->setAlignment(Qt::AlignCenter);
   _summary->setWordWrap(true);
-  _summary->setMaximumWidth(kSwipeSort.finishedTextWidth);
-  finishedColumn->addWidget(_summary, 0, Qt::AlignHCenter);
+  finishedColumn->addWidget(_summary);
   auto* finishedButtons = new QHBoxLayout;
   finishedButtons->setSpacing(kSwipeSort.finishedButtonsGap);
   finishedButtons->addStretch(1);
