@@ -127,7 +127,11 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   _views->insertWidget(swipeSortError, _error);
 
   _stack = new SwipeDeck(_views);
-  auto* buttons = new QHBoxLayout;
+  // The buttons spread under the deck, not over the whole width of a wide window.
+  auto* buttonRow = new QWidget(_stack);
+  buttonRow->setMaximumWidth(SwipeDeckMetrics().maxWidth + 2 * kSwipeSort.margin);
+  auto* buttons = new QHBoxLayout(buttonRow);
+  buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(0);
   struct Choice {
     Icon icon;
@@ -145,14 +149,18 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   };
   buttons->addStretch(1);
   for (const Choice& choice : choices) {
-    auto* button = new SortRoundButton(choice.icon, QString::fromUtf8(choice.label), choice.highlighted, _stack);
+    auto* button = new SortRoundButton(choice.icon, QString::fromUtf8(choice.label), choice.highlighted, buttonRow);
     button->setObjectName(QString::fromUtf8(choice.key));
     const SortAction action = choice.action;
     connect(button, &QAbstractButton::clicked, this, [this, action] { choose(action); });
     buttons->addWidget(button);
     buttons->addStretch(1);
   }
-  _stack->controls()->addLayout(buttons);
+  auto* centred = new QHBoxLayout;
+  centred->addStretch(1);
+  centred->addWidget(buttonRow, 100);
+  centred->addStretch(1);
+  _stack->controls()->addLayout(centred);
   auto* undoLine = new QWidget(_stack);
   undoLine->setFixedHeight(kSwipeSort.undoLine);
   auto* undoRow = new QHBoxLayout(undoLine);
