@@ -4,6 +4,7 @@
 // workspace the benchmark makes, and nothing goes to a server.
 
 #include "app/data/inbox_info.h"
+#include "app/shell/app_lifecycle.h"
 #include "app/shell/root_frame.h"
 #include "app/shell/screen_context.h"
 #include "app/state/board_workspace_notifier.h"

@@ -236,6 +236,29 @@ TEST_F(SortPage, UndoGoesBackThreeStepsFromTheClosingView) {
   EXPECT_EQ(undone, (QStringList{"/api/cards/c1", "/api/cards/c2", "/api/cards/c3"}));
 }
 
+// One decision at a time: while one waits for the server, buttons, throws and undo do nothing.
+TEST_F(SortPage, WhileADecisionRunsPressesThrowsAndUndoAreIgnored) {
+  open(undated(3));
+  click(QStringLiteral("sort-today"));
+  settled(1);
+  const auto gate = once("PATCH", "/api/cards/c2", "{}", 200, true);
+  click(QStringLiteral("sort-tomorrow"));
+  test::waitUntil([&] { return writes().size() == 2; });
+  ASSERT_TRUE(page->isBusy());
+  const QPointF flown = deck()->offset();
+  click(QStringLiteral("sort-drop"));
+  click(QStringLiteral("sort-undo"));
+  throwBy({-150, 0});
+  EXPECT_EQ(deck()->offset(), flown);
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("2 / 3"));
+  gate->release();
+  test::waitUntil([&] { return !page->isBusy(); });
+  settle();
+  EXPECT_EQ(writes().size(), 2u);
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("3 / 3"));
+  EXPECT_EQ(swipeTestWrittenDay(writes()[1]), QDate(2026, 3, 12));
+}
+
 TEST_F(SortPage, AnInboxWithNothingUndatedHasNothingToSort) {
   open(undated(0));
   EXPECT_EQ(text(QStringLiteral("sort-finished")), QStringLiteral("Niets te sorteren"));
