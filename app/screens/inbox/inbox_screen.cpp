@@ -302,7 +302,9 @@ QCoro::Task<void> InboxScreen::addLine(QString line) {
   if (!self) co_return;
   // A refused line comes back, unless a new one is being typed already.
   if (!added && _field->text().isEmpty()) _field->setText(line);
-  _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+  // Not out of a sheet or dialog that covers the page meanwhile.
+  const Route* route = Route::of(this);
+  if (!route || route->isCurrent()) _field->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void InboxScreen::edit(QCoro::Task<void> task, bool discardInbox, const char* what) {
