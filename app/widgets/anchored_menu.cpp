@@ -8,6 +8,7 @@
 #include "app/widgets/show_dialog.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -22,10 +23,10 @@ namespace {
 class AnchoredMenuEntry final : public QAbstractButton {
 public:
   AnchoredMenuEntry(const AnchoredMenuItem& item, const AnchoredMenuMetrics& metrics, QWidget* parent)
-      : QAbstractButton(parent), _icon(item.icon), _checked(item.checked), _m(metrics) {
+      : QAbstractButton(parent), _icon(item.icon), _checked(item.checked), _detail(item.detail), _m(metrics) {
     setObjectName(item.key);
     setText(item.text);
-    setAccessibleName(item.text);
+    setAccessibleName(_detail.isEmpty() ? item.text : item.text + QStringLiteral(", ") + _detail);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -51,8 +52,17 @@ protected:
       x = iconBox.right() + _m.iconGap;
     }
     p.setPen(content);
-    p.setFont(textFont(TextStyle::body));
-    p.drawText(QRectF(x, 0, width() - x - _m.itemPaddingX, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    const QFont font = textFont(TextStyle::body);
+    p.setFont(font);
+    const QRectF textBox(x, 0, width() - x - _m.itemPaddingX, height());
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (!_detail.isEmpty()) {
+      const double detailX = x + QFontMetricsF(font).horizontalAdvance(text()) + _m.detailGap;
+      p.setPen(palette.muted);
+      p.setFont(textFont(TextStyle::body, _m.detailSize));
+      p.drawText(QRectF(detailX, 0, std::max(0.0, textBox.right() - detailX), height()),
+                 Qt::AlignVCenter | Qt::AlignLeft, _detail);
+    }
   }
 
   void keyPressEvent(QKeyEvent* event) override {
@@ -91,6 +101,7 @@ private:
 
   std::optional<Icon> _icon;
   bool _checked;
+  QString _detail;
   AnchoredMenuMetrics _m;
 };
 

@@ -22,6 +22,7 @@ struct AnchoredMenuItem {
   QVariant value;  // what the menu answers when the item is chosen
   std::optional<Icon> icon;
   bool checked = false;  // in the accent colour, its icon filled; it has the focus when the menu opens
+  QString detail;        // a muted second text after the first, e.g. the date a choice leads to
 };
 
 struct AnchoredMenuMetrics {
@@ -35,6 +36,8 @@ struct AnchoredMenuMetrics {
   int itemRadius = 10;
   int shadow = 12;
   int anchorGap = 4;
+  int detailGap = 16;  // between an item's text and its detail
+  double detailSize = 12;
 };
 
 // A small menu without a scrim under `anchor`, its right edge on the anchor's, kept inside the

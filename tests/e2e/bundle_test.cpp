@@ -53,7 +53,9 @@ TEST_F(PeerTest, SigningInByKeyboardLandsOnTheHomeWithThePeersBoards) {
   EXPECT_TRUE(run.screenshot(bundleTestShot("bundle-home.png")));
   ASSERT_TRUE(seen) << "no boards home; see bundle-home.png";
   EXPECT_EQ(peer->requestCount("POST", "/api/auth/login"), 1);
-  EXPECT_GE(peer->requestCount("GET", "/api/boards"), 1);
+  // One fetch each at sign-in, not one per part of the program that wants them.
+  EXPECT_EQ(peer->requestCount("GET", "/api/boards"), 1);
+  EXPECT_EQ(peer->requestCount("GET", "/api/inbox"), 1);
 }
 
 }  // namespace

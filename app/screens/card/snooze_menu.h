@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/services/snooze.h"
+#include "app/widgets/button.h"
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <functional>
+
+namespace quorvel {
+
+struct ScreenContext;
+
+// "Uitstellen": an icon button whose menu offers the three days a card can be put off to, each
+// with the date it leads to from the moment the button was made. It only chooses: `onSelected`
+// gets the choice, and closing the menu calls nothing.
+class QUORVEL_EXPORT SnoozeButton final : public Button {
+  Q_OBJECT
+public:
+  SnoozeButton(ScreenContext& context, std::function<void(Snooze)> onSelected, QWidget* parent = nullptr);
+
+private:
+  QCoro::Task<void> choose();
+
+  ScreenContext& _context;
+  std::function<void(Snooze)> _onSelected;
+  QDateTime _reference;
+};
+
+}  // namespace quorvel
