@@ -1,5 +1,6 @@
 #include "app/screens/inbox/inbox_row.h"
 
+#include "app/screens/card/snooze_menu.h"
 #include "app/screens/inbox/inbox_row_details.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
@@ -7,10 +8,6 @@
 #include "app/widgets/button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
-
-#if __has_include("app/screens/card/snooze_menu.h")
-#include "app/screens/card/snooze_menu.h"
-#endif
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,15 +63,9 @@ InboxRow::InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActi
   texts->addWidget(_details);
   row->addLayout(texts, 1);
 
-#if __has_include("app/screens/card/snooze_menu.h")
   auto* snooze = new SnoozeButton(
       context, [this](Snooze choice) { _actions.snooze(choice); }, this);
-  snooze->setObjectName(QStringLiteral("inbox-snooze"));
   row->addWidget(snooze, 0, Qt::AlignVCenter);
-#else
-  // TODO: the shared snooze button replaces this once it lands.
-  (void)context;
-#endif
 
   auto* move = new Button(Icon::arrowSquareOut, QStringLiteral("Verplaatsen naar…"), this);
   move->setObjectName(QStringLiteral("inbox-move"));

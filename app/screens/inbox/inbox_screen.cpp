@@ -1,6 +1,7 @@
 #include "app/screens/inbox/inbox_screen.h"
 
 #include "app/input/text_field_focus.h"
+#include "app/screens/card/move_card_dialog.h"
 #include "app/screens/inbox/inbox_row.h"
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/screens/inbox/triage_glyph.h"
@@ -28,10 +29,6 @@
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
-
-#if __has_include("app/screens/card/move_card_dialog.h")
-#include "app/screens/card/move_card_dialog.h"
-#endif
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -326,7 +323,6 @@ void InboxScreen::snooze(const QString& cardId, Snooze choice) {
 }
 
 QCoro::Task<void> InboxScreen::move(QString cardId) {
-#if __has_include("app/screens/card/move_card_dialog.h")
   QPointer<InboxScreen> self(this);
   const std::optional<MoveChoice> choice = co_await showMoveCardDialog(_context);
   if (!self || !choice || !_inbox) co_return;
@@ -348,11 +344,6 @@ QCoro::Task<void> InboxScreen::move(QString cardId) {
   _context.messages.showMessage(
       {.text = QStringLiteral("Verplaatst naar ") + choice->boardName + QStringLiteral(" · ") + choice->listName,
        .duration = 4s});
-#else
-  // TODO: the shared move dialog replaces this once it lands.
-  (void)cardId;
-  co_return;
-#endif
 }
 
 void InboxScreen::startSort() {

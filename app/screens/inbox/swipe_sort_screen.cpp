@@ -1,5 +1,6 @@
 #include "app/screens/inbox/swipe_sort_screen.h"
 
+#include "app/screens/card/move_card_dialog.h"
 #include "app/screens/inbox/sort_round_button.h"
 #include "app/screens/inbox/swipe_deck.h"
 #include "app/screens/inbox/triage_glyph.h"
@@ -22,10 +23,6 @@
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
-
-#if __has_include("app/screens/card/move_card_dialog.h")
-#include "app/screens/card/move_card_dialog.h"
-#endif
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -435,7 +432,6 @@ QCoro::Task<void> SwipeSortScreen::carryOut(SortAction action, QuorvelCard card)
 
 QCoro::Task<void> SwipeSortScreen::chooseBoard(QuorvelCard card) {
   QPointer<SwipeSortScreen> self(this);
-#if __has_include("app/screens/card/move_card_dialog.h")
   std::optional<MoveChoice> choice;
   try {
     choice = co_await showMoveCardDialog(_context);
@@ -454,12 +450,6 @@ QCoro::Task<void> SwipeSortScreen::chooseBoard(QuorvelCard card) {
     if (isLeaving()) return;
     detach(sendToBoard(card, boardId, listId), "sorting a card to a board");
   });
-#else
-  // TODO: the shared move dialog replaces this once it lands.
-  (void)card;
-  springBack([this] { _busy = false; });
-  co_return;
-#endif
 }
 
 QCoro::Task<void> SwipeSortScreen::sendToBoard(QuorvelCard card, QString boardId, QString listId) {

@@ -197,6 +197,67 @@ TEST_F(InboxPage, CompletingARowRemovesItAndAFailureBringsItBackWithTheMessage) 
   test::waitUntil([&] { return rows() == QStringList{"b"}; });
 }
 
+// The shown one of a key: rows of an earlier dialog step may linger hidden until deleted.
+QWidget* inboxTestShown(QWidget* root, const QString& name) {
+  for (QWidget* w : root->findChildren<QWidget*>(name)) {
+    if (w->isVisibleTo(root)) return w;
+  }
+  return nullptr;
+}
+
+TEST_F(InboxPage, ASnoozedRowGetsItsDayAndARefusedSnoozeShowsTheServersInboxAgain) {
+  open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2)}));
+  const auto snooze = [&](const QString& row) {
+    click(test::byKey(key(QStringLiteral("inbox-row-") + row), QStringLiteral("snooze-button")));
+    test::waitUntil([&] { return inboxTestShown(frame.get(), QStringLiteral("snooze-tomorrow")) != nullptr; });
+    click(inboxTestShown(frame.get(), QStringLiteral("snooze-tomorrow")));
+  };
+  snooze(QStringLiteral("a"));
+  waitForWrites(1);
+  EXPECT_EQ(writes()[0].path, "/api/cards/a");
+  const auto due = nlohmann::json::parse(writes()[0].body)["dueDate"].get<std::string>();
+  EXPECT_EQ(QDateTime::fromString(QString::fromStdString(due), Qt::ISODate).toLocalTime(),
+            QDateTime(QDate(2026, 3, 12), QTime(0, 0)));
+  EXPECT_EQ(in(QStringLiteral("a"), QStringLiteral("inbox-details"))->text(), QStringLiteral("do 12 mrt."));
+
+  answer("PATCH", "/api/cards/b", R"({"error":"kapot"})", 500);
+  snooze(QStringLiteral("b"));
+  EXPECT_EQ(in(QStringLiteral("b"), QStringLiteral("inbox-details"))->text(), QStringLiteral("do 12 mrt."));
+  test::waitUntil([&] { return message() == QStringLiteral("Dat is niet gelukt."); });
+  test::waitUntil([&] { return in(QStringLiteral("b"), QStringLiteral("inbox-details"))->text().isEmpty(); });
+}
+
+TEST_F(InboxPage, AMovedRowLeavesWithItsMessageAndARefusedMoveComesBack) {
+  answer("GET", "/api/boards", R"([{"id":"w","name":"Werk","color":"#e0643c","position":1,"role":"owner"}])");
+  answer("GET", "/api/boards/w/full",
+         R"({"board":{"id":"w","name":"Werk","color":"#e0643c","position":1},"role":"owner","lists":[)"
+         R"({"id":"doen","board_id":"w","name":"Doen","position":1,"archived":false}],"cards":[],"labels":[],)"
+         R"("cardLabels":[],"checklistItems":[]})");
+  open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2)}));
+  const auto move = [&](const QString& row) {
+    click(test::byKey(key(QStringLiteral("inbox-row-") + row), QStringLiteral("inbox-move")));
+    for (const char* target : {"move-target-w", "move-target-doen"}) {
+      test::waitUntil([&] { return inboxTestShown(frame.get(), QString::fromUtf8(target)) != nullptr; });
+      click(inboxTestShown(frame.get(), QString::fromUtf8(target)));
+    }
+  };
+  move(QStringLiteral("a"));
+  waitForWrites(1);
+  EXPECT_EQ(writes()[0].method, "POST");
+  EXPECT_EQ(writes()[0].path, "/api/cards/a/move");
+  EXPECT_EQ(nlohmann::json::parse(writes()[0].body)["listId"], "doen");
+  test::waitUntil([&] { return message() == QStringLiteral("Verplaatst naar Werk · Doen"); });
+  EXPECT_EQ(rows(), QStringList{"b"});
+
+  // The server moved a; it refuses b. The failure waits its turn behind the message on screen.
+  timers.advance(4s);
+  serveInbox(test::inboxBoard({test::inboxCard("b", 2)}));
+  answer("POST", "/api/cards/b/move", R"({"error":"kapot"})", 500);
+  move(QStringLiteral("b"));
+  test::waitUntil([&] { return message() == QStringLiteral("Verplaatsen is niet gelukt."); });
+  test::waitUntil([&] { return rows() == QStringList{"b"}; });
+}
+
 TEST_F(InboxPage, TheRefreshRunsEvery15SecondsOnlyWhileThePageIsCurrentAndNobodyTypes) {
   open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2)}));
   const std::size_t first = fetches("/api/boards/inbox/full");
