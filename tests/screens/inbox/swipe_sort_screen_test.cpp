@@ -259,6 +259,92 @@ TEST_F(SortPage, WhileADecisionRunsPressesThrowsAndUndoAreIgnored) {
   EXPECT_EQ(swipeTestWrittenDay(writes()[1]), QDate(2026, 3, 12));
 }
 
+// The board "Werk" with its list "Doen", as the move dialog offers it.
+const char* kSwipeTestBoards = R"([{"id":"w","name":"Werk","color":"#e0643c","position":1,"role":"owner"}])";
+const char* kSwipeTestWork =
+    R"({"board":{"id":"w","name":"Werk","color":"#e0643c","position":1},"role":"owner","lists":[)"
+    R"({"id":"doen","board_id":"w","name":"Doen","position":1,"archived":false}],"cards":[],"labels":[],)"
+    R"("cardLabels":[],"checklistItems":[]})";
+
+class SortToBoard : public SortPage {
+protected:
+  SortToBoard() {
+    answer("GET", "/api/boards", kSwipeTestBoards);
+    answer("GET", "/api/boards/w/full", kSwipeTestWork);
+  }
+  QWidget* shownKey(const QString& name) {
+    for (QWidget* w : frame->findChildren<QWidget*>(name)) {
+      if (w->isVisibleTo(frame.get())) return w;
+    }
+    return nullptr;
+  }
+  void choose(const char* target) {
+    test::waitUntil([&] { return shownKey(QString::fromUtf8(target)) != nullptr; });
+    click(shownKey(QString::fromUtf8(target)));
+  }
+  std::string listOf(const test::RecordedRequest& request) {
+    return nlohmann::json::parse(request.body)["listId"].get<std::string>();
+  }
+};
+
+// The move made the chosen board's holder load again: its undo waits for that load before it
+// moves the card back, and a refused undo keeps its step.
+TEST_F(SortToBoard, UndoingABoardThrowWaitsForThatBoardAndARefusedOneKeepsItsStep) {
+  open(undated(2));
+  throwBy({10, 150});
+  choose("move-target-w");
+  choose("move-target-doen");
+  settled(1);
+  EXPECT_EQ(writes()[0].path, "/api/cards/c1/move");
+  EXPECT_EQ(listOf(writes()[0]), "doen");
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("2 / 2"));
+
+  const std::size_t loads = fetches("/api/boards/w/full");
+  const auto gate = once("GET", "/api/boards/w/full", kSwipeTestWork, 200, true);
+  click(QStringLiteral("sort-undo"));
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("1 / 2"));
+  test::waitUntil([&] { return fetches("/api/boards/w/full") > loads; });
+  settle();
+  EXPECT_EQ(writes().size(), 1u);
+  gate->release();
+  settled(2);
+  EXPECT_EQ(writes()[1].path, "/api/cards/c1/move");
+  EXPECT_EQ(listOf(writes()[1]), "inbox-list");
+  EXPECT_FALSE(frame->messages().hasMessage());
+
+  // Again, and this time the way back is refused: the card stays sorted.
+  throwBy({-10, 150});
+  choose("move-target-w");
+  choose("move-target-doen");
+  settled(3);
+  answer("POST", "/api/cards/c1/move", R"({"error":"kapot"})", 500);
+  click(QStringLiteral("sort-undo"));
+  settled(4);
+  EXPECT_EQ(message(), QStringLiteral("Dat is niet gelukt."));
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("2 / 2"));
+  EXPECT_TRUE(shows(QStringLiteral("sort-undo")));
+}
+
+TEST_F(SortToBoard, ACancelledDialogSpringsTheCardBackAndARefusedMoveCountsForNothing) {
+  open(undated(1));
+  throwBy({0, 130});
+  choose("move-cancel");
+  test::waitUntil([&] { return !page->isBusy(); });
+  settle();
+  EXPECT_EQ(deck()->offset(), QPointF());
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("1 / 1"));
+  EXPECT_TRUE(shows(QStringLiteral("sort-drag-hint")));
+  EXPECT_TRUE(writes().empty());
+
+  answer("POST", "/api/cards/c1/move", R"({"error":"kapot"})", 500);
+  click(QStringLiteral("sort-board"));
+  choose("move-target-w");
+  choose("move-target-doen");
+  settled(1);
+  EXPECT_EQ(message(), QStringLiteral("Verplaatsen is niet gelukt."));
+  EXPECT_EQ(text(QStringLiteral("sort-summary")), QStringLiteral("Niets verplaatst"));
+}
+
 TEST_F(SortPage, AnInboxWithNothingUndatedHasNothingToSort) {
   open(undated(0));
   EXPECT_EQ(text(QStringLiteral("sort-finished")), QStringLiteral("Niets te sorteren"));
