@@ -6,6 +6,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
+#include "app/widgets/elided_label.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
@@ -50,15 +51,14 @@ InboxRow::InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActi
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(kInboxRow.textGap);
-  _title = new PlainLabel(QString(), TextStyle::bodyLarge, Tone::ink, this);
+  // One line each: every row of a kind has the same height, which a long inbox relies on.
+  _title = new ElidedLabel(QString(), TextStyle::bodyLarge, Tone::ink, this);
   _title->setObjectName(QStringLiteral("inbox-card-title"));
-  _title->setWordWrap(true);
   _title->setAttribute(Qt::WA_TransparentForMouseEvents);
   texts->addWidget(_title);
-  _details = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+  _details = new ElidedLabel(QString(), TextStyle::small, Tone::muted, this);
   _details->setObjectName(QStringLiteral("inbox-details"));
   _details->setFont(textFont(TextStyle::small, kInboxRow.detailsSize));
-  _details->setWordWrap(true);
   _details->setAttribute(Qt::WA_TransparentForMouseEvents);
   texts->addWidget(_details);
   row->addLayout(texts, 1);

@@ -3,6 +3,7 @@
 #include "app/input/text_field_focus.h"
 #include "app/screens/card/move_card_dialog.h"
 #include "app/screens/inbox/inbox_row.h"
+#include "app/screens/inbox/inbox_rows_view.h"
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/screens/inbox/triage_glyph.h"
 #include "app/screens/quick_add/quick_add.h"
@@ -21,7 +22,6 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/failure_text.h"
-#include "app/widgets/keyed_children.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quick_add_preview.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -146,12 +146,7 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
-  _list = new QWidget(scroll);
-  _list->setAutoFillBackground(false);
-  _rowsLayout = new QVBoxLayout(_list);
-  _rowsLayout->setContentsMargins(0, 0, 0, kInboxScreen.margin);
-  _rowsLayout->setSpacing(kInboxScreen.rowGap);
-  _rowsLayout->addStretch(1);
+  _list = new InboxRowsView(scroll, [this](const QuorvelCard& card, QWidget* parent) { return makeRow(card, parent); });
   scroll->setWidget(_list);
   _content->addWidget(scroll);
 
@@ -172,14 +167,6 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   emptyLayout->addStretch(1);
   _content->addWidget(_empty);
   column->addWidget(_content, 1);
-
-  _rows = std::make_unique<KeyedChildren<QuorvelCard, InboxRow>>(
-      KeyedChildren<QuorvelCard, InboxRow>::Hooks{
-          .key = &QuorvelCard::id,
-          .make = [this](const QuorvelCard& card) { return makeRow(card); },
-          .update = [](InboxRow* row, const QuorvelCard& card) { row->setCard(card); },
-          .same = [](const QuorvelCard& a, const QuorvelCard& b) { return inboxRowShown(a) == inboxRowShown(b); }},
-      _rowsLayout);
 
   connect(back, &QAbstractButton::clicked, this, [this] {
     if (Route* route = Route::of(this)) route->close();
@@ -253,7 +240,7 @@ void InboxScreen::renderList(const BoardWorkspace& workspace) {
   QList<QuorvelCard> open;
   for (const QuorvelCard& card : cards)
     if (!card.completed()) open.append(card);
-  _rows->sync(open);
+  _list->setCards(open);
   _content->setCurrentWidget(open.isEmpty() ? _empty : _scroll);
 
   const qsizetype unsorted = unsortedCards(cards).size();
@@ -274,7 +261,7 @@ void InboxScreen::renderList(const BoardWorkspace& workspace) {
   }
 }
 
-InboxRow* InboxScreen::makeRow(const QuorvelCard& card) {
+InboxRow* InboxScreen::makeRow(const QuorvelCard& card, QWidget* parent) {
   const QString id = card.id();
   InboxRowActions actions{
       .complete = [this, id] { complete(id); },
@@ -282,7 +269,7 @@ InboxRow* InboxScreen::makeRow(const QuorvelCard& card) {
       .move = [this, id] { detach(move(id), "moving an inbox card"); },
       .open = [this, id] { openCardSheet(_context, this, _inbox->boardId(), id); },
   };
-  return new InboxRow(_context, card, std::move(actions), _list);
+  return new InboxRow(_context, card, std::move(actions), parent);
 }
 
 void InboxScreen::add() {

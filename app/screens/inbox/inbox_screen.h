@@ -23,12 +23,11 @@ namespace quorvel {
 class AutoRefresh;
 class Button;
 class InboxRow;
+class InboxRowsView;
 class PlainLabel;
 class QuickAddPreview;
 class QuorvelCard;
 class TextField;
-template <typename Record, typename Child>
-class KeyedChildren;
 
 // The capture and triage page of the user's inbox: a quick-add line with its live preview, and
 // the open inbox cards, each completed, snoozed, moved or opened in place. "Opruimen · N" leads to
@@ -47,7 +46,7 @@ private:
   void followInbox(const AsyncValue<InboxInfo>& value);
   void render();
   void renderList(const BoardWorkspace& workspace);
-  InboxRow* makeRow(const QuorvelCard& card);
+  InboxRow* makeRow(const QuorvelCard& card, QWidget* parent);
   void add();
   QCoro::Task<void> addLine(QString line);
   void complete(const QString& cardId);
@@ -67,10 +66,8 @@ private:
   QStackedWidget* _content;
   PlainLabel* _error;
   QWidget* _scroll;
-  QWidget* _list;
-  QVBoxLayout* _rowsLayout;
+  InboxRowsView* _list;
   QWidget* _empty;
-  std::unique_ptr<KeyedChildren<QuorvelCard, InboxRow>> _rows;
   AutoRefresh* _refresh = nullptr;
   // After the widgets they touch, so they end first.
   Subscription _inboxSubscription;

@@ -220,27 +220,38 @@ void SwipeDeck::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
   for (int depth = int(_faces.size()) - 1; depth >= 0; --depth) {
     p.setTransform(transformAt(depth));
     paintFace(p, _faces[std::size_t(depth)], depth == 0);
   }
 }
 
-void SwipeDeck::paintFace(QPainter& p, const Face& face, bool front) const {
+// A face's fill and text at rest, drawn once per size, pixel ratio and palette: a frame then
+// only moves the picture and draws the border and the hint.
+const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
   const AppPalette& palette = AppPalette::of(this);
-  const std::optional<SortAction> leaning = front ? lean() : std::nullopt;
-  const double shown = front ? progress() : 0.0;
-  const QRectF rest = restRect();
-  const double border = _m.borderBase + _m.borderBase * shown;
-  const QColor line =
-      leaning && shown > _m.accentFrom ? withOpacity(palette.accent, 0.25 + 0.75 * shown) : palette.line;
-  p.setPen(QPen(line, border));
+  const QRectF rest(QPointF(), restRect().size());
+  const double ratio = devicePixelRatioF();
+  const QString key = QStringLiteral("%1x%2@%3:%4%5%6")
+                          .arg(rest.width())
+                          .arg(rest.height())
+                          .arg(ratio)
+                          .arg(palette.surface.rgba())
+                          .arg(palette.ink.rgba())
+                          .arg(palette.muted.rgba());
+  if (face.bodyKey == key) return face.body;
+  face.bodyKey = key;
+  face.body = QPixmap((rest.size() * ratio).toSize());
+  face.body.setDevicePixelRatio(ratio);
+  face.body.fill(Qt::transparent);
+  QPainter p(&face.body);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
   p.setBrush(palette.surface);
-  const QRectF shape = rest.adjusted(border / 2, border / 2, -border / 2, -border / 2);
-  p.drawRoundedRect(shape, _m.radius, _m.radius);
-
-  const double left = rest.left() + _m.padding;
-  double y = rest.top() + _m.padding;
+  p.drawRoundedRect(rest, _m.radius, _m.radius);
+  const double left = _m.padding;
+  double y = _m.padding;
   const QFont titleFont = swipeDeckTitleFont();
   const QFontMetricsF titleMetrics(titleFont);
   p.setFont(titleFont);
@@ -268,6 +279,23 @@ void SwipeDeck::paintFace(QPainter& p, const Face& face, bool front) const {
     p.setPen(palette.muted);
     p.drawText(QPointF(left, rest.bottom() - _m.padding - QFontMetricsF(small).descent()), face.duration);
   }
+  return face.body;
+}
+
+void SwipeDeck::paintFace(QPainter& p, const Face& face, bool front) const {
+  const AppPalette& palette = AppPalette::of(this);
+  const std::optional<SortAction> leaning = front ? lean() : std::nullopt;
+  const double shown = front ? progress() : 0.0;
+  const QRectF rest = restRect();
+  p.drawPixmap(rest.topLeft(), bodyOf(face));
+  const double border = _m.borderBase + _m.borderBase * shown;
+  const QColor line =
+      leaning && shown > _m.accentFrom ? withOpacity(palette.accent, 0.25 + 0.75 * shown) : palette.line;
+  p.setPen(QPen(line, border));
+  p.setBrush(Qt::NoBrush);
+  const QRectF shape = rest.adjusted(border / 2, border / 2, -border / 2, -border / 2);
+  p.drawRoundedRect(shape, _m.radius, _m.radius);
+
   if (leaning && shown > _m.hintFrom) {
     const QString text = swipeDeckHintText(*leaning);
     const QFont pillFont = swipeDeckPillFont(_m);

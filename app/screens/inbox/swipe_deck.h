@@ -6,6 +6,7 @@
 #include "platform/export.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
@@ -87,6 +88,8 @@ private:
     QStringList description;
     QString duration;
     QWidget* titleMark = nullptr;
+    mutable QPixmap body;
+    mutable QString bodyKey;
   };
 
   void layoutFaces();
@@ -95,6 +98,7 @@ private:
   // The face at depth d (0 the front) as drawn now.
   QTransform transformAt(int depth) const;
   QRect boundsAt(int depth) const;
+  const QPixmap& bodyOf(const Face& face) const;
   void paintFace(QPainter& p, const Face& face, bool front) const;
 
   SwipeDeckMetrics _m;
