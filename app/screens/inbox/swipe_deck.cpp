@@ -117,7 +117,7 @@ void SwipeDeck::setOffset(QPointF offset) {
   for (int depth = 0; depth < std::min<int>(2, int(_faces.size())); ++depth) dirty += boundsAt(depth);
   _offset = offset;
   for (int depth = 0; depth < std::min<int>(2, int(_faces.size())); ++depth) dirty += boundsAt(depth);
-  placeMarks();
+  showHint();
   update(dirty);
 }
 
@@ -159,6 +159,7 @@ void SwipeDeck::layoutFaces() {
   }
 }
 
+// The stand-ins stand where their faces rest: a pan moves none of them, so it moves no widget.
 void SwipeDeck::placeMarks() {
   const QRectF rest = restRect();
   const QFontMetricsF titleMetrics(swipeDeckTitleFont());
@@ -172,15 +173,20 @@ void SwipeDeck::placeMarks() {
   _handle->setVisible(!_faces.empty());
   _handle->setGeometry(rest.toAlignedRect());
   _handle->raise();
+  _hint->setGeometry(rest.toAlignedRect());
+  showHint();
+}
 
+void SwipeDeck::showHint() {
   const std::optional<SortAction> leaning = _faces.empty() ? std::nullopt : lean();
-  const double shown = progress();
-  if (leaning && shown > _m.hintFrom) {
-    _hint->setObjectName(QStringLiteral("sort-hint-") + swipeDeckActionName(*leaning));
-    _hint->setAccessibleName(swipeDeckHintText(*leaning));
-    _hint->setGeometry(boundsAt(0));
-    _hint->show();
-  } else {
+  if (leaning && progress() > _m.hintFrom) {
+    const QString name = QStringLiteral("sort-hint-") + swipeDeckActionName(*leaning);
+    if (_hint->objectName() != name) {
+      _hint->setObjectName(name);
+      _hint->setAccessibleName(swipeDeckHintText(*leaning));
+    }
+    if (_hint->isHidden()) _hint->show();
+  } else if (!_hint->isHidden()) {
     _hint->hide();
   }
 }

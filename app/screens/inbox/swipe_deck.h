@@ -94,6 +94,7 @@ private:
 
   void layoutFaces();
   void placeMarks();
+  void showHint();
   QRectF restRect() const;
   // The face at depth d (0 the front) as drawn now.
   QTransform transformAt(int depth) const;
