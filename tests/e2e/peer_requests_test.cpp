@@ -308,7 +308,7 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
     EXPECT_EQ(image.size(), QSize(560, 240)) << cover.toString().toStdString();
   }
   EXPECT_EQ(covers, 2);
-  EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 3);
+  EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 14);
   EXPECT_EQ(await(device.repository().fetchCalendars()).size(), 2);
   EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 3);
   EXPECT_FALSE(await(device.repository().fetchUpcoming()).isEmpty());
