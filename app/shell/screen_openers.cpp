@@ -1,10 +1,15 @@
 #include "app/shell/screen_openers.h"
 
+#include "app/screens/calendar/calendar_screen.h"
+#include "app/screens/focus/open_focus.h"
 #include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/review/review_screen.h"
+#include "app/screens/today/today_screen.h"
 #include "app/shell/navigator.h"
 #include "app/shell/screen_context.h"
 #include "platform/detach.h"
+#include "platform/report_failure.h"
 
 namespace quorvel {
 
@@ -20,22 +25,28 @@ void openCardSheet(ScreenContext&, QWidget*, const QString&, const QString&) {}
 
 void openShareSheet(ScreenContext&, QWidget*, const QString&) {}
 
-QCoro::Task<void> openFocus(ScreenContext&, QString, QString) { co_return; }
+QCoro::Task<void> openFocus(ScreenContext& context, QString boardId, QString cardId) {
+  try {
+    co_await openFocusScreen(context, std::move(boardId), std::move(cardId));
+  } catch (...) {
+    reportFailure("opening the focus screen", std::current_exception());
+  }
+}
 
 void openInbox(ScreenContext& context) {
   detach(context.navigator.pushPage(new InboxScreen(context)), "opening the inbox");
 }
 
 void openToday(ScreenContext& context) {
-  pushStandIn(context, QStringLiteral("Vandaag"), QStringLiteral("today-page"));
+  detach(context.navigator.pushPage(new TodayScreen(context)), "opening a page");
 }
 
 void openCalendar(ScreenContext& context) {
-  pushStandIn(context, QStringLiteral("Kalender"), QStringLiteral("calendar-page"));
+  detach(context.navigator.pushPage(new CalendarScreen(context)), "opening the calendar");
 }
 
 void openReview(ScreenContext& context) {
-  pushStandIn(context, QStringLiteral("Weekoverzicht"), QStringLiteral("review-page"));
+  detach(context.navigator.pushPage(new ReviewScreen(context)), "opening the weekly review");
 }
 
 }  // namespace quorvel

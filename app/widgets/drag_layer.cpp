@@ -32,6 +32,9 @@ DragLayer::DragLayer(QWidget* parent, Timers& timers)
   setObjectName(QStringLiteral("drag-layer"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  // Shown only while a preview floats: a visible overlay, even a transparent one, keeps Qt from
+  // moving the pixels of a scrolled area underneath and makes it repaint the whole view.
+  hide();
   if (parent) {
     setGeometry(parent->rect());
     parent->installEventFilter(this);
@@ -45,6 +48,7 @@ void DragLayer::setPreview(std::optional<DragPreview> preview, QPoint topLeft) {
   update(previewRect());
   _preview = std::move(preview);
   _topLeft = mapFromGlobal(topLeft);
+  setVisible(_preview.has_value());
   update(previewRect());
 }
 

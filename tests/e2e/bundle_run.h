@@ -191,6 +191,8 @@ public:
     return true;
   }
   bool release() { return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}).has_value(); }
+  // One notch of the mouse wheel away from the user, where the pointer is.
+  bool wheelUp() { return xdotool({QStringLiteral("click"), QStringLiteral("4")}).has_value(); }
   // Where a colour covers the screen: the centre of its pixels, or none when it is nowhere.
   static std::optional<QPoint> centreOf(const QImage& image, QColor color, QRect within = {}) {
     const QRect area = within.isNull() ? image.rect() : within.intersected(image.rect());

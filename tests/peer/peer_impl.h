@@ -290,6 +290,15 @@ struct Peer::Impl {
   void installRoutes();
   void installFaults();
   DemoAccount seedDemo();
+  // The demo's days around today on the week board, one list per weekday from Monday.
+  void seedToday(const std::vector<std::string>& weekLists, int todayIndex, std::int64_t start);
+  // The demo's last two weeks for the weekly review: chores on the project board.
+  void seedReview(const std::string& user, std::int64_t start);
+  // The week view's sample data, on the demo's week board (its lists Monday to Sunday).
+  void seedWeek(const std::vector<std::string>& dayLists, std::int64_t start);
+  // Cards over the whole month for the month calendar, in a list of the week board: full days, a day
+  // off with cards, overdue ones.
+  void seedMonth(const std::string& weekBoardId, const QDate& today);
   // More inbox cards for the demo account: undated ones to sort, and some with dates and rules.
   void seedInbox(const std::string& demo, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;

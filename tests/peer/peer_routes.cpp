@@ -415,6 +415,7 @@ void Peer::Impl::installRoutes() {
       const auto was = storedInstant(before, key), is = storedInstant(changed, key);
       if (!before["completed"].get<bool>() && was && is && localDate(*is) > localDate(*was)) {
         changed["postponed_count"] = changed.value("postponed_count", 0) + 1;
+        changed["postponed_at"] = isoOf(p.now());
         break;
       }
     }
@@ -919,7 +920,10 @@ void Peer::Impl::installRoutes() {
                            {"start_at", card["start_at"]},
                            {"duration_minutes", card["duration_minutes"]},
                            {"completed", card["completed"]}});
-      if (!card["completed"].get<bool>() && !card["archived"].get<bool>() && card.value("postponed_count", 0) > 0)
+      // A card counts for a period once it had been put off by the period's end.
+      const auto putOff = storedInstant(card, "postponed_at");
+      if (!card["completed"].get<bool>() && !card["archived"].get<bool>() && card.value("postponed_count", 0) > 0 &&
+          (!putOff || *putOff < to))
         late.emplace_back(-card["postponed_count"].get<int>(), id);
     }
     std::sort(late.begin(), late.end());

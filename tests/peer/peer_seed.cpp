@@ -267,6 +267,10 @@ DemoAccount Peer::Impl::seedDemo() {
   store.sessions().push_back(
       {{"card_id", report}, {"user_id", demo}, {"started_at", at(-1, 10, 0)}, {"seconds", 1500}});
   store.sessions().push_back({{"card_id", paint}, {"user_id", demo}, {"started_at", at(-2, 14, 0)}, {"seconds", 3000}});
+  seedReview(demo, start);
+  seedWeek(days, start);
+  seedToday(days, todayIndex, start);
+  seedMonth(week, today);
   seedInbox(demo, start);
   return {demoEmail, password};
 }

@@ -129,6 +129,24 @@ TEST_F(DragTest, LongPressMoveAndReleaseDropsOnceOnTheTargetOfItsKind) {
   EXPECT_EQ(moves.back(), cardSlot->mapToGlobal(QPoint(40, 20)));
 }
 
+// A shown overlay, even a transparent one, makes every scroll under it repaint the whole view: the
+// layer is there only while a preview floats, and a source that draws its own drag shows none.
+TEST_F(DragTest, TheLayerShowsOnlyWhileAPreviewFloats) {
+  DragSpec own = cardSpec();
+  own.preview = nullptr;
+  for (DragSpec& spec : std::vector<DragSpec>{cardSpec(), own}) {
+    const bool floats = bool(spec.preview);
+    auto* s = makeSource(std::move(spec));
+    EXPECT_FALSE(layer->isVisible());
+    pickUp();
+    ASSERT_TRUE(controller().isDragging());
+    EXPECT_EQ(layer->isVisible(), floats);
+    QTest::mouseRelease(source, Qt::LeftButton, {}, {20, 20});
+    EXPECT_FALSE(layer->isVisible());
+    delete s;
+  }
+}
+
 // Through the window, as the platform delivers it: the press lands on a child of the source and the
 // moves go to the widget Qt grabbed for the press.
 TEST_F(DragTest, ADragThroughTheWindowStartsFromAChildOfTheSource) {

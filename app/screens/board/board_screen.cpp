@@ -215,15 +215,19 @@ public:
     const QList<BoardList> lists = workspace.activeLists();
     const KeyedSync sync = _columns.sync(lists);
     const QDateTime now = _context.now();
+    bool placed = sync.made || sync.removed || !sync.moved.isEmpty() || _chipsChanged;
+    _chipsChanged = false;
     for (ListColumn* column : _columns.children()) {
       column->setReadOnly(_readOnly);
-      column->setCards(shownCards(workspace.cardsForList(column->list().id())), workspace.labels(), now);
+      placed =
+          column->setCards(shownCards(workspace.cardsForList(column->list().id())), workspace.labels(), now) || placed;
     }
     if (_readOnly) closeListComposer();
     _composer->setVisible(!_readOnly);
     addList->setVisible(!_readOnly && !_addingList);
     if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
       placeColumns();
+    if (placed || !_focusOrdered) orderFocus();
     setCurrentWidget(page);
   }
 
@@ -394,6 +398,7 @@ private:
     layout->addWidget(filterField);
     auto* chips = new QScrollArea(filterBar);
     chips->setObjectName(QStringLiteral("filter-chips"));
+    chips->setFocusPolicy(Qt::NoFocus);
     chips->setFrameShape(QFrame::NoFrame);
     chips->setWidgetResizable(true);
     chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -429,7 +434,8 @@ private:
   void renderChips(const BoardWorkspace& workspace) {
     _dueChip->setColor(AppPalette::of(this).accent);
     _dueChip->setChecked(_dueOnly);
-    _labelChips.sync(workspace.labels());
+    const KeyedSync chips = _labelChips.sync(workspace.labels());
+    _chipsChanged = chips.made || chips.removed || !chips.moved.isEmpty();
     for (BoardFilterChip* chip : _labelChips.children()) {
       const QString id = chip->property("labelId").toString();
       chip->setChecked(_labelFilter.contains(id));
@@ -455,6 +461,8 @@ private:
   void buildRow(QVBoxLayout* column) {
     row = new QScrollArea;
     row->setObjectName(QStringLiteral("board-row"));
+    // Tab goes to the columns' controls; the row scrolls to the one that has the focus.
+    row->setFocusPolicy(Qt::NoFocus);
     row->setFrameShape(QFrame::NoFrame);
     row->setWidgetResizable(true);
     row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -607,6 +615,19 @@ private:
     if (_workspace) render(*_workspace);
   }
 
+  // Tab follows what the page shows, left to right and top to bottom, not the order in which its
+  // parts were made: the top bar, the filter, each column in turn, then the new list's composer.
+  void orderFocus() {
+    _focusOrdered = true;
+    QList<QWidget*> order{back, filterButton, share, archive, filterField->lineEdit(), _dueChip};
+    for (BoardFilterChip* chip : _labelChips.children()) order.append(chip);
+    for (ListColumn* column : _columns.children()) order.append(column->focusOrder());
+    for (QWidget* widget : _composer->findChildren<QWidget*>()) {
+      if (widget->focusPolicy() & Qt::TabFocus) order.append(widget);
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  }
+
   BoardScreen& _screen;
   ScreenContext& _context;
   QString _boardId;
@@ -617,6 +638,8 @@ private:
   QSet<QString> _labelFilter;
   bool _dueOnly = false;
   bool _addingList = false;
+  bool _chipsChanged = false;
+  bool _focusOrdered = false;
 
   QHBoxLayout* _chipLayout = nullptr;
   BoardFilterChip* _dueChip = nullptr;

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace quorvel {
 
@@ -108,6 +110,31 @@ private:
   bool _emphasised;
 };
 
+// The title wraps; a column of tiles asks each title for its height at a width many times while it
+// lays out, and a plain label shapes its text anew for every one of those questions.
+class CardTileTitle final : public PlainLabel {
+public:
+  explicit CardTileTitle(QWidget* parent) : PlainLabel(QString(), TextStyle::bodyLarge, Tone::ink, parent) {}
+  int heightForWidth(int width) const override {
+    if (text() != _text || font() != _font) {
+      _text = text();
+      _font = font();
+      _heights.clear();
+    }
+    for (const auto& [w, h] : _heights)
+      if (w == width) return h;
+    // A layout tries a few widths in turn; the newest few are kept.
+    if (_heights.size() >= 4) _heights.erase(_heights.begin());
+    _heights.emplace_back(width, PlainLabel::heightForWidth(width));
+    return _heights.back().second;
+  }
+
+private:
+  mutable QString _text;
+  mutable QFont _font;
+  mutable std::vector<std::pair<int, int>> _heights;  // width, height
+};
+
 }  // namespace
 
 // The completion circle as a button, so a press on it never reaches the tile.
@@ -158,7 +185,7 @@ CardTile::CardTile(const CardTileShown& shown, QWidget* parent) : QWidget(parent
   titleRow->setSpacing(_m.checkGap);
   _check = new CheckCircle(shown.completed, _m.check, this);
   titleRow->addWidget(_check, 0, Qt::AlignTop);
-  _title = new PlainLabel(QString(), TextStyle::bodyLarge, Tone::ink, this);
+  _title = new CardTileTitle(this);
   _title->setObjectName(QStringLiteral("card-title"));
   _title->setWordWrap(true);
   _title->setAttribute(Qt::WA_TransparentForMouseEvents);

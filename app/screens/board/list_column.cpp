@@ -77,7 +77,10 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
                     const QString before = tile->shown().coverImageUrl;
                     tile->setShown(shownOf(card, _labels, _now));
                     if (tile->shown().coverImageUrl != before) loadCover(tile);
-                  }}) {
+                  },
+              // A refresh hands every card again; a tile whose look cannot have changed is left alone.
+              .same = [this](const QuorvelCard& was,
+                             const QuorvelCard& is) { return !_labelsChanged && sameLook(was, is); }}) {
   setObjectName(QStringLiteral("list-column-") + list.id());
   setFixedWidth(_m.width);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -105,6 +108,8 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
 
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("list-cards"));
+  // Tab goes to the tiles themselves; the area scrolls to the one that has the focus.
+  _scroll->setFocusPolicy(Qt::NoFocus);
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(true);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -204,6 +209,9 @@ void ListColumn::setList(const BoardList& list) {
 }
 
 void ListColumn::setReadOnly(bool readOnly) {
+  // Every render of the board says it again; only a change walks the tiles.
+  if (_readOnlyShown && readOnly == _readOnly) return;
+  _readOnlyShown = true;
   _readOnly = readOnly;
   _menu->setVisible(!readOnly);
   _composer->setVisible(!readOnly);
@@ -215,6 +223,18 @@ void ListColumn::setReadOnly(bool readOnly) {
     if (auto* source = tile->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
       source->setEnabled(!readOnly);
   }
+}
+
+bool ListColumn::sameLook(const QuorvelCard& was, const QuorvelCard& is) const {
+  // What shownOf reads, and whether the clock has passed the due date meanwhile.
+  const auto overdue = [](const QuorvelCard& card, const QDateTime& now) {
+    return card.dueDate() && !card.completed() && *card.dueDate() < now;
+  };
+  return was.title() == is.title() && was.completed() == is.completed() && was.coverImageUrl() == is.coverImageUrl() &&
+         was.coverColor() == is.coverColor() && was.labelIds() == is.labelIds() && was.dueDate() == is.dueDate() &&
+         was.repeatRule().has_value() == is.repeatRule().has_value() && was.durationMinutes() == is.durationMinutes() &&
+         was.priority() == is.priority() && was.checklistDone() == is.checklistDone() &&
+         was.checklistTotal() == is.checklistTotal() && overdue(was, _previousNow) == overdue(is, _now);
 }
 
 CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now) {
@@ -243,15 +263,40 @@ CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLa
   return shown;
 }
 
-void ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now) {
+bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now) {
+  _labelsChanged = labels.size() != _labels.size();
+  for (qsizetype i = 0; !_labelsChanged && i < labels.size(); ++i) {
+    const QuorvelLabel& a = labels[i];
+    const QuorvelLabel& b = _labels[i];
+    _labelsChanged = a.id() != b.id() || a.name() != b.name() || a.color() != b.color();
+  }
   _labels = labels;
+  _previousNow = _now.isValid() ? _now : now;
   _now = now;
   // Every kept tile hears its card again (labels and the clock may have changed); a tile whose
   // look is the same rebuilds nothing.
   const KeyedSync sync = _tiles.sync(cards);
   _count->setText(QString::number(_tiles.children().size()));
-  if (sync.made || sync.removed || !sync.moved.isEmpty() || _slots.size() != size_t(_tiles.children().size()) + 1)
+  if (sync.made || sync.removed || !sync.moved.isEmpty() || _slots.size() != size_t(_tiles.children().size()) + 1) {
     placeCards();
+    return true;
+  }
+  return false;
+}
+
+QList<QWidget*> ListColumn::focusOrder() const {
+  QList<QWidget*> order{_menu};
+  const auto tabStops = [&order](QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+      if (widget->focusPolicy() & Qt::TabFocus) order.append(widget);
+    }
+  };
+  for (CardTile* tile : _tiles.children()) {
+    order.append(tile);
+    tabStops(tile);
+  }
+  tabStops(_composer);
+  return order;
 }
 
 CardTile* ListColumn::makeTile(const QuorvelCard& card) {

@@ -75,7 +75,10 @@ public:
 
   void setList(const BoardList& list);
   // The cards shown, in order (the filter may have left some out).
-  void setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
+  // True when tiles came, went or moved.
+  bool setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
+  // What Tab visits in the column, top to bottom: the menu, each tile and its circle, the composer.
+  QList<QWidget*> focusOrder() const;
   void setReadOnly(bool readOnly);
 
   const BoardList& list() const { return _list; }
@@ -93,6 +96,7 @@ private:
   CardTile* makeTile(const QuorvelCard& card);
   void loadCover(CardTile* tile);
   void placeCards();
+  bool sameLook(const QuorvelCard& was, const QuorvelCard& is) const;
   void openComposer();
   void closeComposer();
   void submitComposer();
@@ -107,7 +111,10 @@ private:
   ListColumnMetrics _m;
   QList<QuorvelLabel> _labels;
   QDateTime _now;
+  QDateTime _previousNow;       // of the sync before, for a due date the clock passed
+  bool _labelsChanged = false;  // since the sync before
   bool _readOnly = false;
+  bool _readOnlyShown = false;  // whether the controls show _readOnly yet
   QString _draggedCard;
 
   ElidedLabel* _name;

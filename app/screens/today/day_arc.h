@@ -7,8 +7,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/screens/today/day_arc_geometry.h"
+
 namespace quorvel {
 
+class DayArcCanvas;
+class PlainLabel;
 class UpcomingCard;
 struct DayModel;
 struct ScreenContext;
@@ -23,10 +27,22 @@ public:
   // As the timeline's: the model is shared with the day view, which keeps what it points into.
   void setDay(const QDateTime& date, const QDateTime& now, std::shared_ptr<const DayModel> model);
 
+  QSize sizeHint() const override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
+  void tapped(QPointF at);
+  void placeCaption();
+
   ScreenContext& _context;
   std::function<void(const UpcomingCard&)> _onOpen;
   std::shared_ptr<const DayModel> _model;
+  DayArcMotion _motion;
+  DayArcCanvas* _canvas;
+  PlainLabel* _big;
+  PlainLabel* _small;
 };
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "app/screens/week/week_proposal_model.h"
 
+#include "app/models/board_role.h"
 #include "app/services/date_utils.h"
 #include "app/services/record_facts.h"
 
@@ -7,7 +8,10 @@ namespace quorvel {
 
 WeekPlanStep weekPlanRequest(const std::vector<UpcomingCard>& upcoming, const Availability& availability,
                              const std::vector<CalEvent>& events, const QDateTime& now) {
-  WeekProposal proposal = planWeek(availability, weekCandidates(upcoming, now), events, now, upcoming);
+  // A viewer's card cannot be written: proposing it would only fail the batch at that card.
+  std::vector<UpcomingCard> candidates = weekCandidates(upcoming, now);
+  std::erase_if(candidates, [](const UpcomingCard& card) { return card.role() == BoardRole::viewer; });
+  WeekProposal proposal = planWeek(availability, candidates, events, now, upcoming);
   if (proposal.isEmpty()) return {std::nullopt, QStringLiteral("Alles wat deze week moet staat al ingepland.")};
   return {std::move(proposal), QString()};
 }

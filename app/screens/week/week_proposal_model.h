@@ -16,7 +16,8 @@
 // each move writes and its undo writes back.
 namespace quorvel {
 
-// The proposal for today and the six days after, or the message shown instead of the dialog.
+// The proposal for today and the six days after, or the message shown instead of the dialog. Cards
+// of boards the user only views are left where they are.
 struct WeekPlanStep {
   std::optional<WeekProposal> proposal;
   QString message;

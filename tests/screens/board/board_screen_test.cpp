@@ -6,6 +6,7 @@
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -249,6 +250,95 @@ TEST_F(BoardPage, ABoardWithoutListsHasOneListSlotAndTheComposerAndNSaysToMakeAL
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("list-column-l9")); });
   ASSERT_EQ(writes().size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(writes().front().body).at("name"), "Keuken");
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// What Tab visits from the back button until it comes round again; a control of a column carries
+// the column's list id.
+QStringList boardTabOrder(QWidget* back) {
+  back->setFocus(Qt::TabFocusReason);
+  QStringList visited;
+  for (int i = 0; i < 60; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->objectName() == QStringLiteral("board-back")) break;
+    QString name = focus->objectName();
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+      if (w->objectName().startsWith(QStringLiteral("list-column-"))) {
+        name = w->objectName().mid(QStringLiteral("list-column-").size()) + QLatin1Char('/') + name;
+        break;
+      }
+    }
+    visited.append(name);
+  }
+  return visited;
+}
+
+TEST_F(BoardPage, TabFollowsThePageFromTheTopBarThroughEachColumnToTheNewListsComposer) {
+  open();
+  QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+  settle();
+  const QStringList top{"filter-button", "share-button", "archive-button", "", "filter-chip-due"};
+  EXPECT_EQ(boardTabOrder(key(QStringLiteral("board-back"))),
+            (top + QStringList{"l1/list-menu-button", "l1/card-tile-a", "l1/card-check", "l1/card-tile-b",
+                               "l1/card-check", "l1/card-tile-c", "l1/card-check", "l1/add-card-button",
+                               "l2/list-menu-button", "l2/card-tile-d", "l2/card-check", "l2/add-card-button",
+                               "l3/list-menu-button", "l3/add-card-button", "add-list-button"}));
+
+  // A card and a list that came later, and a list moved first: still the order on screen.
+  serveBoard(boardReply({boardList("l1", 1), boardList("l2", 2), boardList("l3", 0.5)},
+                        {boardCard("a", "l1", 1), boardCard("e", "l1", 1.5), boardCard("d", "l2", 1)}));
+  detach(container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->silentRefresh());
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("card-tile-e")); });
+  settle();
+  EXPECT_EQ(boardTabOrder(key(QStringLiteral("board-back"))),
+            (top + QStringList{"l3/list-menu-button", "l3/add-card-button", "l1/list-menu-button", "l1/card-tile-a",
+                               "l1/card-check", "l1/card-tile-e", "l1/card-check", "l1/add-card-button",
+                               "l2/list-menu-button", "l2/card-tile-d", "l2/card-check", "l2/add-card-button",
+                               "add-list-button"}));
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// Tiles whose card did not change are left alone by a new board, but not when the clock passed
+// their due date or a label changed.
+TEST_F(BoardPage, ANewBoardShowsWhatTheClockAndTheLabelsChangedOnTilesWhoseCardDidNot) {
+  QDateTime now(QDate(2026, 3, 11), QTime(10, 0));
+  container.overrideWith(clockProvider, [&now](Ref&) -> Clock { return [&now] { return now; }; });
+  const std::string due = R"(,"due_date":")" +
+                          QDateTime(QDate(2026, 3, 11), QTime(12, 0)).toUTC().toString(Qt::ISODate).toStdString() +
+                          R"(")";
+  const auto board = [&](const char* labelName) {
+    return boardReply({boardList("l1", 1)},
+                      {boardCard("a", "l1", 1, due), boardCard("b", "l1", 2), boardCard("c", "l1", 3)}, "owner",
+                      std::string(R"([{"id":"g1","board_id":"b1","name":")") + labelName + R"(","color":"#e0643c"}])",
+                      R"([{"card_id":"b","label_id":"g1"}])");
+  };
+  open(board("klus"));
+  auto* a = key<CardTile>(QStringLiteral("card-tile-a"));
+  auto* b = key<CardTile>(QStringLiteral("card-tile-b"));
+  ASSERT_FALSE(a->shown().overdue);
+
+  // Past noon, a change elsewhere on the board renders it again.
+  now = QDateTime(QDate(2026, 3, 11), QTime(13, 0));
+  container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->bumpChecklistCounts(QStringLiteral("c"), 2, 1);
+  settle();
+  EXPECT_TRUE(a->shown().overdue);
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-c"))->shown().checklistTotal, 2);
+
+  serveBoard(board("verf"));
+  detach(container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->silentRefresh());
+  test::waitUntil([&] { return !b->shown().labels.isEmpty() && b->shown().labels[0].name == QStringLiteral("verf"); });
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-b")), b);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "tests/screens/boards/boards_fixture.h"
 
 #include "app/screens/board/board_screen.h"
+#include "app/screens/calendar/calendar_screen.h"
 #include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/today/today_screen.h"
 #include "app/shell/app_actions.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -210,9 +212,7 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* page;
     const char* title;
   };
-  for (const Case& c :
-       {Case{"search-button", "search-page", "Zoeken"}, Case{"calendar-button", "calendar-page", "Kalender"},
-        Case{"today-button", "today-page", "Vandaag"}}) {
+  for (const Case& c : {Case{"search-button", "search-page", "Zoeken"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
@@ -229,6 +229,22 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
   auto* inbox = key<InboxScreen>(QStringLiteral("inbox-page"));
   EXPECT_TRUE(frame->navigator().isTop(Route::of(inbox)));
   QTest::mouseClick(test::byKey<QAbstractButton>(inbox, QStringLiteral("inbox-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
+
+  // "Vandaag" opens the today page, and its back button comes home.
+  click(QStringLiteral("today-button"));
+  auto* today = key<TodayScreen>(QStringLiteral("today-page"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(today)));
+  QTest::mouseClick(test::byKey<QAbstractButton>(today, QStringLiteral("today-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
+
+  // The calendar control opens the month calendar, and its back button comes home.
+  click(QStringLiteral("calendar-button"));
+  auto* calendar = key<CalendarScreen>(QStringLiteral("calendar-page"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(calendar)));
+  QTest::mouseClick(test::byKey<QAbstractButton>(calendar, QStringLiteral("calendar-back")), Qt::LeftButton);
   EXPECT_EQ(frame->navigator().routes().size(), 1);
   test::flushDeletes();
 
@@ -293,7 +309,7 @@ TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndN
   // Covered by a page, then by a dialog: nothing.
   click(QStringLiteral("calendar-button"));
   timers.advance(60s);
-  click(QStringLiteral("page-back"));
+  click(QStringLiteral("calendar-back"));
   click(QStringLiteral("new-board-tile"));
   timers.advance(60s);
   QTest::keyClick(key(QStringLiteral("new-board-name"))->findChild<QLineEdit*>(), Qt::Key_Escape);

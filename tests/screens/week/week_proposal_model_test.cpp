@@ -106,6 +106,13 @@ TEST(WeekPlanRequest, SaysAllIsPlannedWithoutCandidatesAndOtherwiseProposes) {
   EXPECT_TRUE(full.proposal->moves.empty());
   ASSERT_EQ(full.proposal->unplaced.size(), 1u);
   EXPECT_EQ(weekProposalIntro(int(full.proposal->moves.size())), "Er past niets meer in de vrije tijd die je hebt.");
+
+  // A card of a board the user only views is neither moved nor listed as not fitting.
+  UpcomingCard::Fields viewed = makeCard({.id = "v", .due = local(2026, 12, 18, 17), .minutes = 60}).fields();
+  viewed.role = BoardRole::viewer;
+  const WeekPlanStep onlyViewed = weekPlanRequest({UpcomingCard(viewed)}, hours, noEvents, now);
+  EXPECT_FALSE(onlyViewed.proposal);
+  EXPECT_EQ(onlyViewed.message, "Alles wat deze week moet staat al ingepland.");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/models/checklist_item.h"
+#include "platform/export.h"
+
+#include <QAbstractButton>
+
+namespace quorvel {
+
+// A dense checklist row: a box in the accent colour, then the item's text; a done item is muted
+// and struck through. It shows the item it is given; a click only asks for the change.
+class QUORVEL_EXPORT FocusCheckRow final : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit FocusCheckRow(const ChecklistItem& item, QWidget* parent = nullptr);
+
+  void setItem(const ChecklistItem& item);
+  const ChecklistItem& item() const { return _item; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void nextCheckState() override {}
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  QFont textFontOf() const;
+
+  ChecklistItem _item;
+  bool _keyboardFocus = false;
+};
+
+}  // namespace quorvel

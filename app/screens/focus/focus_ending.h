@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/models/focus_session.h"
+#include "app/shell/screen_context.h"
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+namespace quorvel {
+
+// The longest period recorded for one session, and the shortest one worth sending.
+inline constexpr qint64 kFocusLongestSeconds = 8 * 3600;
+inline constexpr qint64 kFocusShortestSeconds = 10;
+
+// How an ending went. Only `failed` leaves the session running; `cardGone` means the server no
+// longer knows the card, so the session was dropped without recording its time.
+enum class FocusEndKind { recorded, tooShort, cardGone, failed };
+
+struct FocusEnd {
+  FocusEndKind kind = FocusEndKind::failed;
+  qint64 seconds = 0;  // what was (or would have been) recorded
+  bool ended() const { return kind != FocusEndKind::failed; }
+  bool operator==(const FocusEnd&) const = default;
+};
+
+// The whole seconds a session has run by `now`, at most 8 hours.
+QUORVEL_EXPORT qint64 focusRecordedSeconds(const FocusSession& session, const QDateTime& now);
+
+// Records the session's time on its card (unless it is too short) and ends the session. A refusal
+// shows "De tijd bewaren is niet gelukt. Probeer het zo nog eens." and keeps the session; a card the
+// server no longer has ends it without recording. Other failures of the request count as refusals.
+QUORVEL_EXPORT QCoro::Task<FocusEnd> endFocusSession(ScreenContext context, FocusSession session, QDateTime now);
+
+// What the user reads after an ending from the focus screen.
+enum class FocusCompletion { none, completed, failed };
+QUORVEL_EXPORT QString focusEndMessage(const FocusEnd& end, FocusCompletion completion);
+
+QUORVEL_EXPORT extern const QString kFocusSaveFailed;
+QUORVEL_EXPORT extern const QString kFocusCardGone;
+QUORVEL_EXPORT extern const QString kFocusDroppedUnsaved;
+
+}  // namespace quorvel

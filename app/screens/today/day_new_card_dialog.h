@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QCoro/QCoroTask>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+namespace quorvel {
+
+class Navigator;
+
+struct DayNewCard {
+  int minutes = 30;
+  QString text;  // as typed, possibly empty
+};
+
+// "Nieuwe kaart om 14:00": a text and a length for a card at a tapped minute. None when cancelled.
+QUORVEL_EXPORT QCoro::Task<std::optional<DayNewCard>> showDayNewCardDialog(Navigator& navigator, int minute);
+
+}  // namespace quorvel
+
+Q_DECLARE_METATYPE(quorvel::DayNewCard)

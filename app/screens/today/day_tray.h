@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/models/upcoming_card.h"
+#include "app/widgets/keyed_children.h"
+#include "platform/export.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quorvel {
+
+class DayTrayRow;
+class DayTrayHeader;
+
+struct DayTrayActions {
+  std::function<void()> onToggle;
+  std::function<void(const UpcomingCard&)> onPlan;
+  std::function<void(const UpcomingCard&)> onComplete;
+};
+
+// "Nog in te plannen": the day's deadline cards without a time, below the timeline.
+class QUORVEL_EXPORT DayTray final : public QWidget {
+  Q_OBJECT
+public:
+  explicit DayTray(DayTrayActions actions, QWidget* parent = nullptr);
+  ~DayTray() override;
+
+  // The cards in the agenda's order, the day shown, whether the list is open and the most height
+  // the tray may take.
+  void setCards(const std::vector<UpcomingCard>& cards, const QDateTime& day, bool open, int heightLimit);
+  bool isOpen() const { return _open; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  void placeList();
+
+  DayTrayActions _actions;
+  bool _open = false;
+  int _limit = 120;
+  DayTrayHeader* _header;
+  QScrollArea* _scroll;
+  QWidget* _list;
+  QVBoxLayout* _rows;
+  std::unique_ptr<KeyedChildren<UpcomingCard, DayTrayRow>> _children;
+};
+
+}  // namespace quorvel

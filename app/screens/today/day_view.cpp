@@ -1,0 +1,577 @@
+#include "app/screens/today/day_view.h"
+
+#include "app/input/text_field_focus.h"
+#include "app/screens/availability/availability_dialog.h"
+#include "app/screens/calendars/calendars_dialog.h"
+#include "app/screens/calendars/event_details.h"
+#include "app/screens/today/day_actions.h"
+#include "app/screens/today/day_arc.h"
+#include "app/screens/today/day_briefing_view.h"
+#include "app/screens/today/day_new_card_dialog.h"
+#include "app/screens/today/day_plan_requests.h"
+#include "app/screens/today/day_timeline.h"
+#include "app/screens/today/day_tray.h"
+#include "app/screens/today/day_view_model.h"
+#include "app/screens/today/overload_banner.h"
+#include "app/screens/today/plan_dialog.h"
+#include "app/screens/today/proposal_dialog.h"
+#include "app/services/date_utils.h"
+#include "app/shell/auto_refresh.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/run_from_ui.h"
+#include "app/shell/screen_context.h"
+#include "app/shell/screen_openers.h"
+#include "app/state/agenda_provider.h"
+#include "app/state/availability_provider.h"
+#include "app/state/briefing_folded_provider.h"
+#include "app/state/energy_today_provider.h"
+#include "app/state/events_provider.h"
+#include "app/state/upcoming_cards_provider.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/board_color.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/failure_text.h"
+#include "app/widgets/flow_layout.h"
+#include "app/widgets/keyed_children.h"
+#include "app/widgets/option_chip.h"
+#include "app/widgets/pickers.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quorvel_spinner.h"
+#include "platform/async_value.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+struct DayViewMetrics {
+  int spinner = 40;
+  int margin = 16;
+  int navGap = 4;
+  int navIcon = 18;
+  int toolIcon = 20;
+  double summaryText = 12;
+  int summaryInset = 4;
+  int summaryGap = 8;
+  int pillGap = 6;
+  int allDayGap = 8;
+  int bannerGap = 10;
+  int partGap = 8;
+  double briefingShare = 0.42;
+  double trayShare = 0.36;
+  int trayMin = 120;
+  int pillPaddingX = 10;
+  int pillPaddingY = 4;
+  int pillDot = 8;
+  int pillDotGap = 6;
+  double pillText = 11;
+  double pillOutline = 0.6;
+};
+constexpr DayViewMetrics kDayView;
+constexpr std::chrono::seconds kDayViewInterval{60};
+
+// Everything one build computes from, and the model that points into it: the timeline, the arc
+// and the actions share it through an aliasing pointer, so nothing they hold dangles.
+struct DayViewData {
+  std::vector<UpcomingCard> cards;
+  std::vector<CalEvent> events;
+  std::vector<UpcomingCard> upcoming;
+  DayModel model;
+};
+
+template <typename T>
+std::vector<T> dayViewList(const std::optional<QList<T>>& list) {
+  if (!list) return {};
+  return std::vector<T>(list->begin(), list->end());
+}
+
+QCoro::Task<void> dayViewRefresh(ProviderContainer& state, QDateTime day) {
+  state.invalidate(eventsProvider);
+  const auto agenda = state.notifier(agendaProvider(day));
+  co_await agenda->silentRefresh();
+}
+
+QFont dayViewSmall(double size) { return textFont(TextStyle::small, size); }
+
+// "Hele dag · Titel": an outlined pill with the event's colour; a tap shows the event.
+class DayAllDayPill final : public QAbstractButton {
+public:
+  explicit DayAllDayPill(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  void setEvent(const CalEvent& event) {
+    setObjectName(QStringLiteral("all-day-") + event.calendarId() + QStringLiteral("-") + event.uid());
+    _color = boardColorOf(event.color());
+    setText(QStringLiteral("Hele dag · ") + event.title());
+    updateGeometry();
+    update();
+  }
+  QSize sizeHint() const override {
+    const QFontMetricsF metrics(dayViewSmall(kDayView.pillText));
+    return {int(std::ceil(2 * kDayView.pillPaddingX + kDayView.pillDot + kDayView.pillDotGap +
+                          metrics.horizontalAdvance(text()))),
+            int(std::ceil(2 * kDayView.pillPaddingY + std::max<double>(metrics.height(), kDayView.pillDot)))};
+  }
+  QSize minimumSizeHint() const override { return {2 * kDayView.pillPaddingX + kDayView.pillDot, sizeHint().height()}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = shape.height() / 2;
+    p.setPen(QPen(withOpacity(palette.muted, kDayView.pillOutline), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(shape, radius, radius);
+    const double middle = height() / 2.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(_color);
+    p.drawEllipse(QRectF(kDayView.pillPaddingX, middle - kDayView.pillDot / 2.0, kDayView.pillDot, kDayView.pillDot));
+    const QFont font = dayViewSmall(kDayView.pillText);
+    const double x = kDayView.pillPaddingX + kDayView.pillDot + kDayView.pillDotGap;
+    const double w = std::max(0.0, width() - x - kDayView.pillPaddingX);
+    p.setFont(font);
+    p.setPen(palette.muted);
+    p.drawText(QRectF(x, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(font).elidedText(text(), Qt::ElideRight, w));
+  }
+
+private:
+  QColor _color;
+};
+
+QString dayViewEventKey(const CalEvent& event) { return event.calendarId() + QStringLiteral("-") + event.uid(); }
+
+}  // namespace
+
+// The day's all-day events as wrapping pills.
+class DayView::AllDayRow final : public QWidget {
+public:
+  AllDayRow(std::function<void(const CalEvent&)> onTap, QWidget* parent)
+      : QWidget(parent),
+        _onTap(std::move(onTap)),
+        _pills({.key = &dayViewEventKey,
+                .make = [this](const CalEvent& event) { return makePill(event); },
+                .update = [](DayAllDayPill* pill, const CalEvent& event) { pill->setEvent(event); }}) {
+    setObjectName(QStringLiteral("all-day-row"));
+    _pills.setLayout(new FlowLayout(kDayView.pillGap, kDayView.pillGap, this));
+  }
+  void setEvents(const std::vector<const CalEvent*>& events) {
+    QList<CalEvent> records;
+    records.reserve(qsizetype(events.size()));
+    for (const CalEvent* event : events) records.append(*event);
+    _pills.sync(records);
+    setVisible(!records.isEmpty());
+  }
+
+private:
+  DayAllDayPill* makePill(const CalEvent& event) {
+    auto* pill = new DayAllDayPill(this);
+    pill->setEvent(event);
+    const QString key = dayViewEventKey(event);
+    connect(pill, &QAbstractButton::clicked, this, [this, key] {
+      if (const CalEvent* shown = _pills.record(key)) _onTap(*shown);
+    });
+    return pill;
+  }
+
+  std::function<void(const CalEvent&)> _onTap;
+  KeyedChildren<CalEvent, DayAllDayPill> _pills;
+};
+
+DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(const QDateTime&)> onDateChanged,
+                 QWidget* parent)
+    : QWidget(parent),
+      _context(context),
+      _date(dateOnly(date)),
+      _onDateChanged(std::move(onDateChanged)),
+      _now(context.now()) {
+  setObjectName(QStringLiteral("day-view"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kDayView.margin, 0, kDayView.margin, 0);
+  column->setSpacing(kDayView.partGap);
+
+  auto* nav = new QHBoxLayout;
+  nav->setSpacing(kDayView.navGap);
+  auto* previous = new Button(Icon::caretLeft, QStringLiteral("Vorige dag"), this);
+  previous->setObjectName(QStringLiteral("day-previous"));
+  previous->setMetrics({.paddingX = 6, .paddingY = 6, .iconSize = double(kDayView.navIcon)});
+  previous->setTone(Tone::ink);
+  nav->addWidget(previous);
+  _dayLabel = new Button(ButtonKind::text, QString(), this);
+  _dayLabel->setObjectName(QStringLiteral("day-label"));
+  _dayLabel->setTone(Tone::ink);
+  nav->addWidget(_dayLabel);
+  auto* next = new Button(Icon::caretRight, QStringLiteral("Volgende dag"), this);
+  next->setObjectName(QStringLiteral("day-next"));
+  next->setMetrics({.paddingX = 6, .paddingY = 6, .iconSize = double(kDayView.navIcon)});
+  next->setTone(Tone::ink);
+  nav->addWidget(next);
+  nav->addStretch(1);
+  _todayChip = new OptionChip(QStringLiteral("Vandaag"), false, std::nullopt, this);
+  _todayChip->setObjectName(QStringLiteral("day-today"));
+  nav->addWidget(_todayChip);
+  auto* calendars = new Button(Icon::calendar, QStringLiteral("Agenda's"), this);
+  calendars->setObjectName(QStringLiteral("calendars-button"));
+  calendars->setMetrics({.paddingX = 6, .paddingY = 6, .iconSize = double(kDayView.toolIcon)});
+  calendars->setTone(Tone::muted);
+  nav->addWidget(calendars);
+  auto* availability = new Button(Icon::clock, QStringLiteral("Tijd voor taken"), this);
+  availability->setObjectName(QStringLiteral("availability-button"));
+  availability->setMetrics({.paddingX = 6, .paddingY = 6, .iconSize = double(kDayView.toolIcon)});
+  availability->setTone(Tone::muted);
+  nav->addWidget(availability);
+  column->addLayout(nav);
+
+  _body = new QStackedWidget(this);
+  auto* loading = new QWidget(_body);
+  auto* loadingLayout = new QVBoxLayout(loading);
+  auto* spinner = new QuorvelSpinner(kDayView.spinner, std::nullopt, loading);
+  spinner->setObjectName(QStringLiteral("day-loading"));
+  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+  _body->addWidget(loading);
+  _error = new PlainLabel(QString(), TextStyle::body, Tone::muted, _body);
+  _error->setObjectName(QStringLiteral("day-error"));
+  _error->setAlignment(Qt::AlignCenter);
+  _error->setWordWrap(true);
+  _body->addWidget(_error);
+
+  _column = new QWidget(_body);
+  _column->installEventFilter(this);
+  auto* day = new QVBoxLayout(_column);
+  day->setContentsMargins(0, 0, 0, 0);
+  day->setSpacing(0);
+  _summary = new PlainLabel(QString(), TextStyle::small, Tone::muted, _column);
+  _summary->setObjectName(QStringLiteral("day-summary"));
+  _summary->setFont(dayViewSmall(kDayView.summaryText));
+  _summary->setContentsMargins(kDayView.summaryInset, 0, 0, 0);
+  day->addWidget(_summary);
+  day->addSpacing(kDayView.summaryGap);
+  _allDay = new AllDayRow([this](const CalEvent& event) { openEvent(event); }, _column);
+  _allDay->setContentsMargins(0, 0, 0, kDayView.allDayGap);
+  day->addWidget(_allDay);
+  _banner = new OverloadBanner(_column);
+  day->addWidget(_banner);
+  day->addSpacing(kDayView.bannerGap);
+  _arc = new DayArc(
+      _context, [this](const UpcomingCard& card) { openCard(card); }, _column);
+  day->addWidget(_arc);
+  _briefing =
+      new DayBriefing({.onFold = [this](bool folded) { _context.state.notifier(briefingFoldedProvider)->set(folded); },
+                       .onEnergy = [this](int level) { _context.state.notifier(energyTodayProvider)->set(level); },
+                       .onPick = [this](const FocusPick& pick) { openCard(pick.card); },
+                       .onPlanFocus = [this] { detach(planFocus(), "planning the focus"); },
+                       .onReplan = [this] { detach(replan(), "replanning the day"); },
+                       .onCloseDay = [this] { detach(closeDay(), "closing the day"); }});
+  _briefingScroll = new QScrollArea(_column);
+  _briefingScroll->setObjectName(QStringLiteral("briefing-scroll"));
+  _briefingScroll->setFrameShape(QFrame::NoFrame);
+  _briefingScroll->setWidgetResizable(true);
+  _briefingScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _briefingScroll->viewport()->setAutoFillBackground(false);
+  _briefingScroll->setWidget(_briefing);
+  day->addWidget(_briefingScroll);
+  day->addSpacing(kDayView.partGap);
+  _timeline = new DayTimeline(
+      _context,
+      {.onEvent = [this](const CalEvent& event) { openEvent(event); },
+       .onOpen = [this](const UpcomingCard& card) { openCard(card); },
+       .onToggle = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); },
+       .onChange = [this](const UpcomingCard& card, int start, int minutes) { change(card, start, minutes); },
+       .onNewAt = [this](int minute) { detach(newAt(minute), "a new card at a time"); }},
+      _column);
+  day->addWidget(_timeline, 1);
+  _tray =
+      new DayTray({.onToggle =
+                       [this] {
+                         if (_model) _trayOpen.toggle(int(_model->agenda.due.size()));
+                         rebuild();
+                       },
+                   .onPlan = [this](const UpcomingCard& card) { detach(planFromTray(card), "planning a tray card"); },
+                   .onComplete = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); }},
+                  _column);
+  day->addWidget(_tray);
+  _body->addWidget(_column);
+  column->addWidget(_body, 1);
+
+  connect(previous, &QAbstractButton::clicked, this, [this] { go(-1); });
+  connect(next, &QAbstractButton::clicked, this, [this] { go(1); });
+  connect(_dayLabel, &QAbstractButton::clicked, this, [this] { detach(pickDay(), "picking a day"); });
+  connect(_todayChip, &OptionChip::tapped, this, [this] { _onDateChanged(dateOnly(_now)); });
+  connect(calendars, &QAbstractButton::clicked, this, [this] { detach(showCalendarsDialog(_context)); });
+  connect(availability, &QAbstractButton::clicked, this, [this] {
+    const AsyncValue<Availability> shown = _context.state.read(availabilityProvider);
+    detach(showAvailabilityDialog(_context, shown.currentValueOrNone().value_or(defaultAvailability())));
+  });
+
+  // The one timer of the view: the current time, and the background refresh when it may run.
+  ProviderContainer& state = _context.state;
+  _refresh = new AutoRefresh(this,
+                             {.interval = kDayViewInterval,
+                              .onRefresh = [this, &state]() -> QCoro::Task<void> {
+                                _now = _context.now();
+                                rebuild();
+                                if (isTypingInTextField()) return []() -> QCoro::Task<void> { co_return; }();
+                                return dayViewRefresh(state, _date);
+                              },
+                              .onlyWhenRouteCurrent = true},
+                             _context.lifecycle, _context.timers);
+
+  _availability = state.listen(availabilityProvider, [this](const auto&) { rebuild(); });
+  _upcoming = state.listen(upcomingCardsProvider, [this](const auto&) { rebuild(); });
+  _energy = state.listen(energyTodayProvider, [this](const auto&) { rebuild(); });
+  _folded = state.listen(briefingFoldedProvider, [this](const auto&) { rebuild(); });
+  follow();
+}
+
+DayView::~DayView() {
+  _agenda = Subscription();
+  _events = Subscription();
+  _availability = Subscription();
+  _upcoming = Subscription();
+  _energy = Subscription();
+  _folded = Subscription();
+  // While the context and the model still stand: the parts that hold them go first.
+  delete _body;
+}
+
+void DayView::setDate(const QDateTime& date) {
+  const QDateTime day = dateOnly(date);
+  if (day == _date) return;
+  _date = day;
+  follow();
+}
+
+void DayView::follow() {
+  ProviderContainer& state = _context.state;
+  const auto [from, to] = eventsRange(_date);
+  _agenda = state.listen(agendaProvider(_date), [this](const auto&) { rebuild(); });
+  _events = state.listen(eventsProvider(DateWindow{from, to}), [this](const auto&) { rebuild(); });
+  rebuild();
+}
+
+void DayView::rebuild() {
+  ProviderContainer& state = _context.state;
+  _dayLabel->setText(formatDutch(_date, QStringLiteral("EEEE d MMMM")));
+  _todayChip->setVisible(_date.date() != _now.toLocalTime().date());
+  const AsyncValue<QList<UpcomingCard>> agenda = state.read(agendaProvider(_date));
+  if (agenda.isError() || !agenda.hasValue()) {
+    _model.reset();
+    if (agenda.isError()) {
+      _error->setText(QStringLiteral("Kon de dag niet laden: ") + failureText(agenda.failure()));
+      _body->setCurrentWidget(_error);
+    } else {
+      _body->setCurrentIndex(0);
+    }
+    return;
+  }
+  const auto [from, to] = eventsRange(_date);
+  auto data = std::make_shared<DayViewData>();
+  data->cards = dayViewList(agenda.currentValueOrNone());
+  data->events = dayViewList(state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
+  data->upcoming = dayViewList(state.read(upcomingCardsProvider).currentValueOrNone());
+  data->model = dayModelFor({.date = _date,
+                             .now = _now,
+                             .dayCards = data->cards,
+                             .events = data->events,
+                             .upcoming = data->upcoming,
+                             .availability = state.read(availabilityProvider).currentValueOrNone(),
+                             .energy = state.read(energyTodayProvider),
+                             .briefingFolded = state.read(briefingFoldedProvider)});
+  const std::shared_ptr<const DayModel> model(data, &data->model);
+  _model = model;
+  renderDay(model);
+  _body->setCurrentWidget(_column);
+  if (_scrolledDay != _date) {
+    _scrolledDay = _date;
+    QTimer::singleShot(0, _timeline, [this] {
+      if (isVisible()) _timeline->scrollToStart();
+    });
+  }
+}
+
+void DayView::renderDay(const std::shared_ptr<const DayModel>& model) {
+  const DayModel& m = *model;
+  _summary->setText(m.summary);
+  _allDay->setEvents(m.allDay);
+  if (m.overload) {
+    std::function<void()> tap;
+    if (const std::optional<QDateTime> day = m.overload->day) tap = [this, day = *day] { _onDateChanged(day); };
+    _banner->setWarning(m.overload->message, std::move(tap));
+  }
+  _banner->setVisible(m.overload.has_value());
+  const bool folded = _context.state.read(briefingFoldedProvider);
+  _arc->setVisible(!folded);
+  _arc->setDay(_date, _now, model);
+  _briefing->setInput({.load = m.load,
+                       .isToday = m.isToday,
+                       .evening = m.evening,
+                       .folded = folded,
+                       .picks = m.focusPicks,
+                       .canPlanPicks = m.picksNeedTime,
+                       .energy = _context.state.read(energyTodayProvider),
+                       .doneToday = m.doneToday,
+                       .openCount = m.agenda.openCount,
+                       .tomorrow = m.tomorrowLoad});
+  _timeline->setDay(_date, _now, model);
+  _tray->setVisible(!m.agenda.due.empty());
+  placeLimits();
+}
+
+void DayView::placeLimits() {
+  const int h = _column->height();
+  _briefingScroll->setMaximumHeight(int(kDayView.briefingShare * h));
+  _briefingScroll->setMinimumHeight(std::min(_briefing->sizeHint().height(), int(kDayView.briefingShare * h)));
+  if (_model && !_model->agenda.due.empty()) {
+    const int count = int(_model->agenda.due.size());
+    _tray->setCards(_model->agenda.due, _date, _trayOpen.isOpen(count),
+                    std::max(int(kDayView.trayShare * h), kDayView.trayMin));
+  }
+}
+
+bool DayView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _column && event->type() == QEvent::Resize) placeLimits();
+  return QWidget::eventFilter(watched, event);
+}
+
+void DayView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!_wasHidden) return;
+  // The minute timer stood still while the page was covered.
+  _wasHidden = false;
+  _now = _context.now();
+  rebuild();
+}
+
+void DayView::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) _wasHidden = true;
+}
+
+void DayView::go(int days) { _onDateChanged(stepDay(_date, days)); }
+
+DayWrites DayView::writes() const {
+  return {.state = _context.state, .messages = &_context.messages, .day = _date, .now = _now};
+}
+
+void DayView::openCard(const UpcomingCard& card) { openCardSheet(_context, this, card.boardId(), card.card().id()); }
+
+void DayView::openEvent(const CalEvent& event) { detach(showEventDetails(_context, event), "showing an event"); }
+
+void DayView::change(const UpcomingCard& card, int start, int minutes) {
+  runFromUi(this, _context.messages, QString(), scheduleOnDay(writes(), card, start, minutes, movedLabel(start)),
+            "moving a block");
+}
+
+QCoro::Task<void> DayView::pickDay() {
+  QPointer<DayView> self(this);
+  const std::optional<QDate> day = co_await _context.pickers.date(_dayLabel, pickerStartDate(_date));
+  if (!self || !day) co_return;
+  _onDateChanged(dateOnly(QDateTime(*day, QTime(0, 0))));
+}
+
+QCoro::Task<void> DayView::newAt(int minute) {
+  QPointer<DayView> self(this);
+  const std::optional<DayNewCard> result = co_await showDayNewCardDialog(_context.navigator, minute);
+  if (!self || !result) co_return;
+  detach(addOnDay(writes(), minute, result->minutes, result->text), "adding a card at a time");
+}
+
+QCoro::Task<void> DayView::planFromTray(UpcomingCard card) {
+  QPointer<DayView> self(this);
+  if (card.role() == BoardRole::viewer) {
+    openCard(card);
+    co_return;
+  }
+  const std::shared_ptr<const DayModel> model = _model;
+  if (!model) co_return;
+  const int minutes = card.card().durationMinutes().value_or(30);
+  const AsyncValue<Availability> shown = _context.state.read(availabilityProvider);
+  const auto [from, to] = eventsRange(_date);
+  const std::vector<CalEvent> events =
+      dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
+  const std::optional<int> suggestion = traySuggestion(model->layout.blocks, _date, minutes, events, _now,
+                                                       shown.currentValueOrNone().value_or(defaultAvailability()));
+  const std::optional<PlanDialogResult> chosen = co_await showPlanDialog(_context, card, suggestion);
+  if (!self || !chosen) co_return;
+  runFromUi(this, _context.messages, QString(),
+            scheduleOnDay(writes(), card, chosen->minute, chosen->minutes, plannedAtLabel(chosen->minute)),
+            "planning a tray card");
+}
+
+QCoro::Task<void> DayView::replan() {
+  QPointer<DayView> self(this);
+  const std::shared_ptr<const DayModel> model = _model;
+  if (!model) co_return;
+  const auto [from, to] = eventsRange(_date);
+  const std::vector<CalEvent> events =
+      dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
+  const DayPlanStep step =
+      replanRequest(model->agenda, model->availability, _context.state.read(energyTodayProvider), events, _date, _now);
+  if (!step.proposal) {
+    if (!step.message.isEmpty()) writes().say(step.message);
+    co_return;
+  }
+  const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);
+  if (!self || !confirmed) co_return;
+  detach(applyDayPlan(writes(), step.proposal->undoLabel, step.proposal->moves, step.proposal->postponed),
+         "replanning the day");
+}
+
+QCoro::Task<void> DayView::planFocus() {
+  QPointer<DayView> self(this);
+  const std::shared_ptr<const DayModel> model = _model;
+  if (!model) co_return;
+  const auto [from, to] = eventsRange(_date);
+  const std::vector<CalEvent> events =
+      dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
+  const DayPlanStep step = focusRequest(model->focusPicks, model->agenda, model->availability, events, _date, _now);
+  if (!step.proposal) {
+    if (!step.message.isEmpty()) writes().say(step.message);
+    co_return;
+  }
+  const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);
+  if (!self || !confirmed) co_return;
+  detach(applyDayPlan(writes(), step.proposal->undoLabel, step.proposal->moves, step.proposal->postponed),
+         "planning the focus");
+}
+
+QCoro::Task<void> DayView::closeDay() {
+  QPointer<DayView> self(this);
+  const std::shared_ptr<const DayModel> model = _model;
+  if (!model) co_return;
+  const DayPlanStep step = closeDayRequest(model->agenda);
+  if (!step.proposal) {
+    if (!step.message.isEmpty()) writes().say(step.message);
+    co_return;
+  }
+  const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);
+  if (!self || !confirmed) co_return;
+  detach(applyDayPlan(writes(), step.proposal->undoLabel, step.proposal->moves, step.proposal->postponed),
+         "closing the day");
+}
+
+}  // namespace quorvel

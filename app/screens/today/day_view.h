@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/screens/today/tray_model.h"
+#include "platform/export.h"
+#include "platform/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QStackedWidget;
+class QScrollArea;
+
+namespace quorvel {
+
+class AutoRefresh;
+class Button;
+class CalEvent;
+class DayArc;
+class DayBriefing;
+class DayTimeline;
+class DayTray;
+class OptionChip;
+class OverloadBanner;
+class PlainLabel;
+class UpcomingCard;
+struct DayModel;
+struct DayWrites;
+struct FocusPick;
+struct ScreenContext;
+
+// One day of the "Vandaag" page: its navigation, summary, all-day events, the warning of an
+// over-full day, the arc, the briefing, the hour timeline and the tray of cards still to plan.
+// It owns no data: it follows the day's holders and computes what it shows at each change, with
+// its own current time, renewed every minute by its one timer.
+class QUORVEL_EXPORT DayView final : public QWidget {
+  Q_OBJECT
+public:
+  // `onDateChanged` asks the owner to show another day; the owner answers with setDate.
+  DayView(ScreenContext& context, QDateTime date, std::function<void(const QDateTime&)> onDateChanged,
+          QWidget* parent = nullptr);
+  ~DayView() override;
+
+  void setDate(const QDateTime& date);
+  const QDateTime& date() const { return _date; }
+  const QDateTime& now() const { return _now; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  class AllDayRow;
+
+  void follow();
+  void rebuild();
+  void renderDay(const std::shared_ptr<const DayModel>& model);
+  void placeLimits();
+  void go(int days);
+  DayWrites writes() const;
+  void openCard(const UpcomingCard& card);
+  void openEvent(const CalEvent& event);
+  void change(const UpcomingCard& card, int start, int minutes);
+
+  QCoro::Task<void> pickDay();
+  QCoro::Task<void> newAt(int minute);
+  QCoro::Task<void> planFromTray(UpcomingCard card);
+  QCoro::Task<void> replan();
+  QCoro::Task<void> planFocus();
+  QCoro::Task<void> closeDay();
+
+  ScreenContext& _context;
+  QDateTime _date;
+  std::function<void(const QDateTime&)> _onDateChanged;
+  QDateTime _now;
+  TrayOpenState _trayOpen;
+  std::optional<QDateTime> _scrolledDay;
+  bool _wasHidden = false;
+  std::shared_ptr<const DayModel> _model;
+
+  Button* _dayLabel;
+  OptionChip* _todayChip;
+  QStackedWidget* _body;
+  PlainLabel* _error;
+  QWidget* _column;
+  PlainLabel* _summary;
+  AllDayRow* _allDay;
+  OverloadBanner* _banner;
+  DayArc* _arc;
+  QScrollArea* _briefingScroll;
+  DayBriefing* _briefing;
+  DayTimeline* _timeline;
+  DayTray* _tray;
+  AutoRefresh* _refresh;
+  // After the widgets they touch, so they end first.
+  Subscription _agenda;
+  Subscription _events;
+  Subscription _availability;
+  Subscription _upcoming;
+  Subscription _energy;
+  Subscription _folded;
+};
+
+}  // namespace quorvel

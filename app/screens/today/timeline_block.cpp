@@ -1,0 +1,232 @@
+#include "app/screens/today/timeline_block.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <functional>
+
+#include "app/screens/today/timeline_geometry.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/ink_check.h"
+#include "app/widgets/kit_paint.h"
+
+namespace quorvel {
+
+namespace {
+
+// The completion circle taking its own clicks, so a press on it never reaches the block or its
+// drag; one widget, as a block's paint pays for every child it has.
+class TimelineBlockCheck final : public InkCheck {
+public:
+  TimelineBlockCheck(bool done, double size, std::function<void()> clicked, QWidget* parent)
+      : InkCheck(done, size, parent), _clicked(std::move(clicked)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+  }
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    _pressed = event->button() == Qt::LeftButton;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const bool click = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    _pressed = false;
+    if (click) _clicked();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      _clicked();
+      return;
+    }
+    InkCheck::keyPressEvent(event);
+  }
+
+private:
+  std::function<void()> _clicked;
+  bool _pressed = false;
+};
+
+QFont timelineBlockTitleFont(const TimelineBlockMetrics& m, bool completed) {
+  QFont font = familyFont(sansFamily(), m.titleSize, QFont::Medium);
+  if (completed) font.setStrikeOut(true);
+  return font;
+}
+
+}  // namespace
+
+TimelineBlock::TimelineBlock(const TimelineBlockShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
+  setFocusPolicy(Qt::TabFocus);
+  setCursor(Qt::PointingHandCursor);
+  _check = new TimelineBlockCheck(
+      shown.completed, _m.check,
+      [this] {
+        if (_shown.editable && !_shown.dragged) emit toggled();
+      },
+      this);
+  _check->setFixedSize(int(std::ceil(_m.check)), int(std::ceil(_m.check)));
+  _zone = new QWidget(this);
+  _zone->setCursor(Qt::SizeVerCursor);
+  apply();
+}
+
+TimelineBlock::~TimelineBlock() = default;
+
+void TimelineBlock::setShown(const TimelineBlockShown& shown) {
+  if (shown == _shown) return;
+  _shown = shown;
+  apply();
+}
+
+void TimelineBlock::apply() {
+  const TimelineBlockShown& shown = _shown;
+  setObjectName(QStringLiteral("block-") + shown.id);
+  setAccessibleName(shown.title);
+  _check->setObjectName(QStringLiteral("block-check-") + shown.id);
+  _check->setAccessibleName(shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
+  _zone->setObjectName(QStringLiteral("resize-") + shown.id);
+  _check->setDone(shown.completed);
+  placeParts();
+  update();
+}
+
+void TimelineBlock::placeParts() {
+  const BlockParts parts =
+      blockParts(itemHeight(_shown.minutes), _shown.editable, _shown.highPriority, _shown.placedStart);
+  _check->setVisible(parts.check);
+  _check->move(int(_m.paddingLeft), int(parts.topPadding));
+  _zone->setVisible(parts.resizeZone);
+  const int zone = int(std::ceil(std::min(parts.resizeHeight, double(height()))));
+  _zone->setGeometry(0, height() - zone, width(), zone);
+}
+
+void TimelineBlock::resizeEvent(QResizeEvent*) { placeParts(); }
+
+void TimelineBlock::tap() {
+  if (!_shown.dragged) emit opened();
+}
+
+void TimelineBlock::mousePressEvent(QMouseEvent* event) {
+  // Taken, so a press on a block never reaches the empty time under it.
+  event->accept();
+  _pressed = event->button() == Qt::LeftButton;
+}
+
+void TimelineBlock::mouseReleaseEvent(QMouseEvent* event) {
+  const bool tapped = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  _pressed = false;
+  if (tapped && _handlesTaps) tap();
+}
+
+void TimelineBlock::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    tap();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// The tinted rounded body with its bar in the board colour, drawn once per size and colour: an
+// antialiased translucent path costs far more than putting an image down.
+const QImage& TimelineBlock::face(const QColor& fill, bool grip) {
+  const qreal ratio = devicePixelRatioF();
+  if (_face.isNull() || _faceFill != fill || _faceBar != _shown.color || _faceGrip != grip ||
+      _face.size() != size() * ratio || _face.devicePixelRatio() != ratio) {
+    _face = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    _face.setDevicePixelRatio(ratio);
+    _face.fill(Qt::transparent);
+    _faceFill = fill;
+    _faceBar = _shown.color;
+    _faceGrip = grip;
+    QPainter p(&_face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), _m.radius, _m.radius);
+    p.fillPath(shape, fill);
+    // The bar is the body's own shape cut to its left edge.
+    p.save();
+    p.setClipRect(QRectF(0, 0, _m.bar, height()));
+    p.fillPath(shape, _shown.color);
+    p.restore();
+    if (grip) {
+      const QRectF bar(width() / 2.0 - _m.gripWidth / 2, height() - _m.gripLift - _m.gripHeight / 2, _m.gripWidth,
+                       _m.gripHeight);
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(_shown.color, _m.gripOpacity));
+      p.drawRoundedRect(bar, _m.gripRadius, _m.gripRadius);
+    }
+  }
+  return _face;
+}
+
+// A fitted line laid out once and kept: a laid-out text draws several times faster than a plain one.
+void TimelineBlock::drawLine(QPainter& p, size_t index, const QString& text, const QFont& font, QPointF topLeft) {
+  if (_lines.size() <= index) _lines.resize(index + 1);
+  PaintedLine& line = _lines[index];
+  if (line.text != text || line.font != font) {
+    line.text = text;
+    line.font = font;
+    line.laidOut = QStaticText(text);
+    line.laidOut.setTextFormat(Qt::PlainText);
+    line.laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    line.laidOut.prepare(QTransform(), font);
+  }
+  p.drawStaticText(topLeft, line.laidOut);
+}
+
+void TimelineBlock::paintEvent(QPaintEvent*) {
+  const AppPalette& palette = AppPalette::of(this);
+  const BlockParts parts =
+      blockParts(itemHeight(_shown.minutes), _shown.editable, _shown.highPriority, _shown.placedStart);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box(rect());
+  const double fill =
+      _shown.dragged ? (_shown.dark ? _m.draggedDark : _m.draggedLight) : (_shown.dark ? _m.fillDark : _m.fillLight);
+  p.drawImage(QPointF(0, 0), face(withOpacity(_shown.color, fill), parts.grip));
+  if (hasFocus()) paintFocusRing(p, box, _m.radius, palette.accent);
+
+  // First row: check, title, priority mark.
+  double left = _m.paddingLeft;
+  if (parts.check) left += _m.check + _m.checkGap;
+  double right = box.width() - _m.paddingRight;
+  const double top = parts.topPadding;
+  if (parts.priorityMark) {
+    const QRectF mark(right - _m.markSize, top + 1, _m.markSize, _m.markSize);
+    paintIcon(p, mark, Icon::flag, IconFace::fill, palette.accent);
+    right -= _m.markSize + _m.markGap;
+  }
+  const QFont titleFont = timelineBlockTitleFont(_m, _shown.completed);
+  const double titleLine = _m.titleSize * _m.lineHeight;
+  const double titleWidth = std::max(0.0, right - left);
+  p.setFont(titleFont);
+  p.setPen(_shown.completed ? palette.muted : palette.ink);
+  const int lines = parts.twoLineTitle ? 2 : 1;
+  const QStringList& title = _titleFit.lines(_shown.title, titleFont, titleWidth, lines);
+  double y = top;
+  const double titleTop = (titleLine - QFontMetricsF(titleFont).height()) / 2;
+  size_t index = 0;
+  for (const QString& line : title) {
+    drawLine(p, index++, line, titleFont, QPointF(left, y + titleTop));
+    y += titleLine;
+  }
+  if (title.isEmpty()) y += titleLine;
+
+  if (parts.meta) {
+    const QFont metaFont = familyFont(sansFamily(), _m.metaSize);
+    const double metaWidth = std::max(0.0, box.width() - _m.paddingLeft - _m.paddingRight);
+    p.setFont(metaFont);
+    p.setPen(palette.muted);
+    const double metaTop = (_m.metaSize * _m.lineHeight - QFontMetricsF(metaFont).height()) / 2;
+    drawLine(p, index, _metaFit.elided(_shown.meta, metaFont, metaWidth), metaFont,
+             QPointF(_m.paddingLeft, y + metaTop));
+  }
+}
+
+}  // namespace quorvel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "app/widgets/text_fit.h"
+#include "platform/export.h"
+
+namespace quorvel {
+
+// What one timed deadline on the timeline shows.
+struct TimelineDeadlineShown {
+  QString id;
+  QString text;  // "HH:mm · title"
+  int minute = 0;
+
+  friend bool operator==(const TimelineDeadlineShown&, const TimelineDeadlineShown&) = default;
+};
+
+struct TimelineDeadlineMetrics {
+  double border = 1.5;
+  double borderOpacity = 0.7;
+  double rowGap = 2;
+  double iconSize = 13;
+  double iconGap = 4;
+  double textSize = 11;
+  double height = 18;
+};
+
+// A thin accent marker at the due time of a card; a tap opens the card.
+class QUORVEL_EXPORT TimelineDeadlineMarker final : public QWidget {
+  Q_OBJECT
+public:
+  explicit TimelineDeadlineMarker(const TimelineDeadlineShown& shown, QWidget* parent = nullptr);
+
+  void setShown(const TimelineDeadlineShown& shown);
+  const TimelineDeadlineShown& shown() const { return _shown; }
+
+signals:
+  void tapped();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  TimelineDeadlineShown _shown;
+  TimelineDeadlineMetrics _m;
+  TextFit _fit;
+  bool _pressed = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "app/widgets/text_fit.h"
+#include "platform/export.h"
+
+namespace quorvel {
+
+// What one calendar event on the timeline shows.
+struct TimelineEventShown {
+  QString key;  // "event-" + calendar id + "-" + uid + "-" + placed start
+  QString title;
+  QString meta;
+  QColor color;  // the calendar's
+  int start = 0;
+  int end = 0;
+  int column = 0;
+  int columns = 1;
+
+  friend bool operator==(const TimelineEventShown&, const TimelineEventShown&) = default;
+};
+
+struct TimelineEventMetrics {
+  double radius = 8;
+  double stripe = 3;
+  double paddingLeft = 9;
+  double paddingRight = 6;
+  double iconSize = 12;
+  double iconGap = 4;
+  double titleSize = 12;
+  double lineHeight = 1.25;
+  double metaSize = 11;
+  double outlineOpacity = 0.7;
+  double dash = 4;
+};
+
+// A calendar event as an outlined box with its calendar's stripe; the whole box takes taps.
+class QUORVEL_EXPORT TimelineEventBox final : public QWidget {
+  Q_OBJECT
+public:
+  explicit TimelineEventBox(const TimelineEventShown& shown, QWidget* parent = nullptr);
+
+  void setShown(const TimelineEventShown& shown);
+  const TimelineEventShown& shown() const { return _shown; }
+
+signals:
+  void tapped();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  const QImage& face(const QColor& outline);
+
+  TimelineEventShown _shown;
+  TimelineEventMetrics _m;
+  QImage _face;
+  QColor _faceOutline;
+  QColor _faceStripe;
+  TextFit _titleFit;
+  TextFit _metaFit;
+  bool _pressed = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,353 @@
+#include "app/screens/week/week_day_column.h"
+
+#include "app/screens/calendar/heat_color.h"
+#include "app/screens/week/week_card_chip.h"
+#include "app/screens/week/week_event_chip.h"
+#include "app/services/date_utils.h"
+#include "app/services/record_facts.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/drag_source.h"
+#include "app/widgets/drop_target.h"
+#include "app/widgets/kit_paint.h"
+#include "app/widgets/plain_label.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::chrono::milliseconds kWeekDayColumnLongPress{250};
+
+QString weekDayColumnDate(const QDateTime& day) { return day.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString weekDayColumnTitle(const QDateTime& day) {
+  QString text = formatDutch(day, QStringLiteral("EEE d"));
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
+}
+
+}  // namespace
+
+// The tappable day name with the open count at its right.
+class WeekDayColumn::Header final : public QAbstractButton {
+public:
+  explicit Header(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    // A button's labels would take the button text colour; these keep their own tones.
+    setBackgroundRole(QPalette::Window);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    title = new PlainLabel(QString(), TextStyle::titleSmall, Tone::ink, this);
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    row->addWidget(title, 1);
+    count = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+    QFont small = count->font();
+    setLogicalPixelSize(small, WeekDayColumnMetrics{}.countText);
+    count->setFont(small);
+    row->addWidget(count);
+  }
+  QSize sizeHint() const override { return layout()->sizeHint(); }
+
+  PlainLabel* title;
+  PlainLabel* count;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintFocusRing(p, QRectF(rect()), 4, AppPalette::of(this).accent);
+  }
+};
+
+// The day's load: a track in the line colour and the fill over it from the start edge.
+class WeekDayColumn::LoadBar final : public QWidget {
+public:
+  explicit LoadBar(int height, QWidget* parent) : QWidget(parent) {
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  void setFill(const LoadBarFill& fill) {
+    if (fill == _fill) return;
+    _fill = fill;
+    update();
+  }
+  const LoadBarFill& fill() const { return _fill; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF track(rect());
+    const double radius = track.height() / 2;
+    p.setBrush(palette.line);
+    p.drawRoundedRect(track, radius, radius);
+    if (_fill.fraction <= 0) return;
+    p.setBrush(_fill.danger ? palette.danger : heatColor(palette, _fill.level));
+    const double width = std::max(track.height(), track.width() * _fill.fraction);
+    if (layoutDirection() == Qt::RightToLeft) {
+      p.drawRoundedRect(QRectF(track.right() - width, track.top(), width, track.height()), radius, radius);
+    } else {
+      p.drawRoundedRect(QRectF(track.left(), track.top(), width, track.height()), radius, radius);
+    }
+  }
+
+private:
+  LoadBarFill _fill;
+};
+
+WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
+    : QWidget(parent),
+      _actions(std::move(actions)),
+      _eventChips({.key = [](const CalEvent& event) { return WeekEventChip::keyOf(event); },
+                   .make = [this](const CalEvent& event) { return makeEventChip(event); },
+                   .update = [](WeekEventChip* chip, const CalEvent& event) { chip->setEvent(event); }}),
+      _cardChips({.key = [](const UpcomingCard& card) { return idOf(card); },
+                  .make = [this](const UpcomingCard& card) { return makeCardChip(card); },
+                  .update = [this](WeekCardChip* chip, const UpcomingCard& card) { updateCardChip(chip, card); }}) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(_m.padding, _m.padding, _m.padding, 0);
+  column->setSpacing(0);
+  _header = new Header(this);
+  column->addWidget(_header);
+  column->addSpacing(_m.headerGap);
+  _load = new LoadBar(_m.loadHeight, this);
+  column->addWidget(_load);
+  column->addSpacing(_m.loadGap);
+
+  // The chips are placed by hand at the list's one width: a layout would ask every title's
+  // height at each width it passes through, and a scroll bar that comes and goes would narrow
+  // them all. The bar floats over the list's edge instead.
+  _scroll = new QScrollArea(this);
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(false);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->viewport()->setAutoFillBackground(false);
+  _scroll->viewport()->installEventFilter(this);
+  _chips = new QWidget(_scroll);
+  _empty = new PlainLabel(QString(), TextStyle::small, Tone::muted, _chips);
+  QFont emptyFont = _empty->font();
+  setLogicalPixelSize(emptyFont, _m.emptyText);
+  _empty->setFont(emptyFont);
+  _empty->setWordWrap(true);
+  _empty->hide();
+  _scroll->setWidget(_chips);
+  _chips->setAutoFillBackground(false);
+  column->addWidget(_scroll, 1);
+  _bar = new QScrollBar(Qt::Vertical, this);
+  _bar->hide();
+  QScrollBar* inner = _scroll->verticalScrollBar();
+  connect(inner, &QScrollBar::rangeChanged, _bar, [this](int min, int max) {
+    _bar->setRange(min, max);
+    _bar->setPageStep(_scroll->verticalScrollBar()->pageStep());
+    _bar->setVisible(max > min);
+    _bar->raise();
+  });
+  connect(inner, &QScrollBar::valueChanged, _bar, &QScrollBar::setValue);
+  connect(_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+
+  connect(_header, &QAbstractButton::clicked, this, [this] {
+    if (_actions.openDay && _day.isValid()) _actions.openDay(_day);
+  });
+
+  new DropTarget(this, DropSpec{.kind = kWeekCardDragKind,
+                                .accepts =
+                                    [this](const DragItem& item) {
+                                      const auto* drag = std::any_cast<WeekCardDrag>(&item.payload);
+                                      return drag && !isOnDay(drag->card, _day);
+                                    },
+                                .onEnter =
+                                    [this](const DragItem&) {
+                                      if (_actions.hover) _actions.hover(_day, true);
+                                    },
+                                .onLeave =
+                                    [this] {
+                                      if (_actions.hover) _actions.hover(_day, false);
+                                    },
+                                .onDrop =
+                                    [this](const DragItem& item, QPoint) {
+                                      const auto* drag = std::any_cast<WeekCardDrag>(&item.payload);
+                                      if (drag && _actions.drop) _actions.drop(*drag, _day);
+                                    }});
+}
+
+WeekDayColumn::~WeekDayColumn() {
+  // A drag one of its chips holds ends while the column can still hear it.
+  for (DragSource* source : findChildren<DragSource*>()) delete source;
+}
+
+void WeekDayColumn::setDay(const QDateTime& day) {
+  if (day == _day) return;
+  _day = day;
+  const QString date = weekDayColumnDate(day);
+  setObjectName(QStringLiteral("week-day-") + date);
+  _header->setObjectName(QStringLiteral("week-open-") + date);
+  _header->count->setObjectName(QStringLiteral("week-count-") + date);
+  _load->setObjectName(QStringLiteral("week-load-") + date);
+  _empty->setObjectName(QStringLiteral("week-empty-") + date);
+  _cards.clear();
+  _loading = true;
+}
+
+void WeekDayColumn::setCards(std::vector<UpcomingCard> cards, bool loading) {
+  _cards = std::move(cards);
+  _loading = loading;
+}
+
+void WeekDayColumn::setContext(const QDateTime& now, const Availability& availability,
+                               std::shared_ptr<const WeekEvents> events) {
+  _now = now;
+  _availability = availability;
+  _events = std::move(events);
+}
+
+void WeekDayColumn::render() {
+  if (!_events || !_day.isValid()) return;
+  _column = weekColumnFor(_cards, _day, _now, _availability, _events->days);
+  const QString title = weekDayColumnTitle(_day);
+  if (_header->title->text() != title) _header->title->setText(title);
+  _header->title->setTone(_column.isToday ? Tone::accent : Tone::ink);
+  const int open = _column.agenda.openCount;
+  _header->count->setText(open > 0 ? QString::number(open) : QString());
+  _header->count->setVisible(open > 0);
+  _load->setFill(loadBarFill(_column.load));
+
+  QList<CalEvent> events;
+  events.reserve(qsizetype(_column.events.size()));
+  for (const CalEvent* event : _column.events) events.append(*event);
+  QList<UpcomingCard> cards;
+  cards.reserve(qsizetype(_column.agenda.scheduled.size() + _column.agenda.due.size()));
+  for (const UpcomingCard& card : _column.agenda.scheduled) cards.append(card);
+  for (const UpcomingCard& card : _column.agenda.due) cards.append(card);
+  _eventChips.sync(events);
+  _cardChips.sync(cards);
+  const bool none = events.isEmpty() && cards.isEmpty();
+  _empty->setText(emptyColumnText(_column.load));
+  _empty->setVisible(none && !_loading);
+  // Heights are kept per width, so placing what did not change costs little. A hidden column
+  // places its chips once it has its size.
+  if (_scroll->viewport()->isVisible()) placeChips();
+  update();
+}
+
+void WeekDayColumn::setDropTarget(bool target) {
+  if (_dropTarget == target) return;
+  _dropTarget = target;
+  update();
+}
+
+WeekCardChip* WeekDayColumn::makeCardChip(const UpcomingCard& card) {
+  auto* chip = new WeekCardChip(card, _day, _chips);
+  QPointer<WeekCardChip> guard(chip);
+  connect(chip, &WeekCardChip::opened, this, [this, guard] {
+    if (guard && _actions.openCard) _actions.openCard(guard->card());
+  });
+  DragSpec spec{.kind = kWeekCardDragKind,
+                .longPress = kWeekDayColumnLongPress,
+                .wheelScrolls = true,
+                .edgeScroll = {.area = _actions.row, .orientations = Qt::Horizontal}};
+  spec.payload = [guard] { return guard ? std::any(WeekCardDrag{guard->card(), guard->day()}) : std::any(); };
+  spec.preview = [guard](QPoint grab) {
+    const WeekChipMetrics m;
+    const WeekCardChipShown shown = guard ? guard->shown() : WeekCardChipShown{};
+    auto fit = std::make_shared<TextFit>();
+    const int height = int(WeekCardChip::heightFor(shown, m.previewWidth, *fit));
+    DragPreview preview;
+    preview.size = QSize(m.previewWidth, height);
+    preview.paint = [shown, fit, width = m.previewWidth, height](QPainter& p) {
+      WeekCardChip::paintChip(p, QRectF(0, 0, width, height), shown, AppPalette::of(), *fit);
+    };
+    preview.hotSpot = QPoint(std::min(grab.x(), m.previewWidth - 1), std::min(grab.y(), height - 1));
+    preview.opacity = m.previewOpacity;
+    return preview;
+  };
+  spec.onTap = [guard] {
+    if (guard) emit guard->opened();
+  };
+  spec.onStarted = [this, guard](QPoint) {
+    if (guard) guard->setDragged(true);
+    if (_actions.dragChanged) _actions.dragChanged(true);
+  };
+  spec.onEnded = [this, guard](DragEnd end) {
+    if (end != DragEnd::sourceGone && guard) guard->setDragged(false);
+    if (_actions.dragChanged) _actions.dragChanged(false);
+  };
+  auto* source = new DragSource(chip, std::move(spec));
+  const bool draggable = canDragCard(card);
+  source->setEnabled(draggable);
+  chip->setHandlesTaps(!draggable);
+  return chip;
+}
+
+void WeekDayColumn::updateCardChip(WeekCardChip* chip, const UpcomingCard& card) {
+  chip->setCard(card, _day);
+  const bool draggable = canDragCard(card);
+  if (auto* source = chip->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly)) source->setEnabled(draggable);
+  chip->setHandlesTaps(!draggable);
+}
+
+WeekEventChip* WeekDayColumn::makeEventChip(const CalEvent& event) {
+  auto* chip = new WeekEventChip(event, _chips);
+  QPointer<WeekEventChip> guard(chip);
+  connect(chip, &WeekEventChip::opened, this, [this, guard] {
+    if (guard && _actions.openEvent) _actions.openEvent(guard->calEvent());
+  });
+  return chip;
+}
+
+void WeekDayColumn::placeChips() {
+  const QSize space = _scroll->viewport()->size();
+  const int width = space.width();
+  int y = 0;
+  const auto place = [&](QWidget* chip) {
+    if (chip->isHidden()) return;
+    const int height = chip->heightForWidth(width);
+    chip->setGeometry(0, y, width, height);
+    y += height + _m.chipGap;
+  };
+  place(_empty);
+  for (WeekEventChip* chip : _eventChips.children()) place(chip);
+  for (WeekCardChip* chip : _cardChips.children()) place(chip);
+  _chips->resize(width, std::max(space.height(), y - _m.chipGap + _m.padding));
+  // In the column's end margin, beside the chips.
+  _bar->setGeometry(_scroll->geometry().right() + 2, _scroll->geometry().top(), _m.padding - 3, _scroll->height());
+}
+
+bool WeekDayColumn::eventFilter(QObject* watched, QEvent* event) {
+  // Shown again at the same size, it hears no resize: what changed while hidden is placed now.
+  if (watched == _scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    placeChips();
+  return QWidget::eventFilter(watched, event);
+}
+
+void WeekDayColumn::paintEvent(QPaintEvent*) {
+  const AppPalette& palette = AppPalette::of(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box =
+      QRectF(rect()).adjusted(_m.todayBorder / 2, _m.todayBorder / 2, -_m.todayBorder / 2, -_m.todayBorder / 2);
+  p.setBrush(_dropTarget ? withOpacity(palette.accentSoft, _m.dropFill) : palette.surface);
+  p.setPen(_column.isToday ? QPen(palette.accent, _m.todayBorder) : Qt::NoPen);
+  p.drawRoundedRect(box, _m.radius, _m.radius);
+}
+
+}  // namespace quorvel

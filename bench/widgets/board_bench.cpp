@@ -1,0 +1,333 @@
+// The board page on a board of 12 lists of 60 cards with labels and colour bands, image covers
+// from the cache: the first painted frame from the workspace's data within 50 ms; a background
+// refresh in which one card changed within 4 ms, rebuilding exactly one tile; one drag step across
+// the columns within 4 ms; and the open board at rest: no timer but the 15 s refresh, no repaint.
+#include "bench/widgets/widget_bench.h"
+
+#include <QAbstractAnimation>
+#include <QAbstractEventDispatcher>
+#include <QBuffer>
+#include <QMouseEvent>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/data/api_client.h"
+#include "app/data/api_client_provider.h"
+#include "app/screens/board/board_screen.h"
+#include "app/screens/board/card_tile.h"
+#include "app/shell/app_lifecycle.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
+#include "app/shell/screen_context.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/cover_loader.h"
+#include "app/widgets/drag_controller.h"
+#include "app/widgets/drag_layer.h"
+#include "app/widgets/pickers.h"
+#include "platform/async_value.h"
+#include "platform/clock.h"
+#include "platform/detach.h"
+#include "platform/memory_preference_store.h"
+#include "platform/preference_store_provider.h"
+#include "platform/provider_container.h"
+#include "tests/support/manual_timers.h"
+
+namespace {
+
+using namespace quorvel;
+using namespace quorvel::bench;
+using namespace std::chrono_literals;
+
+const QDateTime kBoardBenchNow(QDate(2026, 3, 11), QTime(10, 0));
+constexpr int kBoardBenchLists = 12;
+constexpr int kBoardBenchCards = 60;
+const QString kBoardBenchId = QStringLiteral("b1");
+
+// Answers every request on 127.0.0.1 with one PNG, so the covers reach the loader's cache the
+// way they do in the program.
+class BoardBenchImages final : public QObject {
+public:
+  BoardBenchImages() {
+    QImage image(280, 120, QImage::Format_RGB32);
+    image.fill(QColor(0x6e, 0x8b, 0x6b));
+    QBuffer buffer(&_png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    _server.listen(QHostAddress::LocalHost);
+    connect(&_server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = _server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          _requests[socket] += socket->readAll();
+          if (!_requests[socket].contains("\r\n\r\n")) return;
+          _requests.remove(socket);
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(_png.size()) + "\r\n\r\n" + _png);
+          socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      }
+    });
+  }
+  QString address(int i) const {
+    return QStringLiteral("http://127.0.0.1:%1/cover-%2.png").arg(_server.serverPort()).arg(i);
+  }
+
+private:
+  QTcpServer _server;
+  QByteArray _png;
+  QHash<QTcpSocket*, QByteArray> _requests;
+};
+
+// The board: every third card a colour band, every tenth an image cover, one or two labels on
+// most, a due date on some. `changedTitle` renames one card, as a refresh from elsewhere would.
+BoardWorkspace boardBenchWorkspace(const BoardBenchImages& images, const QString& changedTitle = QString()) {
+  static const char* colors[] = {"#e0643c", "#5f7ea6", "#3fa66b", "#b05fc7", "#d04f5f", "#8a8178"};
+  BoardWorkspace::Fields fields;
+  fields.board = Board({.id = kBoardBenchId, .name = QStringLiteral("Verbouwing"), .color = "#3fa66b"});
+  for (int l = 0; l < 6; ++l) {
+    fields.labels.append(QuorvelLabel(
+        {.id = QStringLiteral("g%1").arg(l), .name = QStringLiteral("Label %1").arg(l), .color = colors[l]}));
+  }
+  for (int l = 0; l < kBoardBenchLists; ++l) {
+    const QString listId = QStringLiteral("l%1").arg(l);
+    fields.lists.append(BoardList(
+        {.id = listId, .boardId = kBoardBenchId, .name = QStringLiteral("Lijst %1").arg(l), .position = double(l)}));
+    for (int i = 0; i < kBoardBenchCards; ++i) {
+      QuorvelCard::Fields card;
+      card.id = QStringLiteral("c%1-%2").arg(l).arg(i);
+      card.listId = listId;
+      card.title = QStringLiteral("Kaart %1 van lijst %2 met een langere titel").arg(i).arg(l);
+      if (l == 5 && i == 7 && !changedTitle.isEmpty()) card.title = changedTitle;
+      card.position = double(i);
+      if (i % 3 == 0) card.coverColor = QString::fromLatin1(colors[(l + i) % 6]);
+      if (i % 10 == 5) card.coverImageUrl = images.address(i % 3);
+      if (i % 4 != 3) card.labelIds.append(QStringLiteral("g%1").arg((l + i) % 6));
+      if (i % 5 == 0) card.labelIds.append(QStringLiteral("g%1").arg((l + i + 2) % 6));
+      if (i % 6 == 1) card.dueDate = kBoardBenchNow.addDays(i % 12 - 4).toUTC();
+      fields.cards.append(QuorvelCard(card));
+    }
+  }
+  fields.signature = changedTitle.isEmpty() ? 1 : 2;
+  return BoardWorkspace(std::move(fields));
+}
+
+const BoardWorkspace* boardBenchLoaded = nullptr;
+
+// The board's holder loads the bench's board at once, as a board opened before does.
+class BoardBenchNotifier final : public BoardWorkspaceNotifier {
+public:
+  using BoardWorkspaceNotifier::BoardWorkspaceNotifier;
+  QCoro::Task<BoardWorkspace> build() override { co_return *boardBenchLoaded; }
+};
+
+int boardBenchPaints = 0;
+
+class BoardBenchPaintCount final : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++boardBenchPaints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+struct BoardBenchPage {
+  BoardBenchPage()
+      : workspace(boardBenchWorkspace(images)),
+        changed(boardBenchWorkspace(images, QStringLiteral("Kaart 7 van lijst 5, hernoemd"))),
+        frame(nullptr, timers),
+        pickers(Pickers::real([] { return kBoardBenchNow; })),
+        context{.state = container,
+                .navigator = frame.navigator(),
+                .messages = frame.messages(),
+                .theme = theme,
+                .timers = timers,
+                .lifecycle = lifecycle,
+                .pickers = pickers} {
+    motion::setDurationScale(0);
+    boardBenchLoaded = &workspace;
+    // No server: a write or a real refresh would fail, and none is made.
+    container.overrideWith(apiClientProvider, [](Ref&) {
+      return std::make_shared<ApiClient>([] { return QStringLiteral("http://127.0.0.1:9"); },
+                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                         []() -> QCoro::Task<bool> { co_return false; });
+    });
+    container.overrideWith(preferenceStoreProvider, [](Ref&) -> std::shared_ptr<PreferenceStore> {
+      return std::make_shared<MemoryPreferenceStore>();
+    });
+    container.overrideWith(clockProvider, [](Ref&) -> Clock { return [] { return kBoardBenchNow; }; });
+    container.overrideWith(boardWorkspaceProvider,
+                           [](const QString& id) { return std::make_shared<BoardBenchNotifier>(id); });
+    warmCovers();
+    theme.follow(container);
+    showPage(frame);
+    detach(frame.navigator().pushPage(new QWidget));
+    frame.navigator().finishTransition();
+    // The holder holds the board before the page opens, as after an earlier visit.
+    while (!container.read(boardWorkspaceProvider(kBoardBenchId)).hasValue()) QCoreApplication::processEvents();
+  }
+
+  void warmCovers() {
+    for (int i = 0; i < 3; ++i) {
+      CoverLoader::shared().load(images.address(i), &frame, [](const QImage&) {});
+      while (!CoverLoader::shared().cached(images.address(i))) QCoreApplication::processEvents();
+    }
+  }
+
+  BoardScreen* open() {
+    auto* screen = new BoardScreen(context, kBoardBenchId);
+    detach(frame.navigator().pushPage(screen));
+    frame.navigator().finishTransition();
+    QCoreApplication::sendPostedEvents();
+    return screen;
+  }
+  void close() {
+    frame.navigator().pop();
+    frame.navigator().finishTransition();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  void show(const BoardWorkspace& next) { container.notifier(boardWorkspaceProvider(kBoardBenchId))->setData(next); }
+
+  BoardBenchImages images;
+  BoardWorkspace workspace;
+  BoardWorkspace changed;
+  ProviderContainer container;
+  test::ManualTimers timers;
+  RootFrame frame;
+  ThemeManager theme;
+  AppLifecycle lifecycle;
+  Pickers pickers;
+  ScreenContext context;
+};
+
+void BM_BoardFirstFrame(benchmark::State& state) {
+  BoardBenchPage page;
+  for (auto _ : state) {
+    page.open();
+    page.frame.repaint();
+    state.PauseTiming();
+    page.close();
+    state.ResumeTiming();
+  }
+  state.counters["tiles"] = kBoardBenchLists * kBoardBenchCards;
+}
+BENCHMARK(BM_BoardFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Each tile's widgets, to tell a rebuilt tile from one left alone.
+QHash<CardTile*, QSet<QObject*>> boardBenchTileParts(QWidget* screen) {
+  QHash<CardTile*, QSet<QObject*>> parts;
+  for (CardTile* tile : screen->findChildren<CardTile*>()) {
+    QSet<QObject*>& set = parts[tile];
+    for (QObject* part : tile->findChildren<QObject*>()) set.insert(part);
+  }
+  return parts;
+}
+
+void BM_BoardRefreshOneCardChanged(benchmark::State& state) {
+  BoardBenchPage page;
+  BoardScreen* screen = page.open();
+  QCoreApplication::processEvents();
+  bool flip = false;
+  for (auto _ : state) {
+    page.show((flip = !flip) ? page.changed : page.workspace);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  // One more, counted.
+  QCoreApplication::processEvents();
+  const auto before = boardBenchTileParts(screen);
+  page.show((flip = !flip) ? page.changed : page.workspace);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const auto after = boardBenchTileParts(screen);
+  int made = 0, rebuilt = 0;
+  for (auto it = after.cbegin(); it != after.cend(); ++it) {
+    const auto old = before.constFind(it.key());
+    if (old == before.cend()) {
+      ++made;
+    } else if (*old != it.value()) {
+      ++rebuilt;
+    }
+  }
+  state.counters["tiles_made"] = made;
+  state.counters["tiles_rebuilt"] = rebuilt;
+  page.close();
+}
+BENCHMARK(BM_BoardRefreshOneCardChanged)->Unit(benchmark::kMicrosecond);
+
+void boardBenchSend(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+  const QPointF local = target->mapFromGlobal(global);
+  QMouseEvent event(type, local, QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                    {});
+  QCoreApplication::sendEvent(target, &event);
+}
+
+// One step of 7 px of a card dragged back and forth over four columns: the preview moves, the
+// slot under it is found, and what changed is painted.
+void BM_BoardDragStep(benchmark::State& state) {
+  BoardBenchPage page;
+  BoardScreen* screen = page.open();
+  QCoreApplication::processEvents();
+  QWidget* tile = screen->findChild<QWidget*>(QStringLiteral("card-tile-c1-1"));
+  const QPoint start = tile->mapToGlobal(tile->rect().center());
+  boardBenchSend(tile, QEvent::MouseButtonPress, start, Qt::LeftButton);
+  page.timers.advance(500ms);
+  DragController& controller = page.frame.dragLayer().controller();
+  if (!controller.isDragging()) state.SkipWithError("the drag did not start");
+  QCoreApplication::processEvents();
+  const int span = 4 * 280;
+  int step = 0;
+  for (auto _ : state) {
+    const int along = (++step * 7) % (2 * span);
+    const int x = along < span ? along : 2 * span - along;
+    boardBenchSend(tile, QEvent::MouseMove, start + QPoint(x, (step % 40) * 3), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  controller.cancel();
+  QCoreApplication::processEvents();
+  page.close();
+}
+BENCHMARK(BM_BoardDragStep)->Unit(benchmark::kMicrosecond);
+
+// The open board with nothing changing: what runs and what paints while time passes.
+void BM_BoardIdle(benchmark::State& state) {
+  BoardBenchPage page;
+  page.open();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  BoardBenchPaintCount counter;
+  qApp->installEventFilter(&counter);
+  boardBenchPaints = 0;
+  for (auto _ : state) {
+    // Just short of the refresh, then a turn of the loop.
+    page.timers.advance(1ms);
+    QCoreApplication::processEvents();
+  }
+  qApp->removeEventFilter(&counter);
+  int qtTimers = 0, animations = 0;
+  QList<QObject*> objects = page.frame.findChildren<QObject*>();
+  objects.append(&page.frame);
+  for (QObject* object : objects) {
+    qtTimers += int(QAbstractEventDispatcher::instance()->registeredTimers(object).size());
+    if (auto* animation = qobject_cast<QAbstractAnimation*>(object))
+      animations += animation->state() == QAbstractAnimation::Running;
+  }
+  state.counters["paints"] = boardBenchPaints;
+  state.counters["qt_timers"] = qtTimers;
+  state.counters["running_animations"] = animations;
+  state.counters["clock_timers"] = page.timers.running();
+  page.close();
+}
+BENCHMARK(BM_BoardIdle)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -1,0 +1,256 @@
+// The week view at its budgets' sizes: seven columns of 50 cards from the agendas' data to painted
+// (30 ms); one drag step of a lifted card across the columns (4 ms); "Plan mijn week" with 500
+// candidates and 200 events, from the tap to the proposal on screen (50 ms). Medians in
+// `median_ms`. The holders answer at once from data made beforehand: no request is timed.
+#include "bench/widgets/widget_bench.h"
+
+#include "app/screens/week/week_model.h"
+#include "app/screens/week/week_view.h"
+#include "app/services/date_utils.h"
+#include "app/services/local_time.h"
+#include "app/shell/app_lifecycle.h"
+#include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
+#include "app/state/agenda_provider.h"
+#include "app/state/availability_provider.h"
+#include "app/state/events_provider.h"
+#include "app/state/upcoming_cards_provider.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/drag_controller.h"
+#include "app/widgets/drag_layer.h"
+#include "app/widgets/pickers.h"
+#include "platform/clock.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/screen_context.h"
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace quorvel;
+using namespace quorvel::bench;
+using namespace std::chrono_literals;
+
+const QDateTime kWeekBenchNow(QDate(2026, 12, 16), QTime(8, 0), Qt::LocalTime);
+
+UpcomingCard weekBenchCard(int i, std::optional<QDateTime> start, std::optional<QDateTime> due, int minutes) {
+  QuorvelCard::Fields f;
+  f.id = QStringLiteral("c%1").arg(i);
+  f.listId = QStringLiteral("l");
+  f.title = QStringLiteral("Kaart %1 met een titel van twee regels of meer").arg(i);
+  f.startAt = start ? std::optional(start->toUTC()) : std::nullopt;
+  f.dueDate = due ? std::optional(due->toUTC()) : std::nullopt;
+  f.durationMinutes = minutes;
+  UpcomingCard::Fields u;
+  u.card = QuorvelCard(f);
+  u.boardId = QStringLiteral("b");
+  u.boardName = QStringLiteral("Bord");
+  u.boardColor = QStringLiteral("#3fa66b");
+  return UpcomingCard(u);
+}
+
+class WeekBenchAgenda final : public AgendaNotifier {
+public:
+  WeekBenchAgenda(QDateTime day, QList<UpcomingCard> cards)
+      : AgendaNotifier(std::move(day)), _cards(std::move(cards)) {}
+  QCoro::Task<QList<UpcomingCard>> build() override { co_return _cards; }
+
+private:
+  QList<UpcomingCard> _cards;
+};
+
+class WeekBenchAvailability final : public AvailabilityNotifier {
+public:
+  QCoro::Task<Availability> build() override { co_return defaultAvailability(); }
+};
+
+class WeekBenchUpcoming final : public UpcomingCardsNotifier {
+public:
+  explicit WeekBenchUpcoming(QList<UpcomingCard> cards) : _cards(std::move(cards)) {}
+  QCoro::Task<QList<UpcomingCard>> build() override { co_return _cards; }
+
+private:
+  QList<UpcomingCard> _cards;
+};
+
+struct WeekScene {
+  // `withEvents`: 200 events in and around the week, shown as chips too.
+  explicit WeekScene(bool withEvents) : frame(nullptr, timers) {
+    motion::setDurationScale(0);
+    std::mt19937 random(20261216);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const std::array<QDateTime, 7> days = weekDays(kWeekBenchNow);
+    int n = 0;
+    for (const QDateTime& day : days) {
+      QList<UpcomingCard>& list = agendas[day.date()];
+      for (int i = 0; i < 50; ++i)
+        list.append(weekBenchCard(n++, atMinute(day, 480 + i * 15), std::nullopt, 15 * pick(1, 6)));
+    }
+    // 500 candidates for the week plan: open, due within the week, without a start.
+    QList<UpcomingCard> upcoming;
+    for (int i = 0; i < 500; ++i)
+      upcoming.append(weekBenchCard(
+          n++, std::nullopt, atMinute(localMidnight(kWeekBenchNow.date().addDays(pick(0, 6))), pick(32, 88) * 15),
+          15 * pick(1, 8)));
+    for (int i = 0; i < 200; ++i) {
+      CalEvent::Fields f;
+      f.calendarId = QStringLiteral("k");
+      f.uid = QString::number(i);
+      f.title = QStringLiteral("Afspraak");
+      f.start = atMinute(localMidnight(kWeekBenchNow.date().addDays(pick(-1, 7))), pick(28, 80) * 15).toUTC();
+      f.end = f.start.addSecs(60 * 15 * pick(1, 6));
+      if (withEvents) events.append(CalEvent(f));
+    }
+    state.overrideWith(clockProvider, [](Ref&) -> Clock { return [] { return kWeekBenchNow; }; });
+    state.overrideWith(agendaProvider, [this](const QDateTime& day) {
+      return std::make_shared<WeekBenchAgenda>(day, agendas[day.date()]);
+    });
+    state.overrideWith(availabilityProvider, [] { return std::make_shared<WeekBenchAvailability>(); });
+    state.overrideWith(upcomingCardsProvider, [upcoming] { return std::make_shared<WeekBenchUpcoming>(upcoming); });
+    state.overrideWith(eventsProvider,
+                       [this](Ref&, const DateWindow&) -> QCoro::Task<QList<CalEvent>> { co_return events; });
+    context.emplace(test::screenContext(state, frame, theme, timers, lifecycle, pickers));
+    page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    detach(frame.navigator().pushPage(page));
+    showPage(frame);
+    frame.navigator().finishTransition();
+  }
+
+  WeekView* makeView() {
+    auto* view = new WeekView(
+        *context, kWeekBenchNow, [](const QDateTime&) {}, [](const QDateTime&) {}, page);
+    page->layout()->addWidget(view);
+    return view;
+  }
+
+  test::ManualTimers timers;
+  RootFrame frame;
+  ProviderContainer state;
+  ThemeManager theme;
+  AppLifecycle lifecycle;
+  Pickers pickers;
+  std::optional<ScreenContext> context;
+  std::map<QDate, QList<UpcomingCard>> agendas;
+  QList<CalEvent> events;
+  QWidget* page = nullptr;
+};
+
+double weekBenchMedian(std::vector<double>& values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// A view made on the loaded holders, laid out and painted whole.
+void BM_WeekViewSevenTimesFiftyCardsToPainted(benchmark::State& state) {
+  WeekScene scene(false);
+  QImage image = frameImage(scene.frame);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    WeekView* view = scene.makeView();
+    scene.page->layout()->activate();
+    QCoreApplication::sendPostedEvents();
+    scene.frame.render(&image);
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    state.PauseTiming();
+    delete view;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = weekBenchMedian(times);
+}
+BENCHMARK(BM_WeekViewSevenTimesFiftyCardsToPainted)->Unit(benchmark::kMillisecond);
+
+// One pointer move of a lifted card, back and forth over the seven columns: the preview follows,
+// the column under it lights up or goes dark, and the window repaints what changed.
+void BM_WeekDragStepAcrossColumns(benchmark::State& state) {
+  WeekScene scene(false);
+  WeekView* view = scene.makeView();
+  scene.page->layout()->activate();
+  QCoreApplication::processEvents();
+  QWidget* chip = nullptr;
+  for (QWidget* w : view->findChildren<QWidget*>())
+    if (w->objectName() == QStringLiteral("week-card-c0")) chip = w;
+  if (!chip) return state.SkipWithError("no chip");
+  auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, chip->mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+    QApplication::sendEvent(chip, &event);
+  };
+  const QPoint origin = chip->mapToGlobal(chip->rect().center());
+  send(QEvent::MouseButtonPress, origin, Qt::LeftButton);
+  scene.timers.advance(250ms);
+  if (!scene.frame.dragLayer().controller().isDragging()) return state.SkipWithError("the drag did not start");
+  QCoreApplication::processEvents();
+  const int span = view->width() - 40;
+  std::vector<double> steps;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    const int x = std::abs((step * 23) % (2 * span) - span);
+    const QPoint at = view->mapToGlobal(QPoint(20 + x, view->height() / 2));
+    const auto begin = std::chrono::steady_clock::now();
+    send(QEvent::MouseMove, at, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    scene.frame.repaint();
+    const auto end = std::chrono::steady_clock::now();
+    steps.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+  }
+  state.counters["median_ms"] = weekBenchMedian(steps);
+  scene.frame.dragLayer().controller().cancel();
+}
+BENCHMARK(BM_WeekDragStepAcrossColumns)->Unit(benchmark::kMillisecond);
+
+// The tap on "Plan mijn week" until the proposal is on screen: the holders read, the candidates
+// chosen and planned around the events, and the dialog built and shown.
+void BM_PlanMyWeekFiveHundredCandidates(benchmark::State& state) {
+  WeekScene scene(true);
+  WeekView* view = scene.makeView();
+  scene.page->layout()->activate();
+  QCoreApplication::processEvents();
+  QAbstractButton* plan = view->findChild<QAbstractButton*>(QStringLiteral("week-plan"));
+  if (!plan) return state.SkipWithError("no chip");
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    plan->click();
+    QWidget* dialog = nullptr;
+    while (!dialog) {
+      QCoreApplication::processEvents();
+      dialog = scene.frame.findChild<QWidget*>(QStringLiteral("week-proposal-dialog"));
+    }
+    scene.frame.repaint();
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    state.PauseTiming();
+    if (auto* cancel = dialog->findChild<QAbstractButton*>(QStringLiteral("week-proposal-cancel"))) cancel->click();
+    scene.frame.navigator().finishTransition();
+    while (scene.frame.findChild<QWidget*>(QStringLiteral("week-proposal-dialog")) ||
+           plan->text() != QStringLiteral("Plan mijn week")) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = weekBenchMedian(times);
+}
+BENCHMARK(BM_PlanMyWeekFiveHundredCandidates)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -1,0 +1,115 @@
+#include "tests/e2e/bundle_run.h"
+#include "tests/e2e/peer_fixture.h"
+
+#include <string>
+
+namespace quorvel::test {
+namespace {
+
+QString boardBundleProgram() {
+  const QString shipped = qEnvironmentVariable("QUORVEL_SHIPPED_BUNDLE");
+  return shipped.isEmpty() ? QStringLiteral(QUORVEL_BUNDLE_PROGRAM) : shipped;
+}
+
+QString boardBundleShot(const char* name) {
+  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
+  const QString prefix = qEnvironmentVariableIsEmpty("QUORVEL_SHIPPED_BUNDLE") ? QString() : QStringLiteral("shipped-");
+  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + prefix + QString::fromUtf8(name);
+}
+
+// The stored id of the list called `name` on the board called `board`, and the list a card of that
+// title is stored in.
+std::string boardBundleListId(const nlohmann::json& state, const std::string& board, const std::string& name) {
+  std::string boardId;
+  for (const auto& [id, b] : state.at("boards").items())
+    if (b.at("name") == board) boardId = id;
+  for (const auto& [id, list] : state.at("lists").items())
+    if (list.at("board_id") == boardId && list.at("name") == name) return id;
+  return {};
+}
+std::string boardBundleListOf(const nlohmann::json& state, const std::string& title) {
+  for (const auto& [id, card] : state.at("cards").items())
+    if (card.at("title") == title) return card.at("list_id").get<std::string>();
+  return {};
+}
+
+double boardBundlePosition(const nlohmann::json& state, const std::string& title) {
+  for (const auto& [id, card] : state.at("cards").items())
+    if (card.at("title") == title) return card.at("position").get<double>();
+  return 0;
+}
+
+// The colour band of "Woonkamer verven" is the only place the board shows its green.
+const QColor kBoardBundleBand(0x3fa66b);
+
+// Signed in, the person opens "Verbouwing", picks up "Woonkamer verven" in "In uitvoering" with a
+// long press and drops it at the top of "Review"; the peer then holds it in "Review".
+TEST_F(PeerTest, ACardDraggedByHandToAnotherListIsStoredThere) {
+  if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const peer::DemoAccount demo = peer->seedDemo();
+  const std::string review = boardBundleListId(peer->state(), "Verbouwing", "Review");
+  ASSERT_FALSE(review.empty());
+  ASSERT_NE(boardBundleListOf(peer->state(), "Woonkamer verven"), review);
+
+  BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitForWindow());
+  ASSERT_TRUE(run.focusWindow());
+  ASSERT_TRUE(run.waitForCaret());
+  ASSERT_TRUE(run.type(QString::fromStdString(demo.password)));
+  ASSERT_TRUE(run.key(QStringLiteral("Return")));
+  const QColor weekBoard(0x5b8def);
+  const auto home = [&](const QImage& screen) {
+    return BundleRun::pixelsOf(screen, weekBoard) > 100 && BundleRun::pixelsOf(screen, kBoardBundleBand) > 100;
+  };
+  ASSERT_TRUE(run.waitForScreen(home)) << "no boards home";
+
+  // The home's green is the tile of "Verbouwing".
+  const auto tile = BundleRun::centreOf(*run.screen(), kBoardBundleBand);
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(run.click(*tile));
+  // The board: the band of its card, and no more tile of the week board.
+  const auto board = [&](const QImage& screen) {
+    return BundleRun::pixelsOf(screen, weekBoard) < 100 && BundleRun::pixelsOf(screen, kBoardBundleBand) > 2000;
+  };
+  const bool opened = run.waitForScreen(board);
+  run.screenshot(boardBundleShot("board-bundle-open.png"));
+  ASSERT_TRUE(opened) << "the board did not open; see board-bundle-open.png";
+
+  const QPoint band = *BundleRun::centreOf(*run.screen(), kBoardBundleBand);
+  ASSERT_TRUE(run.pressAt(band));
+  // Lifted: the card stays in place, dimmed, so its green is gone.
+  const bool lifted =
+      run.waitForScreen([&](const QImage& screen) { return BundleRun::pixelsOf(screen, kBoardBundleBand) == 0; });
+  run.screenshot(boardBundleShot("board-bundle-lifted.png"));
+  ASSERT_TRUE(lifted) << "no long press; see board-bundle-lifted.png";
+
+  // The next column, 280 px and a list slot further; its first slot lies just above its first card,
+  // at the height of the band's top.
+  const QImage before = *run.screen();
+  const QPoint slot(band.x() + 290, band.y() - 25);
+  ASSERT_TRUE(run.moveTo(slot));
+  // The slot opens: the cards of "Review" move down, below the preview.
+  const QRect below(slot.x() - 130, band.y() + 60, 260, 200);
+  const bool open = run.waitForScreen([&](const QImage& screen) { return screen.copy(below) != before.copy(below); });
+  run.screenshot(boardBundleShot("board-bundle-hover.png"));
+  ASSERT_TRUE(open) << "no slot opened; see board-bundle-hover.png";
+  ASSERT_TRUE(run.release());
+
+  // Back at full colour, in the other column.
+  const bool dropped = run.waitForScreen([&](const QImage& screen) {
+    const auto at = BundleRun::centreOf(screen, kBoardBundleBand);
+    return at && std::abs(at->x() - slot.x()) < 40;
+  });
+  run.screenshot(boardBundleShot("board-bundle-dropped.png"));
+  ASSERT_TRUE(dropped) << "the card is not in the next column; see board-bundle-dropped.png";
+  // Stored in "Review", ahead of the cards that were there.
+  QDeadlineTimer deadline(30000);
+  while (boardBundleListOf(peer->state(), "Woonkamer verven") != review && !deadline.hasExpired()) QThread::msleep(50);
+  const nlohmann::json state = peer->state();
+  ASSERT_EQ(boardBundleListOf(state, "Woonkamer verven"), review);
+  EXPECT_LT(boardBundlePosition(state, "Woonkamer verven"), boardBundlePosition(state, "Offerte aannemer nakijken"));
+}
+
+}  // namespace
+}  // namespace quorvel::test

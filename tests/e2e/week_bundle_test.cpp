@@ -1,0 +1,148 @@
+#include "tests/e2e/bundle_run.h"
+#include "tests/e2e/peer_fixture.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+
+namespace quorvel::test {
+namespace {
+
+// Where the program's window stands on the virtual screen, and the home's layout around its
+// "Vandaag" control: the third of six 40-px icon buttons, 4 px apart, right-aligned in the
+// header row inside the page's 20-px margin.
+constexpr QPoint kWeekBundleWindow(10, 10);
+constexpr QSize kWeekBundleWindowSize(1280, 720);
+constexpr QColor kWeekBundleAccent(0xE0, 0x64, 0x3C);
+constexpr QColor kWeekBundleBoard(0x5b, 0x8d, 0xef);  // the demo's "Deze week" board
+
+QString weekBundleShot(const char* name) {
+  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
+  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
+}
+
+QPoint weekBundleTodayButton() {
+  const int header = kWeekBundleWindowSize.width() - 2 * 20;
+  const int controls = 6 * 40 + 5 * 4;
+  const int x = kWeekBundleWindow.x() + 20 + header - controls + 2 * 44 + 20;
+  // The row is as high as the 34-px title, about 46 px; the buttons sit in its middle.
+  return {x, kWeekBundleWindow.y() + 20 + 23};
+}
+
+// The pixels of one colour inside `area`, counted per screen column.
+std::vector<int> weekBundleColumnCounts(const QImage& screen, QColor color, QRect area) {
+  std::vector<int> counts(size_t(screen.width()), 0);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x)
+      counts[size_t(x)] += (line[x] & 0xffffff) == (color.rgb() & 0xffffff);
+  }
+  return counts;
+}
+
+// Today's column by its accent frame: the two long upright lines of that colour.
+std::optional<QRect> weekBundleTodayColumn(const QImage& screen) {
+  const QRect band(kWeekBundleWindow.x(), 220, kWeekBundleWindowSize.width(), 320);
+  const std::vector<int> counts = weekBundleColumnCounts(screen, kWeekBundleAccent, band);
+  int left = -1, right = -1;
+  for (int x = 0; x < int(counts.size()); ++x) {
+    if (counts[size_t(x)] < band.height() / 2) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  if (left < 0 || right - left < 100) return std::nullopt;
+  return QRect(left, 140, right - left + 1, band.bottom() - 140);
+}
+
+std::optional<nlohmann::json> weekBundleCard(const peer::Peer& peer, const std::string& title) {
+  const nlohmann::json state = peer.state();
+  for (const auto& [id, card] : state.at("cards").items())
+    if (card.value("title", std::string()) == title) return card;
+  return std::nullopt;
+}
+
+// Home, "Vandaag", the "Week" pill; then a card held down on today's column until it lifts, carried to
+// the day after tomorrow and let go: the peer's card starts two days later at the same time.
+TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepingItsTime) {
+  if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  // The program reads the real clock: the demo's days are dated from it.
+  now = QDateTime::currentMSecsSinceEpoch();
+  const QDate today = QDate::currentDate();
+  if (today.dayOfWeek() >= 6) GTEST_SKIP() << "the day after tomorrow lies in the next week";
+  const peer::DemoAccount demo = peer->seedDemo();
+  // No reminder banner over the header, whatever the hour of the run.
+  nlohmann::json state = peer->state();
+  for (auto& [id, card] : state.at("cards").items()) card["remind_minutes_before"] = nullptr;
+  peer->loadState(state);
+  BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QString::fromStdString(demo.email));
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitForWindow());
+  ASSERT_TRUE(run.focusWindow());
+  ASSERT_TRUE(run.waitForCaret());
+  ASSERT_TRUE(run.type(QString::fromStdString(demo.password)));
+  ASSERT_TRUE(run.key(QStringLiteral("Return")));
+  ASSERT_TRUE(run.waitForScreen([](const QImage& s) { return BundleRun::pixelsOf(s, kWeekBundleBoard) > 100; }));
+
+  ASSERT_TRUE(run.click(weekBundleTodayButton()));
+  // The selected "Dag" pill is the accent fill in the header; "Week" is its neighbour.
+  const QRect header(kWeekBundleWindow.x() + 640, kWeekBundleWindow.y(), 640, 80);
+  std::optional<QPoint> day;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) {
+    return (day = BundleRun::centreOf(s, kWeekBundleAccent, header)).has_value();
+  })) << "no view switch";
+  const std::vector<int> pill = weekBundleColumnCounts(*run.screen(), kWeekBundleAccent, header);
+  int pillLeft = -1, pillRight = -1;
+  for (int x = 0; x < int(pill.size()); ++x)
+    if (pill[size_t(x)] > 0) pillLeft = pillLeft < 0 ? x : pillLeft, pillRight = x;
+  ASSERT_TRUE(run.click(QPoint(pillRight + (pillRight - pillLeft) / 2 + 4, day->y())));
+
+  std::optional<QRect> column;
+  const bool week = run.waitForScreen([&](const QImage& s) { return (column = weekBundleTodayColumn(s)).has_value(); });
+  run.screenshot(weekBundleShot("week-bundle-week.png"));
+  ASSERT_TRUE(week) << "no week view; see week-bundle-week.png";
+
+  // The topmost chip of the demo's week board on today's column: "Weekplanning maken" at 09:00.
+  const QImage before = *run.screen();
+  const QRect stripes(column->left(), column->top(), 16, column->height());
+  std::optional<int> top;
+  for (int y = stripes.top(); y <= stripes.bottom() && !top; ++y)
+    for (int x = stripes.left(); x <= stripes.right(); ++x)
+      if ((before.pixel(x, y) & 0xffffff) == (kWeekBundleBoard.rgb() & 0xffffff)) top = y;
+  ASSERT_TRUE(top) << "no card of the week board today";
+  const int stripePixels = BundleRun::pixelsOf(before.copy(stripes), kWeekBundleBoard);
+  const QPoint grab(column->center().x(), *top + 14);
+  const int pitch = column->width() + 8 - 2;  // the frame lies inside the column's box
+  const QPoint target(grab.x() + 2 * pitch, column->bottom() - 40);
+  const QRgb targetBefore = before.pixel(target);
+
+  ASSERT_TRUE(run.pressAt(grab));
+  // Lifted: the chip left behind fades.
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) {
+    return BundleRun::pixelsOf(s.copy(stripes), kWeekBundleBoard) < stripePixels;
+  })) << "the card did not lift";
+  ASSERT_TRUE(run.moveTo(target));
+  const bool lit = run.waitForScreen([&](const QImage& s) { return s.pixel(target) != targetBefore; });
+  run.screenshot(weekBundleShot("week-bundle-drag.png"));
+  ASSERT_TRUE(lit) << "the day after tomorrow did not light up; see week-bundle-drag.png";
+  ASSERT_TRUE(run.release());
+
+  const QDateTime want(today.addDays(2), QTime(9, 0));
+  QDeadlineTimer deadline(60000);
+  std::optional<QDateTime> start;
+  while (!deadline.hasExpired()) {
+    if (const auto card = weekBundleCard(*peer, "Weekplanning maken"); card && card->at("start_at").is_string()) {
+      start = QDateTime::fromString(QString::fromStdString(card->at("start_at").get<std::string>()), Qt::ISODateWithMs);
+      if (start && *start == want) break;
+    }
+    QThread::msleep(50);
+  }
+  run.screenshot(weekBundleShot("week-bundle-moved.png"));
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->toMSecsSinceEpoch(), want.toMSecsSinceEpoch());
+  EXPECT_EQ(weekBundleCard(*peer, "Weekplanning maken")->at("duration_minutes"), 30);
+  EXPECT_EQ(peer->requestCount(
+                "PATCH", "/api/cards/" + weekBundleCard(*peer, "Weekplanning maken")->at("id").get<std::string>()),
+            1);
+}
+
+}  // namespace
+}  // namespace quorvel::test

@@ -1,0 +1,149 @@
+#include "tests/screens/today/day_parts_fixture.h"
+
+#include "app/widgets/plain_label.h"
+#include "tests/support/manual_animation_clock.h"
+
+#include <QImage>
+
+#include <chrono>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::local;
+using test::plannedCard;
+using Log = std::vector<std::string>;
+
+using DayArcTest = test::DayPartsTest;
+
+const QDateTime kArcNow = local(2026, 6, 2, 10);
+
+QPoint beadOf(QWidget* canvas, const DayModel& model, const QString& id) {
+  for (const PlacedBlock& block : model.layout.blocks) {
+    if (idOf(*block.card) == id) return beadCenter(DayArcGeometry(canvas->width()), block).toPoint();
+  }
+  ADD_FAILURE() << "no block " << id.toStdString();
+  return {};
+}
+
+TEST_F(DayArcTest, ATapOnABeadOpensItsCardAndATapBesideTheBeadsDoesNothing) {
+  open({600, 700}, true);
+  const auto model = test::dayModel(kArcNow, {plannedCard("a", 10, 0, 60), plannedCard("b", 14, 30, 60)});
+  show(kArcNow, model);
+  QWidget* canvas = key(QStringLiteral("day-arc-canvas"));
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, beadOf(canvas, *model, QStringLiteral("b")) + QPoint(6, 0));
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, beadOf(canvas, *model, QStringLiteral("a")));
+  // The caption's middle, far from every bead.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->width() / 2, 100));
+  EXPECT_EQ(log, (Log{"open b", "open a"}));
+}
+
+// Deep columns share the innermost lane, which still lies on the arc on a narrow card: the bead is
+// drawn where a tap finds it.
+TEST_F(DayArcTest, TheBeadOfADeepColumnIsPaintedOnTheArcWhereATapFindsIt) {
+  open({300, 700}, true);
+  std::vector<UpcomingCard> cards;
+  for (int i = 0; i < 8; ++i) cards.push_back(plannedCard(QString::number(i), 10 + 15 * i / 60, 15 * i % 60, 180));
+  UpcomingCard::Fields last = cards.back().fields();
+  last.boardColor = QStringLiteral("#2e8b57");
+  cards.back() = UpcomingCard(last);
+  const auto model = test::dayModel(kArcNow, cards);
+  show(kArcNow, model);
+  QWidget* canvas = key(QStringLiteral("day-arc-canvas"));
+  const QPoint bead = beadOf(canvas, *model, QStringLiteral("7"));
+  const DayArcGeometry geometry(canvas->width());
+  EXPECT_LT(bead.y(), geometry.center().y());
+  EXPECT_EQ(canvas->grab().toImage().pixelColor(bead), QColor(0x2e, 0x8b, 0x57));
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, bead);
+  EXPECT_EQ(log, Log{"open 7"});
+}
+
+TEST_F(DayArcTest, TheCaptionNamesTheLargestGapOrHowTheDayStands) {
+  open({600, 700}, true);
+  struct Case {
+    const char* name;
+    QDateTime now;
+    std::vector<UpcomingCard> cards;
+    QString big;
+    QString small;
+  };
+  const std::vector<Case> cases = {
+      {"another day counts from the window's start",
+       local(2026, 6, 1, 10),
+       {plannedCard("a", 10, 0, 60)},
+       QStringLiteral("6 u vrij"),
+       QStringLiteral("11:00 – 17:00")},
+      {"today counts from now",
+       local(2026, 6, 2, 15, 0),
+       {plannedCard("a", 10, 0, 60)},
+       QStringLiteral("2 u vrij"),
+       QStringLiteral("15:00 – 17:00")},
+      {"a completed card leaves its time free",
+       local(2026, 6, 1, 10),
+       {plannedCard("a", 10, 0, 60, BoardRole::owner, true), plannedCard("b", 16, 0, 60)},
+       QStringLiteral("7 u vrij"),
+       QStringLiteral("09:00 – 16:00")},
+      {"everything done",
+       local(2026, 6, 2, 12),
+       {plannedCard("a", 10, 0, 60, BoardRole::owner, true)},
+       QStringLiteral("Dag klaar"),
+       QStringLiteral("Alles is afgevinkt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.now, test::dayModel(c.now, c.cards));
+    EXPECT_EQ(key<QLabel>(QStringLiteral("day-arc-big"))->text(), c.big);
+    EXPECT_EQ(key<QLabel>(QStringLiteral("day-arc-small"))->text(), c.small);
+  }
+}
+
+// The track reaches the arc's top (15:00) only late in the reveal; a new "now" lets the sun glide
+// without replaying it, a new day or "all done" replays it, and a hidden arc plays nothing.
+TEST_F(DayArcTest, TheRevealReplaysOnANewDayOrAllDoneAndTheSunGlidesInBetween) {
+  open({600, 700}, true);
+  test::ManualAnimationClock clock;
+  motion::setDurationScale(1);
+  QWidget* canvas = key(QStringLiteral("day-arc-canvas"));
+  const DayArcGeometry geometry(600);
+  const QPoint top = geometry.point(0.5).toPoint();
+  const QPoint sky(300, 45);
+  const auto trackAtTop = [&] {
+    const QImage image = canvas->grab().toImage();
+    return image.pixelColor(top) != image.pixelColor(sky);
+  };
+  const auto sunAt = [&](int minute) {
+    const QImage image = canvas->grab().toImage();
+    return image.pixelColor(geometry.point(arcFraction(minute)).toPoint()) == AppPalette::of(canvas).accent;
+  };
+  const auto cards = [](bool done) { return std::vector<UpcomingCard>{plannedCard("a", 10, 0, 60, {}, done)}; };
+
+  show(kArcNow, test::dayModel(kArcNow, cards(false)));
+  clock.advanceBy(100ms);
+  EXPECT_FALSE(trackAtTop());
+  EXPECT_TRUE(sunAt(600));
+  clock.advanceBy(1100ms);
+  EXPECT_TRUE(trackAtTop());
+
+  const QDateTime later = local(2026, 6, 2, 12);
+  show(later, test::dayModel(later, cards(false)));
+  clock.advanceBy(350ms);
+  EXPECT_TRUE(trackAtTop());
+  EXPECT_FALSE(sunAt(600));
+  EXPECT_FALSE(sunAt(720));
+  clock.advanceBy(400ms);
+  EXPECT_TRUE(sunAt(720));
+
+  show(later, test::dayModel(later, cards(true)));
+  clock.advanceBy(100ms);
+  EXPECT_FALSE(trackAtTop());
+  clock.advanceBy(1100ms);
+
+  arc->hide();
+  const QDateTime nextDay = local(2026, 6, 3, 12);
+  show(nextDay, test::dayModel(nextDay, cards(false), {}, AvailabilityWindow{540, 1020}, local(2026, 6, 3)));
+  EXPECT_TRUE(trackAtTop());
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,326 @@
+#include "tests/screens/today/day_parts_fixture.h"
+
+#include "app/widgets/drag_controller.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+#include <chrono>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::local;
+using test::plannedCard;
+using test::timedEvent;
+using Log = std::vector<std::string>;
+
+using DayTimelineTest = test::DayPartsTest;
+
+const QDateTime kTodayTen = local(2026, 6, 2, 10);
+const QDateTime kTomorrowTen = local(2026, 6, 1, 10);  // the day shown lies after "now"
+
+TEST_F(DayTimelineTest, TheGridRunsFromItsFirstHourToMidnightWithShadingAndSideBySideItems) {
+  open();
+  struct Case {
+    const char* name;
+    std::vector<UpcomingCard> cards;
+    int first;
+    QStringList shades;
+  };
+  const std::vector<Case> cases = {
+      {"all from 06:00",
+       {plannedCard("a", 10, 0, 60), plannedCard("b", 10, 30, 60)},
+       360,
+       {"shade-360-540", "shade-1020-1440"}},
+      {"a block at 05:20", {plannedCard("a", 5, 20, 30)}, 300, {"shade-300-540", "shade-1020-1440"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(kTodayTen, test::dayModel(kTodayTen, c.cards));
+    QWidget* ground = key(QStringLiteral("timeline-ground"));
+    EXPECT_EQ(timeline->firstMinute(), c.first);
+    EXPECT_EQ(ground->height(), int(std::ceil((1440 - c.first) / 60.0 * 56)) + 76);
+    for (const QString& shade : c.shades) EXPECT_TRUE(has(shade)) << shade.toStdString();
+  }
+  // Two overlapping blocks share the width left of the 46 px gutter and the 6 px margin.
+  const double width = key(QStringLiteral("timeline-ground"))->width();
+  const double column = (width - 52) / 2;
+  show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 10, 0, 60), plannedCard("b", 10, 30, 60)}));
+  const QRect a = key(QStringLiteral("block-a"))->geometry();
+  const QRect b = key(QStringLiteral("block-b"))->geometry();
+  EXPECT_EQ(a.x(), 46);
+  EXPECT_NEAR(a.width(), column - 3, 1);
+  EXPECT_NEAR(b.x(), 46 + column, 1);
+  EXPECT_EQ(a.y(), 224);  // four hours of 56 px below 06:00
+  EXPECT_NEAR(a.height(), 54.5, 1);
+  EXPECT_EQ(b.y(), 252);
+  EXPECT_FALSE(has(QStringLiteral("shade-300-540")));
+}
+
+TEST_F(DayTimelineTest, TheNowLineStandsOnTodayOnlyWhereTheGridReachesIt) {
+  open();
+  struct Case {
+    const char* name;
+    QDateTime now;
+    std::optional<int> y;
+  };
+  const Case cases[] = {
+      {"today at 10:00", kTodayTen, 224},
+      {"another day", kTomorrowTen, std::nullopt},
+      {"today at 05:30, before the grid", local(2026, 6, 2, 5, 30), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.now, test::dayModel(c.now, {plannedCard("a", 9, 0, 60)}));
+    EXPECT_EQ(has(QStringLiteral("now-line")), c.y.has_value());
+    if (c.y) EXPECT_EQ(key(QStringLiteral("now-line"))->geometry().top() + 5, *c.y);
+  }
+}
+
+TEST_F(DayTimelineTest, ABlocksHeightAndItsBoardRoleDecideItsCheckBoxAndResizeZone) {
+  open();
+  struct Case {
+    const char* name;
+    UpcomingCard card;
+    bool check;
+    bool resize;
+  };
+  const Case cases[] = {
+      {"10 minutes", plannedCard("x", 10, 0, 10), false, true},
+      {"30 minutes", plannedCard("x", 10, 0, 30), false, true},
+      {"45 minutes", plannedCard("x", 10, 0, 45), true, true},
+      {"45 minutes on a viewer's board", plannedCard("x", 10, 0, 45, BoardRole::viewer), false, false},
+      {"starting at 23:50", plannedCard("x", 23, 50, 10), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(kTodayTen, test::dayModel(kTodayTen, {c.card}));
+    EXPECT_EQ(has(QStringLiteral("block-check-x")), c.check);
+    EXPECT_EQ(key(QStringLiteral("resize-x"))->isVisibleTo(key(QStringLiteral("block-x"))), c.resize);
+  }
+}
+
+TEST_F(DayTimelineTest, TapsOpenToggleShowTheEventOrAskForACardAtTheQuarterHour) {
+  open();
+  const auto model = [] {
+    std::vector<UpcomingCard> cards{plannedCard("a", 10, 0, 60), plannedCard("v", 13, 0, 60, BoardRole::viewer)};
+    cards.push_back(test::makeCard(
+        {.id = QStringLiteral("d"), .title = QStringLiteral("Aangifte"), .due = local(2026, 6, 2, 12, 0)}));
+    return test::dayModel(kTodayTen, cards, {timedEvent("u1", local(2026, 6, 2, 14), local(2026, 6, 2, 15))});
+  }();
+  show(kTodayTen, model);
+  struct Case {
+    const char* name;
+    std::function<QPoint()> at;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"a block", [&] { return inWindow(key(QStringLiteral("block-a"))); }, "open a"},
+      {"its check box", [&] { return inWindow(key(QStringLiteral("block-check-a"))); }, "toggle a"},
+      {"a viewer's block", [&] { return inWindow(key(QStringLiteral("block-v"))); }, "open v"},
+      {"an event", [&] { return inWindow(key(QStringLiteral("event-cal-u1-840"))); }, "event u1"},
+      {"a deadline", [&] { return inWindow(key(QStringLiteral("deadline-d")), QPoint(30, 8)); }, "open d"},
+      {"empty time at 07:08", [&] { return atMinute(428); }, "new 420"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    tap(c.at());
+    settle();
+    EXPECT_EQ(log, Log{c.want});
+  }
+  // At the bottom of the grid 23:45 is the latest minute offered, and the space below asks nothing.
+  timeline->scrollArea()->verticalScrollBar()->setValue(timeline->scrollArea()->verticalScrollBar()->maximum());
+  log.clear();
+  tap(atMinute(1435));
+  tap(atMinute(1445));
+  EXPECT_EQ(log, Log{"new 1425"});
+}
+
+TEST_F(DayTimelineTest, ALongPressMovesABlockInQuarterHoursAndReportsOnceAtTheEnd) {
+  open();
+  struct Case {
+    const char* name;
+    UpcomingCard card;
+    int dy;  // pixels from a point on the block's quarter hour line
+    bool bottom = false;
+    bool escape = false;
+    Log want;
+    int grab = 15;  // the press's minute in the block, above a short block's resize zone
+  };
+  const std::vector<Case> cases = {
+      {"an hour later", plannedCard("a", 10, 0, 60), 56, false, false, {"change a 660 60"}},
+      {"6 minutes snap back", plannedCard("a", 10, 0, 60), 6, false, false, {}},
+      {"10 minutes reach the next quarter", plannedCard("a", 10, 0, 60), 9, false, false, {"change a 615 60"}},
+      {"released where it started", plannedCard("a", 10, 0, 60), 0, false, false, {}},
+      {"given up with Escape", plannedCard("a", 10, 0, 60), 56, false, true, {}},
+      {"no duration moves as 30 minutes",
+       plannedCard("a", 10, 0, std::nullopt),
+       56,
+       false,
+       false,
+       {"change a 660 30"},
+       2},
+      // Drawn 90 minutes up to midnight; the card keeps its own two hours.
+      {"a card running past midnight", plannedCard("a", 22, 30, 120), -56, true, false, {"change a 1290 120"}},
+      {"past the top stops at the grid's first minute",
+       plannedCard("a", 7, 0, 60),
+       -200,
+       false,
+       false,
+       {"change a 360 60"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    show(kTodayTen, test::dayModel(kTodayTen, {c.card}));
+    QScrollBar* bar = timeline->scrollArea()->verticalScrollBar();
+    bar->setValue(c.bottom ? bar->maximum() : 0);
+    const int start = localWall(*c.card.card().startAt()).minute;
+    const QPoint from = atMinute(start + c.grab);
+    pickUp(from);
+    ASSERT_TRUE(DragController::of(timeline)->isDragging());
+    moveTo(from + QPoint(0, c.dy));
+    if (c.dy == 56 && !c.escape) {
+      // While it is dragged the block stands where it will land and shows its range.
+      EXPECT_EQ(key(QStringLiteral("block-a"))->y(), int(std::lround(minuteY(start + 60, timeline->firstMinute()))));
+    }
+    if (c.escape) QTest::keyClick(window(), Qt::Key_Escape);
+    EXPECT_TRUE(log.empty());
+    release();
+    settle();
+    EXPECT_EQ(log, c.want);
+    EXPECT_FALSE(DragController::of(timeline)->isPressed());
+  }
+}
+
+TEST_F(DayTimelineTest, TheBottomZoneResizesAtOnceKeepingTheStartAndAQuarterHourAtLeast) {
+  open();
+  struct Case {
+    const char* name;
+    int dy;
+    Log want;
+  };
+  const Case cases[] = {
+      {"half an hour longer", 28, {"change a 600 90"}},
+      {"far up stops at 15 minutes", -300, {"change a 600 15"}},
+      {"back to its length", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 10, 0, 60)}));
+    const QPoint from = atMinute(660) - QPoint(0, 5);
+    press(from);
+    ASSERT_TRUE(DragController::of(timeline)->isDragging());
+    moveTo(from + QPoint(0, c.dy));
+    release();
+    settle();
+    EXPECT_EQ(log, c.want);
+    EXPECT_EQ(key(QStringLiteral("block-a"))->y(), 224);
+  }
+}
+
+TEST_F(DayTimelineTest, AViewersBlockTakesNeitherAMoveNorAResize) {
+  open();
+  show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("v", 10, 0, 60, BoardRole::viewer)}));
+  const QRect before = key(QStringLiteral("block-v"))->geometry();
+  for (const QPoint from : {atMinute(615), atMinute(660) - QPoint(0, 5)}) {
+    pickUp(from);
+    EXPECT_FALSE(DragController::of(timeline)->isPressed());
+    moveTo(from + QPoint(0, 112));
+    release();
+  }
+  settle();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(key(QStringLiteral("block-v"))->geometry(), before);
+}
+
+TEST_F(DayTimelineTest, NearTheBottomEdgeEachTickScrollsSixPixelsAndTheBlockFollows) {
+  open({480, 400});
+  show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 8, 0, 60)}));
+  QAbstractScrollArea* area = timeline->scrollArea();
+  const int idle = timers.running();
+  const QPoint from = atMinute(495);
+  pickUp(from);
+  const QPoint nearBottom = area->viewport()->mapTo(frame.get(), QPoint(200, area->viewport()->height() - 20));
+  moveTo(nearBottom);
+  const int offset = scrollOffset();
+  const int top = key(QStringLiteral("block-a"))->y();
+  timers.advance(16ms);
+  EXPECT_EQ(scrollOffset(), offset + 6);
+  timers.advance(16ms * 9);
+  EXPECT_EQ(scrollOffset(), offset + 60);
+  // Sixty pixels are a little over an hour: the block went down by a whole hour with the grid.
+  EXPECT_EQ(key(QStringLiteral("block-a"))->y(), top + 56);
+  release();
+  settle();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(timers.running(), idle);
+}
+
+TEST_F(DayTimelineTest, ARefreshKeepsTheDragOfABlockThatStaysAndEndsTheOneWhoseBlockIsGone) {
+  open();
+  struct Case {
+    const char* name;
+    std::vector<UpcomingCard> refreshed;
+    Log want;
+  };
+  const std::vector<Case> cases = {
+      {"another card added", {plannedCard("a", 10, 0, 60), plannedCard("b", 15, 0, 30)}, {"change a 660 60"}},
+      {"the dragged card gone", {plannedCard("b", 15, 0, 30)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 10, 0, 60)}));
+    QPointer<QWidget> block = key(QStringLiteral("block-a"));
+    const QPoint from = atMinute(615);
+    pickUp(from);
+    moveTo(from + QPoint(0, 28));
+    show(kTodayTen, test::dayModel(kTodayTen, c.refreshed));
+    EXPECT_EQ(DragController::of(timeline)->isDragging(), c.want.size() == 1);
+    moveTo(from + QPoint(0, 56));
+    release();
+    settle();
+    EXPECT_EQ(log, c.want);
+  }
+}
+
+TEST_F(DayTimelineTest, TheStartPositionIsEightOrNinetyMinutesBeforeNowWithinTheGrid) {
+  open({480, 400});
+  struct Case {
+    const char* name;
+    QDateTime now;
+    std::optional<int> offset;  // none: the end of the grid
+  };
+  const Case cases[] = {
+      {"today at 10:00", kTodayTen, 140},
+      {"another day", kTomorrowTen, 112},
+      {"today at 06:30", local(2026, 6, 2, 6, 30), 0},
+      {"today at 23:30", local(2026, 6, 2, 23, 30), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.now, test::dayModel(c.now, {plannedCard("a", 9, 0, 60)}));
+    timeline->scrollToStart();
+    EXPECT_EQ(scrollOffset(), c.offset.value_or(timeline->scrollArea()->verticalScrollBar()->maximum()));
+  }
+}
+
+// The day view may ask before the timeline has its size: it scrolls once it is laid out.
+TEST_F(DayTimelineTest, AStartAskedForBeforeTheFirstLayoutIsTakenOnceTheTimelineHasItsSize) {
+  open({480, 400});
+  auto* fresh = new DayTimeline(*context, actions());
+  fresh->setDay(test::partsDay(), kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 9, 0, 60)}));
+  fresh->scrollToStart();
+  detach(frame->navigator().pushPage(fresh));
+  frame->navigator().finishTransition();
+  settle();
+  EXPECT_EQ(fresh->scrollArea()->verticalScrollBar()->value(), 140);
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,251 @@
+#include "tests/screens/today/today_fixture.h"
+
+#include "app/screens/today/day_view.h"
+#include "app/state/agenda_provider.h"
+#include "app/state/briefing_folded_provider.h"
+#include "app/state/energy_today_provider.h"
+#include "app/state/undo_provider.h"
+#include "app/widgets/option_chip.h"
+#include "tests/support/await.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <chrono>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RecordedRequest;
+using test::TodayCard;
+using test::utcOf;
+using test::waitUntil;
+
+class DayPage : public test::TodayTest {
+protected:
+  QDate today() const { return clockNow.date(); }
+  std::string at(int hour, int minute = 0, int days = 0) const {
+    return utcOf(today().addDays(days), QTime(hour, minute));
+  }
+  DayView* view() { return key<DayView>(QStringLiteral("day-view")); }
+  void openDay(const std::vector<TodayCard>& cards) {
+    serveDay(cards);
+    open();
+    waitUntil([&] { return shows("day-summary"); });
+    settle();
+  }
+  // The local time a request body names at `field`.
+  static QDateTime bodyTime(const RecordedRequest& request, const char* field) {
+    const auto body = nlohmann::json::parse(request.body);
+    return QDateTime::fromString(QString::fromStdString(body.at(field).get<std::string>()), Qt::ISODateWithMs)
+        .toLocalTime();
+  }
+  QList<UndoEntry> undos() { return container.read(undoProvider); }
+};
+
+TEST_F(DayPage, TheSummaryCountsOpenCardsPlannedTimeAndDeadlines) {
+  openDay({{.id = "a", .start = at(11), .minutes = 45},
+           {.id = "b", .start = at(13), .minutes = 30},
+           {.id = "due", .due = at(0)}});
+  EXPECT_EQ(text("day-summary"), QStringLiteral("3 taken · 1 u 15 gepland · 1 deadline"));
+  EXPECT_FALSE(shows("all-day-row"));
+
+  // It follows the day's holder when an edit elsewhere discards it.
+  serveDay({});
+  container.invalidate(agendaProvider);
+  waitUntil([&] { return text("day-summary") == QStringLiteral("Niets gepland"); });
+}
+
+TEST_F(DayPage, TheDaysAllDayEventsArePillsThatShowTheEvent) {
+  const std::string day = today().toString(Qt::ISODate).toStdString();
+  const std::string next = today().addDays(1).toString(Qt::ISODate).toStdString();
+  answer("GET", "/api/calendars/events",
+         R"([{"calendar_id":"k1","color":"#3c8ce0","uid":"u1","title":"Studiedag","start":")" + day + R"(","end":")" +
+             next + R"(","all_day":true}])");
+  openDay({});
+  waitUntil([&] { return shows("all-day-k1-u1"); });
+  EXPECT_EQ(text("all-day-k1-u1"), QStringLiteral("Hele dag · Studiedag"));
+}
+
+TEST_F(DayPage, AFailedDayShowsItsFailureAndKeepsTheNavigation) {
+  answer("GET", "/api/cards/agenda", R"({"message":"kapot"})", 500);
+  open();
+  waitUntil([&] { return shows("day-error"); });
+  EXPECT_TRUE(text("day-error").startsWith(QStringLiteral("Kon de dag niet laden: ")));
+  click("day-next");
+  EXPECT_EQ(text("day-label"), QStringLiteral("donderdag 12 maart"));
+}
+
+TEST_F(DayPage, TheDatePickerOpensInsideItsRangeWhateverDayIsShown) {
+  std::vector<QDate> initial;
+  pickers.date = [&](QWidget*, QDate first) -> QCoro::Task<std::optional<QDate>> {
+    initial.push_back(first);
+    co_return QDate(2019, 12, 31);
+  };
+  openDay({});
+  click("day-label");
+  settle();
+  EXPECT_EQ(text("day-label"), QStringLiteral("dinsdag 31 december"));
+  click("day-label");
+  settle();
+  EXPECT_EQ(initial, (std::vector<QDate>{today(), QDate(2020, 1, 1)}));
+}
+
+TEST_F(DayPage, AnOverFullDayAheadIsNamedAndATapShowsIt) {
+  // Sunday 15 March, the fourth day on, holds more than its twelve hours.
+  answer("GET", "/api/cards/upcoming", test::todayCards({{.id = "big", .start = at(9, 0, 4), .minutes = 800}}));
+  openDay({});
+  waitUntil([&] { return shows("overload-banner"); });
+  const QString message = key<QLabel>(QStringLiteral("overload-message"))->text();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Zondag is te vol: "))) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(QStringLiteral(" beschikbaar."))) << message.toStdString();
+  click("overload-banner");
+  settle();
+  EXPECT_EQ(text("day-label"), QStringLiteral("zondag 15 maart"));
+}
+
+TEST_F(DayPage, FoldingTheBriefingHidesTheArcAndWarnsOfTodayInTheBanner) {
+  openDay({{.id = "big", .start = at(9), .minutes = 800}});
+  EXPECT_FALSE(shows("overload-banner"));
+  EXPECT_TRUE(shows("load-headline"));
+  EXPECT_EQ(key(QStringLiteral("briefing-fold"))->toolTip(), QStringLiteral("Inklappen"));
+  click("briefing-fold");
+  settle();
+  EXPECT_TRUE(container.read(briefingFoldedProvider));
+  EXPECT_FALSE(shows("day-arc"));
+  EXPECT_FALSE(shows("load-headline"));
+  EXPECT_EQ(key(QStringLiteral("briefing-fold"))->toolTip(), QStringLiteral("Uitklappen"));
+  ASSERT_TRUE(shows("overload-banner"));
+  const QString message = key<QLabel>(QStringLiteral("overload-message"))->text();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Vandaag is te vol: "))) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(QStringLiteral(" door.")));
+}
+
+TEST_F(DayPage, TheEnergyChipsSetTodaysEnergy) {
+  openDay({});
+  click("energy-hoog");
+  settle();
+  EXPECT_EQ(container.read(energyTodayProvider), 3);
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("energy-hoog"))->isSelected());
+  EXPECT_FALSE(key<OptionChip>(QStringLiteral("energy-normaal"))->isSelected());
+}
+
+TEST_F(DayPage, OneMinuteTimerRenewsTheTimeAndRefreshesTheDay) {
+  openDay({});
+  click("view-list");
+  settle();
+  const int withoutDay = timers.running();
+  click("view-day");
+  waitUntil([&] { return shows("day-summary"); });
+  EXPECT_EQ(timers.running(), withoutDay + 1);
+  const std::size_t fetches = requests("GET", "/api/cards/agenda").size();
+  clockNow = clockNow.addSecs(60);
+  timers.advance(60s);
+  EXPECT_EQ(view()->now(), clockNow);
+  waitUntil([&] { return requests("GET", "/api/cards/agenda").size() > fetches; });
+}
+
+TEST_F(DayPage, TheTrayOpensForTwoCardsClosesFromThreeAndKeepsTheUsersChoice) {
+  openDay({{.id = "d1", .due = at(0)}, {.id = "d2", .due = at(17)}});
+  EXPECT_TRUE(shows("tray-list"));
+  serveDay({{.id = "d1", .due = at(0)}, {.id = "d2", .due = at(17)}, {.id = "d3", .due = at(0, 0, -1)}});
+  container.invalidate(agendaProvider);
+  waitUntil([&] { return has("tray-d3"); });
+  EXPECT_FALSE(shows("tray-list"));
+  click("tray-toggle");
+  settle();
+  EXPECT_TRUE(shows("tray-list"));
+  click("day-next");
+  click("day-previous");
+  waitUntil([&] { return shows("tray-d3"); });
+  EXPECT_TRUE(shows("tray-list"));
+}
+
+TEST_F(DayPage, PlanningATrayCardWritesItsPlaceWithAnUndoEntry) {
+  openDay({{.id = "d", .due = at(17), .minutes = 60}});
+  click("tray-d");
+  waitUntil([&] { return has("plan-dialog"); });
+  EXPECT_EQ(text("suggestion-chip"), QStringLiteral("Eerste vrije plek 10:00"));
+  EXPECT_EQ(text("time-chip"), QStringLiteral("Kies tijd…"));
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("duration-60"))->isSelected());
+
+  // 23:30 for an hour runs past midnight; half an hour ends on it.
+  pickers.time = [](QWidget*, QTime) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 30); };
+  click("time-chip");
+  settle();
+  EXPECT_EQ(text("time-chip"), QStringLiteral("23:30"));
+  EXPECT_TRUE(shows("plan-overflow"));
+  EXPECT_FALSE(key(QStringLiteral("plan-confirm"))->isEnabled());
+  click("duration-30");
+  EXPECT_FALSE(shows("plan-overflow"));
+  EXPECT_TRUE(key(QStringLiteral("plan-confirm"))->isEnabled());
+  click("suggestion-chip");
+  EXPECT_EQ(text("time-chip"), QStringLiteral("Kies tijd…"));
+
+  click("plan-confirm");
+  waitUntil([&] { return !requests("PATCH", "/api/cards/d").empty(); });
+  const RecordedRequest patch = requests("PATCH", "/api/cards/d").front();
+  EXPECT_EQ(bodyTime(patch, "startAt"), QDateTime(today(), QTime(10, 0)));
+  EXPECT_EQ(nlohmann::json::parse(patch.body).at("durationMinutes"), 30);
+  waitUntil([&] { return !undos().isEmpty(); });
+  EXPECT_EQ(undos().last().label(), QStringLiteral("Ingepland om 10:00"));
+  EXPECT_TRUE(undos().last().announce());
+
+  // Undo gives the card back its empty start and length.
+  test::await(undos().last().undo());
+  const auto restore = nlohmann::json::parse(requests("PATCH", "/api/cards/d").back().body);
+  EXPECT_TRUE(restore.at("startAt").is_null());
+  EXPECT_EQ(restore.at("durationMinutes"), 60);
+}
+
+TEST_F(DayPage, AViewersTrayCardHasNoCheckAndOpensNoPlanDialog) {
+  openDay({{.id = "v", .due = at(17), .role = "viewer"}, {.id = "o", .due = at(17)}});
+  EXPECT_FALSE(key(QStringLiteral("tray-v"))->findChild<QWidget*>(QStringLiteral("tray-complete"))->isVisible());
+  EXPECT_TRUE(key(QStringLiteral("tray-o"))->findChild<QWidget*>(QStringLiteral("tray-complete"))->isVisible());
+  click("tray-v");
+  settle();
+  EXPECT_FALSE(has("plan-dialog"));
+}
+
+TEST_F(DayPage, ReplanningProposesTheMissedCardAgainAndAppliesItAsOneUndoableBatch) {
+  clockNow = QDateTime(today(), QTime(14, 10));
+  openDay({{.id = "m", .start = at(9), .minutes = 60}});
+  click("replan");
+  waitUntil([&] { return has("proposal-dialog"); });
+  QStringList texts;
+  for (QLabel* label : key(QStringLiteral("move-m"))->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_EQ(texts, (QStringList{"Kaart m", "09:00", "→", "14:15"}));
+  EXPECT_EQ(text("confirm-proposal"), QStringLiteral("Herplannen"));
+  click("confirm-proposal");
+  waitUntil([&] { return !undos().isEmpty(); });
+  EXPECT_EQ(undos().last().label(), QStringLiteral("Dag opnieuw gepland"));
+  EXPECT_EQ(bodyTime(requests("PATCH", "/api/cards/m").front(), "startAt"), QDateTime(today(), QTime(14, 15)));
+}
+
+TEST_F(DayPage, InTheEveningTheDayClosesByMovingItsOpenCardsToTomorrow) {
+  clockNow = QDateTime(today(), QTime(21, 30));
+  openDay({{.id = "open", .due = at(0)}, {.id = "done", .start = at(9), .minutes = 30, .done = true}});
+  EXPECT_FALSE(shows("focus-empty"));
+  EXPECT_EQ(text("closing-open"), QStringLiteral("1 kaart staat nog open."));
+  click("close-day");
+  waitUntil([&] { return has("proposal-dialog"); });
+  EXPECT_TRUE(shows("postponed-open"));
+  EXPECT_FALSE(has("postponed-done"));
+  EXPECT_EQ(text("postponed-note"), QStringLiteral("Ze schuiven naar morgen, op dezelfde tijd."));
+  click("confirm-proposal");
+  waitUntil([&] { return !undos().isEmpty(); });
+  EXPECT_EQ(undos().last().label(), QStringLiteral("1 kaart naar morgen"));
+  EXPECT_EQ(bodyTime(requests("PATCH", "/api/cards/open").front(), "dueDate").date(), today().addDays(1));
+}
+
+TEST_F(DayPage, ReplanningWithNothingMissedSaysSoAndOpensNoDialog) {
+  openDay({{.id = "later", .start = at(15), .minutes = 60}});
+  click("replan");
+  settle();
+  EXPECT_FALSE(has("proposal-dialog"));
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Er is niets om te herplannen."));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,162 @@
+#include "tests/screens/today/today_fixture.h"
+
+#include "app/screens/today/day_view.h"
+#include "app/state/boards_notifier.h"
+#include "app/state/upcoming_cards_provider.h"
+#include "platform/async_value.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace quorvel {
+namespace {
+
+using test::byKey;
+using test::hasKey;
+using test::TodayCard;
+using test::utcOf;
+using test::waitUntil;
+
+using TodayPage = test::TodayTest;
+
+TEST_F(TodayPage, TheTitleFollowsTheViewAndTheShownDateWhichTheViewsKeep) {
+  open();
+  EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
+  EXPECT_TRUE(key<QAbstractButton>("view-day")->isChecked());
+  EXPECT_FALSE(shows("day-today"));
+  click("day-next");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Morgen"));
+  EXPECT_TRUE(shows("day-today"));
+  click("day-previous");
+  click("day-previous");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Gisteren"));
+  click("day-previous");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Maandag"));
+  EXPECT_EQ(text("day-label"), QStringLiteral("maandag 9 maart"));
+
+  click("view-list");
+  settle();
+  EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
+  EXPECT_FALSE(has("day-view"));
+  click("view-week");
+  settle();
+  EXPECT_EQ(text("today-title"), QStringLiteral("Week"));
+  click("view-day");
+  settle();
+  // The day shown before the switch is still the day.
+  EXPECT_EQ(text("today-title"), QStringLiteral("Maandag"));
+  click("day-today");
+  EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
+}
+
+TEST_F(TodayPage, TheViewSwitchMovesBelowTheTitleOnlyUnder480Pixels) {
+  open({480, 700});
+  for (const int width : {480, 479, 700}) {
+    SCOPED_TRACE(width);
+    frame->resize(width, 700);
+    settle();
+    QWidget* title = key("today-title");
+    QWidget* viewSwitch = key("view-switch");
+    const bool below = viewSwitch->mapTo(screen, QPoint()).y() >= title->mapTo(screen, QPoint()).y() + title->height();
+    EXPECT_EQ(below, width < 480);
+  }
+}
+
+TEST_F(TodayPage, TheDeadlineListGroupsByUrgencyAndLeavesOutEmptyGroups) {
+  const QDate today = clockNow.date();
+  answer("GET", "/api/cards/upcoming",
+         test::todayCards({{.id = "late", .due = utcOf(today.addDays(-2), QTime(0, 0))},
+                           // A local midnight sent as the previous day in UTC.
+                           {.id = "today", .due = utcOf(today, QTime(0, 0))},
+                           {.id = "later", .due = utcOf(today.addDays(9), QTime(9, 0))},
+                           {.id = "started", .start = utcOf(today, QTime(15, 0))}}));
+  open();
+  click("view-list");
+  settle();
+  waitUntil([&] { return has("upcoming-late"); });
+  QStringList headings;
+  for (QLabel* label : key("today-list-rows")->findChildren<QLabel*>()) {
+    if (label->objectName().startsWith(QStringLiteral("group-")) && label->isVisible()) headings << label->text();
+  }
+  EXPECT_EQ(headings, (QStringList{"Te laat", "Vandaag", "Later"}));
+  auto rowAt = [&](const char* id) { return key(QStringLiteral("upcoming-") + id)->y(); };
+  EXPECT_LT(rowAt("late"), rowAt("today"));
+  EXPECT_LT(rowAt("today"), rowAt("started"));
+  EXPECT_LT(rowAt("started"), rowAt("later"));
+
+  // Tapping a row opens its board.
+  click("upcoming-today");
+  settle();
+  EXPECT_TRUE(onTop(QStringLiteral("board-screen")));
+}
+
+TEST_F(TodayPage, TheDeadlineListSaysWhenThereIsNothingOrWhenItFailed) {
+  answer("GET", "/api/cards/upcoming", "[]");
+  open();
+  click("view-list");
+  waitUntil([&] { return shows("today-list-empty"); });
+  EXPECT_EQ(text("today-list-empty"), QStringLiteral("Geen deadlines in zicht."));
+
+  answer("GET", "/api/cards/upcoming", R"({"message":"kapot"})", 500);
+  container.invalidate(upcomingCardsProvider);
+  waitUntil([&] { return shows("today-list-error"); });
+  EXPECT_TRUE(text("today-list-error").startsWith(QStringLiteral("Kon deadlines niet laden: ")));
+}
+
+// Only the rows near the visible part stand as widgets; scrolling brings the others.
+TEST_F(TodayPage, ALongListMakesTheRowsItScrollsTo) {
+  std::vector<TodayCard> cards;
+  for (int i = 0; i < 80; ++i)
+    cards.push_back({.id = "c" + std::to_string(i), .due = utcOf(clockNow.date().addDays(20), QTime(9, 0))});
+  answer("GET", "/api/cards/upcoming", test::todayCards(cards));
+  open({600, 600});
+  click("view-list");
+  waitUntil([&] { return has("upcoming-c0"); });
+  settle();
+  EXPECT_FALSE(has("upcoming-c79"));
+  auto* scroll = key<QScrollArea>(QStringLiteral("today-list-scroll"));
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  settle();
+  ASSERT_TRUE(has("upcoming-c79"));
+  EXPECT_TRUE(key(QStringLiteral("upcoming-c79"))->isVisible());
+  EXPECT_FALSE(has("upcoming-c0"));
+  EXPECT_GT(key(QStringLiteral("upcoming-c79"))->y(), key(QStringLiteral("upcoming-c70"))->y());
+}
+
+TEST_F(TodayPage, ARowOffersItsSnoozeUnlessTheLoadedBoardsNameTheUserAViewer) {
+  answer("GET", "/api/boards",
+         R"([{"id":"b1","name":"Thuis","color":"#e0643c","position":1,"role":"viewer","member_count":2}])");
+  answer("GET", "/api/cards/upcoming",
+         test::todayCards({{.id = "read", .due = utcOf(clockNow.date(), QTime(0, 0))},
+                           {.id = "own", .due = utcOf(clockNow.date(), QTime(0, 0)), .board = "b2"}}));
+  open();
+  click("view-list");
+  waitUntil([&] { return has("upcoming-own") && container.read(boardsProvider).hasValue(); });
+  settle();
+  EXPECT_FALSE(hasKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button")) &&
+               byKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button"))->isVisible());
+  EXPECT_TRUE(byKey(key(QStringLiteral("upcoming-own")), QStringLiteral("snooze-button"))->isVisible());
+}
+
+// The board's workspace that misses the card is loaded afresh first; a refused snooze says so.
+TEST_F(TodayPage, ASnoozeFromTheListReloadsAStaleBoardAndSaysWhenItFails) {
+  const TodayCard card{.id = "s", .due = utcOf(clockNow.date(), QTime(0, 0))};
+  answer("GET", "/api/cards/upcoming", test::todayCards({card}));
+  once("GET", "/api/boards/b1/full", test::todayBoard({}));
+  answer("GET", "/api/boards/b1/full", test::todayBoard({card}));
+  answer("PATCH", "/api/cards/s", R"({"message":"nee"})", 400);
+  open();
+  click("view-list");
+  waitUntil([&] { return has("upcoming-s"); });
+  settle();
+  click(byKey(key(QStringLiteral("upcoming-s")), QStringLiteral("snooze-button")));
+  waitUntil([&] { return shows("snooze-tomorrow"); });
+  click("snooze-tomorrow");
+  waitUntil([&] { return !requests("PATCH", "/api/cards/s").empty(); });
+  EXPECT_EQ(requests("GET", "/api/boards/b1/full").size(), 2u);
+  waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Dat is niet gelukt."); });
+}
+
+}  // namespace
+}  // namespace quorvel
