@@ -1,7 +1,8 @@
 #include "tests/peer/peer_impl.h"
 
 // The demo inbox: loose cards to sort by swiping, and a few that already have a day, a length or
-// a rule, as quick add leaves them.
+// a rule, as quick add leaves them. Their days lie past this week, so the day and week views keep
+// their own sample data.
 
 namespace quorvel::peer {
 
@@ -26,14 +27,14 @@ void Peer::Impl::seedInbox(const std::string& demo, std::int64_t start) {
   card("Verzekering vergelijken", {{"priority", 3}});
   card("Band van de aanhanger oppompen", json::object());
   card("Podcast over tuinieren luisteren", {{"duration_minutes", 45}, {"energy", 1}});
-  card("Afspraak kapper", {{"start_at", at(2, 16, 30)}, {"duration_minutes", 45}, {"due_date", at(2, 16, 30)}});
+  card("Afspraak kapper", {{"start_at", at(9, 16, 30)}, {"duration_minutes", 45}, {"due_date", at(9, 16, 30)}});
   card("Container aan de straat",
-       {{"due_date", at(1)}, {"repeat_rule", {{"unit", "week"}, {"every", 2}, {"mode", "fixed"}}}});
-  card("Vitamine D halen", {{"due_date", at(3)}, {"duration_minutes", 15}});
+       {{"due_date", at(8)}, {"repeat_rule", {{"unit", "week"}, {"every", 2}, {"mode", "fixed"}}}});
+  card("Vitamine D halen", {{"due_date", at(10)}, {"duration_minutes", 15}});
   card("Sporttas inpakken",
-       {{"start_at", at(1, 7, 30)},
+       {{"start_at", at(11, 7, 30)},
         {"duration_minutes", 10},
-        {"due_date", at(1, 7, 30)},
+        {"due_date", at(11, 7, 30)},
         {"repeat_rule", {{"unit", "week"}, {"every", 1}, {"weekdays", {2, 4}}, {"mode", "fixed"}}}});
   card("Kaartjes concert gekocht", {{"completed", true}, {"completed_at", at(-1, 20, 0)}});
 }
