@@ -3,6 +3,7 @@
 #include "app/screens/calendar/calendar_screen.h"
 #include "app/screens/card/card_detail_sheet.h"
 #include "app/screens/focus/open_focus.h"
+#include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/review/review_screen.h"
 #include "app/screens/sharing/share_sheet.h"
@@ -38,7 +39,9 @@ QCoro::Task<void> openFocus(ScreenContext& context, QString boardId, QString car
   }
 }
 
-void openInbox(ScreenContext& context) { pushStandIn(context, QStringLiteral("Inbox"), QStringLiteral("inbox-page")); }
+void openInbox(ScreenContext& context) {
+  detach(context.navigator.pushPage(new InboxScreen(context)), "opening the inbox");
+}
 
 void openToday(ScreenContext& context) {
   detach(context.navigator.pushPage(new TodayScreen(context)), "opening a page");

@@ -333,7 +333,7 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
   const QList<SearchHit> packing = await(device.repository().search({.text = QStringLiteral("zonnebrand")}));
   ASSERT_EQ(packing.size(), 1);
   EXPECT_EQ(packing[0].card().card().title(), QStringLiteral("Koffers pakken"));
-  EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 3);
+  EXPECT_EQ(await(device.repository().fetchInbox()).cardCount(), 14);
   EXPECT_EQ(await(device.repository().fetchCalendars()).size(), 2);
   EXPECT_EQ(await(device.repository().fetchTemplates()).size(), 3);
   EXPECT_FALSE(await(device.repository().fetchUpcoming()).isEmpty());

@@ -302,6 +302,8 @@ struct Peer::Impl {
   void seedCardSheetDemo(const std::string& project, const std::string& projectList, const std::string& sharedList,
                          std::int64_t start);
   void seedSharing(const std::string& demo, std::int64_t start);
+  // More inbox cards for the demo account: undated ones to sort, and some with dates and rules.
+  void seedInbox(const std::string& demo, std::int64_t start);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 

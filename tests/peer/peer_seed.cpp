@@ -273,6 +273,7 @@ DemoAccount Peer::Impl::seedDemo() {
   seedMonth(week, today);
   seedCardSheetDemo(project, backlog, plans, start);
   seedSharing(demo, start);
+  seedInbox(demo, start);
   return {demoEmail, password};
 }
 

@@ -326,8 +326,9 @@ QCoro::Task<void> showQuickAdd(ScreenContext context) {
   }
 }
 
-QCoro::Task<void> addToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
-  co_await tryAddToInbox(context, std::move(text), std::move(options));
+QCoro::Task<bool> addToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
+  const bool added = co_await tryAddToInbox(context, std::move(text), std::move(options));
+  co_return added;
 }
 
 }  // namespace quorvel

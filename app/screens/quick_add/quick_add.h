@@ -25,7 +25,7 @@ struct AddToInboxOptions {
 
 // Parses `text` (merged with the template when there is one) and adds the card at the end of the
 // inbox. Never fails: a failure is the message "Toevoegen is niet gelukt." on the context's bar,
-// while the bar exists.
-QUORVEL_EXPORT QCoro::Task<void> addToInbox(ScreenContext context, QString text, AddToInboxOptions options = {});
+// while the bar exists. False when no card was made, so the caller can give the line back.
+QUORVEL_EXPORT QCoro::Task<bool> addToInbox(ScreenContext context, QString text, AddToInboxOptions options = {});
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "app/screens/board/board_screen.h"
 #include "app/screens/calendar/calendar_screen.h"
+#include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/placeholder/placeholder_page.h"
 #include "app/screens/today/today_screen.h"
 #include "app/shell/app_actions.h"
@@ -211,7 +212,7 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     const char* page;
     const char* title;
   };
-  for (const Case& c : {Case{"inbox-tile", "inbox-page", "Inbox"}, Case{"search-button", "search-page", "Zoeken"}}) {
+  for (const Case& c : {Case{"search-button", "search-page", "Zoeken"}}) {
     SCOPED_TRACE(c.control);
     click(QString::fromUtf8(c.control));
     auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
@@ -222,6 +223,14 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
     test::flushDeletes();
   }
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
+
+  // The inbox tile opens the inbox page, and its back button comes home.
+  click(QStringLiteral("inbox-tile"));
+  auto* inbox = key<InboxScreen>(QStringLiteral("inbox-page"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(inbox)));
+  QTest::mouseClick(test::byKey<QAbstractButton>(inbox, QStringLiteral("inbox-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
 
   // "Vandaag" opens the today page, and its back button comes home.
   click(QStringLiteral("today-button"));

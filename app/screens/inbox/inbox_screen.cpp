@@ -1,0 +1,345 @@
+#include "app/screens/inbox/inbox_screen.h"
+
+#include "app/input/text_field_focus.h"
+#include "app/screens/card/move_card_dialog.h"
+#include "app/screens/inbox/inbox_row.h"
+#include "app/screens/inbox/inbox_rows_view.h"
+#include "app/screens/inbox/swipe_sort_screen.h"
+#include "app/screens/inbox/triage_glyph.h"
+#include "app/screens/quick_add/quick_add.h"
+#include "app/services/quick_add_parser.h"
+#include "app/services/swipe_sort.h"
+#include "app/shell/auto_refresh.h"
+#include "app/shell/message_bar.h"
+#include "app/shell/navigator.h"
+#include "app/shell/run_from_ui.h"
+#include "app/shell/screen_openers.h"
+#include "app/state/auto_refresh_providers.h"
+#include "app/state/board_workspace_notifier.h"
+#include "app/state/inbox_provider.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/button.h"
+#include "app/widgets/failure_text.h"
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quick_add_preview.h"
+#include "app/widgets/quorvel_spinner.h"
+#include "app/widgets/text_field.h"
+#include "platform/async_value.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct InboxScreenMetrics {
+  int margin = 20;
+  int headerGap = 8;
+  int sectionGap = 12;
+  int rowGap = 8;
+  int spinner = 40;
+  int emptyIcon = 40;
+  int emptyGap = 8;
+};
+constexpr InboxScreenMetrics kInboxScreen;
+
+// A row's change that the screen does not await: when the server refuses it, the inbox board's
+// server state comes back on screen (a refused write makes the next refresh apply), and the
+// failure goes on to the failure path.
+QCoro::Task<void> inboxScreenEdit(ProviderContainer& state, QString boardId, QCoro::Task<void> task,
+                                  bool discardInbox) {
+  std::exception_ptr failure;
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) {
+    if (discardInbox) state.invalidate(inboxProvider);
+    co_return;
+  }
+  try {
+    co_await state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
+  } catch (...) {
+    // The next refresh tick tries again.
+  }
+  std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> inboxScreenRefresh(ProviderContainer& state, QString boardId) {
+  try {
+    co_await state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
+  } catch (...) {
+    // A failed background refresh leaves the inbox as it was.
+  }
+}
+
+}  // namespace
+
+InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(parent), _context(context) {
+  setObjectName(QStringLiteral("inbox-page"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kInboxScreen.margin, kInboxScreen.margin, kInboxScreen.margin, 0);
+  column->setSpacing(kInboxScreen.sectionGap);
+
+  auto* header = new QHBoxLayout;
+  header->setSpacing(kInboxScreen.headerGap);
+  auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
+  back->setObjectName(QStringLiteral("inbox-back"));
+  back->setTone(Tone::ink);
+  header->addWidget(back);
+  auto* title = new PlainLabel(QStringLiteral("Inbox"), TextStyle::displayMedium, Tone::ink, this);
+  title->setObjectName(QStringLiteral("inbox-heading"));
+  header->addWidget(title, 1);
+  _sort = new Button(ButtonKind::outlined, QString(), this);
+  _sort->setObjectName(QStringLiteral("sort-start"));
+  _sort->setGlyph(Icon::sortAscending);
+  _sort->setTone(Tone::ink);
+  _sort->hide();
+  header->addWidget(_sort);
+  column->addLayout(header);
+
+  _field = new TextField(QString(), TextField::Mode::text, this);
+  _field->setObjectName(QStringLiteral("inbox-field"));
+  _field->setHint(QStringLiteral("Wat moet je nog doen? Bijvoorbeeld: vrijdag 14:00 tandarts"));
+  _field->setTrailing(Icon::plus, QStringLiteral("Toevoegen"));
+  _field->trailingButton()->setObjectName(QStringLiteral("inbox-add"));
+  column->addWidget(_field);
+
+  _preview = new QuickAddPreview(this);
+  column->addWidget(_preview);
+
+  _content = new QStackedWidget(this);
+  auto* loading = new QWidget(_content);
+  auto* loadingLayout = new QVBoxLayout(loading);
+  auto* spinner = new QuorvelSpinner(kInboxScreen.spinner, std::nullopt, loading);
+  spinner->setObjectName(QStringLiteral("inbox-loading"));
+  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+  _content->addWidget(loading);
+
+  _error = new PlainLabel(QString(), TextStyle::body, Tone::ink, _content);
+  _error->setObjectName(QStringLiteral("inbox-error"));
+  _error->setAlignment(Qt::AlignCenter);
+  _error->setWordWrap(true);
+  _content->addWidget(_error);
+
+  auto* scroll = new QScrollArea(_content);
+  _scroll = scroll;
+  scroll->setObjectName(QStringLiteral("inbox-list"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  _list = new InboxRowsView(scroll, [this](const QuorvelCard& card, QWidget* parent) { return makeRow(card, parent); });
+  scroll->setWidget(_list);
+  _content->addWidget(scroll);
+
+  _empty = new QWidget(_content);
+  _empty->setObjectName(QStringLiteral("inbox-empty"));
+  auto* emptyLayout = new QVBoxLayout(_empty);
+  emptyLayout->setSpacing(kInboxScreen.emptyGap);
+  emptyLayout->addStretch(1);
+  emptyLayout->addWidget(new TriageGlyph(Icon::tray, IconFace::regular, kInboxScreen.emptyIcon, Tone::muted, _empty), 0,
+                         Qt::AlignHCenter);
+  auto* emptyTitle = new PlainLabel(QStringLiteral("Je inbox is leeg"), TextStyle::title, Tone::ink, _empty);
+  emptyTitle->setAlignment(Qt::AlignCenter);
+  emptyLayout->addWidget(emptyTitle);
+  auto* emptyText = new PlainLabel(QStringLiteral("Zet hier alles neer wat je niet wilt vergeten.\nOrden het later."),
+                                   TextStyle::body, Tone::muted, _empty);
+  emptyText->setAlignment(Qt::AlignCenter);
+  emptyLayout->addWidget(emptyText);
+  emptyLayout->addStretch(1);
+  _content->addWidget(_empty);
+  column->addWidget(_content, 1);
+
+  connect(back, &QAbstractButton::clicked, this, [this] {
+    if (Route* route = Route::of(this)) route->close();
+  });
+  connect(_sort, &QAbstractButton::clicked, this, [this] { startSort(); });
+  connect(_field, &TextField::textChanged, this,
+          [this](const QString& text) { _preview->setQuickAdd(parseQuickAdd(text, _context.now())); });
+  connect(_field, &TextField::submitted, this, [this] { add(); });
+  connect(_field, &TextField::trailingClicked, this, [this] { add(); });
+
+  _inboxSubscription = _context.state.listen(
+      inboxProvider, [this](const AsyncValue<InboxInfo>& value) { followInbox(value); }, Fire::immediately);
+}
+
+InboxScreen::~InboxScreen() {
+  _interval = Subscription();
+  _workspaceSubscription = Subscription();
+  _inboxSubscription = Subscription();
+}
+
+void InboxScreen::followInbox(const AsyncValue<InboxInfo>& value) {
+  _inboxValue = value;
+  if (const auto& inbox = value.currentValueOrNone()) {
+    if (!_inbox || _inbox->boardId() != inbox->boardId()) {
+      _inbox = *inbox;
+      _workspaceValue.reset();
+      _workspaceSubscription = _context.state.listen(
+          boardWorkspaceProvider(inbox->boardId()),
+          [this](const AsyncValue<BoardWorkspace>& workspace) {
+            _workspaceValue = workspace;
+            render();
+          },
+          Fire::immediately);
+    }
+    _inbox = *inbox;
+  }
+  render();
+}
+
+void InboxScreen::render() {
+  const auto showFailure = [this](const std::exception_ptr& failure) {
+    _error->setText(QStringLiteral("Kon de inbox niet laden: ") + failureText(failure));
+    _content->setCurrentWidget(_error);
+    _sort->hide();
+  };
+  if (!_inbox) {
+    if (_inboxValue && _inboxValue->isError()) {
+      showFailure(_inboxValue->failure());
+    } else {
+      _content->setCurrentIndex(0);
+      _sort->hide();
+    }
+    return;
+  }
+  const std::optional<BoardWorkspace> workspace =
+      _workspaceValue ? _workspaceValue->currentValueOrNone() : std::optional<BoardWorkspace>();
+  if (!workspace) {
+    if (_workspaceValue && _workspaceValue->isError()) {
+      showFailure(_workspaceValue->failure());
+    } else {
+      _content->setCurrentIndex(0);
+      _sort->hide();
+    }
+    return;
+  }
+  renderList(*workspace);
+}
+
+void InboxScreen::renderList(const BoardWorkspace& workspace) {
+  const QList<QuorvelCard> cards = workspace.cardsForList(_inbox->listId());
+  QList<QuorvelCard> open;
+  for (const QuorvelCard& card : cards)
+    if (!card.completed()) open.append(card);
+  _list->setCards(open);
+  _content->setCurrentWidget(open.isEmpty() ? _empty : _scroll);
+
+  const qsizetype unsorted = unsortedCards(cards).size();
+  _sort->setText(QStringLiteral("Opruimen · ") + QString::number(unsorted));
+  _sort->setVisible(unsorted > 0);
+
+  if (!_refresh) {
+    ProviderContainer& state = _context.state;
+    _refresh = new AutoRefresh(this,
+                               {.interval = state.read(boardRefreshIntervalProvider),
+                                .onRefresh = [this] { return inboxScreenRefresh(_context.state, _inbox->boardId()); },
+                                .canRefresh = [] { return !isTypingInTextField(); },
+                                .onlyWhenRouteCurrent = true},
+                               _context.lifecycle, _context.timers);
+    _interval = state.listen(boardRefreshIntervalProvider, [refresh = _refresh](std::chrono::milliseconds interval) {
+      refresh->setInterval(interval);
+    });
+  }
+}
+
+InboxRow* InboxScreen::makeRow(const QuorvelCard& card, QWidget* parent) {
+  const QString id = card.id();
+  InboxRowActions actions{
+      .complete = [this, id] { complete(id); },
+      .snooze = [this, id](Snooze choice) { snooze(id, choice); },
+      .move = [this, id] { detach(move(id), "moving an inbox card"); },
+      .open = [this, id] { openCardSheet(_context, this, _inbox->boardId(), id); },
+  };
+  return new InboxRow(_context, card, std::move(actions), parent);
+}
+
+void InboxScreen::add() {
+  const QString typed = _field->text();
+  if (typed.trimmed().isEmpty()) return;
+  // Cleared before anything is sent, so a second Enter sends nothing.
+  _field->setText(QString());
+  detach(addLine(typed), "adding to the inbox");
+}
+
+QCoro::Task<void> InboxScreen::addLine(QString line) {
+  QPointer<InboxScreen> self(this);
+  const bool added = co_await addToInbox(_context, line.trimmed());
+  if (!self) co_return;
+  // A refused line comes back, unless a new one is being typed already.
+  if (!added && _field->text().isEmpty()) _field->setText(line);
+  // Not out of a sheet or dialog that covers the page meanwhile.
+  const Route* route = Route::of(this);
+  if (!route || route->isCurrent()) _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void InboxScreen::edit(QCoro::Task<void> task, bool discardInbox, const char* what) {
+  if (!_inbox) return;
+  runFromUi(this, _context.messages, QString(),
+            inboxScreenEdit(_context.state, _inbox->boardId(), std::move(task), discardInbox), what);
+}
+
+void InboxScreen::complete(const QString& cardId) {
+  if (!_inbox) return;
+  edit(_context.state.notifier(boardWorkspaceProvider(_inbox->boardId()))->toggleCompleted(cardId), true,
+       "completing an inbox card");
+}
+
+void InboxScreen::snooze(const QString& cardId, Snooze choice) {
+  if (!_inbox) return;
+  edit(_context.state.notifier(boardWorkspaceProvider(_inbox->boardId()))->snooze(cardId, choice), false,
+       "snoozing an inbox card");
+}
+
+QCoro::Task<void> InboxScreen::move(QString cardId) {
+  QPointer<InboxScreen> self(this);
+  const std::optional<MoveChoice> choice = co_await showMoveCardDialog(_context);
+  if (!self || !choice || !_inbox) co_return;
+  ProviderContainer& state = _context.state;
+  const QString boardId = _inbox->boardId();
+  bool failed = false;
+  try {
+    co_await state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice->listId, choice->boardId);
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) {
+    if (self) _context.messages.showMessage({.text = QStringLiteral("Verplaatsen is niet gelukt."), .duration = 4s});
+    co_await inboxScreenRefresh(state, boardId);
+    co_return;
+  }
+  if (!self) co_return;
+  _context.messages.clearMessages();
+  _context.messages.showMessage(
+      {.text = QStringLiteral("Verplaatst naar ") + choice->boardName + QStringLiteral(" · ") + choice->listName,
+       .duration = 4s});
+}
+
+void InboxScreen::startSort() {
+  detach(_context.navigator.pushPage(new SwipeSortScreen(_context)), "opening the swipe sort");
+}
+
+void InboxScreen::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), AppPalette::of(this).background);
+}
+
+}  // namespace quorvel

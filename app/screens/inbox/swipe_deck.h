@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/models/quorvel_card.h"
+#include "app/services/swipe_sort.h"
+#include "app/widgets/swipe_recognizer.h"
+#include "platform/export.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QPointF>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace quorvel {
+
+struct SwipeDeckMetrics {
+  int margin = 20;
+  int maxWidth = 560;  // on a wide window the deck stays a card, centred
+  int faceMin = 220;
+  int faceMax = 420;
+  int reserve = 150;   // what the buttons and the undo line take from the height
+  int areaExtra = 28;  // room under the face for the cards behind it
+  double radius = 22;
+  double padding = 22;
+  double depthShift = 12;
+  double depthScale = 0.05;
+  double turn = 0.35;  // radians at a displacement of the whole width
+  double descriptionGap = 12;
+  double descriptionLineHeight = 1.4;
+  double descriptionSize = 14;
+  int titleLines = 5;
+  int descriptionLines = 6;
+  double durationSize = 12;
+  double pillPaddingX = 12;
+  double pillPaddingY = 6;
+  double pillInset = 16;
+  double pillTextSize = 13;
+  double borderBase = 1.5;
+  double hintFrom = 0.25;
+  double accentFrom = 0.15;
+};
+
+// The swipe sort's deck: up to three card faces, the front one turned and moved by its drag
+// offset and leaning towards a decision, the next ones scaled in behind it. It paints the faces
+// itself (a turned face cannot be a child widget) and keeps small keyed stand-ins for what a face
+// shows, so the front card, its titles and its hint can be found and read. Under the deck area it
+// lays out the controls the screen gives it.
+class QUORVEL_EXPORT SwipeDeck final : public QWidget {
+  Q_OBJECT
+public:
+  explicit SwipeDeck(QWidget* parent = nullptr);
+  ~SwipeDeck() override;
+
+  // The front card first; at most three are drawn.
+  void setCards(const QList<QuorvelCard>& cards);
+  void setOffset(QPointF offset);
+  QPointF offset() const { return _offset; }
+  // The deck area: the faces' full width, and their height plus the room behind.
+  QSizeF area() const;
+  int faceHeight() const { return _faceHeight; }
+  // Where the screen puts the buttons and the undo line, under the deck area.
+  QVBoxLayout* controls() const { return _controls; }
+
+  std::optional<SortAction> lean() const { return swipeLeaning(_offset); }
+  double progress() const { return swipeProgress(_offset); }
+
+  // A pan on the front card. canPan is asked at the press; a refused press pans nothing.
+  std::function<bool()> canPan = [] { return true; };
+  std::function<void()> onPanStart = [] {};
+  std::function<void(QPointF)> onPanMove = [](QPointF) {};
+  std::function<void()> onPanEnd = [] {};
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  struct Face {
+    QuorvelCard card;
+    QStringList title;
+    QStringList description;
+    QString duration;
+    QWidget* titleMark = nullptr;
+    mutable QPixmap body;
+    mutable QString bodyKey;
+  };
+
+  void layoutFaces();
+  void placeMarks();
+  void showHint();
+  QRectF restRect() const;
+  // The face at depth d (0 the front) as drawn now.
+  QTransform transformAt(int depth) const;
+  QRect boundsAt(int depth) const;
+  const QPixmap& bodyOf(const Face& face) const;
+  void paintFace(QPainter& p, const Face& face, bool front) const;
+
+  SwipeDeckMetrics _m;
+  std::vector<Face> _faces;
+  QPointF _offset;
+  int _faceHeight = 220;
+  int _layoutWidth = -1;
+  QVBoxLayout* _controls;
+  QWidget* _handle;
+  QWidget* _hint;
+  SwipeRecognizer _pan;
+  bool _panning = false;
+};
+
+}  // namespace quorvel
