@@ -245,7 +245,9 @@ int DayTray::heightFor(int limit) const { return headerHeight() + listHeight(lim
 
 void DayTray::placeList() {
   _scroll->setVisible(_open);
-  _scroll->setFixedHeight(listHeight(_limit));
+  // A limit, no least height: the day view's layout may take it back on a lower page.
+  _scroll->setMinimumHeight(0);
+  _scroll->setMaximumHeight(listHeight(_limit));
 }
 
 void DayTray::paintEvent(QPaintEvent*) {

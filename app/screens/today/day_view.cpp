@@ -477,7 +477,9 @@ void DayView::placeLimits() {
     trayHeight = std::min(trayHeight, trayWant);
     briefingHeight = std::max(0, room - trayHeight);
   }
-  _briefingScroll->setFixedHeight(briefingHeight);
+  // Limits only, no least height: a height placed for a taller page must not hold the page tall.
+  _briefingScroll->setMinimumHeight(0);
+  _briefingScroll->setMaximumHeight(briefingHeight);
   if (tray && trayHeight != trayLimit) _tray->setHeightLimit(trayHeight);
   _timeline->setMinimumHeight(timelineMin);
   // Only when even the fixed parts do not fit: the column runs past the window's end rather than

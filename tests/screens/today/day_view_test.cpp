@@ -260,6 +260,7 @@ TEST_F(DayPage, TheDaysPartsNeverOverlapAndTheTimelineKeepsTwoHours) {
   };
   const Case cases[] = {
       {"a laptop window", {1300, 740}, false, 112},
+      {"the default window", {1280, 720}, false, 112},
       {"a low window", {1000, 520}, false, 112},
       // Too low for the two hours next to the arc: the tray's header stays, the timeline gives way.
       {"a very low window", {1000, 420}, false, 30},
