@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quorvel::test {
 
@@ -30,8 +32,10 @@ class BundleRun {
 public:
   static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
 
-  // Starts Xvfb, writes the server address into the program's preferences and starts the program.
-  BundleRun(const QString& program, const QString& serverUrl, const QString& email) {
+  // Starts Xvfb, writes the server address and any other preferences given into the program's
+  // preference file and starts the program.
+  BundleRun(const QString& program, const QString& serverUrl, const QString& email,
+            const std::vector<std::pair<QString, QString>>& preferences = {}) {
     QDir(profile.path()).mkpath(QStringLiteral("config/Sorvane"));
     QDir(profile.path()).mkpath(QStringLiteral("home"));
     QDir(profile.path()).mkpath(QStringLiteral("screen"));
@@ -39,6 +43,7 @@ public:
       QSettings ini(preferenceFile(), QSettings::IniFormat);
       ini.setValue(QStringLiteral("auth_server_url"), serverUrl);
       ini.setValue(QStringLiteral("auth_email"), email);
+      for (const auto& [key, value] : preferences) ini.setValue(key, value);
     }
     xvfb.setProgram(QStringLiteral("Xvfb"));
     xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -193,6 +198,7 @@ public:
   bool release() { return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}).has_value(); }
   // One notch of the mouse wheel away from the user, where the pointer is.
   bool wheelUp() { return xdotool({QStringLiteral("click"), QStringLiteral("4")}).has_value(); }
+  bool wheelDown() { return xdotool({QStringLiteral("click"), QStringLiteral("5")}).has_value(); }
   // Where a colour covers the screen: the centre of its pixels, or none when it is nowhere.
   static std::optional<QPoint> centreOf(const QImage& image, QColor color, QRect within = {}) {
     const QRect area = within.isNull() ? image.rect() : within.intersected(image.rect());

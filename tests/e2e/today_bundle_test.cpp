@@ -49,10 +49,20 @@ QString todayShot(const char* name) {
 // the peer's card starts an hour later and keeps its 90 minutes.
 TEST_F(PeerTest, MovingATimelineBlockOneHourLaterMovesTheCardOnThePeer) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  // The program reads the real clock: the demo's days are dated from it.
+  now = QDateTime::currentMSecsSinceEpoch();
   const peer::DemoAccount demo = peer->seedDemo();
+  // No reminder banner over the page, whatever the hour of the run.
+  nlohmann::json state = peer->state();
+  for (auto& [id, card] : state.at("cards").items()) card["remind_minutes_before"] = nullptr;
+  peer->loadState(state);
   const std::optional<nlohmann::json> before = cardTitled(peer->state(), "Rapport Q1 afronden");
   ASSERT_TRUE(before);
-  BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QString::fromStdString(demo.email));
+  // The briefing folded for today (and the arc with it): the timeline has the room for a drag that
+  // stays clear of its edges, where the grid would scroll along.
+  const QString folded = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QString::fromStdString(demo.email),
+                {{QStringLiteral("briefing_folded_on"), folded}});
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
   ASSERT_TRUE(run.focusWindow());
@@ -64,12 +74,21 @@ TEST_F(PeerTest, MovingATimelineBlockOneHourLaterMovesTheCardOnThePeer) {
   // The header's controls in their order: search, calendar, "Vandaag" ("today-button").
   ASSERT_TRUE(run.key(QStringLiteral("Tab"), 3));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
-  // Wherever the clock put the start position, the wheel takes the grid to its top (06:00).
+  // Wherever the clock put the start position, the wheel takes the grid to its top (06:00), and two
+  // notches down (about an hour of the grid each) bring the block at 10:30 into the timeline's upper half.
   ASSERT_TRUE(run.waitForScreen([](const QImage& s) { return BundleRun::pixelsOf(s, kWeekBoard) > 20; }));
-  ASSERT_TRUE(run.moveTo(QPoint(650, 600), 1));
+  ASSERT_TRUE(run.moveTo(QPoint(650, 380), 1));
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(run.wheelUp());
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(run.wheelDown());
+  // The same place on a few looks in a row: the wheel's notches have all been taken.
   std::optional<QPoint> bar;
-  const bool shown = run.waitForScreen([&](const QImage& s) { return (bar = blockBar(s, kWeekBoard)).has_value(); });
+  int same = 0;
+  const bool shown = run.waitForScreen([&](const QImage& s) {
+    const std::optional<QPoint> found = blockBar(s, kWeekBoard);
+    same = found && found == bar ? same + 1 : 0;
+    bar = found;
+    return same >= 3;
+  });
   run.screenshot(todayShot("today-start.png"));
   ASSERT_TRUE(shown) << "no timeline block; see today-start.png";
 

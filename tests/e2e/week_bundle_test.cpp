@@ -83,24 +83,39 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
   ASSERT_TRUE(run.waitForScreen([](const QImage& s) { return BundleRun::pixelsOf(s, kWeekBundleBoard) > 100; }));
 
   ASSERT_TRUE(run.click(weekBundleTodayButton()));
-  // The selected "Dag" pill is the accent fill in the header; "Week" is its neighbour.
+  // The selected "Dag" pill is the accent fill in the header; "Week" is its neighbour. The page
+  // slides in: the pill counts once it stands in the same place on a few looks in a row.
   const QRect header(kWeekBundleWindow.x() + 640, kWeekBundleWindow.y(), 640, 80);
-  std::optional<QPoint> day;
+  const auto accentIn = [&](const QImage& s) {
+    const std::vector<int> counts = weekBundleColumnCounts(s, kWeekBundleAccent, header);
+    int left = -1, right = -1;
+    for (int x = 0; x < int(counts.size()); ++x)
+      if (counts[size_t(x)] > 0) left = left < 0 ? x : left, right = x;
+    const std::optional<QPoint> centre = BundleRun::centreOf(s, kWeekBundleAccent, header);
+    return centre ? std::optional<QRect>(QRect(left, centre->y(), right - left + 1, 1)) : std::nullopt;
+  };
+  std::optional<QRect> pill;
+  int same = 0;
   ASSERT_TRUE(run.waitForScreen([&](const QImage& s) {
-    return (day = BundleRun::centreOf(s, kWeekBundleAccent, header)).has_value();
+    const std::optional<QRect> found = accentIn(s);
+    same = found && found == pill ? same + 1 : 0;
+    pill = found;
+    return same >= 3;
   })) << "no view switch";
-  const std::vector<int> pill = weekBundleColumnCounts(*run.screen(), kWeekBundleAccent, header);
-  int pillLeft = -1, pillRight = -1;
-  for (int x = 0; x < int(pill.size()); ++x)
-    if (pill[size_t(x)] > 0) pillLeft = pillLeft < 0 ? x : pillLeft, pillRight = x;
-  ASSERT_TRUE(run.click(QPoint(pillRight + (pillRight - pillLeft) / 2 + 4, day->y())));
+  const QPoint weekPill(pill->right() + pill->width() / 2 + 4, pill->top());
+  ASSERT_TRUE(run.click(weekPill));
+  // The accent moves to "Week".
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) {
+    const std::optional<QRect> found = accentIn(s);
+    return found && found->contains(QPoint(weekPill.x(), found->top()));
+  })) << "the Week pill took no click";
 
   std::optional<QRect> column;
   const bool week = run.waitForScreen([&](const QImage& s) { return (column = weekBundleTodayColumn(s)).has_value(); });
   run.screenshot(weekBundleShot("week-bundle-week.png"));
   ASSERT_TRUE(week) << "no week view; see week-bundle-week.png";
 
-  // The topmost chip of the demo's week board on today's column: "Weekplanning maken" at 09:00.
+  // The topmost chip of the demo's week board on today's column: "Mail wegwerken" at 08:00.
   const QImage before = *run.screen();
   const QRect stripes(column->left(), column->top(), 16, column->height());
   std::optional<int> top;
@@ -112,7 +127,16 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
   const QPoint grab(column->center().x(), *top + 14);
   const int pitch = column->width() + 8 - 2;  // the frame lies inside the column's box
   const QPoint target(grab.x() + 2 * pitch, column->bottom() - 40);
-  const QRgb targetBefore = before.pixel(target);
+  // The target column's own ground, in the padding left of its chips: it takes the light-up tint.
+  const QRect ground(target.x() - column->width() / 2 + 8, column->top(), 3, column->height());
+  const QImage groundBefore = before.copy(ground);
+  const auto groundChanged = [&](const QImage& s) {
+    const QImage now = s.copy(ground);
+    int changed = 0;
+    for (int y = 0; y < now.height(); ++y)
+      for (int x = 0; x < now.width(); ++x) changed += now.pixel(x, y) != groundBefore.pixel(x, y);
+    return changed * 2 > now.width() * now.height();
+  };
 
   ASSERT_TRUE(run.pressAt(grab));
   // Lifted: the chip left behind fades.
@@ -120,16 +144,16 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
     return BundleRun::pixelsOf(s.copy(stripes), kWeekBundleBoard) < stripePixels;
   })) << "the card did not lift";
   ASSERT_TRUE(run.moveTo(target));
-  const bool lit = run.waitForScreen([&](const QImage& s) { return s.pixel(target) != targetBefore; });
+  const bool lit = run.waitForScreen(groundChanged);
   run.screenshot(weekBundleShot("week-bundle-drag.png"));
   ASSERT_TRUE(lit) << "the day after tomorrow did not light up; see week-bundle-drag.png";
   ASSERT_TRUE(run.release());
 
-  const QDateTime want(today.addDays(2), QTime(9, 0));
+  const QDateTime want(today.addDays(2), QTime(8, 0));
   QDeadlineTimer deadline(60000);
   std::optional<QDateTime> start;
   while (!deadline.hasExpired()) {
-    if (const auto card = weekBundleCard(*peer, "Weekplanning maken"); card && card->at("start_at").is_string()) {
+    if (const auto card = weekBundleCard(*peer, "Mail wegwerken"); card && card->at("start_at").is_string()) {
       start = QDateTime::fromString(QString::fromStdString(card->at("start_at").get<std::string>()), Qt::ISODateWithMs);
       if (start && *start == want) break;
     }
@@ -138,10 +162,10 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
   run.screenshot(weekBundleShot("week-bundle-moved.png"));
   ASSERT_TRUE(start);
   EXPECT_EQ(start->toMSecsSinceEpoch(), want.toMSecsSinceEpoch());
-  EXPECT_EQ(weekBundleCard(*peer, "Weekplanning maken")->at("duration_minutes"), 30);
-  EXPECT_EQ(peer->requestCount(
-                "PATCH", "/api/cards/" + weekBundleCard(*peer, "Weekplanning maken")->at("id").get<std::string>()),
-            1);
+  EXPECT_EQ(weekBundleCard(*peer, "Mail wegwerken")->at("duration_minutes"), 45);
+  EXPECT_EQ(
+      peer->requestCount("PATCH", "/api/cards/" + weekBundleCard(*peer, "Mail wegwerken")->at("id").get<std::string>()),
+      1);
 }
 
 }  // namespace

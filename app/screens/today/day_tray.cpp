@@ -26,7 +26,6 @@ namespace quorvel {
 namespace {
 
 struct DayTrayMetrics {
-  int minHeight = 120;
   int topInset = 4;
   int headerPadding = 8;
   int caret = 16;
@@ -219,7 +218,7 @@ DayTray::~DayTray() = default;
 
 void DayTray::setCards(const std::vector<UpcomingCard>& cards, const QDateTime& day, bool open, int heightLimit) {
   _open = open;
-  _limit = std::max(heightLimit, kDayTray.minHeight);
+  _limit = std::max(heightLimit, 0);
   _header->show(int(cards.size()), open);
   _children->sync(QList<UpcomingCard>(cards.begin(), cards.end()));
   for (DayTrayRow* row : _children->children()) {
@@ -228,12 +227,27 @@ void DayTray::setCards(const std::vector<UpcomingCard>& cards, const QDateTime& 
   placeList();
 }
 
-void DayTray::placeList() {
-  _scroll->setVisible(_open);
+void DayTray::setHeightLimit(int heightLimit) {
+  _limit = std::max(heightLimit, 0);
+  placeList();
+}
+
+int DayTray::headerHeight() const { return kDayTray.topInset + _header->sizeHint().height(); }
+
+int DayTray::listHeight(int limit) const {
+  if (!_open) return 0;
   const int rows = int(_children->children().size());
   const int needed = rows * kDayTray.rowHeight + std::max(0, rows - 1) * kDayTray.rowGap + kDayTray.listTail;
-  const int room = _limit - kDayTray.topInset - _header->sizeHint().height();
-  _scroll->setFixedHeight(std::max(0, std::min(needed, room)));
+  return std::max(0, std::min(needed, limit - headerHeight()));
+}
+
+int DayTray::heightFor(int limit) const { return headerHeight() + listHeight(limit); }
+
+void DayTray::placeList() {
+  _scroll->setVisible(_open);
+  // A limit, no least height: the day view's layout may take it back on a lower page.
+  _scroll->setMinimumHeight(0);
+  _scroll->setMaximumHeight(listHeight(_limit));
 }
 
 void DayTray::paintEvent(QPaintEvent*) {

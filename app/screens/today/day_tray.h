@@ -33,19 +33,24 @@ public:
   ~DayTray() override;
 
   // The cards in the agenda's order, the day shown, whether the list is open and the most height
-  // the tray may take.
+  // the tray may take; below its header's height the header still shows, the list not.
   void setCards(const std::vector<UpcomingCard>& cards, const QDateTime& day, bool open, int heightLimit);
   bool isOpen() const { return _open; }
+  void setHeightLimit(int heightLimit);
+  // The height the tray takes under a limit, with the cards and the openness it has now.
+  int heightFor(int limit) const;
+  int headerHeight() const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
   void placeList();
+  int listHeight(int limit) const;
 
   DayTrayActions _actions;
   bool _open = false;
-  int _limit = 120;
+  int _limit = 0;
   DayTrayHeader* _header;
   QScrollArea* _scroll;
   QWidget* _list;

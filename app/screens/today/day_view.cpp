@@ -80,6 +80,7 @@ struct DayViewMetrics {
   double briefingShare = 0.42;
   double trayShare = 0.36;
   int trayMin = 120;
+  int timelineMin = 112;  // two hours of the grid
   int pillPaddingX = 10;
   int pillPaddingY = 4;
   int pillDot = 8;
@@ -261,6 +262,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
 
   _column = new QWidget(_body);
   _column->installEventFilter(this);
+  _body->installEventFilter(this);
   auto* day = new QVBoxLayout(_column);
   day->setContentsMargins(0, 0, 0, 0);
   day->setSpacing(0);
@@ -442,18 +444,51 @@ void DayView::renderDay(const std::shared_ptr<const DayModel>& model) {
 }
 
 void DayView::placeLimits() {
-  const int h = _column->height();
-  _briefingScroll->setMaximumHeight(int(kDayView.briefingShare * h));
-  _briefingScroll->setMinimumHeight(std::min(_briefing->sizeHint().height(), int(kDayView.briefingShare * h)));
-  if (_model && !_model->agenda.due.empty()) {
-    const int count = int(_model->agenda.due.size());
-    _tray->setCards(_model->agenda.due, _date, _trayOpen.isOpen(count),
-                    std::max(int(kDayView.trayShare * h), kDayView.trayMin));
+  const int h = _body->height();
+  // What the parts above the briefing and the gaps take; none of them gives way.
+  auto* day = _column->layout();
+  int fixed = 0;
+  for (int i = 0; i < day->count(); ++i) {
+    QLayoutItem* item = day->itemAt(i);
+    QWidget* widget = item->widget();
+    if (widget == _briefingScroll || widget == _timeline || widget == _tray || (widget && item->isEmpty())) continue;
+    const int hint = item->hasHeightForWidth() ? item->heightForWidth(_column->width()) : item->sizeHint().height();
+    fixed += std::max(hint, item->minimumSize().height());
   }
+  const int briefingWant = std::min(_briefing->sizeHint().height(), int(kDayView.briefingShare * h));
+  const bool tray = _model && !_model->agenda.due.empty();
+  const int trayLimit = std::max(int(kDayView.trayShare * h), kDayView.trayMin);
+  int trayWant = 0;
+  if (tray) {
+    const int count = int(_model->agenda.due.size());
+    _tray->setCards(_model->agenda.due, _date, _trayOpen.isOpen(count), trayLimit);
+    trayWant = _tray->heightFor(trayLimit);
+  }
+  // On a low window the timeline keeps its two hours: the briefing and the tray share what is
+  // left in proportion to what they would take, the tray never below its header. Lower still, the
+  // timeline gives way rather than the tray's header (folding the briefing gives it room back).
+  const int trayFloor = tray ? _tray->headerHeight() : 0;
+  const int timelineMin = std::clamp(h - fixed - trayFloor, 0, kDayView.timelineMin);
+  const int room = std::max(0, h - fixed - timelineMin);
+  int briefingHeight = briefingWant;
+  int trayHeight = trayWant;
+  if (briefingWant + trayWant > room) {
+    trayHeight = std::max(trayFloor, int(std::lround(double(room) * trayWant / (briefingWant + trayWant))));
+    trayHeight = std::min(trayHeight, trayWant);
+    briefingHeight = std::max(0, room - trayHeight);
+  }
+  // Limits only, no least height: a height placed for a taller page must not hold the page tall.
+  _briefingScroll->setMinimumHeight(0);
+  _briefingScroll->setMaximumHeight(briefingHeight);
+  if (tray && trayHeight != trayLimit) _tray->setHeightLimit(trayHeight);
+  _timeline->setMinimumHeight(timelineMin);
+  // Only when even the fixed parts do not fit: the column runs past the window's end rather than
+  // letting its parts overlap.
+  _column->setMinimumHeight(fixed + timelineMin + trayFloor);
 }
 
 bool DayView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _column && event->type() == QEvent::Resize) placeLimits();
+  if ((watched == _column || watched == _body) && event->type() == QEvent::Resize) placeLimits();
   return QWidget::eventFilter(watched, event);
 }
 

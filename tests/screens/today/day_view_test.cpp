@@ -1,6 +1,7 @@
 #include "tests/screens/today/today_fixture.h"
 
 #include "app/screens/today/day_view.h"
+#include "app/screens/today/timeline_block.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/briefing_folded_provider.h"
 #include "app/state/energy_today_provider.h"
@@ -8,6 +9,7 @@
 #include "app/widgets/option_chip.h"
 #include "tests/support/await.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -245,6 +247,68 @@ TEST_F(DayPage, ReplanningWithNothingMissedSaysSoAndOpensNoDialog) {
   settle();
   EXPECT_FALSE(has("proposal-dialog"));
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Er is niets om te herplannen."));
+}
+
+// However low the window, the day's parts stand one below the other: the timeline keeps two hours,
+// its blocks show only inside its viewport, and the briefing and the tray give way.
+TEST_F(DayPage, TheDaysPartsNeverOverlapAndTheTimelineKeepsTwoHours) {
+  struct Case {
+    const char* name;
+    QSize window;
+    bool folded;
+    int timeline;  // the least height of its viewport
+  };
+  const Case cases[] = {
+      {"a laptop window", {1300, 740}, false, 112},
+      {"the default window", {1280, 720}, false, 112},
+      {"a low window", {1000, 520}, false, 112},
+      // Too low for the two hours next to the arc: the tray's header stays, the timeline gives way.
+      {"a very low window", {1000, 420}, false, 30},
+      {"a very low window, folded", {1000, 420}, true, 112},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer("GET", "/api/cards/upcoming", test::todayCards({{.id = "big", .start = at(9, 0, 2), .minutes = 800}}));
+    std::vector<TodayCard> cards;
+    for (int hour = 7; hour < 22; ++hour)
+      cards.push_back({.id = "p" + std::to_string(hour), .start = at(hour), .minutes = 90});
+    cards.push_back({.id = "late", .due = at(0, 0, -1)});
+    cards.push_back({.id = "due", .due = at(0)});
+    container.notifier(briefingFoldedProvider)->set(c.folded);
+    serveDay(cards);
+    open(c.window);
+    waitUntil([&] { return shows("overload-banner") && shows("tray-list"); });
+    settle();
+
+    const auto box = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+    QWidget* viewport = key<QAbstractScrollArea>(QStringLiteral("timeline-scroll"))->viewport();
+    std::vector<std::pair<const char*, QRect>> parts;
+    if (shows("day-arc")) parts.emplace_back("arc", box(key(QStringLiteral("day-arc"))));
+    EXPECT_EQ(shows("day-arc"), !c.folded);
+    parts.emplace_back("briefing", box(key(QStringLiteral("briefing-scroll"))));
+    parts.emplace_back("timeline", box(viewport));
+    parts.emplace_back("tray", box(key(QStringLiteral("tray"))));
+    const QRect page = box(view());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(page.contains(parts[i].second)) << parts[i].first;
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_LE(parts[i].second.bottom(), parts[j].second.top()) << parts[i].first << " over " << parts[j].first;
+      }
+    }
+    EXPECT_GE(viewport->height(), c.timeline);
+
+    const QRect inside = box(viewport);
+    int shown = 0;
+    for (TimelineBlock* block : view()->findChildren<TimelineBlock*>()) {
+      const QRegion visible = block->visibleRegion();
+      if (!block->isVisible() || visible.isEmpty()) continue;
+      ++shown;
+      const QRect seen = visible.boundingRect().translated(block->mapTo(frame.get(), QPoint(0, 0)));
+      EXPECT_TRUE(inside.contains(seen)) << block->objectName().toStdString();
+    }
+    EXPECT_GT(shown, 0);
+    frame.reset();
+  }
 }
 
 }  // namespace
