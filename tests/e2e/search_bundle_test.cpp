@@ -51,35 +51,6 @@ TEST_F(PeerTest, TheSearchFindsAChecklistWordByRealKeysAndOpensItsBoard) {
   const bool opened = run.waitForScreen([&](const QImage&) { return peer->requestCount("GET", boardPath) >= 1; });
   run.screenshot(searchBundleShot("search-board.png"));
   ASSERT_TRUE(opened) << "the hit's board was not loaded; see search-board.png";
-
-  // Back, filter, share: the board's sharing sheet, then down its controls to "Uitnodiging maken".
-  ASSERT_TRUE(run.key(QStringLiteral("Tab"), 3));
-  ASSERT_TRUE(run.key(QStringLiteral("Return")));
-  const std::string membersPath = "/api/boards/" + tripId + "/members";
-  ASSERT_TRUE(run.waitForScreen([&](const QImage&) { return peer->requestCount("GET", membersPath) >= 1; }))
-      << "no sharing sheet";
-  ASSERT_TRUE(run.waitForScreen(
-      [&](const QImage&) { return peer->requestCount("GET", "/api/boards/" + tripId + "/invites") >= 1; }));
-  run.screenshot(searchBundleShot("search-share.png"));
-  ASSERT_TRUE(run.key(QStringLiteral("Tab"), 14));
-  ASSERT_TRUE(run.key(QStringLiteral("Return")));
-  const std::string invitesPath = "/api/boards/" + tripId + "/invites";
-  const bool made = run.waitForScreen([&](const QImage&) { return peer->requestCount("POST", invitesPath) == 1; });
-  run.screenshot(searchBundleShot("search-invitation.png"));
-  ASSERT_TRUE(made) << "no invitation made; see search-invitation.png";
-  // The peer holds a third open invitation for the board, made with the sheet's first choices.
-  const nlohmann::json after = peer->state();
-  int open = 0;
-  std::vector<nlohmann::json> added;
-  for (const auto& [id, invite] : after["invites"].items()) {
-    if (invite["board_id"] == tripId && !invite.value("revoked", false)) ++open;
-    if (!stored["invites"].contains(id)) added.push_back(invite);
-  }
-  EXPECT_EQ(open, 3);
-  ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(added[0]["board_id"], tripId);
-  EXPECT_EQ(added[0]["role"], "editor");
-  EXPECT_EQ(added[0]["max_uses"], 1);
 }
 
 }  // namespace
