@@ -101,12 +101,7 @@ public:
     _color = color;
     update();
   }
-  QSize sizeHint() const override {
-    const OptionChipMetrics m;
-    const QFontMetricsF metrics(chipFont());
-    return {int(std::ceil(2 * m.paddingX + metrics.horizontalAdvance(text()))),
-            int(std::ceil(2 * m.paddingY + metrics.height()))};
-  }
+  QSize sizeHint() const override { return optionChipSize(text(), chipFont()); }
 
 protected:
   void nextCheckState() override {}
