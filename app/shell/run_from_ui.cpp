@@ -78,4 +78,19 @@ void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText, QCoro::
   runFromUiAwait(std::move(target), std::move(task));
 }
 
+QCoro::Task<void> repairOnFailure(QCoro::Task<void> task, std::function<QCoro::Task<void>()> repair) {
+  std::exception_ptr failure;
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  try {
+    co_await repair();
+  } catch (...) {
+  }
+  std::rethrow_exception(failure);
+}
+
 }  // namespace quorvel

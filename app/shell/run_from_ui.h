@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -22,6 +23,10 @@ QUORVEL_EXPORT extern const QString kActionFailed;
 // warning line naming `what`; nothing reaches the event loop.
 QUORVEL_EXPORT void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText, QCoro::Task<void> task,
                               const char* what = "a screen action");
+
+// Awaits `task`; when it fails, awaits `repair` (its own failure is dropped: a later refresh tries
+// again) and then passes the first failure on.
+QUORVEL_EXPORT QCoro::Task<void> repairOnFailure(QCoro::Task<void> task, std::function<QCoro::Task<void>()> repair);
 
 template <typename T>
 requires(!std::is_void_v<T>) void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText,

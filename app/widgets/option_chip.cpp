@@ -29,6 +29,12 @@ void OptionChip::setIcon(std::optional<Icon> icon) {
   update();
 }
 
+QSize optionChipSize(const QString& text, const QFont& font, const OptionChipMetrics& m) {
+  const QFontMetricsF metrics(font);
+  return {int(std::ceil(2 * m.paddingX + metrics.horizontalAdvance(text))),
+          int(std::ceil(2 * m.paddingY + metrics.height()))};
+}
+
 QFont OptionChip::labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
 
 QSize OptionChip::sizeHint() const {

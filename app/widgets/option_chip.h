@@ -17,6 +17,9 @@ struct OptionChipMetrics {
   double labelSize = 12;
 };
 
+// The size of a pill holding `text` in `font` alone, at the chip's padding.
+QUORVEL_EXPORT QSize optionChipSize(const QString& text, const QFont& font, const OptionChipMetrics& m = {});
+
 // A pill-shaped choice. It shows `selected` as it is given and reports a tap; the screen decides.
 class QUORVEL_EXPORT OptionChip : public QAbstractButton {
   Q_OBJECT

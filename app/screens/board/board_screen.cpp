@@ -80,21 +80,11 @@ constexpr std::chrono::seconds kBoardScreenMessageTime{4};
 
 // A change the page starts without awaiting it: when the server refuses it, the server's board
 // comes back on screen (the holder forgets the signature of a refused write, so the reload applies
-// it) and the failure goes on to the failure path.
+// it) and the failure goes on to the failure path. The next refresh tick retries a failed reload
+// and deals with a lost access.
 QCoro::Task<void> boardScreenReloadOnFailure(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
-  std::exception_ptr failure;
-  try {
-    co_await std::move(task);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) co_return;
-  try {
-    co_await state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
-  } catch (...) {
-    // The next refresh tick tries again and deals with a lost access.
-  }
-  std::rethrow_exception(failure);
+  return repairOnFailure(
+      std::move(task), [&state, boardId] { return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh(); });
 }
 
 // A filter chip: the chip's colour at 85 % with white text when selected, sunken and muted when not.
@@ -111,12 +101,7 @@ public:
     _color = color;
     update();
   }
-  QSize sizeHint() const override {
-    const OptionChipMetrics m;
-    const QFontMetricsF metrics(chipFont());
-    return {int(std::ceil(2 * m.paddingX + metrics.horizontalAdvance(text()))),
-            int(std::ceil(2 * m.paddingY + metrics.height()))};
-  }
+  QSize sizeHint() const override { return optionChipSize(text(), chipFont()); }
 
 protected:
   void nextCheckState() override {}

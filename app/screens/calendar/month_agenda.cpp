@@ -237,16 +237,20 @@ private:
   QList<QWidget*> _rows;
 };
 
-// Shows the first `count` rows of a pool, making the missing ones with `make`, and hides the rest.
-template <typename Row, typename Make>
-void monthAgendaShowRows(std::vector<Row*>& pool, size_t count, Make make) {
+// Shows one row of a pool per item, filled by `fill`, making the missing rows with `make`, and
+// hides the rest.
+template <typename Row, typename Items, typename Make, typename Fill>
+void monthAgendaShowRows(std::vector<QWidget*>& pool, const Items& items, Make make, Fill fill) {
+  const size_t count = items.size();
   while (pool.size() < count) pool.push_back(make());
-  for (size_t i = 0; i < pool.size(); ++i) {
-    if (i >= count) {
-      pool[i]->hide();
-      // A hidden row answers to no key.
-      pool[i]->setObjectName(QString());
-    }
+  for (size_t i = count; i < pool.size(); ++i) {
+    pool[i]->hide();
+    // A hidden row answers to no key.
+    pool[i]->setObjectName(QString());
+  }
+  for (size_t i = 0; i < count; ++i) {
+    fill(*static_cast<Row*>(pool[i]), *items[i]);
+    pool[i]->show();
   }
 }
 
@@ -293,29 +297,27 @@ void MonthAgenda::showDay(const QDateTime& day, const std::vector<const Upcoming
 
   // Rows are kept and filled anew, so a tap makes no widgets once the pools are large enough.
   const size_t pooled = _eventRows.size() + _cardRows.size();
-  monthAgendaShowRows(_eventRows, events.size(), [this] {
-    auto* row = new MonthAgendaEventRow(_rows);
-    connect(row, &QAbstractButton::clicked, this, [this, row] {
-      if (_actions.openEvent) _actions.openEvent(row->event());
-    });
-    return row;
-  });
-  for (size_t i = 0; i < events.size(); ++i) {
-    static_cast<MonthAgendaEventRow*>(_eventRows[i])->setEvent(*events[i]);
-    _eventRows[i]->show();
-  }
+  monthAgendaShowRows<MonthAgendaEventRow>(
+      _eventRows, events,
+      [this] {
+        auto* row = new MonthAgendaEventRow(_rows);
+        connect(row, &QAbstractButton::clicked, this, [this, row] {
+          if (_actions.openEvent) _actions.openEvent(row->event());
+        });
+        return row;
+      },
+      [](MonthAgendaEventRow& row, const auto& event) { row.setEvent(event); });
   _empty->setVisible(cards.empty() && events.empty());
-  monthAgendaShowRows(_cardRows, cards.size(), [this] {
-    auto* row = new MonthAgendaCardRow(_rows);
-    connect(row, &QAbstractButton::clicked, this, [this, row] {
-      if (_actions.openCard) _actions.openCard(row->card());
-    });
-    return row;
-  });
-  for (size_t i = 0; i < cards.size(); ++i) {
-    static_cast<MonthAgendaCardRow*>(_cardRows[i])->setCard(*cards[i]);
-    _cardRows[i]->show();
-  }
+  monthAgendaShowRows<MonthAgendaCardRow>(
+      _cardRows, cards,
+      [this] {
+        auto* row = new MonthAgendaCardRow(_rows);
+        connect(row, &QAbstractButton::clicked, this, [this, row] {
+          if (_actions.openCard) _actions.openCard(row->card());
+        });
+        return row;
+      },
+      [](MonthAgendaCardRow& row, const auto& card) { row.setCard(card); });
   QList<QWidget*> shown(_eventRows.begin(), _eventRows.begin() + qsizetype(events.size()));
   if (cards.empty() && events.empty()) shown.append(_empty);
   shown.append(QList<QWidget*>(_cardRows.begin(), _cardRows.begin() + qsizetype(cards.size())));

@@ -324,12 +324,7 @@ public:
     update();
   }
   const CardSheetLabelEntry& entry() const { return _entry; }
-  QSize sizeHint() const override {
-    const OptionChipMetrics m;
-    const QFontMetricsF metrics(chipFont());
-    return {int(std::ceil(2 * m.paddingX + metrics.horizontalAdvance(text()))),
-            int(std::ceil(2 * m.paddingY + metrics.height()))};
-  }
+  QSize sizeHint() const override { return optionChipSize(text(), chipFont()); }
 
 protected:
   void paintEvent(QPaintEvent*) override {

@@ -6,51 +6,32 @@
 #include "app/state/checklist_notifier.h"
 #include "platform/provider_container.h"
 
-#include <exception>
 #include <utility>
 
 namespace quorvel {
 
 namespace {
 
-QCoro::Task<void> cardEditsReloadBoard(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
-  std::exception_ptr failure;
-  try {
-    co_await std::move(task);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) co_return;
+QCoro::Task<void> cardEditsRefreshBoard(ProviderContainer& state, QString boardId) {
   const auto handle = boardWorkspaceProvider(boardId);
-  if (state.contains(handle)) {
-    try {
-      // A refused write makes this refresh take the server's board whatever its signature.
-      co_await state.notifier(handle)->silentRefresh();
-    } catch (...) {
-      // The board screen's next refresh tries again.
-    }
-  }
-  std::rethrow_exception(failure);
+  // A refused write makes this refresh take the server's board whatever its signature.
+  if (state.contains(handle)) co_await state.notifier(handle)->silentRefresh();
+}
+
+QCoro::Task<void> cardEditsRefreshChecklist(ProviderContainer& state, QString boardId, QString cardId) {
+  const auto handle = checklistItemsProvider(cardId);
+  if (state.contains(handle)) co_await state.notifier(handle)->silentRefresh(boardId);
+}
+
+// A refused edit brings the server's state back; the sheet's next refresh retries a failed reload.
+QCoro::Task<void> cardEditsReloadBoard(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
+  return repairOnFailure(std::move(task), [&state, boardId] { return cardEditsRefreshBoard(state, boardId); });
 }
 
 QCoro::Task<void> cardEditsReloadChecklist(ProviderContainer& state, QString boardId, QString cardId,
                                            QCoro::Task<void> task) {
-  std::exception_ptr failure;
-  try {
-    co_await std::move(task);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) co_return;
-  const auto handle = checklistItemsProvider(cardId);
-  if (state.contains(handle)) {
-    try {
-      co_await state.notifier(handle)->silentRefresh(boardId);
-    } catch (...) {
-      // The sheet's next refresh tries again.
-    }
-  }
-  std::rethrow_exception(failure);
+  return repairOnFailure(std::move(task),
+                         [&state, boardId, cardId] { return cardEditsRefreshChecklist(state, boardId, cardId); });
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -74,28 +75,13 @@ inline std::string fullArchive(const std::string& role = "owner") {
                       role);
 }
 
-class ArchiveSheetFixture : public ::testing::Test {
+class ArchiveSheetFixture : public ScreenFixture {
 protected:
   ArchiveSheetFixture() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      const std::string key = request.method + " " + request.path;
-      if (auto held = _held.find(key); held != _held.end() && !held->second.empty()) {
-        ScriptedReply reply = held->second.front();
-        held->second.erase(held->second.begin());
-        return reply;
-      }
-      if (auto found = _answers.find(key); found != _answers.end()) return found->second;
-      return ScriptedReply::json(200, request.method == "GET" ? "[]" : "");
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
+    otherwise(
+        [](const RecordedRequest& request) { return ScriptedReply::json(200, request.method == "GET" ? "[]" : ""); });
+    // Real confirmations.
+    pickers = realPickers(container);
     theme.follow(container);
   }
   ~ArchiveSheetFixture() override {
@@ -103,19 +89,10 @@ protected:
     server.stop();
   }
 
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers.insert_or_assign(method + " " + path, ScriptedReply::json(status, std::move(body)));
-  }
   // The next such request waits for the gate, then answers with `status`.
   std::shared_ptr<ReplyGate> hold(const std::string& method, const std::string& path, int status = 200,
                                   std::string body = "") {
-    auto gate = std::make_shared<ReplyGate>();
-    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
-    reply.gate = gate;
-    std::lock_guard lock(_mutex);
-    _held[method + " " + path].push_back(reply);
-    return gate;
+    return queueHeld(method + " " + path, ScriptedReply::json(status, std::move(body)));
   }
 
   // The board's workspace loaded, then the sheet opened over an empty page.
@@ -129,17 +106,12 @@ protected:
     auto* page = new QWidget;
     detach(frame->navigator().pushPage(page));
     showActive(frame.get());
-    ScreenContext context = screenContext(container, *frame, theme, timers, lifecycle, pickers);
-    detach(showArchiveSheet(context, page, QStringLiteral("b1")));
+    ScreenContext sheetContext = screenContext(container, *frame, theme, timers, lifecycle, pickers);
+    detach(showArchiveSheet(sheetContext, page, QStringLiteral("b1")));
     waitUntil([&] { return has(QStringLiteral("archive-sheet")); });
     QCoreApplication::processEvents();
   }
 
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  bool has(const QString& name) { return hasKey(frame.get(), name); }
   bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }
   void click(const QString& name) { QTest::mouseClick(key<QAbstractButton>(name), Qt::LeftButton); }
   QString text(const QString& name) { return key<QLabel>(name)->text(); }
@@ -174,21 +146,6 @@ protected:
     for (const auto& r : server.requests()) count += r.method == "GET" && r.path == "/api/boards/b1/full";
     return count;
   }
-
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  // Real confirmations.
-  Pickers pickers = realPickers(container);
-  std::unique_ptr<RootFrame> frame;
-
-private:
-  std::mutex _mutex;
-  std::map<std::string, ScriptedReply> _answers;
-  std::map<std::string, std::vector<ScriptedReply>> _held;
 };
 
 }  // namespace quorvel::test

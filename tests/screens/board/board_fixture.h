@@ -24,6 +24,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -72,55 +73,20 @@ inline std::string threeLists(const std::string& role = "owner") {
       {boardCard("a", "l1", 1), boardCard("b", "l1", 2), boardCard("c", "l1", 3), boardCard("d", "l2", 1)}, role);
 }
 
-class BoardScreenTest : public ::testing::Test {
+class BoardScreenTest : public ScreenFixture {
 protected:
   BoardScreenTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      auto queued = _queued.find({request.method, request.path});
-      if (queued != _queued.end() && !queued->second.empty()) {
-        ScriptedReply reply = queued->second.front();
-        queued->second.erase(queued->second.begin());
-        return reply;
-      }
-      const auto found = _answers.find({request.method, request.path});
-      return found == _answers.end() ? ScriptedReply::json(200, "{}") : found->second;
-    });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
     container.overrideWith(clockProvider,
                            [](Ref&) -> Clock { return [] { return QDateTime(QDate(2026, 3, 11), QTime(10, 0)); }; });
     answer("GET", "/api/boards", "[]");
   }
 
   ~BoardScreenTest() override {
-    for (const auto& gate : _gates) gate->release();
+    releaseGates();
     frame.reset();
     server.stop();
   }
 
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
-  }
-  // The next such request only; with a gate it waits until released.
-  std::shared_ptr<ReplyGate> once(const std::string& method, const std::string& path, std::string body,
-                                  int status = 200, bool held = false) {
-    std::lock_guard lock(_mutex);
-    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
-    if (held) {
-      reply.gate = std::make_shared<ReplyGate>();
-      _gates.push_back(reply.gate);
-    }
-    _queued[{method, path}].push_back(reply);
-    return reply.gate;
-  }
   void serveBoard(std::string reply) { answer("GET", "/api/boards/b1/full", std::move(reply)); }
 
   // The frame with a stand-in home and the board page on top, once its content shows.
@@ -142,43 +108,12 @@ protected:
     settle();
   }
 
-  // Lays out what changed and runs what was posted.
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      flushDeletes();
-    }
-  }
-
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  template <typename T = QWidget>
-  T* keyIn(const QString& parent, const QString& name) {
-    return byKey<T>(key(parent), name);
-  }
-  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-
-  std::vector<RecordedRequest> writes() const {
-    std::vector<RecordedRequest> found;
-    for (const auto& request : server.requests()) {
-      if (request.method != "GET") found.push_back(request);
-    }
-    return found;
-  }
   std::size_t boardFetches() const {
     std::size_t count = 0;
     for (const auto& request : server.requests())
       count += request.method == "GET" && request.path == "/api/boards/b1/full";
     return count;
   }
-
-  // The window point at the centre of `widget`.
-  QPoint inWindow(QWidget* widget, std::optional<QPoint> at = std::nullopt) const {
-    return widget->mapTo(frame.get(), at.value_or(widget->rect().center()));
-  }
-  QWindow* window() const { return frame->windowHandle(); }
 
   // A long press on `widget`, held until it is picked up.
   void pickUp(QWidget* widget) {
@@ -214,23 +149,10 @@ protected:
     return ids;
   }
 
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers;
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   QWidget* home = nullptr;
   BoardScreen* screen = nullptr;
 
 private:
-  std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
-  std::map<std::pair<std::string, std::string>, std::vector<ScriptedReply>> _queued;
-  std::vector<std::shared_ptr<ReplyGate>> _gates;
   QPoint _pointer;
 };
 

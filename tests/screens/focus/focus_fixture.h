@@ -22,6 +22,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -53,28 +54,9 @@ inline std::string focusBoard(const std::vector<std::string>& cards) {
          list + R"(],"labels":[],"cardLabels":[],"checklistItems":[]})";
 }
 
-class FocusTest : public ::testing::Test {
+class FocusTest : public ScreenFixture {
 protected:
   FocusTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      auto queued = _queued.find({request.method, request.path});
-      if (queued != _queued.end() && !queued->second.empty()) {
-        ScriptedReply reply = queued->second.front();
-        queued->second.erase(queued->second.begin());
-        return reply;
-      }
-      const auto found = _answers.find({request.method, request.path});
-      return found == _answers.end() ? ScriptedReply::json(200, "{}") : found->second;
-    });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
     container.overrideWith(clockProvider, [this](Ref&) -> Clock { return [this] { return now; }; });
     answer("GET", "/api/boards", "[]");
     answer("GET", "/api/boards/b1/full", focusBoard({focusCard("c1"), focusCard("c2")}));
@@ -86,7 +68,7 @@ protected:
   }
 
   ~FocusTest() override {
-    for (const auto& gate : _gates) gate->release();
+    releaseGates();
     // Writes still on their way finish first, so nothing resumes into a torn-down frame.
     if (container.contains(apiClientProvider))
       waitUntil([this] { return container.read(apiClientProvider)->pendingWrites() == 0; });
@@ -94,19 +76,10 @@ protected:
     server.stop();
   }
 
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
-  }
   // The next such request only, held until released.
   std::shared_ptr<ReplyGate> hold(const std::string& method, const std::string& path, std::string body,
                                   int status = 200) {
-    std::lock_guard lock(_mutex);
-    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
-    reply.gate = std::make_shared<ReplyGate>();
-    _gates.push_back(reply.gate);
-    _queued[{method, path}].push_back(reply);
-    return reply.gate;
+    return once(method, path, std::move(body), status, true);
   }
 
   // The frame with a stand-in home page on top of its navigator.
@@ -142,10 +115,6 @@ protected:
     frame->navigator().finishTransition();
   }
 
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
   bool shown(const QString& name) {
     const auto found = frame->findChildren<QWidget*>(name);
     return std::any_of(found.begin(), found.end(), [](QWidget* w) { return w->isVisible(); });
@@ -176,22 +145,7 @@ protected:
   }
 
   QDateTime now = QDateTime(QDate(2026, 3, 11), QTime(10, 0));
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers;
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   QWidget* home = nullptr;
-
-private:
-  std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
-  std::map<std::pair<std::string, std::string>, std::vector<ScriptedReply>> _queued;
-  std::vector<std::shared_ptr<ReplyGate>> _gates;
 };
 
 }  // namespace quorvel::test

@@ -21,6 +21,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -61,57 +62,22 @@ inline std::string inboxBoard(const std::vector<std::string>& cards, const std::
 }
 inline const char* kInboxInfo = R"({"board_id":"inbox","list_id":"inbox-list","card_count":0})";
 
-class InboxTest : public ::testing::Test {
+class InboxTest : public ScreenFixture {
 protected:
   InboxTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      auto queued = _queued.find({request.method, request.path});
-      if (queued != _queued.end() && !queued->second.empty()) {
-        ScriptedReply reply = queued->second.front();
-        queued->second.erase(queued->second.begin());
-        return reply;
-      }
-      const auto found = _answers.find({request.method, request.path});
-      return found == _answers.end() ? ScriptedReply::json(200, "{}") : found->second;
-    });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
     container.overrideWith(clockProvider, [](Ref&) -> Clock { return [] { return kNow; }; });
     answer("GET", "/api/boards", "[]");
     answer("GET", "/api/inbox", kInboxInfo);
   }
 
   ~InboxTest() override {
-    for (const auto& gate : _gates) gate->release();
+    releaseGates();
     frame.reset();
     server.stop();
   }
 
   static inline const QDateTime kNow{QDate(2026, 3, 11), QTime(10, 0)};
 
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
-  }
-  // The next such request only; with a gate it waits until released.
-  std::shared_ptr<ReplyGate> once(const std::string& method, const std::string& path, std::string body,
-                                  int status = 200, bool held = false) {
-    std::lock_guard lock(_mutex);
-    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
-    if (held) {
-      reply.gate = std::make_shared<ReplyGate>();
-      _gates.push_back(reply.gate);
-    }
-    _queued[{method, path}].push_back(reply);
-    return reply.gate;
-  }
   void serveInbox(std::string reply) { answer("GET", "/api/boards/inbox/full", std::move(reply)); }
 
   // The frame with a stand-in home and `page` pushed over it.
@@ -132,32 +98,13 @@ protected:
     context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
   }
 
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      flushDeletes();
-    }
-  }
-
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  bool has(const QString& name) { return hasKey(frame.get(), name); }
   bool shows(const QString& name) {
     const auto found = frame->findChildren<QWidget*>(name);
     return std::any_of(found.begin(), found.end(), [](QWidget* w) { return w->isVisible(); });
   }
-  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+  using ScreenFixture::click;
   void click(const QString& name) { click(key(name)); }
 
-  std::vector<RecordedRequest> writes() const {
-    std::vector<RecordedRequest> found;
-    for (const auto& request : server.requests()) {
-      if (request.method != "GET") found.push_back(request);
-    }
-    return found;
-  }
   std::size_t fetches(const std::string& path) const {
     std::size_t count = 0;
     for (const auto& request : server.requests()) count += request.method == "GET" && request.path == path;
@@ -169,25 +116,7 @@ protected:
   }
   QString message() const { return frame->messages().currentText(); }
 
-  QWindow* window() const { return frame->windowHandle(); }
-  QPoint inWindow(QWidget* widget) const { return widget->mapTo(frame.get(), widget->rect().center()); }
-
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers;
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   QWidget* home = nullptr;
-
-private:
-  std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
-  std::map<std::pair<std::string, std::string>, std::vector<ScriptedReply>> _queued;
-  std::vector<std::shared_ptr<ReplyGate>> _gates;
 };
 
 }  // namespace quorvel::test

@@ -24,6 +24,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -53,28 +54,13 @@ inline std::string searchHitJson(const std::string& id, const std::string& title
          R"(","board_name":"Thuis","board_color":"#3fa66b","role":"owner","label_list":)" + labels + extra + "}";
 }
 
-class SearchScreenFixture : public ::testing::Test {
+class SearchScreenFixture : public ScreenFixture {
 protected:
   SearchScreenFixture() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      const std::string key = request.method + " " + request.path + "?" + request.query;
-      if (auto held = _held.find(key); held != _held.end() && !held->second.empty()) {
-        ScriptedReply reply = held->second.front();
-        held->second.erase(held->second.begin());
-        return reply;
-      }
-      if (auto found = _answers.find(key); found != _answers.end()) return found->second;
-      return ScriptedReply::json(200, request.method == "GET" ? "[]" : "");
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
+    routeBy([](const RecordedRequest& request) { return request.method + " " + request.path + "?" + request.query; });
+    otherwise(
+        [](const RecordedRequest& request) { return ScriptedReply::json(200, request.method == "GET" ? "[]" : ""); });
+    pickers = realPickers(container);
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(560, 720);
@@ -92,16 +78,10 @@ protected:
 
   // The answer to GET /api/search with this raw query.
   void answer(const std::string& query, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers.insert_or_assign("GET /api/search?" + query, ScriptedReply::json(status, std::move(body)));
+    script("GET /api/search?" + query, ScriptedReply::json(status, std::move(body)));
   }
   std::shared_ptr<ReplyGate> hold(const std::string& query, std::string body) {
-    auto gate = std::make_shared<ReplyGate>();
-    ScriptedReply reply = ScriptedReply::json(200, std::move(body));
-    reply.gate = gate;
-    std::lock_guard lock(_mutex);
-    _held["GET /api/search?" + query].push_back(reply);
-    return gate;
+    return queueHeld("GET /api/search?" + query, ScriptedReply::json(200, std::move(body)));
   }
 
   void open() {
@@ -111,10 +91,6 @@ protected:
     QCoreApplication::processEvents();
   }
   SearchScreen* screen() { return byKey<SearchScreen>(frame.get(), QStringLiteral("search-screen")); }
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
   QLineEdit* field() { return key<TextField>(QStringLiteral("search-field"))->lineEdit(); }
   void type(const QString& text) {
     for (const QChar c : text) QTest::keyClick(field(), c.toLatin1());
@@ -137,21 +113,6 @@ protected:
     for (int i = 0; i < hits(); ++i) titles << list()->hit(i).card().card().title();
     return titles;
   }
-
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers = realPickers(container);
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
-
-private:
-  std::mutex _mutex;
-  std::map<std::string, ScriptedReply> _answers;
-  std::map<std::string, std::vector<ScriptedReply>> _held;
 };
 
 }  // namespace quorvel::test

@@ -29,6 +29,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -74,28 +75,13 @@ inline std::string shareNewInvite(const std::string& id, const std::string& code
          R"("})";
 }
 
-class ShareSheetFixture : public ::testing::Test {
+class ShareSheetFixture : public ScreenFixture {
 protected:
   ShareSheetFixture() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      const std::string key = request.method + " " + request.path;
-      if (auto held = _held.find(key); held != _held.end() && !held->second.empty()) {
-        ScriptedReply reply = held->second.front();
-        held->second.erase(held->second.begin());
-        return reply;
-      }
-      if (auto found = _answers.find(key); found != _answers.end()) return found->second;
+    otherwise([](const RecordedRequest& request) {
       return ScriptedReply::json(request.method == "GET" ? 200 : 204, request.method == "GET" ? "[]" : "");
     });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
+    pickers = realPickers(container);
     theme.follow(container);
     answer("GET", "/api/boards/b1/invites", kShareInvites);
   }
@@ -105,18 +91,9 @@ protected:
     server.stop();
   }
 
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers.insert_or_assign(method + " " + path, ScriptedReply::json(status, std::move(body)));
-  }
   std::shared_ptr<ReplyGate> hold(const std::string& method, const std::string& path, int status = 204,
                                   std::string body = "") {
-    auto gate = std::make_shared<ReplyGate>();
-    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
-    reply.gate = gate;
-    std::lock_guard lock(_mutex);
-    _held[method + " " + path].push_back(reply);
-    return gate;
+    return queueHeld(method + " " + path, ScriptedReply::json(status, std::move(body)));
   }
 
   // The board loaded with the user as `role`, then the sheet opened over a page above the home:
@@ -144,11 +121,6 @@ protected:
     QCoreApplication::processEvents();
   }
 
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  bool has(const QString& name) { return hasKey(frame.get(), name); }
   bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }
   bool enabled(const QString& name) { return key(name)->isEnabled(); }
   // A click where the pointer would be: the sheet's body scrolled to the button, and the button
@@ -187,21 +159,7 @@ protected:
     waitUntil([&] { return !key<ShareSheet>(QStringLiteral("share-sheet"))->isBusy(); });
   }
 
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers = realPickers(container);
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   bool hasMembers = false;
-
-private:
-  std::mutex _mutex;
-  std::map<std::string, ScriptedReply> _answers;
-  std::map<std::string, std::vector<ScriptedReply>> _held;
 };
 
 }  // namespace quorvel::test

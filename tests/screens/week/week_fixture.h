@@ -28,6 +28,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -76,23 +77,15 @@ inline QString weekKey(const char* prefix, const QDate& date) {
   return QString::fromLatin1(prefix) + date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-class WeekViewTest : public ::testing::Test {
+class WeekViewTest : public ScreenFixture {
 protected:
   WeekViewTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
     server.setFallback([this](const RecordedRequest& request) { return reply(request); });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
     container.overrideWith(clockProvider, [this](Ref&) -> Clock { return [this] { return now; }; });
   }
 
   ~WeekViewTest() override {
-    for (const auto& gate : _gates) gate->release();
+    releaseGates();
     frame.reset();
     // The server stops after the container: its client's open connections close first.
   }
@@ -134,7 +127,7 @@ protected:
   std::shared_ptr<ReplyGate> holdUpcoming() {
     std::lock_guard lock(_mutex);
     _upcomingGate = std::make_shared<ReplyGate>();
-    _gates.push_back(_upcomingGate);
+    keepGate(_upcomingGate);
     return _upcomingGate;
   }
 
@@ -182,26 +175,6 @@ protected:
     return days;
   }
 
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      flushDeletes();
-    }
-  }
-
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  template <typename T = QWidget>
-  T* keyIn(const QString& parent, const QString& name) {
-    return byKey<T>(key(parent), name);
-  }
-  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-
-  QPoint inWindow(QWidget* widget) const { return widget->mapTo(frame.get(), widget->rect().center()); }
-  QWindow* window() const { return frame->windowHandle(); }
-
   // A long press on `widget`, held until the week's press time has passed.
   void pickUp(QWidget* widget) {
     const QPoint at = inWindow(widget);
@@ -219,12 +192,6 @@ protected:
 
   bool dragActive() { return container.read(dragActiveProvider); }
 
-  std::vector<RecordedRequest> writes() const {
-    std::vector<RecordedRequest> found;
-    for (const auto& request : server.requests())
-      if (request.method != "GET") found.push_back(request);
-    return found;
-  }
   std::size_t count(const std::string& method, const std::string& path) const {
     std::size_t n = 0;
     for (const auto& request : server.requests()) n += request.method == method && request.path == path;
@@ -245,15 +212,6 @@ protected:
   QList<UndoEntry> undoEntries() { return container.read(undoProvider); }
 
   QDateTime now = local(2026, 12, 16, 10);  // a Wednesday
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers;
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   QWidget* page = nullptr;
   WeekView* view = nullptr;
   std::vector<QDateTime> dateRequests;
@@ -335,7 +293,6 @@ private:
   std::string _events = "[]";
   std::string _availability;
   std::shared_ptr<ReplyGate> _upcomingGate;
-  std::vector<std::shared_ptr<ReplyGate>> _gates;
   QPoint _pointer;
 };
 

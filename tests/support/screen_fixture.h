@@ -1,0 +1,169 @@
+#pragma once
+
+// What a screen test stands on: the test server with scripted and held replies, a container whose
+// api client talks to it and whose preferences live in memory, a theme, timers the test moves, a
+// life-cycle, pickers, and the root frame once the test makes one. Teardown order stays with each
+// fixture, so this base tears down nothing of its own.
+
+#include "app/data/api_client.h"
+#include "app/data/api_client_provider.h"
+#include "app/shell/app_lifecycle.h"
+#include "app/shell/root_frame.h"
+#include "app/shell/screen_context.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/pickers.h"
+#include "platform/memory_preference_store.h"
+#include "platform/preference_store_provider.h"
+#include "platform/provider_container.h"
+#include "tests/support/bundled_fonts.h"
+#include "tests/support/manual_timers.h"
+#include "tests/support/test_server.h"
+#include "tests/support/widgets.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::test {
+
+class ScreenFixture : public ::testing::Test {
+protected:
+  using RouteKey = std::function<std::string(const RecordedRequest&)>;
+  using Otherwise = std::function<ScriptedReply(const RecordedRequest&)>;
+
+  ScreenFixture() {
+    loadTestFonts();
+    motion::setDurationScale(0);
+    server.setFallback([this](const RecordedRequest& request) { return routed(request); });
+    container.overrideWith(apiClientProvider, [this](Ref&) {
+      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
+                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                         []() -> QCoro::Task<bool> { co_return false; });
+    });
+    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+  }
+
+  static std::string methodAndPath(const RecordedRequest& request) { return request.method + " " + request.path; }
+
+  // How a request finds its scripted reply, and what it gets when none is scripted.
+  void routeBy(RouteKey key) {
+    std::lock_guard lock(_mutex);
+    _routeKey = std::move(key);
+  }
+  void otherwise(Otherwise reply) {
+    std::lock_guard lock(_mutex);
+    _otherwise = std::move(reply);
+  }
+
+  // Every request under `key` from now on.
+  void script(const std::string& key, ScriptedReply reply) {
+    std::lock_guard lock(_mutex);
+    _answers.insert_or_assign(key, std::move(reply));
+  }
+  // The next request under `key` only, before what is scripted.
+  void queue(const std::string& key, ScriptedReply reply) {
+    std::lock_guard lock(_mutex);
+    _queued[key].push_back(std::move(reply));
+  }
+
+  // The next request under `key` only, held until its gate is released.
+  std::shared_ptr<ReplyGate> queueHeld(const std::string& key, ScriptedReply reply) {
+    reply.gate = std::make_shared<ReplyGate>();
+    queue(key, reply);
+    return reply.gate;
+  }
+
+  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
+    script(method + " " + path, ScriptedReply::json(status, std::move(body)));
+  }
+  // The next such request only; with a gate it waits until released.
+  std::shared_ptr<ReplyGate> once(const std::string& method, const std::string& path, std::string body,
+                                  int status = 200, bool held = false) {
+    ScriptedReply reply = ScriptedReply::json(status, std::move(body));
+    if (held) keepGate(reply.gate = std::make_shared<ReplyGate>());
+    queue(method + " " + path, reply);
+    return reply.gate;
+  }
+  // A gate that releaseGates() opens.
+  void keepGate(std::shared_ptr<ReplyGate> gate) { _gates.push_back(std::move(gate)); }
+  void releaseGates() {
+    for (const auto& gate : _gates) gate->release();
+  }
+
+  // Lays out what changed and runs what was posted.
+  void settle() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      flushDeletes();
+    }
+  }
+
+  template <typename T = QWidget>
+  T* key(const QString& name) {
+    return byKey<T>(frame.get(), name);
+  }
+  template <typename T = QWidget>
+  T* keyIn(const QString& parent, const QString& name) {
+    return byKey<T>(key(parent), name);
+  }
+  bool has(const QString& name) { return hasKey(frame.get(), name); }
+  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+  // The requests other than GET, in the order they came.
+  std::vector<RecordedRequest> writes() const {
+    std::vector<RecordedRequest> found;
+    for (const auto& request : server.requests()) {
+      if (request.method != "GET") found.push_back(request);
+    }
+    return found;
+  }
+
+  // The window point at `at` in `widget`, its centre unless given.
+  QPoint inWindow(QWidget* widget, std::optional<QPoint> at = std::nullopt) const {
+    return widget->mapTo(frame.get(), at.value_or(widget->rect().center()));
+  }
+  QWindow* window() const { return frame->windowHandle(); }
+
+  TestServer server;
+  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
+  ProviderContainer container;
+  ThemeManager theme;
+  ManualTimers timers;
+  AppLifecycle lifecycle;
+  Pickers pickers;
+  std::unique_ptr<RootFrame> frame;
+  std::optional<ScreenContext> context;
+
+private:
+  ScriptedReply routed(const RecordedRequest& request) {
+    std::lock_guard lock(_mutex);
+    const std::string key = _routeKey(request);
+    if (auto queued = _queued.find(key); queued != _queued.end() && !queued->second.empty()) {
+      ScriptedReply reply = queued->second.front();
+      queued->second.erase(queued->second.begin());
+      return reply;
+    }
+    if (auto found = _answers.find(key); found != _answers.end()) return found->second;
+    return _otherwise(request);
+  }
+
+  std::mutex _mutex;
+  RouteKey _routeKey = methodAndPath;
+  Otherwise _otherwise = [](const RecordedRequest&) { return ScriptedReply::json(200, "{}"); };
+  std::map<std::string, ScriptedReply> _answers;
+  std::map<std::string, std::vector<ScriptedReply>> _queued;
+  std::vector<std::shared_ptr<ReplyGate>> _gates;
+};
+
+}  // namespace quorvel::test
