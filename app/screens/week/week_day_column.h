@@ -6,6 +6,7 @@
 #include "app/screens/week/week_model.h"
 #include "app/services/day_layout.h"
 #include "app/widgets/keyed_children.h"
+#include "platform/export.h"
 
 #include <QAbstractScrollArea>
 #include <QDateTime>
@@ -70,7 +71,7 @@ struct WeekDayColumnMetrics {
 
 // One day of the week: its header (a tap opens the day), its load bar, and its events and cards
 // as chips matched by id. It takes a dragged card that is not on its day yet.
-class WeekDayColumn final : public QWidget {
+class QUORVEL_EXPORT WeekDayColumn final : public QWidget {
   Q_OBJECT
 public:
   WeekDayColumn(WeekDayColumnActions actions, QWidget* parent = nullptr);
