@@ -182,14 +182,18 @@ QPoint DragController::edgeStep() const {
   const QRect view(viewport->mapToGlobal(QPoint()), viewport->size());
   if (view.isEmpty()) return {};
   const QPoint p = _session->pointer;
+  // On a small area the two zones would meet and every position would scroll: each keeps to a
+  // quarter of the area, so its middle half always holds still.
+  const int zoneX = std::min(edge.zone, view.width() / 4);
+  const int zoneY = std::min(edge.zone, view.height() / 4);
   QPoint step;
   if (edge.orientations & Qt::Horizontal) {
-    if (p.x() < view.left() + edge.zone) step.setX(-edge.step);
-    if (p.x() > view.left() + view.width() - edge.zone) step.setX(edge.step);
+    if (p.x() < view.left() + zoneX) step.setX(-edge.step);
+    if (p.x() > view.left() + view.width() - zoneX) step.setX(edge.step);
   }
   if (edge.orientations & Qt::Vertical) {
-    if (p.y() < view.top() + edge.zone) step.setY(-edge.step);
-    if (p.y() > view.top() + view.height() - edge.zone) step.setY(edge.step);
+    if (p.y() < view.top() + zoneY) step.setY(-edge.step);
+    if (p.y() > view.top() + view.height() - zoneY) step.setY(edge.step);
   }
   return step;
 }

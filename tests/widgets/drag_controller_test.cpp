@@ -311,6 +311,24 @@ TEST_F(DragTest, TheEdgeTickScrollsByItsStepAndTheTargetFollows) {
   QTest::mouseRelease(&window, Qt::LeftButton, {}, {50, 150 + 50});
 }
 
+// On a visible part lower than four zones, each zone keeps to a quarter of it: the middle half
+// holds still, so a drop there is possible at all.
+TEST_F(DragTest, EdgeZonesOfASmallAreaKeepItsMiddleHalfStill) {
+  DragSpec spec = cardSpec();
+  spec.edgeScroll = EdgeScroll{scroll, Qt::Vertical, 56, 6, 16ms};
+  makeSource(std::move(spec));
+  pickUp();
+  const int height = scroll->viewport()->height();
+  ASSERT_LT(height, 4 * 56);
+  for (const int y : {height / 4 + 1, height / 2, height - height / 4 - 1}) {
+    QTest::mouseMove(&window, {50, 150 + y});
+    EXPECT_EQ(timers.running(), 0) << y;
+  }
+  QTest::mouseMove(&window, {50, 150 + height - height / 4 + 2});
+  EXPECT_EQ(timers.running(), 1);
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, {50, 150 + height / 2});
+}
+
 TEST_F(DragTest, TheWheelScrollsTheAreaUnderThePointerOnlyWhenTheSourceAsks) {
   for (const bool scrolls : {false, true}) {
     SCOPED_TRACE(scrolls);
