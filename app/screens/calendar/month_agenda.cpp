@@ -13,6 +13,7 @@
 #include "app/screens/today/day_briefing.h"
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
+#include "app/services/outside_text.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/icons.h"
@@ -154,7 +155,7 @@ public:
     _card = card;
     setObjectName(QStringLiteral("day-card-") + _card.card().id());
     setToolTip(_card.card().title());
-    _meta = _card.boardName() + QStringLiteral(" • ") + _card.listName();
+    _meta = isolatedName(_card.boardName()) + QStringLiteral(" • ") + isolatedName(_card.listName());
     _time = monthTimeLabel(_card);
     _color = boardColorOf(_card.boardColor());
     update();

@@ -1,5 +1,6 @@
 #include "app/screens/search/search_hit_list.h"
 
+#include "app/services/outside_text.h"
 #include "app/services/sharing_texts.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
@@ -77,7 +78,7 @@ void SearchHitList::setHits(const QList<SearchHit>& hits) {
   for (const SearchHit& hit : hits) {
     Row row;
     row.hit = hit;
-    row.place = hit.card().boardName() + QStringLiteral(" • ") + hit.card().listName();
+    row.place = isolatedName(hit.card().boardName()) + QStringLiteral(" • ") + isolatedName(hit.card().listName());
     if (const auto& date = hit.card().card().dueDate()) {
       row.due = shortDate(date->toLocalTime());
       row.dueWidth = widthOf(u'\x1f' + row.due, due);

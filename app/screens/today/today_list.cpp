@@ -4,6 +4,7 @@
 #include "app/screens/today/day_actions.h"
 #include "app/screens/today/upcoming_groups.h"
 #include "app/services/date_utils.h"
+#include "app/services/outside_text.h"
 #include "app/shell/app_actions.h"
 #include "app/shell/run_from_ui.h"
 #include "app/shell/screen_context.h"
@@ -84,7 +85,7 @@ public:
     setObjectName(QStringLiteral("upcoming-") + entry.card.card().id());
     const std::optional<QDateTime> day = listDate(entry.card);
     _date = day ? formatDutch(day->toLocalTime(), QStringLiteral("d MMM")) : QString();
-    _sub = entry.card.boardName() + QStringLiteral(" • ") + entry.card.listName();
+    _sub = isolatedName(entry.card.boardName()) + QStringLiteral(" • ") + isolatedName(entry.card.listName());
     if (entry.snooze && !_snooze) {
       _snooze = new SnoozeButton(
           _context, [this](Snooze choice) { snooze(choice); }, this);
