@@ -12,12 +12,14 @@ using namespace std::chrono_literals;
 class FocusScreenTest : public FocusTest {
 protected:
   // Asks for focus on `cardId` as the card sheet does, and waits for the screen or the question.
+  // The flag is shared: a screen still open at the end closes with the frame, after this test
+  // object is gone, and its ask ends then.
   void ask(const QString& cardId) {
-    askEnded = false;
-    detach([](FocusScreenTest* test, QString card) -> QCoro::Task<void> {
-      co_await openFocus(*test->context, QStringLiteral("b1"), card);
-      test->askEnded = true;
-    }(this, cardId));
+    ended = std::make_shared<bool>(false);
+    detach([](ScreenContext& context, QString card, std::shared_ptr<bool> done) -> QCoro::Task<void> {
+      co_await openFocus(context, QStringLiteral("b1"), card);
+      *done = true;
+    }(*context, cardId, ended));
     settle();
   }
   void openOn(const QString& cardId) {
@@ -30,7 +32,8 @@ protected:
   bool enabled(const QString& name) { return key(name)->isEnabled(); }
 
   // The last ask has ended: it opened nothing, or its screen was closed.
-  bool askEnded = false;
+  bool askEnded() const { return ended && *ended; }
+  std::shared_ptr<bool> ended;
 };
 
 TEST_F(FocusScreenTest, StartsAtTheMomentAskedAndTicksFromTheClock) {
@@ -111,7 +114,7 @@ TEST_P(FocusSwitchTest, AnotherCardsTimerIsSettledFirst) {
   // The answer comes later; both the ending and the start keep the moment focus was asked for.
   now = now.addSecs(30);
   click(c.confirm ? QStringLiteral("focus-switch") : QStringLiteral("focus-switch-dialog-cancel"));
-  waitUntil([&] { return c.switched ? screenOpen() : askEnded; });
+  waitUntil([&] { return c.switched ? screenOpen() : askEnded(); });
   settle();
 
   if (c.confirm) {
