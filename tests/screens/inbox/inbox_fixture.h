@@ -72,6 +72,9 @@ protected:
 
   ~InboxTest() override {
     releaseGates();
+    // Writes still on their way finish first, so nothing resumes into a torn-down container.
+    if (container.contains(apiClientProvider))
+      waitUntil([this] { return container.read(apiClientProvider)->pendingWrites() == 0; });
     frame.reset();
     server.stop();
   }
