@@ -557,56 +557,43 @@ QCoro::Task<void> DayView::planFromTray(UpcomingCard card) {
             "planning a tray card");
 }
 
-QCoro::Task<void> DayView::replan() {
-  QPointer<DayView> self(this);
-  const std::shared_ptr<const DayModel> model = _model;
-  if (!model) co_return;
+std::vector<CalEvent> DayView::shownEvents() const {
   const auto [from, to] = eventsRange(_date);
-  const std::vector<CalEvent> events =
-      dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
-  const DayPlanStep step =
-      replanRequest(model->agenda, model->availability, _context.state.read(energyTodayProvider), events, _date, _now);
+  return dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
+}
+
+// A planning step says why it has nothing to propose, or asks before it applies its proposal.
+QCoro::Task<void> DayView::proposeAndApply(DayPlanStep step, const char* what) {
+  QPointer<DayView> self(this);
   if (!step.proposal) {
     if (!step.message.isEmpty()) writes().say(step.message);
     co_return;
   }
   const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);
   if (!self || !confirmed) co_return;
-  detach(applyDayPlan(writes(), step.proposal->undoLabel, step.proposal->moves, step.proposal->postponed),
-         "replanning the day");
+  detach(applyDayPlan(writes(), step.proposal->undoLabel, step.proposal->moves, step.proposal->postponed), what);
+}
+
+QCoro::Task<void> DayView::replan() {
+  const std::shared_ptr<const DayModel> model = _model;
+  if (!model) co_return;
+  co_await proposeAndApply(replanRequest(model->agenda, model->availability, _context.state.read(energyTodayProvider),
+                                         shownEvents(), _date, _now),
+                           "replanning the day");
 }
 
 QCoro::Task<void> DayView::planFocus() {
-  QPointer<DayView> self(this);
   const std::shared_ptr<const DayModel> model = _model;
   if (!model) co_return;
-  const auto [from, to] = eventsRange(_date);
-  const std::vector<CalEvent> events =
-      dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
-  const DayPlanStep step = focusRequest(model->focusPicks, model->agenda, model->availability, events, _date, _now);
-  if (!step.proposal) {
-    if (!step.message.isEmpty()) writes().say(step.message);
-    co_return;
-  }
-  const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);
-  if (!self || !confirmed) co_return;
-  detach(applyDayPlan(writes(), step.proposal->undoLabel, step.proposal->moves, step.proposal->postponed),
-         "planning the focus");
+  co_await proposeAndApply(
+      focusRequest(model->focusPicks, model->agenda, model->availability, shownEvents(), _date, _now),
+      "planning the focus");
 }
 
 QCoro::Task<void> DayView::closeDay() {
-  QPointer<DayView> self(this);
   const std::shared_ptr<const DayModel> model = _model;
   if (!model) co_return;
-  const DayPlanStep step = closeDayRequest(model->agenda);
-  if (!step.proposal) {
-    if (!step.message.isEmpty()) writes().say(step.message);
-    co_return;
-  }
-  const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);
-  if (!self || !confirmed) co_return;
-  detach(applyDayPlan(writes(), step.proposal->undoLabel, step.proposal->moves, step.proposal->postponed),
-         "closing the day");
+  co_await proposeAndApply(closeDayRequest(model->agenda), "closing the day");
 }
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/models/cal_event.h"
+#include "app/screens/today/day_plan_requests.h"
 #include "app/screens/today/tray_model.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QStackedWidget;
 class QScrollArea;
@@ -73,6 +76,8 @@ private:
   QCoro::Task<void> replan();
   QCoro::Task<void> planFocus();
   QCoro::Task<void> closeDay();
+  QCoro::Task<void> proposeAndApply(DayPlanStep step, const char* what);
+  std::vector<CalEvent> shownEvents() const;
 
   ScreenContext& _context;
   QDateTime _date;
