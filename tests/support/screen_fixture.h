@@ -135,6 +135,16 @@ protected:
   }
   QWindow* window() const { return frame->windowHandle(); }
 
+private:
+  // Declared before the server, so a request still in flight during teardown finds them.
+  std::mutex _mutex;
+  RouteKey _routeKey = methodAndPath;
+  Otherwise _otherwise = [](const RecordedRequest&) { return ScriptedReply::json(200, "{}"); };
+  std::map<std::string, ScriptedReply> _answers;
+  std::map<std::string, std::vector<ScriptedReply>> _queued;
+  std::vector<std::shared_ptr<ReplyGate>> _gates;
+
+protected:
   TestServer server;
   std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
   ProviderContainer container;
@@ -157,13 +167,6 @@ private:
     if (auto found = _answers.find(key); found != _answers.end()) return found->second;
     return _otherwise(request);
   }
-
-  std::mutex _mutex;
-  RouteKey _routeKey = methodAndPath;
-  Otherwise _otherwise = [](const RecordedRequest&) { return ScriptedReply::json(200, "{}"); };
-  std::map<std::string, ScriptedReply> _answers;
-  std::map<std::string, std::vector<ScriptedReply>> _queued;
-  std::vector<std::shared_ptr<ReplyGate>> _gates;
 };
 
 }  // namespace quorvel::test

@@ -87,7 +87,8 @@ protected:
   ~WeekViewTest() override {
     releaseGates();
     frame.reset();
-    // The server stops after the container: its client's open connections close first.
+    // Before this fixture's cards go: a request still in flight reads them.
+    server.stop();
   }
 
   void addCard(const WeekCardSpec& spec) {
