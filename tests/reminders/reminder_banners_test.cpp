@@ -105,6 +105,23 @@ TEST_F(BannersTest, OpenDismissesAndOpensTheCardsBoard) {
   EXPECT_EQ(page->objectName(), "board-screen");
 }
 
+// A page with controls in its header row keeps them clear too: the board opened from a banner.
+TEST_F(BannersTest, StandBelowTheTopBarOfTheBoardTheyOpen) {
+  answer("GET", "/api/boards/b1/full",
+         R"({"board":{"id":"b1","name":"Werk","color":"#aabbcc","position":1},"role":"owner","lists":[],)"
+         R"("cards":[],"labels":[],"cardLabels":[],"checklistItems":[]})");
+  openWithBanners();
+  add({"a", "b"});
+  QTest::mouseClick(byKey<QAbstractButton>(key(QStringLiteral("a")), QStringLiteral("reminder-open")), Qt::LeftButton);
+  test::waitUntil([&] { return frame->navigator().routes().size() == 2; });
+  auto* page = qobject_cast<BoardScreen*>(static_cast<PageRoute*>(frame->navigator().top())->page());
+  ASSERT_NE(page, nullptr);
+  QWidget* bar = byKey<QWidget>(page, QStringLiteral("board-top-bar"));
+  test::waitUntil([&] { return bar->isVisible() && !frame->navigator().isTransitioning(); });
+  const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+  EXPECT_GE(onScreen(key(QStringLiteral("b"))).top(), onScreen(bar).bottom() + 1 + 16);
+}
+
 TEST_F(BannersTest, TakesPressesOnlyOnItsBanners) {
   openWithBanners();
   add({"a"});

@@ -11,6 +11,7 @@
 #include "app/shell/auto_refresh.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/shell/run_from_ui.h"
 #include "app/shell/screen_openers.h"
 #include "app/state/auto_refresh_providers.h"
@@ -340,6 +341,7 @@ private:
                                                              kBoardScreen.barPadding, kBoardScreen.barPadding)});
     glass->setObjectName(QStringLiteral("board-top-bar"));
     column->addWidget(glass);
+    markPageHeader(glass);
 
     connect(back, &QAbstractButton::clicked, this, [this] {
       if (Route* route = Route::of(this)) route->close();

@@ -115,7 +115,7 @@ struct MoveTarget {
 
 class MoveCardDialog final : public DialogSurface {
 public:
-  explicit MoveCardDialog(ScreenContext& context) : _context(context) {
+  explicit MoveCardDialog(const ScreenContext& context) : _context(context) {
     setObjectName(QStringLiteral("move-card-dialog"));
     const MoveCardDialogMetrics& m = kMoveCardDialog;
     auto* column = new QVBoxLayout(this);
@@ -266,7 +266,8 @@ private:
     }
   }
 
-  ScreenContext& _context;
+  // A copy: the sheet that asks can close, and take its context along, before this dialog is deleted.
+  ScreenContext _context;
   std::optional<Board> _chosen;
   QWidget* _loading;
   PlainLabel* _note;

@@ -12,6 +12,7 @@
 #include "app/shell/auto_refresh.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/shell/run_from_ui.h"
 #include "app/shell/screen_openers.h"
 #include "app/state/auto_refresh_providers.h"
@@ -98,7 +99,9 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   column->setContentsMargins(kInboxScreen.margin, kInboxScreen.margin, kInboxScreen.margin, 0);
   column->setSpacing(kInboxScreen.sectionGap);
 
-  auto* header = new QHBoxLayout;
+  auto* headerRow = new QWidget(this);
+  auto* header = new QHBoxLayout(headerRow);
+  header->setContentsMargins(0, 0, 0, 0);
   header->setSpacing(kInboxScreen.headerGap);
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
   back->setObjectName(QStringLiteral("inbox-back"));
@@ -113,7 +116,8 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   _sort->setTone(Tone::ink);
   _sort->hide();
   header->addWidget(_sort);
-  column->addLayout(header);
+  column->addWidget(headerRow);
+  markPageHeader(headerRow);
 
   _field = new TextField(QString(), TextField::Mode::text, this);
   _field->setObjectName(QStringLiteral("inbox-field"));

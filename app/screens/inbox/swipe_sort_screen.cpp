@@ -8,6 +8,7 @@
 #include "app/services/snooze.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/card_details.h"
 #include "app/state/inbox_provider.h"
@@ -94,7 +95,8 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   column->setContentsMargins(0, kSwipeSort.margin, 0, kSwipeSort.margin);
   column->setSpacing(kSwipeSort.margin);
 
-  auto* header = new QHBoxLayout;
+  auto* headerRow = new QWidget(this);
+  auto* header = new QHBoxLayout(headerRow);
   header->setContentsMargins(kSwipeSort.margin, 0, kSwipeSort.margin, 0);
   header->setSpacing(kSwipeSort.headerGap);
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
@@ -108,7 +110,8 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   _counter->setObjectName(QStringLiteral("sort-counter"));
   _counter->hide();
   header->addWidget(_counter);
-  column->addLayout(header);
+  column->addWidget(headerRow);
+  markPageHeader(headerRow);
 
   _views = new QStackedWidget(this);
   auto* loading = new QWidget(_views);

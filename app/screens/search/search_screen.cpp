@@ -4,6 +4,7 @@
 #include "app/screens/search/search_hit_list.h"
 #include "app/shell/app_actions.h"
 #include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/state/search_results_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
@@ -83,7 +84,9 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
   column->setContentsMargins(kSearchScreen.margin, kSearchScreen.margin, kSearchScreen.margin, 0);
   column->setSpacing(kSearchScreen.sectionGap);
 
-  auto* bar = new QHBoxLayout;
+  auto* barRow = new QWidget(this);
+  auto* bar = new QHBoxLayout(barRow);
+  bar->setContentsMargins(0, 0, 0, 0);
   bar->setSpacing(kSearchScreen.barGap);
   _back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
   _back->setObjectName(QStringLiteral("search-back"));
@@ -97,7 +100,8 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
   _field->trailingButton()->setObjectName(QStringLiteral("search-clear"));
   _field->trailingButton()->hide();
   bar->addWidget(_field, 1);
-  column->addLayout(bar);
+  column->addWidget(barRow);
+  markPageHeader(barRow);
 
   auto* chips = new QHBoxLayout;
   chips->setSpacing(kSearchScreen.chipGap);

@@ -6,6 +6,7 @@
 #include "app/screens/week/week_view.h"
 #include "app/services/date_utils.h"
 #include "app/shell/navigator.h"
+#include "app/shell/root_frame.h"
 #include "app/shell/screen_openers.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
@@ -135,6 +136,7 @@ TodayScreen::TodayScreen(ScreenContext& context, QWidget* parent)
 
   _header = new QWidget(this);
   _header->setObjectName(QStringLiteral("today-header"));
+  markPageHeader(_header);
   _headerGrid = new QGridLayout(_header);
   _headerGrid->setContentsMargins(kTodayScreen.margin, 0, kTodayScreen.margin, 0);
   _headerGrid->setHorizontalSpacing(kTodayScreen.headerGap);
