@@ -122,9 +122,25 @@ QSize InkCheck::sizeHint() const {
 
 void InkCheck::paintEvent(QPaintEvent*) {
   if (_burst && _burst->isVisible()) return;
-  const double scale = isAnimating() ? popScale(_pop->value()) : 1.0;
+  const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
-  paintGlyph(p, QRectF(rect()).center(), _size, scale, _done, AppPalette::of(this));
+  if (isAnimating()) {
+    paintGlyph(p, QRectF(rect()).center(), _size, popScale(_pop->value()), _done, palette);
+    return;
+  }
+  const QColor color = _done ? palette.accent : palette.muted;
+  const qreal ratio = devicePixelRatioF();
+  if (_rest.isNull() || _rest.size() != size() * ratio || _rest.devicePixelRatio() != ratio || _restColor != color ||
+      _restDone != _done) {
+    _rest = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    _rest.setDevicePixelRatio(ratio);
+    _rest.fill(Qt::transparent);
+    QPainter glyph(&_rest);
+    paintGlyph(glyph, QRectF(rect()).center(), _size, 1.0, _done, palette);
+    _restColor = color;
+    _restDone = _done;
+  }
+  p.drawImage(QPointF(0, 0), _rest);
 }
 
 void InkCheck::moveEvent(QMoveEvent*) { step(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -41,6 +43,10 @@ private:
   Tween* _pop;
   // Painted over the window, so the burst is not clipped to the square.
   QPointer<QWidget> _burst;
+  // The glyph at rest, kept: a glyph drawn as text lays its text out on every paint.
+  QImage _rest;
+  QColor _restColor;
+  bool _restDone = false;
 };
 
 }  // namespace quorvel

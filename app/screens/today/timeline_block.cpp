@@ -132,65 +132,47 @@ void TimelineBlock::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-// The tinted rounded body with its bar in the board colour, drawn once per size and colour: an
-// antialiased translucent path costs far more than putting an image down.
-const QImage& TimelineBlock::face(const QColor& fill, bool grip) {
-  const qreal ratio = devicePixelRatioF();
-  if (_face.isNull() || _faceFill != fill || _faceBar != _shown.color || _faceGrip != grip ||
-      _face.size() != size() * ratio || _face.devicePixelRatio() != ratio) {
-    _face = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    _face.setDevicePixelRatio(ratio);
-    _face.fill(Qt::transparent);
-    _faceFill = fill;
-    _faceBar = _shown.color;
-    _faceGrip = grip;
-    QPainter p(&_face);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), _m.radius, _m.radius);
-    p.fillPath(shape, fill);
-    // The bar is the body's own shape cut to its left edge.
-    p.save();
-    p.setClipRect(QRectF(0, 0, _m.bar, height()));
-    p.fillPath(shape, _shown.color);
-    p.restore();
-    if (grip) {
-      const QRectF bar(width() / 2.0 - _m.gripWidth / 2, height() - _m.gripLift - _m.gripHeight / 2, _m.gripWidth,
-                       _m.gripHeight);
-      p.setPen(Qt::NoPen);
-      p.setBrush(withOpacity(_shown.color, _m.gripOpacity));
-      p.drawRoundedRect(bar, _m.gripRadius, _m.gripRadius);
-    }
+// Everything but the focus ring drawn once into a picture and kept until what it shows, its size
+// or the palette changes: a hundred blocks then cost a hundred image copies a frame, not a hundred
+// antialiased paths, icons and texts. The body is translucent, so the picture is too.
+const QImage& TimelineBlock::picture() {
+  const AppPalette& palette = AppPalette::of(this);
+  PictureKey key{_shown, size(), devicePixelRatioF(), palette.ink, palette.muted, palette.accent};
+  if (_pictureKey && *_pictureKey == key && !_picture.isNull()) return _picture;
+  _picture = QImage(size() * key.ratio, QImage::Format_ARGB32_Premultiplied);
+  _picture.setDevicePixelRatio(key.ratio);
+  _picture.fill(Qt::transparent);
+  {
+    QPainter p(&_picture);
+    paintPicture(p);
   }
-  return _face;
+  _pictureKey = std::move(key);
+  return _picture;
 }
 
-// A fitted line laid out once and kept: a laid-out text draws several times faster than a plain one.
-void TimelineBlock::drawLine(QPainter& p, size_t index, const QString& text, const QFont& font, QPointF topLeft) {
-  if (_lines.size() <= index) _lines.resize(index + 1);
-  PaintedLine& line = _lines[index];
-  if (line.text != text || line.font != font) {
-    line.text = text;
-    line.font = font;
-    line.laidOut = QStaticText(text);
-    line.laidOut.setTextFormat(Qt::PlainText);
-    line.laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-    line.laidOut.prepare(QTransform(), font);
-  }
-  p.drawStaticText(topLeft, line.laidOut);
-}
-
-void TimelineBlock::paintEvent(QPaintEvent*) {
+void TimelineBlock::paintPicture(QPainter& p) {
   const AppPalette& palette = AppPalette::of(this);
   const BlockParts parts =
       blockParts(itemHeight(_shown.minutes), _shown.editable, _shown.highPriority, _shown.placedStart);
-  QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box(rect());
-  const double fill =
+  const double opacity =
       _shown.dragged ? (_shown.dark ? _m.draggedDark : _m.draggedLight) : (_shown.dark ? _m.fillDark : _m.fillLight);
-  p.drawImage(QPointF(0, 0), face(withOpacity(_shown.color, fill), parts.grip));
-  if (hasFocus()) paintFocusRing(p, box, _m.radius, palette.accent);
+  QPainterPath shape;
+  shape.addRoundedRect(box, _m.radius, _m.radius);
+  p.fillPath(shape, withOpacity(_shown.color, opacity));
+  // The bar is the body's own shape cut to its left edge.
+  p.save();
+  p.setClipRect(QRectF(0, 0, _m.bar, height()));
+  p.fillPath(shape, _shown.color);
+  p.restore();
+  if (parts.grip) {
+    const QRectF bar(width() / 2.0 - _m.gripWidth / 2, height() - _m.gripLift - _m.gripHeight / 2, _m.gripWidth,
+                     _m.gripHeight);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withOpacity(_shown.color, _m.gripOpacity));
+    p.drawRoundedRect(bar, _m.gripRadius, _m.gripRadius);
+  }
 
   // First row: check, title, priority mark.
   double left = _m.paddingLeft;
@@ -213,7 +195,7 @@ void TimelineBlock::paintEvent(QPaintEvent*) {
   const double titleTop = (titleLine - QFontMetricsF(titleFont).height()) / 2;
   size_t index = 0;
   for (const QString& line : title) {
-    drawLine(p, index++, line, titleFont, QPointF(left, y + titleTop));
+    _lines.draw(p, index++, line, titleFont, QPointF(left, y + titleTop));
     y += titleLine;
   }
   if (title.isEmpty()) y += titleLine;
@@ -224,8 +206,17 @@ void TimelineBlock::paintEvent(QPaintEvent*) {
     p.setFont(metaFont);
     p.setPen(palette.muted);
     const double metaTop = (_m.metaSize * _m.lineHeight - QFontMetricsF(metaFont).height()) / 2;
-    drawLine(p, index, _metaFit.elided(_shown.meta, metaFont, metaWidth), metaFont,
-             QPointF(_m.paddingLeft, y + metaTop));
+    _lines.draw(p, index, _metaFit.elided(_shown.meta, metaFont, metaWidth), metaFont,
+                QPointF(_m.paddingLeft, y + metaTop));
+  }
+}
+
+void TimelineBlock::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(QPointF(0, 0), picture());
+  if (hasFocus()) {
+    p.setRenderHint(QPainter::Antialiasing);
+    paintFocusRing(p, QRectF(rect()), _m.radius, AppPalette::of(this).accent);
   }
 }
 

@@ -3,12 +3,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
-#include <vector>
+#include <optional>
 
+#include "app/screens/today/timeline_lines.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -92,26 +92,29 @@ protected:
 private:
   void apply();
   void placeParts();
-  const QImage& face(const QColor& fill, bool grip);
-  void drawLine(QPainter& p, size_t index, const QString& text, const QFont& font, QPointF topLeft);
+  const QImage& picture();
+  void paintPicture(QPainter& p);
 
-  struct PaintedLine {
-    QString text;
-    QFont font;
-    QStaticText laidOut;
+  // What the kept picture was drawn from.
+  struct PictureKey {
+    TimelineBlockShown shown;
+    QSize size;
+    qreal ratio = 1;
+    QColor ink;
+    QColor muted;
+    QColor accent;
+    friend bool operator==(const PictureKey&, const PictureKey&) = default;
   };
 
   TimelineBlockShown _shown;
   TimelineBlockMetrics _m;
   InkCheck* _check;
   QWidget* _zone;
-  QImage _face;
-  QColor _faceFill;
-  QColor _faceBar;
-  bool _faceGrip = false;
+  QImage _picture;
+  std::optional<PictureKey> _pictureKey;
   TextFit _titleFit;
   TextFit _metaFit;
-  std::vector<PaintedLine> _lines;  // the title's lines, then the meta line
+  TimelineLines _lines;  // the title's lines, then the meta line
   bool _handlesTaps = false;
   bool _pressed = false;
 };

@@ -1,6 +1,6 @@
 #include "app/screens/today/timeline_deadline_marker.h"
 
-#include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "app/theme/app_palette.h"
@@ -10,8 +10,7 @@
 namespace quorvel {
 
 TimelineDeadlineMarker::TimelineDeadlineMarker(const TimelineDeadlineShown& shown, QWidget* parent)
-    : QWidget(parent), _shown(shown) {
-  setCursor(Qt::PointingHandCursor);
+    : TimelineTapItem(parent), _shown(shown) {
   setObjectName(QStringLiteral("deadline-") + shown.id);
   setAccessibleName(shown.text);
 }
@@ -21,17 +20,6 @@ void TimelineDeadlineMarker::setShown(const TimelineDeadlineShown& shown) {
   _shown = shown;
   setAccessibleName(shown.text);
   update();
-}
-
-void TimelineDeadlineMarker::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  _pressed = event->button() == Qt::LeftButton;
-}
-
-void TimelineDeadlineMarker::mouseReleaseEvent(QMouseEvent* event) {
-  const bool tap = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  _pressed = false;
-  if (tap) emit tapped();
 }
 
 void TimelineDeadlineMarker::paintEvent(QPaintEvent*) {
@@ -46,8 +34,9 @@ void TimelineDeadlineMarker::paintEvent(QPaintEvent*) {
   const double width = std::max(0.0, this->width() - left);
   p.setFont(font);
   p.setPen(palette.accent);
-  p.drawText(QRectF(left, top, width, _m.iconSize), Qt::AlignLeft | Qt::AlignVCenter,
-             _fit.elided(_shown.text, font, width));
+  // Centred on the icon's row.
+  const double textTop = top + (_m.iconSize - QFontMetricsF(font).height()) / 2;
+  _lines.draw(p, 0, _fit.elided(_shown.text, font, width), font, QPointF(left, textTop));
 }
 
 }  // namespace quorvel

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
+#include "app/screens/today/timeline_lines.h"
+#include "app/screens/today/timeline_tap_item.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -28,7 +29,7 @@ struct TimelineDeadlineMetrics {
 };
 
 // A thin accent marker at the due time of a card; a tap opens the card.
-class QUORVEL_EXPORT TimelineDeadlineMarker final : public QWidget {
+class QUORVEL_EXPORT TimelineDeadlineMarker final : public TimelineTapItem {
   Q_OBJECT
 public:
   explicit TimelineDeadlineMarker(const TimelineDeadlineShown& shown, QWidget* parent = nullptr);
@@ -36,19 +37,14 @@ public:
   void setShown(const TimelineDeadlineShown& shown);
   const TimelineDeadlineShown& shown() const { return _shown; }
 
-signals:
-  void tapped();
-
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
   TimelineDeadlineShown _shown;
   TimelineDeadlineMetrics _m;
   TextFit _fit;
-  bool _pressed = false;
+  TimelineLines _lines;
 };
 
 }  // namespace quorvel

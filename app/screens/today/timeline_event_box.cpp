@@ -1,8 +1,6 @@
 #include "app/screens/today/timeline_event_box.h"
 
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,9 +12,9 @@
 
 namespace quorvel {
 
-TimelineEventBox::TimelineEventBox(const TimelineEventShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
+TimelineEventBox::TimelineEventBox(const TimelineEventShown& shown, QWidget* parent)
+    : TimelineTapItem(parent), _shown(shown) {
   setFocusPolicy(Qt::TabFocus);
-  setCursor(Qt::PointingHandCursor);
   setObjectName(shown.key);
   setAccessibleName(shown.title);
 }
@@ -26,25 +24,6 @@ void TimelineEventBox::setShown(const TimelineEventShown& shown) {
   _shown = shown;
   setAccessibleName(shown.title);
   update();
-}
-
-void TimelineEventBox::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  _pressed = event->button() == Qt::LeftButton;
-}
-
-void TimelineEventBox::mouseReleaseEvent(QMouseEvent* event) {
-  const bool tap = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  _pressed = false;
-  if (tap) emit tapped();
-}
-
-void TimelineEventBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-    emit tapped();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 // The calendar's stripe and the dashed outline, drawn once per size and colour.
@@ -97,9 +76,10 @@ void TimelineEventBox::paintEvent(QPaintEvent*) {
   p.setPen(palette.ink);
   const QStringList& title = _titleFit.lines(_shown.title, titleFont, titleWidth, lines);
   const QFontMetricsF titleMetrics(titleFont);
-  const double titleBaseline = (titleLine + titleMetrics.ascent() - titleMetrics.descent()) / 2;
+  const double titleTop = (titleLine + titleMetrics.ascent() - titleMetrics.descent()) / 2 - titleMetrics.ascent();
+  std::size_t index = 0;
   for (const QString& line : title) {
-    p.drawText(QPointF(titleLeft, y + titleBaseline), line);
+    _lines.draw(p, index++, line, titleFont, QPointF(titleLeft, y + titleTop));
     y += titleLine;
   }
   if (title.isEmpty()) y += titleLine;
@@ -111,9 +91,9 @@ void TimelineEventBox::paintEvent(QPaintEvent*) {
     p.setFont(metaFont);
     p.setPen(palette.muted);
     const QFontMetricsF metaMetrics(metaFont);
-    const double metaBaseline = (metaLine + metaMetrics.ascent() - metaMetrics.descent()) / 2;
+    const double metaTop = (metaLine + metaMetrics.ascent() - metaMetrics.descent()) / 2 - metaMetrics.ascent();
     for (const QString& line : _metaFit.lines(_shown.meta, metaFont, metaWidth, lines)) {
-      p.drawText(QPointF(_m.paddingLeft, y + metaBaseline), line);
+      _lines.draw(p, index++, line, metaFont, QPointF(_m.paddingLeft, y + metaTop));
       y += metaLine;
     }
   }

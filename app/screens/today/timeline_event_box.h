@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <QWidget>
 
+#include "app/screens/today/timeline_lines.h"
+#include "app/screens/today/timeline_tap_item.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -39,7 +40,7 @@ struct TimelineEventMetrics {
 };
 
 // A calendar event as an outlined box with its calendar's stripe; the whole box takes taps.
-class QUORVEL_EXPORT TimelineEventBox final : public QWidget {
+class QUORVEL_EXPORT TimelineEventBox final : public TimelineTapItem {
   Q_OBJECT
 public:
   explicit TimelineEventBox(const TimelineEventShown& shown, QWidget* parent = nullptr);
@@ -47,14 +48,8 @@ public:
   void setShown(const TimelineEventShown& shown);
   const TimelineEventShown& shown() const { return _shown; }
 
-signals:
-  void tapped();
-
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   const QImage& face(const QColor& outline);
@@ -66,7 +61,7 @@ private:
   QColor _faceStripe;
   TextFit _titleFit;
   TextFit _metaFit;
-  bool _pressed = false;
+  TimelineLines _lines;  // the title's lines, then the meta lines
 };
 
 }  // namespace quorvel
