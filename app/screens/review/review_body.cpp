@@ -104,7 +104,7 @@ public:
     title->setObjectName(objectName() + QStringLiteral("-title"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     lines->addWidget(title);
-    // One line however long the board's name: cut with "…" rather than widening the page.
+    // One line, cut with "…", however long the board's name.
     auto* count = new ElidedLabel(postponedLine(card), TextStyle::label, Tone::muted, this);
     count->setFont(textFont(TextStyle::label, kReviewBody.smallText));
     count->setObjectName(objectName() + QStringLiteral("-count"));
