@@ -59,7 +59,7 @@ const Entry kMonths[] = {{u"jan", 1},   {u"januari", 1},   {u"feb", 2},       {u
 
 // The tables are a few dozen short words: a scan that first compares lengths beats hashing.
 template <size_t N>
-int lookup(const Entry (&table)[N], const QString& word) {
+int lookup(const Entry (&table)[N], QStringView word) {
   if (word.size() < 2 || word.size() > 9) return 0;
   for (const Entry& e : table) {
     if (e.word == word) return e.value;
@@ -67,7 +67,7 @@ int lookup(const Entry (&table)[N], const QString& word) {
   return 0;
 }
 
-bool _isUnit(const QString& word) {
+bool _isUnit(QStringView word) {
   return word == u"uur" || word == u"u" || word == u"h" || word == u"min" || word == u"minuten" || word == u"minuut";
 }
 
@@ -75,14 +75,14 @@ bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Only ASCII words can match a pattern, and all but the priority word begin with a digit; the
 // check keeps the patterns off ordinary words and off text that is not valid UTF-16.
-bool isAscii(const QString& word) {
+bool isAscii(QStringView word) {
   for (QChar c : word) {
     if (c.unicode() > 0x7f) return false;
   }
   return true;
 }
 
-bool mayBeNumeric(const QString& word) { return !word.isEmpty() && isAsciiDigit(word[0]) && isAscii(word); }
+bool mayBeNumeric(QStringView word) { return !word.isEmpty() && isAsciiDigit(word[0]) && isAscii(word); }
 
 // A small whole number from ASCII digits; anything that does not fit in four digits is -1.
 int smallNumber(QStringView digits) {
@@ -95,13 +95,13 @@ int smallNumber(QStringView digits) {
 
 // `amount` is digits with at most one "," or "." between them. The minutes are computed from the
 // decimal digits themselves, so 1,025 hours is 61.5 minutes exactly and rounds up to 62.
-std::optional<int> _minutesFor(const QString& unit, const QString& amount) {
+std::optional<int> _minutesFor(QStringView unit, QStringView amount) {
   const bool inMinutes = unit == u"min" || unit == u"minuten" || unit == u"minuut" || unit == u"m";
   const int multiplier = inMinutes ? 1 : 60;
   qsizetype separator = amount.indexOf(u',');
   if (separator < 0) separator = amount.indexOf(u'.');
-  const QStringView whole = separator < 0 ? QStringView(amount) : QStringView(amount).first(separator);
-  const QStringView fraction = separator < 0 ? QStringView() : QStringView(amount).mid(separator + 1);
+  const QStringView whole = separator < 0 ? amount : amount.first(separator);
+  const QStringView fraction = separator < 0 ? QStringView() : amount.mid(separator + 1);
   const int wholeValue = smallNumber(whole);
   if (wholeValue < 0) return std::nullopt;
   // fraction × multiplier, digit by digit from the right: the carry out is its whole part, and the
@@ -149,21 +149,40 @@ RepeatRule fixedRule(RepeatUnit unit, int every, QList<int> weekdays = {}) {
   return RepeatRule({.unit = unit, .every = every, .weekdays = std::move(weekdays), .mode = RepeatBasis::fixed});
 }
 
+// A word of the line as typed and in lower case, both views: the parse runs at every keystroke
+// of a line that may be thousands of words long, so no word is copied.
 struct Word {
-  QString typed;
-  QString lower;
+  QStringView typed;
+  QStringView lower;
   bool consumed = false;
 };
 
-// The line as words, split at runs of white space.
-std::vector<Word> splitWords(const QString& line) {
-  std::vector<Word> words;
+// The line's words, split at runs of white space, and the lower-case text their views point into.
+struct Words {
+  QString lowered;
+  // Only where lower-casing changes the line's length (a dotted capital I) is each word lowered
+  // on its own; a moved QString keeps its characters where they are.
+  std::vector<QString> ownLower;
+  std::vector<Word> list;
+};
+
+Words splitWords(const QString& line) {
+  Words words;
+  words.lowered = line.toLower();
+  const bool aligned = words.lowered.size() == line.size();
   qsizetype start = -1;
   for (qsizetype i = 0; i <= line.size(); ++i) {
     const bool space = i == line.size() || line[i].isSpace();
     if (space && start >= 0) {
-      const QString typed = line.mid(start, i - start);
-      words.push_back({typed, typed.toLower()});
+      const QStringView typed = QStringView(line).mid(start, i - start);
+      QStringView lower;
+      if (aligned) {
+        lower = QStringView(words.lowered).mid(start, i - start);
+      } else {
+        words.ownLower.push_back(typed.toString().toLower());
+        lower = words.ownLower.back();
+      }
+      words.list.push_back({typed, lower});
       start = -1;
     } else if (!space && start < 0) {
       start = i;
@@ -175,7 +194,10 @@ std::vector<Word> splitWords(const QString& line) {
 class Parser {
 public:
   Parser(const QString& line, const QDateTime& now)
-      : _words(splitWords(line)), _today(localDate(now)), _nowMinute(localMinute(now)) {}
+      : _split(splitWords(line)), _words(_split.list), _today(localDate(now)), _nowMinute(localMinute(now)) {}
+  // The words point into the parser's own lower-case text.
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
   QuickAdd run(const QString& line) {
     repeatPass();
@@ -184,11 +206,13 @@ public:
     datePass();
     defaultsPass();
     const bool priority = priorityPass();
-    QStringList rest;
+    QString title;
+    title.reserve(line.size());
     for (const Word& w : _words) {
-      if (!w.consumed) rest.append(w.typed);
+      if (w.consumed) continue;
+      if (!title.isEmpty()) title.append(u' ');
+      title.append(w.typed);
     }
-    const QString title = rest.join(u' ').trimmed();
     if (title.isEmpty()) return QuickAdd({.title = line});
     QuickAdd::Fields fields{.title = title, .minute = _minute, .minutes = _minutes, .repeat = _repeat};
     if (_date) fields.date = localMidnight(*_date);
@@ -200,10 +224,7 @@ private:
   bool present(qsizetype i) const { return i >= 0 && i < qsizetype(_words.size()) && !_words[i].consumed; }
 
   // The lower-case form of a present neighbour; an absent one reads as a word matching nothing.
-  const QString& at(qsizetype i) const {
-    static const QString absent;
-    return present(i) ? _words[i].lower : absent;
-  }
+  QStringView at(qsizetype i) const { return present(i) ? _words[i].lower : QStringView(); }
 
   void consume(qsizetype i) { _words[i].consumed = true; }
 
@@ -212,7 +233,7 @@ private:
   void repeatPass() {
     for (qsizetype i = 0; i < count(); ++i) {
       if (at(i) != u"elke" || !present(i + 1)) continue;
-      const QString& next = at(i + 1);
+      const QStringView next = at(i + 1);
       std::optional<RepeatRule> rule;
       qsizetype used = 2;
       if (next == u"dag") {
@@ -228,7 +249,7 @@ private:
         _repeatWeekday = weekday;
       } else if (mayBeNumeric(next) && _hoursLong().match(next).hasMatch()) {
         const int every = next.toInt();
-        const QString& unit = at(i + 2);
+        const QStringView unit = at(i + 2);
         if (every >= 1 && (unit == u"dagen" || unit == u"weken" || unit == u"maanden")) {
           const RepeatUnit u = unit == u"dagen"   ? RepeatUnit::day
                                : unit == u"weken" ? RepeatUnit::week
@@ -247,7 +268,7 @@ private:
   void timePass() {
     for (qsizetype i = 0; i < count(); ++i) {
       if (!present(i)) continue;
-      const QString& word = at(i);
+      const QStringView word = at(i);
       if (!mayBeNumeric(word)) continue;
       const bool prevOm = at(i - 1) == u"om";
       std::optional<int> time;
@@ -280,7 +301,7 @@ private:
   void durationPass() {
     for (qsizetype i = 0; i < count(); ++i) {
       if (!present(i)) continue;
-      const QString& word = at(i);
+      const QStringView word = at(i);
       std::optional<int> found;
       qsizetype used = 1;
       if (word == u"kwartier") {
@@ -310,7 +331,7 @@ private:
     static const QRegularExpression yearWord(QStringLiteral("^\\d{4}$"));
     for (qsizetype i = 0; i < count(); ++i) {
       if (!present(i)) continue;
-      const QString& word = at(i);
+      const QStringView word = at(i);
       std::optional<QDate> date;
       qsizetype first = i;
       qsizetype last = i;
@@ -343,7 +364,7 @@ private:
           date = _calendarDay(m.captured(1).toInt(), m.captured(2).toInt(), year, _today);
         } else if (const int month = lookup(kMonths, at(i + 1)); month && dayNumber.match(word).hasMatch()) {
           std::optional<QString> year;
-          if (mayBeNumeric(at(i + 2)) && yearWord.match(at(i + 2)).hasMatch()) year = at(i + 2);
+          if (mayBeNumeric(at(i + 2)) && yearWord.match(at(i + 2)).hasMatch()) year = at(i + 2).toString();
           date = _calendarDay(word.toInt(), month, year, _today);
           last = year ? i + 2 : i + 1;
         }
@@ -378,7 +399,8 @@ private:
     return found;
   }
 
-  std::vector<Word> _words;
+  Words _split;
+  std::vector<Word>& _words;
   QDate _today;
   int _nowMinute;
   std::optional<RepeatRule> _repeat;

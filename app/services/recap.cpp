@@ -1,5 +1,7 @@
 #include "app/services/recap.h"
 
+#include "app/services/outside_text.h"
+
 #include <cmath>
 
 namespace quorvel {
@@ -119,7 +121,7 @@ std::vector<RecapSlide> buildRecap(const WeekReview& review) {
     std::vector<QString> lines;
     for (qsizetype i = 0; i < review.postponed.size() && i < 3; ++i) {
       const ReviewPostponed& card = review.postponed[i];
-      lines.push_back(card.title() + QStringLiteral(" · ") + QString::number(card.postponedCount()) +
+      lines.push_back(isolatedName(card.title()) + QStringLiteral(" · ") + QString::number(card.postponedCount()) +
                       QStringLiteral("×"));
     }
     slides.push_back({RecapKind::postponed, QStringLiteral("Blijft liggen"), std::nullopt, QString(),
@@ -127,7 +129,7 @@ std::vector<RecapSlide> buildRecap(const WeekReview& review) {
   }
   QString outro;
   if (!review.postponed.empty()) {
-    outro = QStringLiteral("Begin met „") + review.postponed.front().title() + QStringLiteral("”.");
+    outro = QStringLiteral("Begin met „") + isolatedName(review.postponed.front().title()) + QStringLiteral("”.");
   } else if (total == 0) {
     outro = QStringLiteral("Een nieuwe week, een schone lei.");
   } else {
@@ -162,7 +164,8 @@ QString recapText(const WeekReview& review) {
   if (review.plannedMinutes > 0) lines << QStringLiteral("• %1% van mijn planning gedaan").arg(plannedPercent(review));
   if (!review.postponed.empty()) {
     QStringList titles;
-    for (qsizetype i = 0; i < review.postponed.size() && i < 3; ++i) titles << review.postponed[i].title();
+    for (qsizetype i = 0; i < review.postponed.size() && i < 3; ++i)
+      titles << isolatedName(review.postponed[i].title());
     lines << QStringLiteral("• Blijft liggen: ") + titles.join(QStringLiteral(", "));
   }
   return lines.join(QLatin1Char('\n'));

@@ -100,12 +100,17 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
 BENCHMARK(BM_QuickAddKeystroke)->Arg(200)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // For comparison: the same keystrokes in a bare line edit of the dialog's width in the field's
-// font, shaped as Qt shapes by default.
-void BM_BareLineEditKeystroke(benchmark::State& state) {
+// font, shaped as Qt shapes by default or, as the dialog's field is, without shaping and hinted
+// whole: the floor a QLineEdit sets, which lays out and draws its whole text at every key.
+void bareLineEditKeystroke(benchmark::State& state, bool shaped) {
   QWidget page;
   auto* line = new QLineEdit(&page);
   QFont font(sansFamily());
   setLogicalPixelSize(font, 16);
+  if (!shaped) {
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setHintingPreference(QFont::PreferFullHinting);
+  }
   line->setFont(font);
   line->setGeometry(20, 20, 360, 40);
   bench::showPage(page);
@@ -123,7 +128,10 @@ void BM_BareLineEditKeystroke(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
 }
+void BM_BareLineEditKeystroke(benchmark::State& state) { bareLineEditKeystroke(state, true); }
 BENCHMARK(BM_BareLineEditKeystroke)->Arg(10'000)->Unit(benchmark::kMillisecond);
+void BM_BareUnshapedLineEditKeystroke(benchmark::State& state) { bareLineEditKeystroke(state, false); }
+BENCHMARK(BM_BareUnshapedLineEditKeystroke)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // The line's parse and the preview's update alone.
 void BM_ParseAndPreview(benchmark::State& state) {

@@ -161,6 +161,26 @@ TEST(Recap, FullWeek) {
                                             "• Blijft liggen: Belasting, Zolder, Band"));
 }
 
+// A direction override or a line break in a title stays inside that title, on the slides and in
+// the copied text.
+TEST(Recap, PostponedTitlesKeepTheirDirectionToThemselves) {
+  const WeekReview r = review(json::array(), json::array(), json::array(),
+                              json::array({postponed("\xe2\x80\xae"
+                                                     "gnitsaleB\nnu",
+                                                     2),
+                                           postponed("Zolder", 1)}));
+  const QString isolated = QString::fromUtf8(
+      "\xe2\x81\xa8\xe2\x80\xae"
+      "gnitsaleB nu\xe2\x81\xa9");
+  const auto slides = buildRecap(r);
+  ASSERT_EQ(kinds(slides), (std::vector<QString>{"RecapKind.intro", "RecapKind.postponed", "RecapKind.outro"}));
+  EXPECT_EQ(slides[1].lines,
+            (std::vector<QString>{isolated + QString::fromUtf8(" · 2×"), QString::fromUtf8("Zolder · 1×")}));
+  EXPECT_EQ(slides[2].caption, QString::fromUtf8("Begin met „") + isolated + QString::fromUtf8("”."));
+  EXPECT_TRUE(recapText(r).endsWith(QString::fromUtf8("• Blijft liggen: ") + isolated + QStringLiteral(", Zolder")))
+      << qPrintable(recapText(r));
+}
+
 TEST(Recap, SmallWeeks) {
   // One completion: a done slide, no best day.
   const WeekReview one = withDone({0, 0, 1, 0, 0, 0, 0});

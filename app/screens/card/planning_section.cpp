@@ -8,6 +8,7 @@
 #include "app/screens/card/planning_rules.h"
 #include "app/screens/card/repeat_dialog.h"
 #include "app/screens/card/snooze_menu.h"
+#include "app/services/outside_text.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/run_from_ui.h"
@@ -413,9 +414,9 @@ QCoro::Task<void> PlanningSection::move() {
   }
   if (bar) {
     bar->clearMessages();
-    bar->showMessage(
-        {.text = QStringLiteral("Verplaatst naar ") + choice->boardName + QStringLiteral(" · ") + choice->listName,
-         .duration = kPlanningMessageTime});
+    bar->showMessage({.text = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
+                              QStringLiteral(" · ") + isolatedName(choice->listName),
+                      .duration = kPlanningMessageTime});
   }
   if (!self || choice->boardId == boardId) co_return;
   Route* route = Route::of(this);

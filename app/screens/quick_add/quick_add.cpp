@@ -90,10 +90,13 @@ public:
     input = new TextField(QString(), TextField::Mode::text, this);
     input->setObjectName(QStringLiteral("quick-add-input"));
     input->setFixedWidth(kQuickAdd.contentWidth);
-    // The line edit lays its whole text out at every key: without kerning and ligatures a script
-    // that needs no shaping skips it, which keeps a long line quick to type in.
+    // The line edit lays its whole text out and draws every glyph of it at every key: without
+    // kerning and ligatures a script that needs no shaping skips it, and glyphs hinted to whole
+    // pixels are drawn without a lookup of their sub-pixel position, which keeps a long line quick
+    // to type in.
     QFont lineFont = input->lineEdit()->font();
     lineFont.setStyleStrategy(QFont::PreferNoShaping);
+    lineFont.setHintingPreference(QFont::PreferFullHinting);
     input->lineEdit()->setFont(lineFont);
     column->addWidget(input);
 

@@ -104,7 +104,9 @@ public:
     title->setObjectName(objectName() + QStringLiteral("-title"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     lines->addWidget(title);
-    auto* count = reviewBodyLabel(postponedLine(card), Tone::muted, kReviewBody.smallText, this);
+    // One line, cut with "…", however long the board's name.
+    auto* count = new ElidedLabel(postponedLine(card), TextStyle::label, Tone::muted, this);
+    count->setFont(textFont(TextStyle::label, kReviewBody.smallText));
     count->setObjectName(objectName() + QStringLiteral("-count"));
     count->setAttribute(Qt::WA_TransparentForMouseEvents);
     lines->addWidget(count);

@@ -5,6 +5,7 @@
 
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
+#include "app/services/outside_text.h"
 #include "app/services/recap.h"
 
 namespace quorvel {
@@ -59,7 +60,7 @@ ReviewSections reviewSections(const WeekReview& review) {
 
 QString postponedLine(const ReviewPostponed& card) {
   QString line = QString::number(card.postponedCount()) + QStringLiteral("× uitgesteld");
-  if (!card.boardName().isEmpty()) line += QStringLiteral(" · ") + card.boardName();
+  if (!card.boardName().isEmpty()) line += QStringLiteral(" · ") + isolatedName(card.boardName());
   return line;
 }
 

@@ -1,6 +1,7 @@
 #include "app/screens/sharing/share_parts.h"
 
 #include "app/screens/sharing/invite_qr.h"
+#include "app/services/outside_text.h"
 #include "app/services/sharing_texts.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
@@ -166,10 +167,10 @@ void ShareMemberRow::present(const BoardMember& member, bool manage) {
   name->setObjectName(QStringLiteral("share-member-name-") + id);
   email->setObjectName(QStringLiteral("share-member-email-") + id);
   chip->setObjectName(QStringLiteral("share-member-role-") + id);
-  name->setText(member.displayName() + (member.isYou() ? QStringLiteral(" (jij)") : QString()));
+  name->setText(isolatedName(member.displayName()) + (member.isYou() ? QStringLiteral(" (jij)") : QString()));
   email->setText(member.email());
   chip->setRole(member.role(), manage);
-  chip->setToolTip(manage ? QStringLiteral("Rol van ") + member.displayName() : QString());
+  chip->setToolTip(manage ? QStringLiteral("Rol van ") + isolatedName(member.displayName()) : QString());
   chip->setAccessibleName(shareRoleLabel(member.role()));
   update();
 }

@@ -1,6 +1,7 @@
 #include "app/screens/sharing/share_sheet.h"
 
 #include "app/data/quorvel_repository.h"
+#include "app/services/outside_text.h"
 #include "app/services/sharing_texts.h"
 #include "app/shell/navigator.h"
 #include "app/state/board_invites_provider.h"
@@ -446,10 +447,10 @@ QCoro::Task<void> ShareSheet::changeRole(BoardMember member, BoardRole role) {
 QCoro::Task<void> ShareSheet::remove(BoardMember member) {
   if (_busy || !_owner) co_return;
   QPointer<ShareSheet> self(this);
-  const bool yes =
-      co_await _context.pickers.confirm(this, {.title = member.displayName() + QStringLiteral(" verwijderen?"),
-                                               .body = QStringLiteral("Diegene ziet dit bord daarna niet meer."),
-                                               .confirm = QStringLiteral("Verwijderen")});
+  const bool yes = co_await _context.pickers.confirm(
+      this, {.title = isolatedName(member.displayName()) + QStringLiteral(" verwijderen?"),
+             .body = QStringLiteral("Diegene ziet dit bord daarna niet meer."),
+             .confirm = QStringLiteral("Verwijderen")});
   if (!self || !yes) co_return;
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;

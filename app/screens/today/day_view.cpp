@@ -16,6 +16,7 @@
 #include "app/screens/today/plan_dialog.h"
 #include "app/screens/today/proposal_dialog.h"
 #include "app/services/date_utils.h"
+#include "app/services/outside_text.h"
 #include "app/shell/auto_refresh.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/run_from_ui.h"
@@ -125,7 +126,7 @@ public:
   void setEvent(const CalEvent& event) {
     setObjectName(QStringLiteral("all-day-") + event.calendarId() + QStringLiteral("-") + event.uid());
     _color = boardColorOf(event.color());
-    setText(QStringLiteral("Hele dag · ") + event.title());
+    setText(QStringLiteral("Hele dag · ") + isolatedName(event.title()));
     updateGeometry();
     update();
   }

@@ -8,6 +8,7 @@
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
 #include "app/services/minute_window.h"
+#include "app/services/outside_text.h"
 #include "app/services/record_facts.h"
 
 namespace quorvel {
@@ -116,24 +117,24 @@ std::optional<BlockChange> finishDrag(const TimelineDrag& drag, const PlacedBloc
 
 QString blockMeta(const UpcomingCard& card, int minutes, const TimelineDrag* dragged) {
   if (dragged) return clockText(dragged->start) + QStringLiteral(" – ") + clockText(dragged->start + dragged->minutes);
-  QStringList parts{card.boardName(), formatDuration(minutes)};
+  QStringList parts{isolatedName(card.boardName()), formatDuration(minutes)};
   const QuorvelCard& c = card.card();
   if (c.checklistTotal() > 0) parts << QStringLiteral("%1/%2").arg(c.checklistDone()).arg(c.checklistTotal());
   return parts.join(QStringLiteral(" · "));
 }
 
 QString eventMeta(const CalEvent& event) {
-  QStringList parts{event.calendarName(), formatDutch(toLocal(event.start()), QStringLiteral("HH:mm")) +
-                                              QStringLiteral(" – ") +
-                                              formatDutch(toLocal(event.end()), QStringLiteral("HH:mm"))};
-  if (event.location()) parts << *event.location();
+  QStringList parts{isolatedName(event.calendarName()), formatDutch(toLocal(event.start()), QStringLiteral("HH:mm")) +
+                                                            QStringLiteral(" – ") +
+                                                            formatDutch(toLocal(event.end()), QStringLiteral("HH:mm"))};
+  if (event.location()) parts << isolatedName(*event.location());
   return parts.join(QStringLiteral(" · "));
 }
 
 QString deadlineText(const UpcomingCard& card) {
   const auto& due = dueOf(card);
   const QString time = due ? formatDutch(toLocal(*due), QStringLiteral("HH:mm")) : QString();
-  return time + QStringLiteral(" · ") + titleOf(card);
+  return time + QStringLiteral(" · ") + isolatedName(titleOf(card));
 }
 
 }  // namespace quorvel

@@ -229,6 +229,16 @@ TEST_F(PlanningMoveTest, MoveTellsWhereAndClosesForAnotherBoard) {
   waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Verplaatst naar Werk · Lijst w1"); });
 }
 
+// The names in the message keep their direction to themselves.
+TEST_F(PlanningMoveTest, MoveMessageIsolatesTheBoardsName) {
+  answer("GET", "/api/boards",
+         "[" + planningMoveBoard("b1", "Verbouwing") + "," + planningMoveBoard("b2", "\\u202EkreW") + "]");
+  openSheet();
+  choose(QStringLiteral("b2"), QStringLiteral("w1"));
+  waitUntil([&] { return frame->messages().currentText().startsWith(QStringLiteral("Verplaatst naar")); });
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Verplaatst naar \u2068\u202EkreW\u2069 · Lijst w1"));
+}
+
 TEST_F(PlanningMoveTest, RefusedMoveSaysSoAndBringsTheCardBack) {
   openSheet();
   answer("POST", "/api/cards/a/move", "{}", 500);

@@ -4,6 +4,7 @@
 #include "app/screens/review/review_tile_card.h"
 #include "app/shell/screen_openers.h"
 #include "app/theme/app_palette.h"
+#include "app/widgets/elided_label.h"
 #include "app/widgets/rolling_number.h"
 #include "tests/screens/focus/focus_fixture.h"
 
@@ -118,6 +119,17 @@ TEST_F(ReviewScreenTest, AWeekOfOnlyPostponedCardsIsNotEmpty) {
   EXPECT_EQ(key<QLabel>(QStringLiteral("postponed-p2-count"))->text(), QStringLiteral("2× uitgesteld"));
   // The rows stand in the server's order.
   EXPECT_LT(key(QStringLiteral("postponed-p1"))->y(), key(QStringLiteral("postponed-p2"))->y());
+}
+
+TEST_F(ReviewScreenTest, APostponedCardsLongBoardNameIsCutOnItsLine) {
+  answer("GET", "/api/review",
+         reviewReply({}, "[]", "[]",
+                     R"([{"id":"p1","title":"Zolder","postponed_count":2,"board_id":"b1","board_name":")" +
+                         std::string(500, 'x') + R"("}])"));
+  open();
+  waitForBody();
+  auto* count = key<ElidedLabel>(QStringLiteral("postponed-p1-count"));
+  EXPECT_TRUE(count->shownText().endsWith(QChar(0x2026))) << qPrintable(count->shownText());
 }
 
 TEST_F(ReviewScreenTest, PlannedAndFocusTimeAddTheirTiles) {

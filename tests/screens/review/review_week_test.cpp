@@ -123,6 +123,10 @@ TEST(ReviewWeek, PostponedLine) {
   const ReviewPostponed withoutBoard({QStringLiteral("q"), QStringLiteral("Bellen"), 2, QStringLiteral("b"), {}});
   EXPECT_EQ(postponedLine(onBoard), QString::fromUtf8("4× uitgesteld · Thuis"));
   EXPECT_EQ(postponedLine(withoutBoard), QString::fromUtf8("2× uitgesteld"));
+  // A direction override in the board's name ends with the name.
+  const ReviewPostponed onHostileBoard(
+      {QStringLiteral("r"), QStringLiteral("Bellen"), 3, QStringLiteral("b"), QStringLiteral("\u202Enoh\nrt")});
+  EXPECT_EQ(postponedLine(onHostileBoard), QString::fromUtf8("3× uitgesteld · \u2068\u202Enoh rt\u2069"));
 }
 
 }  // namespace

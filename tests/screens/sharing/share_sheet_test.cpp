@@ -233,6 +233,26 @@ TEST_F(ShareSheetTest, TheRoleMenuChangesEvenToTheSameRoleAndRemovesOnlyAfterYes
   EXPECT_TRUE(topIs(QStringLiteral("share-sheet")));
 }
 
+TEST_F(ShareSheetTest, AMembersNameKeepsItsDirectionToItselfInEveryTextItIsJoinedInto) {
+  answer(
+      "GET", "/api/boards/b1/members",
+      R"([{"user_id":"u1","display_name":"\u202Eomed","email":"demo@quorvel.test","role":"owner","is_you":true},)"
+      R"({"user_id":"u2","display_name":"\u202Eroon\nJ","email":"noor@quorvel.test","role":"editor","is_you":false}])");
+  hasMembers = true;
+  open();
+  const QString noor = QStringLiteral("\u2068\u202Eroon J\u2069");
+  EXPECT_EQ(key<ElidedLabel>(QStringLiteral("share-member-name-u1"))->text(),
+            QStringLiteral("\u2068\u202Eomed\u2069 (jij)"));
+  EXPECT_EQ(key<ElidedLabel>(QStringLiteral("share-member-name-u2"))->text(), noor);
+  EXPECT_EQ(key<ShareRoleChip>(QStringLiteral("share-member-role-u2"))->toolTip(), QStringLiteral("Rol van ") + noor);
+  click(QStringLiteral("share-member-role-u2"));
+  click(QStringLiteral("share-role-menu-remove"));
+  test::waitUntil([&] { return topIs(QStringLiteral("confirm-dialog")); });
+  EXPECT_EQ(text(QStringLiteral("confirm-title")), noor + QStringLiteral(" verwijderen?"));
+  click(QStringLiteral("confirm-cancel"));
+  test::waitUntil([&] { return !topIs(QStringLiteral("confirm-dialog")); });
+}
+
 TEST_F(ShareSheetTest, OneActionAtATimeEveryControlThatWritesWaitsForTheRunningOne) {
   open();
   auto gate = hold("DELETE", "/api/boards/b1/invites/i1");

@@ -64,10 +64,14 @@ TEST_F(DayPage, TheDaysAllDayEventsArePillsThatShowTheEvent) {
   const std::string next = today().addDays(1).toString(Qt::ISODate).toStdString();
   answer("GET", "/api/calendars/events",
          R"([{"calendar_id":"k1","color":"#3c8ce0","uid":"u1","title":"Studiedag","start":")" + day + R"(","end":")" +
-             next + R"(","all_day":true}])");
+             next +
+             R"(","all_day":true},{"calendar_id":"k1","color":"#3c8ce0","uid":"u2","title":"\u202Enoh\nrt","start":")" +
+             day + R"(","end":")" + next + R"(","all_day":true}])");
   openDay({});
   waitUntil([&] { return shows("all-day-k1-u1"); });
   EXPECT_EQ(text("all-day-k1-u1"), QStringLiteral("Hele dag · Studiedag"));
+  // An override in the feed's title ends with the title.
+  EXPECT_EQ(text("all-day-k1-u2"), QStringLiteral("Hele dag · \u2068\u202Enoh rt\u2069"));
 }
 
 TEST_F(DayPage, AFailedDayShowsItsFailureAndKeepsTheNavigation) {

@@ -285,5 +285,28 @@ TEST(TimelineTexts, MetaLinesAndDeadlineMarkers) {
   EXPECT_EQ(deadlineText(makeCard({.title = "Aangifte", .due = local(2026, 6, 2, 17).toUTC()})), "17:00 · Aangifte");
 }
 
+// A right-to-left override in an outside name stays inside it, and a line break does not reach
+// the one-line meta text.
+TEST(TimelineTexts, OutsideNamesKeepTheirDirectionToThemselves) {
+  const QString hostile = QStringLiteral("\u202Ekcab\nnaar");
+  const QString isolated = QStringLiteral("\u2068\u202Ekcab naar\u2069");
+  UpcomingCard::Fields onBoard = workCard({.minutes = 60}).fields();
+  onBoard.boardName = hostile;
+  CalEvent::Fields fromFeed = agendaEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 10), hostile).fields();
+  fromFeed.calendarName = hostile;
+  struct Case {
+    const char* name;
+    QString text;
+    QString want;
+  };
+  const Case cases[] = {
+      {"board name in a block", blockMeta(UpcomingCard(onBoard), 60, nullptr), isolated + " · 1 u"},
+      {"calendar and place of an event", eventMeta(CalEvent(fromFeed)), isolated + " · 09:00 – 10:00 · " + isolated},
+      {"title of a deadline", deadlineText(makeCard({.title = hostile, .due = local(2026, 6, 2, 17).toUTC()})),
+       "17:00 · " + isolated},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, c.want) << c.name;
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -308,6 +308,8 @@ TEST(QuickAddParser, PriorityAndTitle) {
       {"morgen\xe3\x80\x80Kapper", "Kapper", day(3, 12)},
       {"\xe2\x80\x83MORGEN kapper\xc2\xa0", "kapper", day(3, 12)},
       {"Kapper MORGEN OM 9 UUR", "Kapper", day(3, 12), 540},
+      // A capital dotted I is two characters in lower case: the words after it are still read.
+      {"\xc4\xb0zmir \xc4\xb0 MORGEN OM 9 UUR \xc4\xb0", "\xc4\xb0zmir \xc4\xb0 \xc4\xb0", day(3, 12), 540},
       // Only ASCII digits are digits.
       {"x om \xd9\xa9", "x om \xd9\xa9"},
       {"x \xef\xbc\x91\xef\xbc\x94:00", "x \xef\xbc\x91\xef\xbc\x94:00"},
