@@ -135,8 +135,28 @@ void GlassSheetRoute::leave(bool animate, std::function<void()> gone) {
   _animation->start();
 }
 
+const QImage& GlassSheetRoute::openPicture(const QColor& background) {
+  if (!_openPicture || _openBackground != background) {
+    QImage baked(_picture->size(), QImage::Format_RGB32);
+    baked.fill(background);
+    QPainter p(&baked);
+    p.drawImage(QPoint(0, 0), *_picture);
+    p.fillRect(baked.rect(), glassSheetScrim(true, 1.0));
+    p.end();
+    _openPicture = std::move(baked);
+    _openBackground = background;
+  }
+  return *_openPicture;
+}
+
 void GlassSheetRoute::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (_picture && !_below && !_closing && _t >= 1.0) {
+    // Standing open: the picture covers the page, and the scrim over it never changes.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(rect(), openPicture(AppPalette::of(this).background));
+    return;
+  }
   if (_below) {
     // Opaque: copied, not blended.
     p.setCompositionMode(QPainter::CompositionMode_Source);
