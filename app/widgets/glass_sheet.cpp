@@ -149,12 +149,17 @@ const QImage& GlassSheetRoute::openPicture(const QColor& background) {
   return *_openPicture;
 }
 
-void GlassSheetRoute::paintEvent(QPaintEvent*) {
+void GlassSheetRoute::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  if (_picture && !_below && !_closing && _t >= 1.0) {
-    // Standing open: the picture covers the page, and the scrim over it never changes.
+  if (_picture && !_below && !_closing && _t >= 1.0 && !rect().isEmpty()) {
+    // Standing open: the picture covers the page, and the scrim over it never changes. Only the
+    // part asked for is scaled (a field typed in repaints a strip).
+    const QImage& shown = openPicture(AppPalette::of(this).background);
+    const QRectF target = QRectF(event->rect()).intersected(QRectF(rect()));
+    const double sx = double(shown.width()) / width();
+    const double sy = double(shown.height()) / height();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(rect(), openPicture(AppPalette::of(this).background));
+    p.drawImage(target, shown, QRectF(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy));
     return;
   }
   if (_below) {

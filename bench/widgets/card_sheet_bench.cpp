@@ -240,12 +240,23 @@ void BM_CardSheetTitleKeystroke(benchmark::State& st) {
   auto* title = bench.sheet()->findChild<QLineEdit*>(QStringLiteral("card-title"));
   title->setFocus();
   const CardDetailSheet::Renders before = bench.sheet()->renders();
+  const QString start = title->text();
+  int typed = 0;
   for (auto _ : st) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(title, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(title, &release);
     QCoreApplication::processEvents();
+    // A title of a title's length: left to grow, its length would follow the number of
+    // iterations, and so the speed being measured.
+    if (++typed == 32) {
+      st.PauseTiming();
+      title->setText(start);
+      QCoreApplication::processEvents();
+      typed = 0;
+      st.ResumeTiming();
+    }
   }
   const CardDetailSheet::Renders& after = bench.sheet()->renders();
   st.counters["rebuilt"] =
