@@ -135,8 +135,33 @@ void GlassSheetRoute::leave(bool animate, std::function<void()> gone) {
   _animation->start();
 }
 
-void GlassSheetRoute::paintEvent(QPaintEvent*) {
+const QImage& GlassSheetRoute::openPicture(const QColor& background) {
+  if (!_openPicture || _openBackground != background) {
+    QImage baked(_picture->size(), QImage::Format_RGB32);
+    baked.fill(background);
+    QPainter p(&baked);
+    p.drawImage(QPoint(0, 0), *_picture);
+    p.fillRect(baked.rect(), glassSheetScrim(true, 1.0));
+    p.end();
+    _openPicture = std::move(baked);
+    _openBackground = background;
+  }
+  return *_openPicture;
+}
+
+void GlassSheetRoute::paintEvent(QPaintEvent* event) {
   QPainter p(this);
+  if (_picture && !_below && !_closing && _t >= 1.0 && !rect().isEmpty()) {
+    // Standing open: the picture covers the page, and the scrim over it never changes. Only the
+    // part asked for is scaled (a field typed in repaints a strip).
+    const QImage& shown = openPicture(AppPalette::of(this).background);
+    const QRectF target = QRectF(event->rect()).intersected(QRectF(rect()));
+    const double sx = double(shown.width()) / width();
+    const double sy = double(shown.height()) / height();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(target, shown, QRectF(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy));
+    return;
+  }
   if (_below) {
     // Opaque: copied, not blended.
     p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -66,10 +66,15 @@ private:
   void setProgress(double t);
   void holdBelow();
   void coverBelow();
+  const QImage& openPicture(const QColor& background);
 
   std::optional<QImage> _picture;
   std::optional<QImage> _below;
   std::optional<QImage> _shownPicture;  // the picture at the route's size, while `_below` is held
+  // Once open: the picture over the page's background and under the scrim, in one opaque image
+  // the size of the picture, so that every frame is one copy.
+  std::optional<QImage> _openPicture;
+  QColor _openBackground;
   double _t = 0.0;
   bool _closing = false;
   QVariantAnimation* _animation;

@@ -7,11 +7,18 @@
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/sheet_handle.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel {
+
+namespace {
+constexpr int kGlassSheetHandleGap = 8;
+}  // namespace
 
 GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheetPanelMetrics metrics, QWidget* parent)
     : QWidget(parent) {
@@ -24,6 +31,12 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
   auto* rows = new QVBoxLayout(inner);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
+  SheetHandle* handle = nullptr;
+  if (metrics.drag) {
+    handle = new SheetHandle(inner);
+    rows->addWidget(handle);
+    rows->addSpacing(kGlassSheetHandleGap);
+  }
   auto* header = new QHBoxLayout;
   header->setContentsMargins(0, 0, 0, 0);
   _title = new PlainLabel(title, TextStyle::title, Tone::ink, inner);
@@ -38,11 +51,23 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
   _body->setObjectName(QStringLiteral("sheet-body"));
   rows->addWidget(_body, 1);
 
+  QMargins padding = metrics.padding;
+  if (metrics.drag) {
+    // The handle's own area stands in for part of the top padding.
+    padding.setTop(std::max(0, padding.top() - kGlassSheetHandleGap));
+    padding.setBottom(padding.bottom() + metrics.drag->overhang);
+  }
   _panel = new GlassSurface(
-      inner, {.borderRadius = metrics.borderRadius, .opacity = metrics.opacity, .padding = metrics.padding}, this);
+      inner, {.borderRadius = metrics.borderRadius, .opacity = metrics.opacity, .padding = padding}, this);
   _panel->setObjectName(QStringLiteral("sheet-panel"));
-  _panel->setMinimumHeight(metrics.minHeight);
-  column->addWidget(_panel);
+  if (metrics.drag) {
+    SheetDragMetrics drag = *metrics.drag;
+    drag.margins = QMargins(metrics.margin, metrics.margin, metrics.margin, 0);
+    _drag = new SheetDrag(this, _panel, handle, drag);
+  } else {
+    _panel->setMinimumHeight(metrics.minHeight);
+    column->addWidget(_panel);
+  }
 
   connect(_close, &QAbstractButton::clicked, this, [this] {
     if (Route* route = Route::of(this)) route->close();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/widgets/sheet_drag.h"
 #include "platform/export.h"
 
 #include <QMargins>
 #include <QWidget>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -19,6 +22,10 @@ struct GlassSheetPanelMetrics {
   QMargins padding{24, 22, 24, 22};
   int minHeight = 180;
   int headerGap = 12;  // between the header and the body
+  // Set: the panel stands `margin` in from the sides and the top of a sheet that takes this share
+  // of the page, with the handle above the header (key "sheet-handle"); otherwise it is as high as
+  // its content, within the page.
+  std::optional<SheetDragMetrics> drag;
 };
 
 // A glass sheet's content: free room over the page (a press there closes the sheet) and, at the
@@ -35,12 +42,15 @@ public:
   PlainLabel* title() const { return _title; }
   Button* closeButton() const { return _close; }
   ContentScrollArea* bodyArea() const { return _body; }
+  // Only for a draggable panel.
+  SheetDrag* drag() const { return _drag; }
 
 private:
   GlassSurface* _panel;
   PlainLabel* _title;
   Button* _close;
   ContentScrollArea* _body;
+  SheetDrag* _drag = nullptr;
 };
 
 }  // namespace quorvel

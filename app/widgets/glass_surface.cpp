@@ -70,13 +70,20 @@ void GlassSurface::paintBackdrop(QPainter& painter) {
   _slowFrames = timer.nsecsElapsed() > kLiveBlurBudgetNs ? _slowFrames + 1 : 0;
 }
 
-void GlassSurface::paintEvent(QPaintEvent*) {
+void GlassSurface::paintEvent(QPaintEvent* event) {
   const GlassLook l = look();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
-  p.setClipPath(clip);
+  // A repaint that stays clear of the round corners and the edge (a field typed in) needs neither
+  // the rounded clip nor the edge: rasterising them for the whole panel costs more than the fill.
+  QPainterPath inner;
+  inner.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), _m.borderRadius - 1, _m.borderRadius - 1);
+  const bool within = !l.liveBlur && inner.contains(QRectF(event->rect()));
+  if (!within) {
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
+    p.setClipPath(clip);
+  }
   if (l.liveBlur && backdropDepth == 0) paintBackdrop(p);
 
   p.fillRect(rect(), l.shade);
@@ -90,6 +97,7 @@ void GlassSurface::paintEvent(QPaintEvent*) {
   sheen.setColorAt(0.4, withOpacity(l.sheenStart, 0.0));
   sheen.setColorAt(1.0, withOpacity(l.sheenStart, 0.0));
   p.fillRect(rect(), sheen);
+  if (within) return;
 
   p.setClipping(false);
   p.setPen(QPen(l.border, 1.0));

@@ -13,6 +13,7 @@
 
 #include "app/screens/card/card_detail_sheet.h"
 #include "app/shell/app_lifecycle.h"
+#include "app/shell/backdrop_guard.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
 #include "app/shell/screen_context.h"
@@ -26,6 +27,7 @@
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/pickers.h"
 #include "platform/detach.h"
+#include "platform/memory_preference_store.h"
 #include "platform/provider_container.h"
 
 namespace {
@@ -106,6 +108,8 @@ protected:
 struct SheetBench {
   SheetBench() {
     motion::setDurationScale(0);
+    // As in the run: the crash guard has its store, so every opening takes the page's picture.
+    setBackdropPreferences(std::make_shared<MemoryPreferenceStore>());
     state.overrideWith(boardWorkspaceProvider, [](const QString& id) { return std::make_shared<BenchBoard>(id); });
     state.overrideWith(checklistItemsProvider, [](const QString& id) { return std::make_shared<BenchChecklist>(id); });
     state.overrideWith(spentSecondsProvider, [](Ref&, const QString&) -> QCoro::Task<int> { co_return 0; });
@@ -119,6 +123,8 @@ struct SheetBench {
     state.read(checklistItemsProvider(QStringLiteral("open")));
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
   }
+
+  ~SheetBench() { setBackdropPreferences(nullptr); }
 
   Navigator& navigator() { return frame.navigator(); }
   CardDetailSheet* sheet() { return frame.findChildren<CardDetailSheet*>().value(0); }
@@ -234,12 +240,23 @@ void BM_CardSheetTitleKeystroke(benchmark::State& st) {
   auto* title = bench.sheet()->findChild<QLineEdit*>(QStringLiteral("card-title"));
   title->setFocus();
   const CardDetailSheet::Renders before = bench.sheet()->renders();
+  const QString start = title->text();
+  int typed = 0;
   for (auto _ : st) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(title, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(title, &release);
     QCoreApplication::processEvents();
+    // A title of a title's length: left to grow, its length would follow the number of
+    // iterations, and so the speed being measured.
+    if (++typed == 32) {
+      st.PauseTiming();
+      title->setText(start);
+      QCoreApplication::processEvents();
+      typed = 0;
+      st.ResumeTiming();
+    }
   }
   const CardDetailSheet::Renders& after = bench.sheet()->renders();
   st.counters["rebuilt"] =

@@ -1,6 +1,8 @@
 #include "tests/screens/card/card_sheet_fixture.h"
 #include "tests/screenshots/pictures.h"
 
+#include <QTest>
+
 namespace quorvel::test {
 namespace {
 
@@ -14,6 +16,14 @@ TEST_F(CardPictures, TheCardSheetAsEditorAndViewerAndItsRepeatDialog) {
   for (const Look& each : looks()) {
     openSheet(sheetBoard(fields), each.size, each.mode);
     shoot(frame.get(), QStringLiteral("card-sheet"), each);
+    // The lowest and the highest stop, by the keys.
+    QTest::keyClick(window(), Qt::Key_Down, Qt::ControlModifier);
+    settle();
+    shoot(frame.get(), QStringLiteral("card-sheet-low"), each);
+    QTest::keyClick(window(), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(window(), Qt::Key_Up, Qt::ControlModifier);
+    settle();
+    shoot(frame.get(), QStringLiteral("card-sheet-high"), each);
     click(key(QStringLiteral("repeat-button")));
     settle();
     shoot(frame.get(), QStringLiteral("card-sheet-repeat"), each);

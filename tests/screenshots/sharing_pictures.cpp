@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace quorvel::test {
 namespace {
@@ -26,6 +27,17 @@ TEST_F(SharingPictures, AnOwnersSheetWithANewInvitationAndAViewersSheet) {
       open(role);
       look(each);
       shoot(frame.get(), QStringLiteral("share-sheet-") + QString::fromStdString(role), each);
+      if (role == "owner") {
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Down, Qt::ControlModifier);
+        look(each);
+        shoot(frame.get(), QStringLiteral("share-sheet-low"), each);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Up, Qt::ControlModifier);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Up, Qt::ControlModifier);
+        look(each);
+        shoot(frame.get(), QStringLiteral("share-sheet-high"), each);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Down, Qt::ControlModifier);
+        look(each);
+      }
       if (role == "owner") {
         click(QStringLiteral("share-create"));
         waitUntil([&] { return shown(QStringLiteral("share-created")); });

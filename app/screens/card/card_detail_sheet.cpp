@@ -36,6 +36,8 @@
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
+#include "app/widgets/sheet_drag.h"
+#include "app/widgets/sheet_handle.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_area.h"
 #include "app/widgets/text_field.h"
@@ -64,12 +66,7 @@ struct CardDetailSheetMetrics {
   int maxWidth = 720;  // the panel on a wide window
   double radius = 32;
   double tint = 0.6;
-  double minExtent = 0.4;
-  double maxExtent = 0.95;
   QMargins padding{24, 10, 24, 24};
-  int handleWidth = 36;
-  int handleHeight = 5;
-  int handleArea = 20;
   int stateHeight = 240;
   int spinner = 40;
   int sectionGap = 16;
@@ -111,29 +108,6 @@ protected:
 
 private:
   Icon _icon;
-};
-
-// The bar at the panel's top that drags its height.
-class CardSheetHandle final : public QWidget {
-public:
-  explicit CardSheetHandle(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("card-sheet-handle"));
-    setFixedHeight(kCardSheet.handleArea);
-    setCursor(Qt::SizeVerCursor);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(AppPalette::of(this).line);
-    const QRectF bar((width() - kCardSheet.handleWidth) / 2.0, (height() - kCardSheet.handleHeight) / 2.0,
-                     kCardSheet.handleWidth, kCardSheet.handleHeight);
-    p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
-  }
-  // The sheet follows the press through its event filter; the press must not reach the route.
-  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 };
 
 // One round cover dot: a board colour, or the image-link choice.
@@ -618,13 +592,14 @@ public:
     _font.setStrikeOut(done);
     setAccessibleName(text);
     setProperty("done", done);
+    _natural = QFontMetricsF(_font).horizontalAdvance(text);
     _width = -1;
     updateGeometry();
     update();
   }
   QString text() const { return _text; }
   bool done() const { return _done; }
-  QSize sizeHint() const override { return {QFontMetrics(_font).horizontalAdvance(_text), heightForWidth(width())}; }
+  QSize sizeHint() const override { return {int(std::ceil(_natural)), heightForWidth(width())}; }
   QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
@@ -650,13 +625,19 @@ private:
   const QStringList& lines(int width) const {
     if (width != _width) {
       _width = width;
-      _lines = clampLines(_text, _font, std::max(1, width), 3);
+      // Most items fit on one line: layouts ask for many widths, and wrapping at each is slow.
+      if (_natural <= width && !_text.contains(u'\n')) {
+        _lines = _text.isEmpty() ? QStringList() : QStringList{_text.trimmed()};
+      } else {
+        _lines = clampLines(_text, _font, std::max(1, width), 3);
+      }
     }
     return _lines;
   }
   QString _text;
   bool _done = false;
   QFont _font;
+  double _natural = 0;  // the text's width on one line
   mutable int _width = -1;
   mutable QStringList _lines;
 };
@@ -1131,9 +1112,9 @@ CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QStrin
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  _handle = new CardSheetHandle(inner);
-  _handle->installEventFilter(this);
-  column->addWidget(_handle);
+  auto* handle = new SheetHandle(inner);
+  handle->setObjectName(QStringLiteral("card-sheet-handle"));
+  column->addWidget(handle);
   _body = new Body(*this);
   auto* scroll = new ContentScrollArea(_body, inner);
   scroll->setObjectName(QStringLiteral("card-sheet-scroll"));
@@ -1148,6 +1129,9 @@ CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QStrin
       inner, {.borderRadius = kCardSheet.radius, .blurSigma = 0, .opacity = kCardSheet.tint, .padding = padding}, this);
   panel->setObjectName(QStringLiteral("card-sheet-panel"));
   _panel = panel;
+  _drag = new SheetDrag(
+      this, panel, handle,
+      {.initial = 0.75, .min = 0.4, .max = 0.95, .maxWidth = kCardSheet.maxWidth, .overhang = int(kCardSheet.radius)});
 
   ProviderContainer& state = context.state;
   auto* refresh =
@@ -1192,38 +1176,10 @@ const CardDetailSheet::Renders& CardDetailSheet::renders() const {
   return r;
 }
 
-void CardDetailSheet::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  placePanel();
-}
-
-void CardDetailSheet::placePanel() {
-  const int w = std::min(width(), kCardSheet.maxWidth);
-  const int top = int(std::lround(height() * (1.0 - _extent)));
-  _panel->setGeometry((width() - w) / 2, top, w, height() - top + int(kCardSheet.radius));
-}
-
-void CardDetailSheet::setExtent(double extent) {
-  extent = std::clamp(extent, kCardSheet.minExtent, kCardSheet.maxExtent);
-  if (extent == _extent) return;
-  _extent = extent;
-  placePanel();
-}
+double CardDetailSheet::extent() const { return _drag->extent(); }
 
 bool CardDetailSheet::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == _handle &&
-      (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const int y = mapFromGlobal(mouse->globalPosition().toPoint()).y();
-    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-      _handleGrab = y - _panel->y();
-    } else if (type == QEvent::MouseMove && _handleGrab >= 0 && height() > 0) {
-      setExtent(1.0 - double(y - _handleGrab) / height());
-    } else if (type == QEvent::MouseButtonRelease) {
-      _handleGrab = -1;
-    }
-  }
   if (type == QEvent::Paint && watched == _panel && !_painted) {
     _painted = true;
     QTimer::singleShot(0, this, [this] { _body->afterFirstFrame(); });

@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace quorvel {
 
+class SheetDrag;
 class TextArea;
 
 // One card of a board, where all of its details are edited: title, description, cover, labels,
@@ -32,7 +33,7 @@ public:
   const QString& boardId() const { return _boardId; }
   const QString& cardId() const { return _cardId; }
   // The share of the page the panel takes: 0.75 at first, dragged by its handle within 0.4 to 0.95.
-  double extent() const { return _extent; }
+  double extent() const;
 
   // How often each part was rebuilt, for the benchmark: a part whose input did not change is not.
   struct Renders {
@@ -46,15 +47,12 @@ public:
   const Renders& renders() const;
 
 protected:
-  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   class Body;
   friend class Body;
 
-  void placePanel();
-  void setExtent(double extent);
   void render();
   void closeSoon();
 
@@ -62,12 +60,10 @@ private:
   QString _boardId;
   QString _cardId;
   QPointer<QWidget> _origin;
-  double _extent = 0.75;
   bool _closing = false;
   bool _painted = false;
-  int _handleGrab = -1;  // the press's distance from the panel's top while the handle is dragged
   QWidget* _panel = nullptr;
-  QWidget* _handle = nullptr;
+  SheetDrag* _drag = nullptr;
   Body* _body = nullptr;
   // After the widgets they touch, so they end first.
   Subscription _workspace;

@@ -61,8 +61,11 @@ struct ShareSheetMetrics {
   int iconSize = 18;
 };
 constexpr ShareSheetMetrics kShareSheet;
-const GlassSheetPanelMetrics kShareSheetPanel{
-    .margin = 12, .borderRadius = 32, .opacity = 0.6, .padding = QMargins(20, 20, 20, 20)};
+const GlassSheetPanelMetrics kShareSheetPanel{.margin = 12,
+                                              .borderRadius = 32,
+                                              .opacity = 0.6,
+                                              .padding = QMargins(20, 20, 20, 20),
+                                              .drag = SheetDragMetrics{.min = 0.35, .overhang = 32}};
 
 constexpr std::chrono::seconds kShareCopyMark = 2s;
 

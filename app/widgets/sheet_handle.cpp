@@ -1,0 +1,28 @@
+#include "app/widgets/sheet_handle.h"
+
+#include "app/theme/app_palette.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quorvel {
+
+SheetHandle::SheetHandle(QWidget* parent, SheetHandleMetrics metrics) : QWidget(parent), _metrics(metrics) {
+  setObjectName(QStringLiteral("sheet-handle"));
+  setFixedHeight(metrics.area);
+  setCursor(Qt::SizeVerCursor);
+}
+
+void SheetHandle::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(AppPalette::of(this).line);
+  const QRectF bar((width() - _metrics.width) / 2.0, (height() - _metrics.height) / 2.0, _metrics.width,
+                   _metrics.height);
+  p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+}
+
+void SheetHandle::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+}  // namespace quorvel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QWidget>
+
+namespace quorvel {
+
+struct SheetHandleMetrics {
+  int width = 36;
+  int height = 5;
+  int area = 20;  // the height that takes the press
+};
+
+// The bar at a sheet panel's top that drags its height; painted in the palette's line colour.
+class QUORVEL_EXPORT SheetHandle final : public QWidget {
+  Q_OBJECT
+public:
+  explicit SheetHandle(QWidget* parent = nullptr, SheetHandleMetrics metrics = {});
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  // The drag follows the press; it must not reach the route below, which would close the sheet.
+  void mousePressEvent(QMouseEvent* event) override;
+
+private:
+  SheetHandleMetrics _metrics;
+};
+
+}  // namespace quorvel
