@@ -222,7 +222,7 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
                      _context.state.notifier(boardWorkspaceProvider(_boardId))->snooze(_card->id(), choice),
                      "snoozing a card");
       },
-      snooze);
+      snooze, ButtonKind::text);
   snooze->content()->addWidget(_snooze);
   column->addWidget(snooze);
 

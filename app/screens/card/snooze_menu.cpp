@@ -32,16 +32,24 @@ QString snoozeKey(Snooze choice) {
 
 }  // namespace
 
-SnoozeButton::SnoozeButton(ScreenContext& context, std::function<void(Snooze)> onSelected, QWidget* parent)
-    : Button(Icon::clock, QStringLiteral("Uitstellen"), parent),
+SnoozeButton::SnoozeButton(ScreenContext& context, std::function<void(Snooze)> onSelected, QWidget* parent,
+                           ButtonKind kind)
+    : Button(kind, kind == ButtonKind::icon ? QString() : QStringLiteral("Uitstellen"), parent),
       _context(context),
       _onSelected(std::move(onSelected)),
       _reference(context.now()) {
   setObjectName(QStringLiteral("snooze-button"));
-  ButtonMetrics metrics = buttonMetrics(ButtonKind::icon);
-  metrics.iconSize = kSnoozeMenu.iconSize;
-  setMetrics(metrics);
-  setTone(Tone::muted);
+  if (kind == ButtonKind::icon) {
+    setGlyph(Icon::clock);
+    setToolTip(QStringLiteral("Uitstellen"));
+    setAccessibleName(QStringLiteral("Uitstellen"));
+    ButtonMetrics metrics = buttonMetrics(ButtonKind::icon);
+    metrics.iconSize = kSnoozeMenu.iconSize;
+    setMetrics(metrics);
+    setTone(Tone::muted);
+  } else {
+    setTone(Tone::ink);
+  }
   connect(this, &QAbstractButton::clicked, this, [this] { detach(choose(), "the snooze menu"); });
 }
 

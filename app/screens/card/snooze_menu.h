@@ -12,13 +12,14 @@ namespace quorvel {
 
 struct ScreenContext;
 
-// "Uitstellen": an icon button whose menu offers the three days a card can be put off to, each
-// with the date it leads to from the moment the button was made. It only chooses: `onSelected`
-// gets the choice, and closing the menu calls nothing.
+// "Uitstellen": an icon button (or, among labelled rows, a text button) whose menu offers the
+// three days a card can be put off to, each with the date it leads to from the moment the button
+// was made. It only chooses: `onSelected` gets the choice, and closing the menu calls nothing.
 class QUORVEL_EXPORT SnoozeButton final : public Button {
   Q_OBJECT
 public:
-  SnoozeButton(ScreenContext& context, std::function<void(Snooze)> onSelected, QWidget* parent = nullptr);
+  SnoozeButton(ScreenContext& context, std::function<void(Snooze)> onSelected, QWidget* parent = nullptr,
+               ButtonKind kind = ButtonKind::icon);
 
 private:
   QCoro::Task<void> choose();
