@@ -4,14 +4,11 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/kit_paint.h"
 
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -35,15 +32,10 @@ QFont weekCardChipTitleFont(bool completed) {
 }  // namespace
 
 WeekCardChip::WeekCardChip(const UpcomingCard& card, const QDateTime& day, QWidget* parent)
-    : QWidget(parent), _card(card), _day(day), _shown(weekCardChipShownOf(card, day)) {
-  setObjectName(QStringLiteral("week-card-") + idOf(card));
-  // Tab reaches it; a click does not leave a ring behind.
-  setFocusPolicy(Qt::TabFocus);
-  setCursor(Qt::PointingHandCursor);
-  // Preferred, not Fixed: a fixed height would cap the height for the width at the hint.
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+    : WeekChip(QStringLiteral("week-card-") + idOf(card), parent),
+      _card(card),
+      _day(day),
+      _shown(weekCardChipShownOf(card, day)) {
   setToolTip(_shown.title);
 }
 
@@ -77,19 +69,10 @@ double WeekCardChip::heightFor(const WeekCardChipShown& shown, double width, Tex
 }
 
 void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipShown& shown, const AppPalette& palette,
-                             TextFit& fit) {
+                             TextFit& fit, WeekChipLines* lines, WeekChipLines* title) {
   const WeekChipMetrics& m = kWeekCardChip;
   p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(palette.background);
-  p.drawRoundedRect(box, m.radius, m.radius);
-  // The board's colour along the start edge, inside the rounded shape.
-  QPainterPath shape;
-  shape.addRoundedRect(box, m.radius, m.radius);
-  p.setClipPath(shape);
-  p.fillRect(QRectF(box.left(), box.top(), m.stripe, box.height()), shown.boardColor);
-  p.setClipping(false);
+  paintWeekChipShape(p, box, {.fill = palette.background, .stripe = shown.boardColor});
 
   const double left = box.left() + m.stripe + m.padding;
   const double textWidth = std::max(1.0, box.width() - 2 * m.padding - m.stripe);
@@ -97,24 +80,46 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
   if (!shown.line.text.isEmpty()) {
     const QFont font = weekCardChipLineFont();
     const QFontMetricsF metrics(font);
-    p.setFont(font);
     p.setPen(shown.line.late ? palette.danger : palette.muted);
-    // At a baseline point, not in a box with flags: the box form lays the text out once more.
-    p.drawText(QPointF(left, y + metrics.ascent()), fit.elided(shown.line.text, font, textWidth));
+    const QString& text = fit.elided(shown.line.text, font, textWidth);
+    if (lines) {
+      lines->draw(p, left, y, {text}, font, metrics.height());
+    } else {
+      p.setFont(font);
+      // At a baseline point, not in a box with flags: the box form lays the text out once more.
+      p.drawText(QPointF(left, y + metrics.ascent()), text);
+    }
     y += metrics.height() + m.lineGap;
   }
   const QFont font = weekCardChipTitleFont(shown.completed);
   const QFontMetricsF metrics(font);
-  p.setFont(font);
   p.setPen(shown.completed ? palette.muted : palette.ink);
-  for (const QString& line : fit.lines(shown.title, font, textWidth, m.titleLines)) {
-    p.drawText(QPointF(left, y + metrics.ascent()), line);
-    y += metrics.height();
+  const QStringList& titleLines = fit.lines(shown.title, font, textWidth, m.titleLines);
+  if (title) {
+    title->draw(p, left, y, titleLines, font, metrics.height());
+  } else {
+    p.setFont(font);
+    for (const QString& line : titleLines) {
+      p.drawText(QPointF(left, y + metrics.ascent()), line);
+      y += metrics.height();
+    }
   }
   p.restore();
 }
 
 int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _fit)); }
+
+int WeekCardChip::estimatedHeight(int width) const {
+  // The title's length against the line's width; the exact lines come once the chip nears the view.
+  const WeekChipMetrics& m = kWeekCardChip;
+  const QFontMetricsF title(weekCardChipTitleFont(_shown.completed));
+  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
+  const double lines =
+      std::clamp(std::ceil(_shown.title.size() * title.averageCharWidth() / textWidth), 1.0, double(m.titleLines));
+  double height = 2 * m.padding + lines * title.height();
+  if (!_shown.line.text.isEmpty()) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
+  return int(std::ceil(height));
+}
 
 QSize WeekCardChip::sizeHint() const {
   // Layouts ask for the height at the real width; a hint without laying out the title keeps the
@@ -125,35 +130,9 @@ QSize WeekCardChip::sizeHint() const {
   return {m.previewWidth, int(std::ceil(height))};
 }
 
-void WeekCardChip::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const AppPalette& palette = AppPalette::of(this);
+void WeekCardChip::paintBody(QPainter& p, const AppPalette& palette) {
   if (_dragged) p.setOpacity(kWeekCardChip.draggedOpacity);
-  paintChip(p, QRectF(rect()), _shown, palette, _fit);
-  if (hasFocus()) {
-    p.setRenderHint(QPainter::Antialiasing);
-    paintFocusRing(p, QRectF(rect()), kWeekCardChip.radius, palette.accent);
-  }
-}
-
-void WeekCardChip::mousePressEvent(QMouseEvent* event) {
-  _pressed = _handlesTaps && event->button() == Qt::LeftButton;
-  QWidget::mousePressEvent(event);
-}
-
-void WeekCardChip::mouseReleaseEvent(QMouseEvent* event) {
-  const bool tap = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  _pressed = false;
-  if (tap && !_dragged) emit opened();
-  QWidget::mouseReleaseEvent(event);
-}
-
-void WeekCardChip::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-    emit opened();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  paintChip(p, QRectF(rect()), _shown, palette, _fit, &_lineShaped, &_titleShaped);
 }
 
 }  // namespace quorvel

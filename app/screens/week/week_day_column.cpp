@@ -163,6 +163,9 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
     _bar->raise();
   });
   connect(inner, &QScrollBar::valueChanged, _bar, &QScrollBar::setValue);
+  connect(inner, &QScrollBar::valueChanged, this, [this](int value) {
+    if (value + _scroll->viewport()->height() > _placedReach) placeChips();
+  });
   connect(_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
 
   connect(_header, &QAbstractButton::clicked, this, [this] {
@@ -317,16 +320,21 @@ WeekEventChip* WeekDayColumn::makeEventChip(const CalEvent& event) {
 void WeekDayColumn::placeChips() {
   const QSize space = _scroll->viewport()->size();
   const int width = space.width();
+  // Titles are laid out down to the list's bottom edge; further down a chip stands at its
+  // estimated height until the list scrolls to it, so a full day costs what it shows.
+  const int reach = _scroll->verticalScrollBar()->value() + space.height();
+  _placedReach = reach;
   int y = 0;
-  const auto place = [&](QWidget* chip) {
-    if (chip->isHidden()) return;
-    const int height = chip->heightForWidth(width);
+  const auto place = [&](QWidget* chip, int height) {
     chip->setGeometry(0, y, width, height);
     y += height + _m.chipGap;
   };
-  place(_empty);
-  for (WeekEventChip* chip : _eventChips.children()) place(chip);
-  for (WeekCardChip* chip : _cardChips.children()) place(chip);
+  if (!_empty->isHidden()) place(_empty, _empty->heightForWidth(width));
+  const auto placeChip = [&](WeekChip* chip) {
+    if (!chip->isHidden()) place(chip, y <= reach ? chip->heightForWidth(width) : chip->estimatedHeight(width));
+  };
+  for (WeekEventChip* chip : _eventChips.children()) placeChip(chip);
+  for (WeekCardChip* chip : _cardChips.children()) placeChip(chip);
   _chips->resize(width, std::max(space.height(), y - _m.chipGap + _m.padding));
   // In the column's end margin, beside the chips.
   _bar->setGeometry(_scroll->geometry().right() + 2, _scroll->geometry().top(), _m.padding - 3, _scroll->height());

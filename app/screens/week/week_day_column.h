@@ -24,6 +24,7 @@ namespace quorvel {
 
 class PlainLabel;
 class WeekCardChip;
+class WeekChip;
 class WeekEventChip;
 
 // The week's events, read once for all seven columns, which point into them.
@@ -108,6 +109,7 @@ private:
   std::vector<UpcomingCard> _cards;
   bool _loading = true;
   bool _dropTarget = false;
+  int _placedReach = 0;  // how far down the last placing laid out titles
   WeekColumn _column;
 
   class Header;
