@@ -58,56 +58,38 @@ void WeekCardChip::setDragged(bool dragged) {
   update();
 }
 
-double WeekCardChip::heightFor(const WeekCardChipShown& shown, double width, TextFit& fit) {
+double WeekCardChip::heightFor(const WeekCardChipShown& shown, double width, Text& text) {
   const WeekChipMetrics& m = kWeekCardChip;
   const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
   const QFont titleFont = weekCardChipTitleFont(shown.completed);
-  const int lines = std::max<int>(1, int(fit.lines(shown.title, titleFont, textWidth, m.titleLines).size()));
+  const int lines = std::max(1, text.title.lineCount(shown.title, titleFont, textWidth, m.titleLines));
   double height = 2 * m.padding + lines * QFontMetricsF(titleFont).height();
   if (!shown.line.text.isEmpty()) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
   return std::ceil(height);
 }
 
 void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipShown& shown, const AppPalette& palette,
-                             TextFit& fit, WeekChipLines* lines, WeekChipLines* title) {
+                             Text& text) {
   const WeekChipMetrics& m = kWeekCardChip;
   p.save();
   paintWeekChipShape(p, box, {.fill = palette.background, .stripe = shown.boardColor});
-
   const double left = box.left() + m.stripe + m.padding;
   const double textWidth = std::max(1.0, box.width() - 2 * m.padding - m.stripe);
   double y = box.top() + m.padding;
   if (!shown.line.text.isEmpty()) {
     const QFont font = weekCardChipLineFont();
-    const QFontMetricsF metrics(font);
+    const double height = QFontMetricsF(font).height();
     p.setPen(shown.line.late ? palette.danger : palette.muted);
-    const QString& text = fit.elided(shown.line.text, font, textWidth);
-    if (lines) {
-      lines->draw(p, left, y, {text}, font, metrics.height());
-    } else {
-      p.setFont(font);
-      // At a baseline point, not in a box with flags: the box form lays the text out once more.
-      p.drawText(QPointF(left, y + metrics.ascent()), text);
-    }
-    y += metrics.height() + m.lineGap;
+    text.line.draw(p, left, y, shown.line.text, font, textWidth, 1, height);
+    y += height + m.lineGap;
   }
   const QFont font = weekCardChipTitleFont(shown.completed);
-  const QFontMetricsF metrics(font);
   p.setPen(shown.completed ? palette.muted : palette.ink);
-  const QStringList& titleLines = fit.lines(shown.title, font, textWidth, m.titleLines);
-  if (title) {
-    title->draw(p, left, y, titleLines, font, metrics.height());
-  } else {
-    p.setFont(font);
-    for (const QString& line : titleLines) {
-      p.drawText(QPointF(left, y + metrics.ascent()), line);
-      y += metrics.height();
-    }
-  }
+  text.title.draw(p, left, y, shown.title, font, textWidth, m.titleLines, QFontMetricsF(font).height());
   p.restore();
 }
 
-int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _fit)); }
+int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _text)); }
 
 int WeekCardChip::estimatedHeight(int width) const {
   // The title's length against the line's width; the exact lines come once the chip nears the view.
@@ -132,7 +114,7 @@ QSize WeekCardChip::sizeHint() const {
 
 void WeekCardChip::paintBody(QPainter& p, const AppPalette& palette) {
   if (_dragged) p.setOpacity(kWeekCardChip.draggedOpacity);
-  paintChip(p, QRectF(rect()), _shown, palette, _fit, &_lineShaped, &_titleShaped);
+  paintChip(p, QRectF(rect()), _shown, palette, _text);
 }
 
 }  // namespace quorvel

@@ -3,7 +3,6 @@
 #include "app/models/upcoming_card.h"
 #include "app/screens/week/week_chip.h"
 #include "app/screens/week/week_model.h"
-#include "app/widgets/text_fit.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -21,7 +20,7 @@ struct WeekCardChipShown {
 
 // One card on a day column: its time (or "Te laat") over its title, with its board's colour on the
 // start side. A tap asks to open the card; the view decides whether a long press may lift it.
-class WeekCardChip final : public WeekChip {
+class QUORVEL_EXPORT WeekCardChip final : public WeekChip {
   Q_OBJECT
 public:
   WeekCardChip(const UpcomingCard& card, const QDateTime& day, QWidget* parent = nullptr);
@@ -35,11 +34,15 @@ public:
   void setDragged(bool dragged);
   bool isDragged() const { return _dragged; }
 
-  // The chip as the drag preview paints it, at `width`.
-  static double heightFor(const WeekCardChipShown& shown, double width, TextFit& fit);
-  // `lines` keeps the shaped lines for the next paint; without it they are drawn from the strings.
+  // The laid-out first line and title, kept between heights and paints.
+  struct Text {
+    WeekChipText line;
+    WeekChipText title;
+  };
+  // The chip as it and the drag preview paint it, at `width`.
+  static double heightFor(const WeekCardChipShown& shown, double width, Text& text);
   static void paintChip(QPainter& p, const QRectF& box, const WeekCardChipShown& shown, const AppPalette& palette,
-                        TextFit& fit, WeekChipLines* lines = nullptr, WeekChipLines* title = nullptr);
+                        Text& text);
 
   int heightForWidth(int width) const override;
   int estimatedHeight(int width) const override;
@@ -53,9 +56,7 @@ private:
   UpcomingCard _card;
   QDateTime _day;
   WeekCardChipShown _shown;
-  mutable TextFit _fit;
-  WeekChipLines _lineShaped;
-  WeekChipLines _titleShaped;
+  mutable Text _text;
   bool _dragged = false;
 };
 

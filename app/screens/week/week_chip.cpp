@@ -3,6 +3,7 @@
 #include "app/theme/app_palette.h"
 #include "app/widgets/kit_paint.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -87,29 +89,62 @@ void paintWeekChipShape(QPainter& p, const QRectF& box, const WeekChipShape& sha
   p.drawPixmap(box.topLeft(), *found);
 }
 
-double WeekChipLines::draw(QPainter& p, double left, double top, const QStringList& lines, const QFont& font,
-                           double lineHeight) {
-  if (lines != _lines || font != _font) {
-    _lines = lines;
-    _font = font;
-    _shaped.clear();
-    _shaped.reserve(size_t(lines.size()));
-    for (const QString& line : lines) {
-      QStaticText text(line);
-      // Titles come from outside: never read as markup.
-      text.setTextFormat(Qt::PlainText);
-      text.setPerformanceHint(QStaticText::AggressiveCaching);
-      text.prepare(QTransform(), font);
-      _shaped.push_back(std::move(text));
+void WeekChipText::fit(const QString& text, const QFont& font, double width, int maxLines) {
+  if (text == _text && font == _font && width == _width && maxLines == _maxLines) return;
+  _text = text;
+  _font = font;
+  _width = width;
+  _maxLines = maxLines;
+  _lines.clear();
+  _strings.clear();
+  if (text.isEmpty() || width <= 0 || maxLines <= 0) return;
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // From the start edge as a drawn string would stand, whatever the text's own direction.
+  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  QTextLayout layout(text, font);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, 0));
+    const bool last = int(_lines.size()) == maxLines - 1;
+    if (last && line.textStart() + line.textLength() < text.size()) {
+      // More than fits: the rest on this line, cut with an ellipsis.
+      const QString rest =
+          QFontMetricsF(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+      QTextLayout cut(rest, font);
+      cut.setTextOption(option);
+      cut.beginLayout();
+      QTextLine only = cut.createLine();
+      only.setPosition(QPointF(0, 0));
+      cut.endLayout();
+      _lines.push_back(only.glyphRuns());
+      _strings.append(rest);
+      break;
     }
+    _lines.push_back(line.glyphRuns());
+    _strings.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    if (last) break;
   }
-  p.setFont(font);
+  layout.endLayout();
+}
+
+int WeekChipText::lineCount(const QString& text, const QFont& font, double width, int maxLines) {
+  fit(text, font, width, maxLines);
+  return int(_lines.size());
+}
+
+void WeekChipText::draw(QPainter& p, double left, double top, const QString& text, const QFont& font, double width,
+                        int maxLines, double lineHeight) {
+  fit(text, font, width, maxLines);
   double y = top;
-  for (const QStaticText& text : _shaped) {
-    p.drawStaticText(QPointF(left, y), text);
+  for (const QList<QGlyphRun>& runs : _lines) {
+    for (const QGlyphRun& run : runs) p.drawGlyphRun(QPointF(left, y), run);
     y += lineHeight;
   }
-  return y;
 }
 
 WeekChip::WeekChip(const QString& key, QWidget* parent) : QWidget(parent) {

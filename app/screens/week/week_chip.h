@@ -2,10 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QRectF>
-#include <QStaticText>
 #include <QStringList>
 #include <QWidget>
+
+#include "platform/export.h"
 
 #include <vector>
 
@@ -42,22 +45,32 @@ struct WeekChipShape {
 // drawn once per size and colours and copied after that.
 void paintWeekChipShape(QPainter& p, const QRectF& box, const WeekChipShape& shape);
 
-// Lines a chip paints, shaped when they change and drawn as they are on every paint after that.
-class WeekChipLines {
+// A chip's text wrapped at word boundaries (or anywhere) into at most `maxLines` lines, the last
+// one elided, laid out once per text, font and width: the height and every paint read the same
+// shaped glyphs.
+class QUORVEL_EXPORT WeekChipText {
 public:
-  // Each line at `left`, the first with its top at `top`, one `lineHeight` apart; returns the y
-  // below the last.
-  double draw(QPainter& p, double left, double top, const QStringList& lines, const QFont& font, double lineHeight);
+  int lineCount(const QString& text, const QFont& font, double width, int maxLines);
+  // The lines at `left`, the first with its top at `top`, one `lineHeight` apart.
+  void draw(QPainter& p, double left, double top, const QString& text, const QFont& font, double width, int maxLines,
+            double lineHeight);
+  // The shown lines, as text.
+  const QStringList& lines() const { return _strings; }
 
 private:
-  QStringList _lines;
+  void fit(const QString& text, const QFont& font, double width, int maxLines);
+
+  QString _text;
   QFont _font;
-  std::vector<QStaticText> _shaped;
+  double _width = -1;
+  int _maxLines = 0;
+  std::vector<QList<QGlyphRun>> _lines;
+  QStringList _strings;
 };
 
 // What the week's card and event chips share: a Tab stop that opens on a tap, Enter or Space, with
 // the focus ring over what the chip paints, and a height that follows the width.
-class WeekChip : public QWidget {
+class QUORVEL_EXPORT WeekChip : public QWidget {
   Q_OBJECT
 public:
   bool hasHeightForWidth() const override { return true; }

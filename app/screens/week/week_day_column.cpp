@@ -272,12 +272,12 @@ WeekCardChip* WeekDayColumn::makeCardChip(const UpcomingCard& card) {
   spec.preview = [guard](QPoint grab) {
     const WeekChipMetrics m;
     const WeekCardChipShown shown = guard ? guard->shown() : WeekCardChipShown{};
-    auto fit = std::make_shared<TextFit>();
-    const int height = int(WeekCardChip::heightFor(shown, m.previewWidth, *fit));
+    auto text = std::make_shared<WeekCardChip::Text>();
+    const int height = int(WeekCardChip::heightFor(shown, m.previewWidth, *text));
     DragPreview preview;
     preview.size = QSize(m.previewWidth, height);
-    preview.paint = [shown, fit, width = m.previewWidth, height](QPainter& p) {
-      WeekCardChip::paintChip(p, QRectF(0, 0, width, height), shown, AppPalette::of(), *fit);
+    preview.paint = [shown, text, width = m.previewWidth, height](QPainter& p) {
+      WeekCardChip::paintChip(p, QRectF(0, 0, width, height), shown, AppPalette::of(), *text);
     };
     preview.hotSpot = QPoint(std::min(grab.x(), m.previewWidth - 1), std::min(grab.y(), height - 1));
     preview.opacity = m.previewOpacity;

@@ -51,7 +51,7 @@ int WeekEventChip::heightForWidth(int width) const {
   const WeekChipMetrics& m = kWeekEventChip;
   const QFont font = weekEventChipFont();
   const double textWidth = std::max(1.0, width - 2 * m.padding);
-  const int lines = std::max<int>(1, int(_fit.lines(_text, font, textWidth, m.eventLines).size()));
+  const int lines = std::max(1, _laidOut.lineCount(_text, font, textWidth, m.eventLines));
   return int(std::ceil(2 * m.padding + lines * QFontMetricsF(font).height()));
 }
 
@@ -77,7 +77,7 @@ void WeekEventChip::paintBody(QPainter& p, const AppPalette& palette) {
   const QFontMetricsF metrics(font);
   const double textWidth = std::max(1.0, width() - 2 * m.padding);
   p.setPen(palette.muted);
-  _shaped.draw(p, m.padding, m.padding, _fit.lines(_text, font, textWidth, m.eventLines), font, metrics.height());
+  _laidOut.draw(p, m.padding, m.padding, _text, font, textWidth, m.eventLines, metrics.height());
 }
 
 }  // namespace quorvel

@@ -2,13 +2,12 @@
 
 #include "app/models/cal_event.h"
 #include "app/screens/week/week_chip.h"
-#include "app/widgets/text_fit.h"
 
 namespace quorvel {
 
 // One calendar event on a day column: outlined, its start and title (the title alone when it
 // lasts all day). A tap asks for its details.
-class WeekEventChip final : public WeekChip {
+class QUORVEL_EXPORT WeekEventChip final : public WeekChip {
   Q_OBJECT
 public:
   explicit WeekEventChip(const CalEvent& event, QWidget* parent = nullptr);
@@ -30,8 +29,7 @@ protected:
 private:
   CalEvent _event;
   QString _text;
-  mutable TextFit _fit;
-  WeekChipLines _shaped;
+  mutable WeekChipText _laidOut;
 };
 
 }  // namespace quorvel
