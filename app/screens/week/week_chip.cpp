@@ -141,6 +141,16 @@ void WeekChipText::draw(QPainter& p, double left, double top, const QString& tex
                         int maxLines, double lineHeight) {
   fit(text, font, width, maxLines);
   double y = top;
+  if (font.strikeOut()) {
+    // Glyph runs leave out the font's decoration; a completed card's title is struck through.
+    p.setFont(font);
+    const double ascent = QFontMetricsF(font).ascent();
+    for (const QString& line : _strings) {
+      p.drawText(QPointF(left, y + ascent), line);
+      y += lineHeight;
+    }
+    return;
+  }
   for (const QList<QGlyphRun>& runs : _lines) {
     for (const QGlyphRun& run : runs) p.drawGlyphRun(QPointF(left, y), run);
     y += lineHeight;
