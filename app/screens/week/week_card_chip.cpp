@@ -29,6 +29,18 @@ QFont weekCardChipTitleFont(bool completed) {
   return font;
 }
 
+// The title's length against the line's width; the exact lines come once the chip nears the view.
+int weekCardChipEstimate(const QString& title, bool hasLine, bool completed, int width) {
+  const WeekChipMetrics& m = kWeekCardChip;
+  const QFontMetricsF titleMetrics(weekCardChipTitleFont(completed));
+  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
+  const double lines =
+      std::clamp(std::ceil(title.size() * titleMetrics.averageCharWidth() / textWidth), 1.0, double(m.titleLines));
+  double height = 2 * m.padding + lines * titleMetrics.height();
+  if (hasLine) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
+  return int(std::ceil(height));
+}
+
 }  // namespace
 
 WeekCardChip::WeekCardChip(const UpcomingCard& card, const QDateTime& day, QWidget* parent)
@@ -91,16 +103,8 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
 
 int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _text)); }
 
-int WeekCardChip::estimatedHeight(int width) const {
-  // The title's length against the line's width; the exact lines come once the chip nears the view.
-  const WeekChipMetrics& m = kWeekCardChip;
-  const QFontMetricsF title(weekCardChipTitleFont(_shown.completed));
-  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
-  const double lines =
-      std::clamp(std::ceil(_shown.title.size() * title.averageCharWidth() / textWidth), 1.0, double(m.titleLines));
-  double height = 2 * m.padding + lines * title.height();
-  if (!_shown.line.text.isEmpty()) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
-  return int(std::ceil(height));
+int WeekCardChip::estimatedHeightOf(const UpcomingCard& card, const QDateTime& day, int width) {
+  return weekCardChipEstimate(titleOf(card), !cardChipLine(card, day).text.isEmpty(), isDone(card), width);
 }
 
 QSize WeekCardChip::sizeHint() const {

@@ -45,7 +45,8 @@ public:
                         Text& text);
 
   int heightForWidth(int width) const override;
-  int estimatedHeight(int width) const override;
+  // The height at `width` without laying out its text, for a card far below what the list shows.
+  static int estimatedHeightOf(const UpcomingCard& card, const QDateTime& day, int width);
   QSize sizeHint() const override;
 
 protected:

@@ -76,8 +76,6 @@ public:
   bool hasHeightForWidth() const override { return true; }
   // Taps the drag layer does not see (no drag may start from this chip).
   void setHandlesTaps(bool handles) { _handlesTaps = handles; }
-  // The height at `width` without laying out its text, for a chip far below what the list shows.
-  virtual int estimatedHeight(int width) const = 0;
 
 signals:
   void opened();

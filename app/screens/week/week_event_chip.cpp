@@ -26,6 +26,15 @@ QString weekEventChipText(const CalEvent& event) {
 
 QFont weekEventChipFont() { return textFont(TextStyle::label, kWeekEventChip.eventText); }
 
+int weekEventChipEstimate(const QString& text, int width) {
+  const WeekChipMetrics& m = kWeekEventChip;
+  const QFontMetricsF metrics(weekEventChipFont());
+  const double textWidth = std::max(1.0, width - 2 * m.padding);
+  const double lines =
+      std::clamp(std::ceil(text.size() * metrics.averageCharWidth() / textWidth), 1.0, double(m.eventLines));
+  return int(std::ceil(2 * m.padding + lines * metrics.height()));
+}
+
 }  // namespace
 
 WeekEventChip::WeekEventChip(const CalEvent& event, QWidget* parent)
@@ -55,13 +64,8 @@ int WeekEventChip::heightForWidth(int width) const {
   return int(std::ceil(2 * m.padding + lines * QFontMetricsF(font).height()));
 }
 
-int WeekEventChip::estimatedHeight(int width) const {
-  const WeekChipMetrics& m = kWeekEventChip;
-  const QFontMetricsF metrics(weekEventChipFont());
-  const double textWidth = std::max(1.0, width - 2 * m.padding);
-  const double lines =
-      std::clamp(std::ceil(_text.size() * metrics.averageCharWidth() / textWidth), 1.0, double(m.eventLines));
-  return int(std::ceil(2 * m.padding + lines * metrics.height()));
+int WeekEventChip::estimatedHeightOf(const CalEvent& event, int width) {
+  return weekEventChipEstimate(weekEventChipText(event), width);
 }
 
 QSize WeekEventChip::sizeHint() const {

@@ -224,9 +224,9 @@ TEST_F(WeekViewScreen, AFullDayScrollsItsList) {
   EXPECT_FALSE(key(dayKey("week-day-", 1))->findChild<QScrollBar*>()->isVisible());
 }
 
-// A full day lays out only the titles near what it shows; the chips further down take their real
-// height as the list scrolls to them, and the stack never overlaps or leaves a gap.
-TEST_F(WeekViewScreen, ChipsFarDownTakeTheirRealHeightAsTheListScrollsToThem) {
+// A full day makes chips and lays out titles only down to what it shows; further down, chips come
+// as the list scrolls to them, at their real height, and the stack never overlaps or leaves a gap.
+TEST_F(WeekViewScreen, ChipsFarDownComeAtTheirRealHeightAsTheListScrollsToThem) {
   // Narrow letters: the estimate from the title's length is taller than the laid-out title.
   const std::string narrow = QStringLiteral("il ").repeated(14).toStdString();
   for (int i = 0; i < 40; ++i)
@@ -238,29 +238,40 @@ TEST_F(WeekViewScreen, ChipsFarDownTakeTheirRealHeightAsTheListScrollsToThem) {
   const QString today = dayKey("week-day-", 0);
   auto* list = key(today)->findChild<QScrollArea*>();
   const int width = list->viewport()->width();
+  // The chips made so far, top to bottom.
   const auto chips = [&] {
     std::vector<WeekCardChip*> found;
-    for (int i = 0; i < 40; ++i) found.push_back(keyIn<WeekCardChip>(today, QStringLiteral("week-card-c%1").arg(i)));
+    for (int i = 0; i < 40; ++i) {
+      const QString name = QStringLiteral("week-card-c%1").arg(i);
+      if (!test::hasKey(key(today), name)) break;
+      found.push_back(keyIn<WeekCardChip>(today, name));
+    }
     return found;
   };
-  ASSERT_NE(chips().back()->estimatedHeight(width), chips().back()->heightForWidth(width));
   const auto checkStack = [&](const char* where) {
     SCOPED_TRACE(where);
-    const std::vector<WeekCardChip*> all = chips();
+    const std::vector<WeekCardChip*> made = chips();
+    ASSERT_FALSE(made.empty());
     const QRect shown(QPoint(0, list->verticalScrollBar()->value()), list->viewport()->size());
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i]->geometry().intersects(shown)) EXPECT_EQ(all[i]->height(), all[i]->heightForWidth(width)) << i;
-      if (i > 0) EXPECT_EQ(all[i]->y(), all[i - 1]->geometry().bottom() + 1 + 4) << i;
+    // The list shows no room without its chip.
+    EXPECT_TRUE(made.size() == 40 || made.back()->geometry().bottom() >= shown.bottom()) << made.size();
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (made[i]->geometry().intersects(shown)) EXPECT_EQ(made[i]->height(), made[i]->heightForWidth(width)) << i;
+      if (i > 0) EXPECT_EQ(made[i]->y(), made[i - 1]->geometry().bottom() + 1 + 4) << i;
     }
   };
   checkStack("at the top");
-  EXPECT_NE(chips().back()->height(), chips().back()->heightForWidth(width));
+  EXPECT_LT(chips().size(), 40u);
   // Down to the end: the range shrinks while the estimates give way, so follow it there.
   QScrollBar* inner = list->verticalScrollBar();
   for (int i = 0; i < 10 && inner->value() != inner->maximum(); ++i) inner->setValue(inner->maximum());
   inner->setValue(inner->maximum());
   checkStack("at the end");
+  ASSERT_EQ(chips().size(), 40u);
+  WeekCardChip* last = chips().back();
+  EXPECT_NE(WeekCardChip::estimatedHeightOf(last->card(), last->day(), width), last->heightForWidth(width));
   EXPECT_EQ(chips().back()->height(), chips().back()->heightForWidth(width));
+  EXPECT_EQ(list->widget()->height(), chips().back()->geometry().bottom() + 1 + 8);
 }
 
 // The start of an event and its title are joined into one line; the title, from outside, keeps its
