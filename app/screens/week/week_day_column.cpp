@@ -358,6 +358,8 @@ void WeekDayColumn::placeChips(bool place) {
     y = 0;
     qsizetype needEvents = 0;
     qsizetype needCards = 0;
+    // One chip past the edge too, so Tab from the last shown one has somewhere to go.
+    bool beyond = false;
     const auto step = [&](QWidget* chip, int height) {
       if (chip && place) chip->setGeometry(0, y, width, height);
       y += height + _m.chipGap;
@@ -367,14 +369,20 @@ void WeekDayColumn::placeChips(bool place) {
       const CalEvent& record = _eventRecords[i];
       WeekEventChip* chip = i < _madeEvents ? _eventChips.child(WeekEventChip::keyOf(record)) : nullptr;
       const bool near = y <= reach;
-      if (near) needEvents = i + 1;
+      if (near || !beyond) {
+        needEvents = i + 1;
+        beyond = !near;
+      }
       step(chip, chip && near ? chip->heightForWidth(width) : _eventRoom[size_t(i)]);
     }
     for (qsizetype i = 0; i < _cardRecords.size(); ++i) {
       const UpcomingCard& record = _cardRecords[i];
       WeekCardChip* chip = i < _madeCards ? _cardChips.child(idOf(record)) : nullptr;
       const bool near = y <= reach;
-      if (near) needCards = i + 1;
+      if (near || !beyond) {
+        needCards = i + 1;
+        beyond = !near;
+      }
       step(chip, chip && near ? chip->heightForWidth(width) : _cardRoom[size_t(i)]);
     }
     if (needEvents <= _madeEvents && needCards <= _madeCards) break;

@@ -274,6 +274,22 @@ TEST_F(WeekViewScreen, ChipsFarDownComeAtTheirRealHeightAsTheListScrollsToThem) 
   EXPECT_EQ(list->widget()->height(), chips().back()->geometry().bottom() + 1 + 8);
 }
 
+// Tab walks a full day's chips in order, also those made once the list scrolls to them.
+TEST_F(WeekViewScreen, TabWalksAFullDaysChipsInOrderAsTheyAreMade) {
+  for (int i = 0; i < 30; ++i)
+    addCard({.id = "c" + std::to_string(i), .start = local(2026, 12, 16, 8).addSecs(900 * i), .minutes = 15});
+  open({1100, 600});
+  const QString today = dayKey("week-day-", 0);
+  ASSERT_FALSE(test::hasKey(key(today), QStringLiteral("week-card-c29")));
+  QWidget* first = keyIn(today, QStringLiteral("week-card-c0"));
+  first->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(first->hasFocus());
+  for (int i = 1; i < 30; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("week-card-c%1").arg(i));
+  }
+}
+
 // The start of an event and its title are joined into one line; the title, from outside, keeps its
 // direction to itself and stays on one line.
 TEST_F(WeekViewScreen, AnEventChipIsolatesItsTitleFromTheTimeBeforeIt) {
