@@ -8,11 +8,17 @@ QColor boardColorOf(const QString& text) {
   digits.prepend(QStringLiteral("FF"));
   quint64 value = 0;
   for (const QChar c : digits) {
-    const int digit = QStringView(&c, 1).toInt(nullptr, 16);
-    const bool isHex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                       (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-                       (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-    if (!isHex) return QColor(0, 0, 0, 0);
+    const char16_t u = c.unicode();
+    int digit = 0;
+    if (u >= u'0' && u <= u'9') {
+      digit = u - u'0';
+    } else if (u >= u'a' && u <= u'f') {
+      digit = u - u'a' + 10;
+    } else if (u >= u'A' && u <= u'F') {
+      digit = u - u'A' + 10;
+    } else {
+      return QColor(0, 0, 0, 0);
+    }
     // Only the low 32 bits count, so longer texts keep their last eight digits.
     value = ((value << 4) | static_cast<quint64>(digit)) & 0xffffffffULL;
   }

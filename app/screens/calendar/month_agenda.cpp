@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -130,11 +131,14 @@ protected:
     const AppPalette& palette = AppPalette::of(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double inset = kMonthAgendaRow.border / 2;
-    p.setPen(QPen(palette.line, kMonthAgendaRow.border));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kMonthAgendaRow.radius,
-                      kMonthAgendaRow.radius);
+    // The outline as a filled ring: stroking a rounded rect costs several times more.
+    const double border = kMonthAgendaRow.border;
+    const double radius = kMonthAgendaRow.radius;
+    QPainterPath ring;
+    ring.addRoundedRect(QRectF(rect()), radius + border / 2, radius + border / 2);
+    ring.addRoundedRect(QRectF(rect()).adjusted(border, border, -border, -border), radius - border / 2,
+                        radius - border / 2);
+    p.fillPath(ring, palette.line);
     const double iconLeft = kMonthAgendaRow.padding;
     paintIcon(p, QRectF(iconLeft, (height() - kMonthAgendaRow.icon) / 2, kMonthAgendaRow.icon, kMonthAgendaRow.icon),
               Icon::calendarBlank, IconFace::regular, palette.muted);

@@ -1,31 +1,13 @@
 #pragma once
 
 #include "app/models/upcoming_card.h"
+#include "app/screens/week/week_chip.h"
 #include "app/screens/week/week_model.h"
-#include "app/widgets/text_fit.h"
 
 #include <QColor>
 #include <QDateTime>
-#include <QWidget>
 
 namespace quorvel {
-
-struct AppPalette;
-
-struct WeekChipMetrics {
-  double padding = 8;
-  double radius = 8;
-  double stripe = 3;
-  double lineText = 10;
-  double titleText = 12;
-  int titleLines = 3;
-  double lineGap = 2;
-  double eventText = 11;
-  int eventLines = 2;
-  int previewWidth = 130;
-  double previewOpacity = 0.9;
-  double draggedOpacity = 0.35;
-};
 
 // What one card chip shows on the column of its day.
 struct WeekCardChipShown {
@@ -38,7 +20,7 @@ struct WeekCardChipShown {
 
 // One card on a day column: its time (or "Te laat") over its title, with its board's colour on the
 // start side. A tap asks to open the card; the view decides whether a long press may lift it.
-class WeekCardChip final : public QWidget {
+class QUORVEL_EXPORT WeekCardChip final : public WeekChip {
   Q_OBJECT
 public:
   WeekCardChip(const UpcomingCard& card, const QDateTime& day, QWidget* parent = nullptr);
@@ -51,35 +33,32 @@ public:
   // While its card is dragged the chip stays, faded.
   void setDragged(bool dragged);
   bool isDragged() const { return _dragged; }
-  // Taps the drag layer does not see (no drag may start from this chip).
-  void setHandlesTaps(bool handles) { _handlesTaps = handles; }
 
-  // The chip as the drag preview paints it, at `width`.
-  static double heightFor(const WeekCardChipShown& shown, double width, TextFit& fit);
+  // The laid-out first line and title, kept between heights and paints.
+  struct Text {
+    WeekChipText line;
+    WeekChipText title;
+  };
+  // The chip as it and the drag preview paint it, at `width`.
+  static double heightFor(const WeekCardChipShown& shown, double width, Text& text);
   static void paintChip(QPainter& p, const QRectF& box, const WeekCardChipShown& shown, const AppPalette& palette,
-                        TextFit& fit);
+                        Text& text);
 
-  bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
+  // The height at `width` without laying out its text, for a card far below what the list shows.
+  static int estimatedHeightOf(const UpcomingCard& card, const QDateTime& day, int width);
   QSize sizeHint() const override;
 
-signals:
-  void opened();
-
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void paintBody(QPainter& p, const AppPalette& palette) override;
+  bool opensOnTap() const override { return !_dragged; }
 
 private:
   UpcomingCard _card;
   QDateTime _day;
   WeekCardChipShown _shown;
-  mutable TextFit _fit;
+  mutable Text _text;
   bool _dragged = false;
-  bool _handlesTaps = true;
-  bool _pressed = false;
 };
 
 }  // namespace quorvel

@@ -163,6 +163,9 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
     _bar->raise();
   });
   connect(inner, &QScrollBar::valueChanged, _bar, &QScrollBar::setValue);
+  connect(inner, &QScrollBar::valueChanged, this, [this](int value) {
+    if (value + _scroll->viewport()->height() > _placedReach) placeChips();
+  });
   connect(_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
 
   connect(_header, &QAbstractButton::clicked, this, [this] {
@@ -238,14 +241,23 @@ void WeekDayColumn::render() {
   cards.reserve(qsizetype(_column.agenda.scheduled.size() + _column.agenda.due.size()));
   for (const UpcomingCard& card : _column.agenda.scheduled) cards.append(card);
   for (const UpcomingCard& card : _column.agenda.due) cards.append(card);
-  _eventChips.sync(events);
-  _cardChips.sync(cards);
-  const bool none = events.isEmpty() && cards.isEmpty();
+  // Every record that has a chip keeps it: the made part ends at the last of them.
+  _madeEvents = 0;
+  for (qsizetype i = 0; i < events.size(); ++i)
+    if (_eventChips.child(WeekEventChip::keyOf(events[i]))) _madeEvents = i + 1;
+  _madeCards = 0;
+  for (qsizetype i = 0; i < cards.size(); ++i)
+    if (_cardChips.child(idOf(cards[i]))) _madeCards = i + 1;
+  _eventRecords = std::move(events);
+  _cardRecords = std::move(cards);
+  _roomWidth = -1;
+  syncChips();
+  const bool none = _eventRecords.isEmpty() && _cardRecords.isEmpty();
   _empty->setText(emptyColumnText(_column.load));
   _empty->setVisible(none && !_loading);
   // Heights are kept per width, so placing what did not change costs little. A hidden column
-  // places its chips once it has its size.
-  if (_scroll->viewport()->isVisible()) placeChips();
+  // makes the chips its last size shows and places them once it is shown.
+  placeChips(_scroll->viewport()->isVisible());
   update();
 }
 
@@ -269,12 +281,12 @@ WeekCardChip* WeekDayColumn::makeCardChip(const UpcomingCard& card) {
   spec.preview = [guard](QPoint grab) {
     const WeekChipMetrics m;
     const WeekCardChipShown shown = guard ? guard->shown() : WeekCardChipShown{};
-    auto fit = std::make_shared<TextFit>();
-    const int height = int(WeekCardChip::heightFor(shown, m.previewWidth, *fit));
+    auto text = std::make_shared<WeekCardChip::Text>();
+    const int height = int(WeekCardChip::heightFor(shown, m.previewWidth, *text));
     DragPreview preview;
     preview.size = QSize(m.previewWidth, height);
-    preview.paint = [shown, fit, width = m.previewWidth, height](QPainter& p) {
-      WeekCardChip::paintChip(p, QRectF(0, 0, width, height), shown, AppPalette::of(), *fit);
+    preview.paint = [shown, text, width = m.previewWidth, height](QPainter& p) {
+      WeekCardChip::paintChip(p, QRectF(0, 0, width, height), shown, AppPalette::of(), *text);
     };
     preview.hotSpot = QPoint(std::min(grab.x(), m.previewWidth - 1), std::min(grab.y(), height - 1));
     preview.opacity = m.previewOpacity;
@@ -314,19 +326,71 @@ WeekEventChip* WeekDayColumn::makeEventChip(const CalEvent& event) {
   return chip;
 }
 
-void WeekDayColumn::placeChips() {
+void WeekDayColumn::syncChips() {
+  const KeyedSync madeEvents = _eventChips.sync(_eventRecords.first(_madeEvents));
+  const KeyedSync madeCards = _cardChips.sync(_cardRecords.first(_madeCards));
+  if (madeEvents.made == 0 && madeCards.made == 0) return;
+  // Chips made later still come in their place for Tab: the events, then the cards.
+  QList<QWidget*> order(_eventChips.children().begin(), _eventChips.children().end());
+  order.append(QList<QWidget*>(_cardChips.children().begin(), _cardChips.children().end()));
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void WeekDayColumn::placeChips(bool place) {
   const QSize space = _scroll->viewport()->size();
   const int width = space.width();
+  // Chips are made and their titles laid out down to the list's bottom edge; further down a day
+  // holds each record's room at an estimate until the list scrolls to it, so a full day costs what
+  // it shows.
+  const int reach = _scroll->verticalScrollBar()->value() + space.height();
+  _placedReach = reach;
+  if (_roomWidth != width) {
+    // The room of a record without its chip, estimated once per width and list.
+    _roomWidth = width;
+    _eventRoom.clear();
+    for (const CalEvent& record : _eventRecords) _eventRoom.push_back(WeekEventChip::estimatedHeightOf(record, width));
+    _cardRoom.clear();
+    for (const UpcomingCard& record : _cardRecords)
+      _cardRoom.push_back(WeekCardChip::estimatedHeightOf(record, _day, width));
+  }
   int y = 0;
-  const auto place = [&](QWidget* chip) {
-    if (chip->isHidden()) return;
-    const int height = chip->heightForWidth(width);
-    chip->setGeometry(0, y, width, height);
-    y += height + _m.chipGap;
-  };
-  place(_empty);
-  for (WeekEventChip* chip : _eventChips.children()) place(chip);
-  for (WeekCardChip* chip : _cardChips.children()) place(chip);
+  for (;;) {
+    y = 0;
+    qsizetype needEvents = 0;
+    qsizetype needCards = 0;
+    // One chip past the edge too, so Tab from the last shown one has somewhere to go.
+    bool beyond = false;
+    const auto step = [&](QWidget* chip, int height) {
+      if (chip && place) chip->setGeometry(0, y, width, height);
+      y += height + _m.chipGap;
+    };
+    if (!_empty->isHidden()) step(_empty, _empty->heightForWidth(width));
+    for (qsizetype i = 0; i < _eventRecords.size(); ++i) {
+      const CalEvent& record = _eventRecords[i];
+      WeekEventChip* chip = i < _madeEvents ? _eventChips.child(WeekEventChip::keyOf(record)) : nullptr;
+      const bool near = y <= reach;
+      if (near || !beyond) {
+        needEvents = i + 1;
+        beyond = !near;
+      }
+      step(chip, chip && near ? chip->heightForWidth(width) : _eventRoom[size_t(i)]);
+    }
+    for (qsizetype i = 0; i < _cardRecords.size(); ++i) {
+      const UpcomingCard& record = _cardRecords[i];
+      WeekCardChip* chip = i < _madeCards ? _cardChips.child(idOf(record)) : nullptr;
+      const bool near = y <= reach;
+      if (near || !beyond) {
+        needCards = i + 1;
+        beyond = !near;
+      }
+      step(chip, chip && near ? chip->heightForWidth(width) : _cardRoom[size_t(i)]);
+    }
+    if (needEvents <= _madeEvents && needCards <= _madeCards) break;
+    _madeEvents = std::max(_madeEvents, needEvents);
+    _madeCards = std::max(_madeCards, needCards);
+    syncChips();
+  }
+  if (!place) return;
   _chips->resize(width, std::max(space.height(), y - _m.chipGap + _m.padding));
   // In the column's end margin, beside the chips.
   _bar->setGeometry(_scroll->geometry().right() + 2, _scroll->geometry().top(), _m.padding - 3, _scroll->height());

@@ -24,6 +24,7 @@ namespace quorvel {
 
 class PlainLabel;
 class WeekCardChip;
+class WeekChip;
 class WeekEventChip;
 
 // The week's events, read once for all seven columns, which point into them.
@@ -97,7 +98,10 @@ private:
   WeekCardChip* makeCardChip(const UpcomingCard& card);
   WeekEventChip* makeEventChip(const CalEvent& event);
   void updateCardChip(WeekCardChip* chip, const UpcomingCard& card);
-  void placeChips();
+  // Makes the chips of the records at the start of each list, `_madeEvents` and `_madeCards`.
+  void syncChips();
+  // `place`: also sets the chips' geometry (a hidden column only makes the chips).
+  void placeChips(bool place = true);
 
   WeekDayColumnActions _actions;
   WeekDayColumnMetrics _m;
@@ -108,6 +112,16 @@ private:
   std::vector<UpcomingCard> _cards;
   bool _loading = true;
   bool _dropTarget = false;
+  int _placedReach = 0;  // how far down the last placing laid out titles
+  // The shown records; only those at the start of each list, down to what the list shows, have
+  // their chip yet.
+  QList<CalEvent> _eventRecords;
+  QList<UpcomingCard> _cardRecords;
+  qsizetype _madeEvents = 0;
+  qsizetype _madeCards = 0;
+  std::vector<int> _eventRoom;  // each record's estimated height at `_roomWidth`
+  std::vector<int> _cardRoom;
+  int _roomWidth = -1;
   WeekColumn _column;
 
   class Header;

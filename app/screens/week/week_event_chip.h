@@ -1,15 +1,13 @@
 #pragma once
 
 #include "app/models/cal_event.h"
-#include "app/widgets/text_fit.h"
-
-#include <QWidget>
+#include "app/screens/week/week_chip.h"
 
 namespace quorvel {
 
 // One calendar event on a day column: outlined, its start and title (the title alone when it
 // lasts all day). A tap asks for its details.
-class WeekEventChip final : public QWidget {
+class QUORVEL_EXPORT WeekEventChip final : public WeekChip {
   Q_OBJECT
 public:
   explicit WeekEventChip(const CalEvent& event, QWidget* parent = nullptr);
@@ -21,24 +19,18 @@ public:
   // "week-event-" with the calendar and the uid.
   static QString keyOf(const CalEvent& event);
 
-  bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
+  // The height at `width` without laying out its text, for an event far below what the list shows.
+  static int estimatedHeightOf(const CalEvent& event, int width);
   QSize sizeHint() const override;
 
-signals:
-  void opened();
-
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void paintBody(QPainter& p, const AppPalette& palette) override;
 
 private:
   CalEvent _event;
   QString _text;
-  mutable TextFit _fit;
-  bool _pressed = false;
+  mutable WeekChipText _laidOut;
 };
 
 }  // namespace quorvel

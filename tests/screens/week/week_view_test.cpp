@@ -1,7 +1,9 @@
 #include "app/screens/card/card_detail_sheet.h"
 #include "tests/screens/week/week_fixture.h"
 
+#include "app/screens/week/week_card_chip.h"
 #include "app/screens/week/week_day_column.h"
+#include "app/screens/week/week_event_chip.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/option_chip.h"
@@ -220,6 +222,111 @@ TEST_F(WeekViewScreen, AFullDayScrollsItsList) {
   EXPECT_EQ(list->verticalScrollBar()->value(), bar->value());
   // A day with room shows no bar.
   EXPECT_FALSE(key(dayKey("week-day-", 1))->findChild<QScrollBar*>()->isVisible());
+}
+
+// A full day makes chips and lays out titles only down to what it shows; further down, chips come
+// as the list scrolls to them, at their real height, and the stack never overlaps or leaves a gap.
+TEST_F(WeekViewScreen, ChipsFarDownComeAtTheirRealHeightAsTheListScrollsToThem) {
+  // Narrow letters: the estimate from the title's length is taller than the laid-out title.
+  const std::string narrow = QStringLiteral("il ").repeated(14).toStdString();
+  for (int i = 0; i < 40; ++i)
+    addCard({.id = "c" + std::to_string(i),
+             .start = local(2026, 12, 16, 8).addSecs(600 * i),
+             .minutes = 10,
+             .title = narrow});
+  open({1100, 600});
+  const QString today = dayKey("week-day-", 0);
+  auto* list = key(today)->findChild<QScrollArea*>();
+  const int width = list->viewport()->width();
+  // The chips made so far, top to bottom.
+  const auto chips = [&] {
+    std::vector<WeekCardChip*> found;
+    for (int i = 0; i < 40; ++i) {
+      const QString name = QStringLiteral("week-card-c%1").arg(i);
+      if (!test::hasKey(key(today), name)) break;
+      found.push_back(keyIn<WeekCardChip>(today, name));
+    }
+    return found;
+  };
+  const auto checkStack = [&](const char* where) {
+    SCOPED_TRACE(where);
+    const std::vector<WeekCardChip*> made = chips();
+    ASSERT_FALSE(made.empty());
+    const QRect shown(QPoint(0, list->verticalScrollBar()->value()), list->viewport()->size());
+    // The list shows no room without its chip.
+    EXPECT_TRUE(made.size() == 40 || made.back()->geometry().bottom() >= shown.bottom()) << made.size();
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (made[i]->geometry().intersects(shown)) EXPECT_EQ(made[i]->height(), made[i]->heightForWidth(width)) << i;
+      if (i > 0) EXPECT_EQ(made[i]->y(), made[i - 1]->geometry().bottom() + 1 + 4) << i;
+    }
+  };
+  checkStack("at the top");
+  EXPECT_LT(chips().size(), 40u);
+  // Down to the end: the range shrinks while the estimates give way, so follow it there.
+  QScrollBar* inner = list->verticalScrollBar();
+  for (int i = 0; i < 10 && inner->value() != inner->maximum(); ++i) inner->setValue(inner->maximum());
+  inner->setValue(inner->maximum());
+  checkStack("at the end");
+  ASSERT_EQ(chips().size(), 40u);
+  WeekCardChip* last = chips().back();
+  EXPECT_NE(WeekCardChip::estimatedHeightOf(last->card(), last->day(), width), last->heightForWidth(width));
+  EXPECT_EQ(chips().back()->height(), chips().back()->heightForWidth(width));
+  EXPECT_EQ(list->widget()->height(), chips().back()->geometry().bottom() + 1 + 8);
+}
+
+// Tab walks a full day's chips in order, also those made once the list scrolls to them.
+TEST_F(WeekViewScreen, TabWalksAFullDaysChipsInOrderAsTheyAreMade) {
+  for (int i = 0; i < 30; ++i)
+    addCard({.id = "c" + std::to_string(i), .start = local(2026, 12, 16, 8).addSecs(900 * i), .minutes = 15});
+  open({1100, 600});
+  const QString today = dayKey("week-day-", 0);
+  ASSERT_FALSE(test::hasKey(key(today), QStringLiteral("week-card-c29")));
+  QWidget* first = keyIn(today, QStringLiteral("week-card-c0"));
+  first->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(first->hasFocus());
+  for (int i = 1; i < 30; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("week-card-c%1").arg(i));
+  }
+}
+
+// The start of an event and its title are joined into one line; the title, from outside, keeps its
+// direction to itself and stays on one line.
+TEST_F(WeekViewScreen, AnEventChipIsolatesItsTitleFromTheTimeBeforeIt) {
+  const QString fsi(QChar(0x2068));
+  const QString pdi(QChar(0x2069));
+  struct Case {
+    const char* title;
+    bool allDay;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"Overleg", false, QStringLiteral("14:00 Overleg")},
+      {"Over\u202eleg", false, QStringLiteral("14:00 ") + fsi + QString::fromUtf8("Over\u202Eleg") + pdi},
+      {"\u05e9\u05dc\u05d5\u05dd 2", false,
+       QStringLiteral("14:00 ") + fsi + QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD 2") + pdi},
+      {"Regel een\nregel twee", false, QStringLiteral("14:00 Regel een regel twee")},
+      {"Stu\u202ediedag", true, fsi + QString::fromUtf8("Stu\u202Ediedag") + pdi},
+  };
+  nlohmann::json events = nlohmann::json::array();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    nlohmann::json event = {{"calendar_id", "k"}, {"uid", "e" + std::to_string(i)}, {"title", c.title}};
+    if (c.allDay) {
+      event.update({{"all_day", true}, {"start", "2026-12-16"}, {"end", "2026-12-17"}});
+    } else {
+      event.update(
+          {{"start", test::weekInstant(local(2026, 12, 16, 14))}, {"end", test::weekInstant(local(2026, 12, 16, 15))}});
+    }
+    events.push_back(event);
+  }
+  setEvents(events.dump());
+  open();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].title);
+    auto* chip = keyIn<WeekEventChip>(dayKey("week-day-", 0), QStringLiteral("week-event-k-e%1").arg(i));
+    EXPECT_EQ(chip->text(), cases[i].shown);
+  }
 }
 
 // Cards that arrive while the view is hidden stand in their place once it shows again.
