@@ -256,7 +256,8 @@ private:
 QCoro::Task<void> showArchiveSheet(ScreenContext context, QWidget* origin, QString boardId) {
   QPointer<QWidget> page(origin);
   co_await showGlassSheetResult(origin, [context, boardId, page] {
-    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId, page));
+    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId, page),
+                               {.drag = SheetDragMetrics{.initial = 0.6, .min = 0.3, .max = 0.9, .overhang = 32}});
   });
 }
 
