@@ -6,19 +6,24 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quorvel {
 
 namespace {
 
 constexpr int kSwipeDeckShown = 3;
+// The border follows the progress in steps this fine: a step is a sixteenth of a pixel in width.
+constexpr int kSwipeDeckRingSteps = 24;
 
 QFont swipeDeckTitleFont() { return textFont(TextStyle::headlineMedium); }
 
@@ -46,6 +51,12 @@ QString swipeDeckHintText(SortAction action) {
       return QStringLiteral("Weg");
   }
   return {};
+}
+
+// What a face shows of its card, so a face can keep its picture.
+bool swipeDeckSameFace(const QuorvelCard& a, const QuorvelCard& b) {
+  return a.id() == b.id() && a.title() == b.title() && a.description() == b.description() &&
+         a.durationMinutes() == b.durationMinutes();
 }
 
 QString swipeDeckActionName(SortAction action) {
@@ -93,7 +104,7 @@ SwipeDeck::SwipeDeck(QWidget* parent) : QWidget(parent) {
 SwipeDeck::~SwipeDeck() = default;
 
 void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
-  for (Face& face : _faces) delete face.titleMark;
+  std::vector<Face> before = std::move(_faces);
   _faces.clear();
   for (qsizetype i = 0; i < std::min<qsizetype>(cards.size(), kSwipeDeckShown); ++i) {
     Face face{.card = cards[i]};
@@ -102,8 +113,19 @@ void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
     face.titleMark->setAccessibleName(cards[i].title());
     if (const auto& minutes = cards[i].durationMinutes())
       face.duration = QString::number(*minutes) + QStringLiteral(" min");
+    // A card that stays in the deck keeps its picture: moving up a place draws nothing anew.
+    for (Face& old : before) {
+      if (!old.body.isNull() && swipeDeckSameFace(old.card, face.card)) {
+        face.body = std::exchange(old.body, QPixmap());
+        face.bodyKey = old.bodyKey;
+        face.resting = std::exchange(old.resting, QPixmap());
+        face.restingKey = old.restingKey;
+        break;
+      }
+    }
     _faces.push_back(std::move(face));
   }
+  for (Face& face : before) delete face.titleMark;
   _handle->setAccessibleName(_faces.empty() ? QString() : _faces.front().card.title());
   _layoutWidth = -1;
   layoutFaces();
@@ -113,10 +135,13 @@ void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
 
 void SwipeDeck::setOffset(QPointF offset) {
   if (offset == _offset) return;
+  // The card behind moves only with the progress; the others behind it never do.
+  const int moving =
+      _faces.size() > 1 && swipeProgress(offset) != progress() ? 2 : std::min<int>(1, int(_faces.size()));
   QRegion dirty;
-  for (int depth = 0; depth < std::min<int>(2, int(_faces.size())); ++depth) dirty += boundsAt(depth);
+  for (int depth = 0; depth < moving; ++depth) dirty += boundsAt(depth);
   _offset = offset;
-  for (int depth = 0; depth < std::min<int>(2, int(_faces.size())); ++depth) dirty += boundsAt(depth);
+  for (int depth = 0; depth < moving; ++depth) dirty += boundsAt(depth);
   showHint();
   update(dirty);
 }
@@ -173,7 +198,7 @@ void SwipeDeck::placeMarks() {
   _handle->setVisible(!_faces.empty());
   _handle->setGeometry(rest.toAlignedRect());
   _handle->raise();
-  _hint->setGeometry(rest.toAlignedRect());
+  _hint->setObjectName(QString());  // placed again by showHint
   showHint();
 }
 
@@ -184,6 +209,8 @@ void SwipeDeck::showHint() {
     if (_hint->objectName() != name) {
       _hint->setObjectName(name);
       _hint->setAccessibleName(swipeDeckHintText(*leaning));
+      // Where the pill rests: showing or hiding the stand-in repaints no more than that.
+      _hint->setGeometry(pillRect(*leaning).translated(restRect().topLeft()).toAlignedRect());
     }
     if (_hint->isHidden()) _hint->show();
   } else if (!_hint->isHidden()) {
@@ -221,13 +248,37 @@ QRect SwipeDeck::boundsAt(int depth) const {
   return transformAt(depth).mapRect(restRect().adjusted(-border, -border, border, border)).toAlignedRect();
 }
 
-void SwipeDeck::paintEvent(QPaintEvent*) {
+// The part of the face at `depth` that is surely opaque, in whole pixels: inside its border and
+// off its rounded corners. The faces behind need not be drawn there.
+QRegion SwipeDeck::coverAt(int depth) const {
+  const QRectF rest = restRect();
+  const double inset = _m.borderBase * 2 + 2;
+  const QTransform t = transformAt(depth);
+  QRegion cover;
+  cover += QRegion(t.map(QPolygonF(rest.adjusted(_m.radius, inset, -_m.radius, -inset))).toPolygon());
+  cover += QRegion(t.map(QPolygonF(rest.adjusted(inset, _m.radius, -inset, -_m.radius))).toPolygon());
+  return cover;
+}
+
+void SwipeDeck::paintEvent(QPaintEvent* event) {
   if (_faces.empty()) return;
+  // Each face is drawn only where no face in front of it hides it.
+  const int count = int(_faces.size());
+  std::vector<QRegion> shown(_faces.size());
+  QRegion hidden;
+  for (int depth = 0; depth < count; ++depth) {
+    shown[std::size_t(depth)] = event->region().intersected(boundsAt(depth)) - hidden;
+    if (depth + 1 < count) hidden += coverAt(depth);
+  }
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (int depth = int(_faces.size()) - 1; depth >= 0; --depth) {
+  for (int depth = count - 1; depth >= 0; --depth) {
+    const QRegion& area = shown[std::size_t(depth)];
+    if (area.isEmpty()) continue;
+    p.resetTransform();
+    p.setClipRegion(area);
     p.setTransform(transformAt(depth));
     paintFace(p, _faces[std::size_t(depth)], depth == 0);
   }
@@ -237,7 +288,7 @@ void SwipeDeck::paintEvent(QPaintEvent*) {
 // only moves the picture and draws the border and the hint.
 const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
   const AppPalette& palette = AppPalette::of(this);
-  const QRectF rest(QPointF(), restRect().size());
+  const QRectF rest(QPointF(_m.rim, _m.rim), restRect().size());
   const double ratio = devicePixelRatioF();
   const QString key = QStringLiteral("%1x%2@%3:%4%5%6")
                           .arg(rest.width())
@@ -248,7 +299,7 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
                           .arg(palette.muted.rgba());
   if (face.bodyKey == key) return face.body;
   face.bodyKey = key;
-  face.body = QPixmap((rest.size() * ratio).toSize());
+  face.body = QPixmap((rest.adjusted(-_m.rim, -_m.rim, _m.rim, _m.rim).size() * ratio).toSize());
   face.body.setDevicePixelRatio(ratio);
   face.body.fill(Qt::transparent);
   QPainter p(&face.body);
@@ -256,6 +307,7 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
   p.setPen(Qt::NoPen);
   p.setBrush(palette.surface);
   p.drawRoundedRect(rest, _m.radius, _m.radius);
+  p.translate(rest.topLeft());
   const double left = _m.padding;
   double y = _m.padding;
   const QFont titleFont = swipeDeckTitleFont();
@@ -283,42 +335,137 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
     const QFont small = swipeDeckSmallFont(_m);
     p.setFont(small);
     p.setPen(palette.muted);
-    p.drawText(QPointF(left, rest.bottom() - _m.padding - QFontMetricsF(small).descent()), face.duration);
+    p.drawText(QPointF(left, rest.height() - _m.padding - QFontMetricsF(small).descent()), face.duration);
   }
   return face.body;
 }
 
-void SwipeDeck::paintFace(QPainter& p, const Face& face, bool front) const {
+const QPixmap& SwipeDeck::restingOf(const Face& face) const {
+  const QPixmap& body = bodyOf(face);
+  const QColor line = AppPalette::of(this).line;
+  const QString key = face.bodyKey + QStringLiteral("/%1").arg(line.rgba());
+  if (face.restingKey == key) return face.resting;
+  face.restingKey = key;
+  face.resting = body.copy();
+  QPainter p(&face.resting);
+  p.setRenderHint(QPainter::Antialiasing);
+  strokeBorder(p, QRectF(QPointF(_m.rim, _m.rim), restRect().size()), line, _m.borderBase);
+  return face.resting;
+}
+
+void SwipeDeck::strokeBorder(QPainter& p, const QRectF& rest, const QColor& line, double width) const {
+  p.setPen(QPen(line, width));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(rest.adjusted(width / 2, width / 2, -width / 2, -width / 2), _m.radius, _m.radius);
+}
+
+const SwipeDeck::Ring& SwipeDeck::ringOf(double shown, bool accent) const {
   const AppPalette& palette = AppPalette::of(this);
+  const QSizeF rest = restRect().size();
+  const double ratio = devicePixelRatioF();
+  const QString key = QStringLiteral("%1x%2@%3:%4%5")
+                          .arg(rest.width())
+                          .arg(rest.height())
+                          .arg(ratio)
+                          .arg(palette.line.rgba())
+                          .arg(palette.accent.rgba());
+  if (key != _ringsKey) {
+    _rings.clear();
+    _ringsKey = key;
+  }
+  const int step = int(std::lround(std::clamp(shown, 0.0, 1.0) * kSwipeDeckRingSteps));
+  const int id = 2 * step + (accent ? 1 : 0);
+  if (const auto it = _rings.find(id); it != _rings.end()) return it->second;
+
+  const double q = double(step) / kSwipeDeckRingSteps;
+  const QColor line = accent ? withOpacity(palette.accent, 0.25 + 0.75 * q) : palette.line;
+  QImage image((QSizeF(rest.width() + 2 * _m.rim, rest.height() + 2 * _m.rim) * ratio).toSize(),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    strokeBorder(p, QRectF(QPointF(_m.rim, _m.rim), rest), line, _m.borderBase * (1 + q));
+  }
+  // The rows of the corners, and the columns of the straight sides between them.
+  const int w = image.width();
+  const int h = image.height();
+  const int band = std::min(h / 2, int(std::ceil((_m.rim + _m.radius + 1) * ratio)));
+  const int side = std::min(w / 2, int(std::ceil((_m.rim + 2 * _m.borderBase + 1) * ratio)));
+  const std::array<QRect, 4> cuts{QRect(0, 0, w, band), QRect(0, h - band, w, band), QRect(0, band, side, h - 2 * band),
+                                  QRect(w - side, band, side, h - 2 * band)};
+  Ring ring;
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    ring.strips[i] = QPixmap::fromImage(image.copy(cuts[i]));
+    ring.strips[i].setDevicePixelRatio(ratio);
+    ring.at[i] = QPointF(cuts[i].topLeft()) / ratio;
+  }
+  return _rings.emplace(id, std::move(ring)).first->second;
+}
+
+void SwipeDeck::paintFace(QPainter& p, const Face& face, bool front) const {
   const std::optional<SortAction> leaning = front ? lean() : std::nullopt;
   const double shown = front ? progress() : 0.0;
   const QRectF rest = restRect();
-  p.drawPixmap(rest.topLeft(), bodyOf(face));
-  const double border = _m.borderBase + _m.borderBase * shown;
-  const QColor line =
-      leaning && shown > _m.accentFrom ? withOpacity(palette.accent, 0.25 + 0.75 * shown) : palette.line;
-  p.setPen(QPen(line, border));
-  p.setBrush(Qt::NoBrush);
-  const QRectF shape = rest.adjusted(border / 2, border / 2, -border / 2, -border / 2);
-  p.drawRoundedRect(shape, _m.radius, _m.radius);
+  const QPointF corner = rest.topLeft() - QPointF(_m.rim, _m.rim);
+  // The pictures' clear rims smooth their edges; edge antialiasing would only cost time.
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (!leaning && shown == 0) {
+    p.drawPixmap(corner, restingOf(face));
+    return;
+  }
+  p.drawPixmap(corner, bodyOf(face));
+  const Ring& ring = ringOf(shown, leaning && shown > _m.accentFrom);
+  for (std::size_t i = 0; i < ring.strips.size(); ++i) p.drawPixmap(corner + ring.at[i], ring.strips[i]);
 
   if (leaning && shown > _m.hintFrom) {
-    const QString text = swipeDeckHintText(*leaning);
-    const QFont pillFont = swipeDeckPillFont(_m);
-    const QFontMetricsF metrics(pillFont);
-    const QSizeF size(metrics.horizontalAdvance(text) + 2 * _m.pillPaddingX, metrics.height() + 2 * _m.pillPaddingY);
-    const QRectF pill(rest.right() - _m.pillInset - size.width(), rest.top() + _m.pillInset, size.width(),
-                      size.height());
-    p.save();
+    const Pill& pill = pillOf(*leaning);
     p.setOpacity(shown);
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette.accent);
-    p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    p.setFont(pillFont);
-    p.setPen(palette.onAccent);
-    p.drawText(pill, Qt::AlignCenter, text);
-    p.restore();
+    p.drawPixmap(rest.topLeft() + pill.at, pill.picture);
+    p.setOpacity(1);
   }
+}
+
+// The hint pill in face coordinates.
+QRectF SwipeDeck::pillRect(SortAction action) const {
+  const QFontMetricsF metrics(swipeDeckPillFont(_m));
+  const QSizeF size(metrics.horizontalAdvance(swipeDeckHintText(action)) + 2 * _m.pillPaddingX,
+                    metrics.height() + 2 * _m.pillPaddingY);
+  return {restRect().width() - _m.pillInset - size.width(), _m.pillInset, size.width(), size.height()};
+}
+
+// The pill drawn once per action, pixel ratio and palette: a turned face turns the picture rather
+// than laying out its text at every angle.
+const SwipeDeck::Pill& SwipeDeck::pillOf(SortAction action) const {
+  const AppPalette& palette = AppPalette::of(this);
+  const QRectF pill = pillRect(action);
+  const double ratio = devicePixelRatioF();
+  const QString key = QStringLiteral("%1:%2,%3@%4:%5%6")
+                          .arg(swipeDeckActionName(action))
+                          .arg(pill.left())
+                          .arg(pill.top())
+                          .arg(ratio)
+                          .arg(palette.accent.rgba())
+                          .arg(palette.onAccent.rgba());
+  if (_pill.key == key) return _pill;
+  _pill.key = key;
+  _pill.at = QPointF(std::floor(pill.left()) - _m.rim, std::floor(pill.top()) - _m.rim);
+  const QRectF local = pill.translated(-_pill.at);
+  _pill.picture =
+      QPixmap((QSizeF(std::ceil(local.right()) + _m.rim, std::ceil(local.bottom()) + _m.rim) * ratio).toSize());
+  _pill.picture.setDevicePixelRatio(ratio);
+  _pill.picture.fill(Qt::transparent);
+  QPainter p(&_pill.picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(palette.accent);
+  p.drawRoundedRect(local, local.height() / 2, local.height() / 2);
+  p.setFont(swipeDeckPillFont(_m));
+  p.setPen(palette.onAccent);
+  p.drawText(local, Qt::AlignCenter, swipeDeckHintText(action));
+  return _pill;
 }
 
 bool SwipeDeck::eventFilter(QObject* watched, QEvent* event) {
