@@ -24,6 +24,7 @@ namespace {
 constexpr int kSwipeDeckShown = 3;
 // The border follows the progress in steps this fine: a step is a sixteenth of a pixel in width.
 constexpr int kSwipeDeckRingSteps = 24;
+constexpr int kSwipeDeckBand = 40;  // rows
 
 QFont swipeDeckTitleFont() { return textFont(TextStyle::headlineMedium); }
 
@@ -75,6 +76,25 @@ QString swipeDeckActionName(SortAction action) {
   return {};
 }
 
+// The largest upright box of `rect`'s proportions inside `rect` turned, scaled and moved by `t`,
+// in whole pixels: a region of the turned outline itself would cost more than it saves.
+QRect swipeDeckInscribed(const QRectF& rect, const QTransform& t) {
+  const double scale = std::hypot(t.m11(), t.m12());
+  const double angle = std::atan2(t.m12(), t.m11());
+  const double c = std::abs(std::cos(angle));
+  const double s = std::abs(std::sin(angle));
+  const double a = scale * rect.width() / 2;
+  const double b = scale * rect.height() / 2;
+  if (a <= 0 || b <= 0) return {};
+  const double k = std::min(a / (a * c + b * s), b / (a * s + b * c));
+  const QPointF centre = t.map(rect.center());
+  const int left = int(std::ceil(centre.x() - k * a));
+  const int top = int(std::ceil(centre.y() - k * b));
+  const int right = int(std::floor(centre.x() + k * a));
+  const int bottom = int(std::floor(centre.y() + k * b));
+  return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
+}
+
 // A stand-in for something a face shows: it has a key, a place and the text, and paints nothing.
 QWidget* swipeDeckMark(QWidget* parent) {
   auto* mark = new QWidget(parent);
@@ -120,6 +140,7 @@ void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
         face.bodyKey = old.bodyKey;
         face.resting = std::exchange(old.resting, QPixmap());
         face.restingKey = old.restingKey;
+        face.inked = old.inked;
         break;
       }
     }
@@ -255,8 +276,10 @@ QRegion SwipeDeck::coverAt(int depth) const {
   const double inset = _m.borderBase * 2 + 2;
   const QTransform t = transformAt(depth);
   QRegion cover;
-  cover += QRegion(t.map(QPolygonF(rest.adjusted(_m.radius, inset, -_m.radius, -inset))).toPolygon());
-  cover += QRegion(t.map(QPolygonF(rest.adjusted(inset, _m.radius, -inset, -_m.radius))).toPolygon());
+  for (const QRectF& part :
+       {rest.adjusted(_m.radius, inset, -_m.radius, -inset), rest.adjusted(inset, _m.radius, -inset, -_m.radius)}) {
+    cover += swipeDeckInscribed(part, t);
+  }
   return cover;
 }
 
@@ -271,17 +294,80 @@ void SwipeDeck::paintEvent(QPaintEvent* event) {
     if (depth + 1 < count) hidden += coverAt(depth);
   }
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
+  // The pictures' clear rims smooth their turned edges; edge antialiasing would only cost time.
   p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QColor surface = AppPalette::of(this).surface;
   for (int depth = count - 1; depth >= 0; --depth) {
     const QRegion& area = shown[std::size_t(depth)];
     if (area.isEmpty()) continue;
-    p.resetTransform();
-    p.setClipRegion(area);
-    p.setTransform(transformAt(depth));
-    paintFace(p, _faces[std::size_t(depth)], depth == 0);
+    const QTransform t = transformAt(depth);
+    const std::vector<Piece> pieces = piecesOf(_faces[std::size_t(depth)], depth == 0, t);
+    // In bands of a few rows: the raster engine hands larger fills to worker threads, and waking
+    // them costs a frame more than the few pixels save, the more so on a busy machine.
+    const QRect box = area.boundingRect();
+    for (int top = box.top(); top <= box.bottom(); top += kSwipeDeckBand) {
+      const QRect rows(box.left(), top, box.width(), kSwipeDeckBand);
+      const QRegion band = area.intersected(rows);
+      if (band.isEmpty()) continue;
+      p.resetTransform();
+      p.setClipRegion(band);
+      p.setTransform(t);
+      for (const Piece& piece : pieces) {
+        if (!piece.device.intersects(rows)) continue;
+        if (!piece.picture) {
+          p.fillRect(piece.target, surface);
+          continue;
+        }
+        p.setOpacity(piece.opacity);
+        p.drawPixmap(piece.target, *piece.picture, piece.source);
+      }
+      p.setOpacity(1);
+    }
   }
+}
+
+// A face as drawn: the flat middle is one fill; only its edges and corners, where it has text,
+// its border and its hint come from pictures, so a turned face fetches few of its pixels.
+std::vector<SwipeDeck::Piece> SwipeDeck::piecesOf(const Face& face, bool front, const QTransform& t) const {
+  const std::optional<SortAction> leaning = front ? lean() : std::nullopt;
+  const double shown = front ? progress() : 0.0;
+  const bool resting = !leaning && shown == 0;
+  const QPixmap& picture = resting ? restingOf(face) : bodyOf(face);
+  const QRectF rest = restRect();
+  const QPointF corner = rest.topLeft() - QPointF(_m.rim, _m.rim);
+  std::vector<Piece> pieces;
+  const auto add = [&](const QPixmap* pixmap, const QRectF& target, const QRectF& source, double opacity) {
+    pieces.push_back({pixmap, target, source, opacity, t.mapRect(target).toAlignedRect().adjusted(-1, -1, 1, 1)});
+  };
+  // Inside the edges' pieces, which cover its unsmoothed outline.
+  const double flat = _m.radius + 1;
+  add(nullptr, rest.adjusted(4, flat, -4, -flat), {}, 1);
+  const double ratio = picture.devicePixelRatio();
+  const double width = rest.width() + 2 * _m.rim;
+  const double height = rest.height() + 2 * _m.rim;
+  const double band = _m.rim + _m.radius + 4;
+  const double side = _m.rim + 8;
+  std::vector<QRectF> parts{{0, 0, width, band},
+                            {0, height - band, width, band},
+                            {0, band, side, height - 2 * band},
+                            {width - side, band, side, height - 2 * band}};
+  for (const QRectF& inked : face.inked) parts.push_back(inked.translated(_m.rim, _m.rim));
+  for (const QRectF& part : parts) {
+    add(&picture, part.translated(corner), QRectF(part.topLeft() * ratio, part.size() * ratio), 1);
+  }
+  if (resting) return pieces;
+
+  const Ring& ring = ringOf(shown, leaning && shown > _m.accentFrom);
+  for (std::size_t i = 0; i < ring.strips.size(); ++i) {
+    const QPixmap& strip = ring.strips[i];
+    add(&strip, QRectF(corner + ring.at[i], strip.deviceIndependentSize()), QRectF(strip.rect()), 1);
+  }
+  if (leaning && shown > _m.hintFrom) {
+    const Pill& pill = pillOf(*leaning);
+    add(&pill.picture, QRectF(rest.topLeft() + pill.at, pill.picture.deviceIndependentSize()),
+        QRectF(pill.picture.rect()), shown);
+  }
+  return pieces;
 }
 
 // A face's fill and text at rest, drawn once per size, pixel ratio and palette: a frame then
@@ -310,6 +396,8 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
   p.translate(rest.topLeft());
   const double left = _m.padding;
   double y = _m.padding;
+  constexpr double spread = 6;  // what glyphs may reach past their lines
+  face.inked.clear();
   const QFont titleFont = swipeDeckTitleFont();
   const QFontMetricsF titleMetrics(titleFont);
   p.setFont(titleFont);
@@ -331,11 +419,20 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
       y += lineHeight;
     }
   }
+  if (y > _m.padding) {
+    face.inked.push_back(
+        QRectF(QPointF(left, _m.padding), QPointF(rest.width() - left, y)).adjusted(-spread, -spread, spread, spread));
+  }
   if (!face.duration.isEmpty()) {
     const QFont small = swipeDeckSmallFont(_m);
     p.setFont(small);
     p.setPen(palette.muted);
-    p.drawText(QPointF(left, rest.height() - _m.padding - QFontMetricsF(small).descent()), face.duration);
+    const QFontMetricsF metrics(small);
+    const double baseline = rest.height() - _m.padding - metrics.descent();
+    p.drawText(QPointF(left, baseline), face.duration);
+    face.inked.push_back(
+        QRectF(left, baseline - metrics.ascent(), metrics.horizontalAdvance(face.duration), metrics.height())
+            .adjusted(-spread, -spread, spread, spread));
   }
   return face.body;
 }
@@ -402,29 +499,6 @@ const SwipeDeck::Ring& SwipeDeck::ringOf(double shown, bool accent) const {
     ring.at[i] = QPointF(cuts[i].topLeft()) / ratio;
   }
   return _rings.emplace(id, std::move(ring)).first->second;
-}
-
-void SwipeDeck::paintFace(QPainter& p, const Face& face, bool front) const {
-  const std::optional<SortAction> leaning = front ? lean() : std::nullopt;
-  const double shown = front ? progress() : 0.0;
-  const QRectF rest = restRect();
-  const QPointF corner = rest.topLeft() - QPointF(_m.rim, _m.rim);
-  // The pictures' clear rims smooth their edges; edge antialiasing would only cost time.
-  p.setRenderHint(QPainter::Antialiasing, false);
-  if (!leaning && shown == 0) {
-    p.drawPixmap(corner, restingOf(face));
-    return;
-  }
-  p.drawPixmap(corner, bodyOf(face));
-  const Ring& ring = ringOf(shown, leaning && shown > _m.accentFrom);
-  for (std::size_t i = 0; i < ring.strips.size(); ++i) p.drawPixmap(corner + ring.at[i], ring.strips[i]);
-
-  if (leaning && shown > _m.hintFrom) {
-    const Pill& pill = pillOf(*leaning);
-    p.setOpacity(shown);
-    p.drawPixmap(rest.topLeft() + pill.at, pill.picture);
-    p.setOpacity(1);
-  }
 }
 
 // The hint pill in face coordinates.

@@ -95,6 +95,15 @@ private:
     mutable QString bodyKey;
     mutable QPixmap resting;  // the body with the border of a face at rest
     mutable QString restingKey;
+    mutable std::vector<QRectF> inked;  // where the body has text, in face coordinates
+  };
+  // A part of a face as drawn: a part of a picture, or without one the flat middle.
+  struct Piece {
+    const QPixmap* picture;
+    QRectF target;
+    QRectF source;
+    double opacity;
+    QRect device;  // what it covers on the widget
   };
   // A border cut into four strips, top, bottom, left and right: turning them touches far fewer
   // pixels than a whole picture, and far fewer rows than stroking the outline anew.
@@ -121,7 +130,7 @@ private:
   const QPixmap& restingOf(const Face& face) const;
   const Ring& ringOf(double shown, bool accent) const;
   const Pill& pillOf(SortAction action) const;
-  void paintFace(QPainter& p, const Face& face, bool front) const;
+  std::vector<Piece> piecesOf(const Face& face, bool front, const QTransform& t) const;
   void strokeBorder(QPainter& p, const QRectF& rest, const QColor& line, double width) const;
 
   SwipeDeckMetrics _m;
