@@ -7,6 +7,7 @@
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/screens/inbox/triage_glyph.h"
 #include "app/screens/quick_add/quick_add.h"
+#include "app/services/outside_text.h"
 #include "app/services/quick_add_parser.h"
 #include "app/services/swipe_sort.h"
 #include "app/shell/auto_refresh.h"
@@ -332,9 +333,9 @@ QCoro::Task<void> InboxScreen::move(QString cardId) {
   }
   if (!self) co_return;
   _context.messages.clearMessages();
-  _context.messages.showMessage(
-      {.text = QStringLiteral("Verplaatst naar ") + choice->boardName + QStringLiteral(" · ") + choice->listName,
-       .duration = 4s});
+  _context.messages.showMessage({.text = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
+                                         QStringLiteral(" · ") + isolatedName(choice->listName),
+                                 .duration = 4s});
 }
 
 void InboxScreen::startSort() {

@@ -6,19 +6,25 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quorvel {
 
 namespace {
 
 constexpr int kSwipeDeckShown = 3;
+// The border follows the progress in steps this fine: a step is a sixteenth of a pixel in width.
+constexpr int kSwipeDeckRingSteps = 24;
+constexpr int kSwipeDeckBand = 40;  // rows
 
 QFont swipeDeckTitleFont() { return textFont(TextStyle::headlineMedium); }
 
@@ -48,6 +54,12 @@ QString swipeDeckHintText(SortAction action) {
   return {};
 }
 
+// What a face shows of its card, so a face can keep its picture.
+bool swipeDeckSameFace(const QuorvelCard& a, const QuorvelCard& b) {
+  return a.id() == b.id() && a.title() == b.title() && a.description() == b.description() &&
+         a.durationMinutes() == b.durationMinutes();
+}
+
 QString swipeDeckActionName(SortAction action) {
   switch (action) {
     case SortAction::today:
@@ -62,6 +74,25 @@ QString swipeDeckActionName(SortAction action) {
       return QStringLiteral("drop");
   }
   return {};
+}
+
+// The largest upright box of `rect`'s proportions inside `rect` turned, scaled and moved by `t`,
+// in whole pixels: a region of the turned outline itself would cost more than it saves.
+QRect swipeDeckInscribed(const QRectF& rect, const QTransform& t) {
+  const double scale = std::hypot(t.m11(), t.m12());
+  const double angle = std::atan2(t.m12(), t.m11());
+  const double c = std::abs(std::cos(angle));
+  const double s = std::abs(std::sin(angle));
+  const double a = scale * rect.width() / 2;
+  const double b = scale * rect.height() / 2;
+  if (a <= 0 || b <= 0) return {};
+  const double k = std::min(a / (a * c + b * s), b / (a * s + b * c));
+  const QPointF centre = t.map(rect.center());
+  const int left = int(std::ceil(centre.x() - k * a));
+  const int top = int(std::ceil(centre.y() - k * b));
+  const int right = int(std::floor(centre.x() + k * a));
+  const int bottom = int(std::floor(centre.y() + k * b));
+  return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
 }
 
 // A stand-in for something a face shows: it has a key, a place and the text, and paints nothing.
@@ -93,7 +124,7 @@ SwipeDeck::SwipeDeck(QWidget* parent) : QWidget(parent) {
 SwipeDeck::~SwipeDeck() = default;
 
 void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
-  for (Face& face : _faces) delete face.titleMark;
+  std::vector<Face> before = std::move(_faces);
   _faces.clear();
   for (qsizetype i = 0; i < std::min<qsizetype>(cards.size(), kSwipeDeckShown); ++i) {
     Face face{.card = cards[i]};
@@ -102,8 +133,20 @@ void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
     face.titleMark->setAccessibleName(cards[i].title());
     if (const auto& minutes = cards[i].durationMinutes())
       face.duration = QString::number(*minutes) + QStringLiteral(" min");
+    // A card that stays in the deck keeps its picture: moving up a place draws nothing anew.
+    for (Face& old : before) {
+      if (!old.body.isNull() && swipeDeckSameFace(old.card, face.card)) {
+        face.body = std::exchange(old.body, QPixmap());
+        face.bodyKey = old.bodyKey;
+        face.resting = std::exchange(old.resting, QPixmap());
+        face.restingKey = old.restingKey;
+        face.inked = old.inked;
+        break;
+      }
+    }
     _faces.push_back(std::move(face));
   }
+  for (Face& face : before) delete face.titleMark;
   _handle->setAccessibleName(_faces.empty() ? QString() : _faces.front().card.title());
   _layoutWidth = -1;
   layoutFaces();
@@ -113,10 +156,13 @@ void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
 
 void SwipeDeck::setOffset(QPointF offset) {
   if (offset == _offset) return;
+  // The card behind moves only with the progress; the others behind it never do.
+  const int moving =
+      _faces.size() > 1 && swipeProgress(offset) != progress() ? 2 : std::min<int>(1, int(_faces.size()));
   QRegion dirty;
-  for (int depth = 0; depth < std::min<int>(2, int(_faces.size())); ++depth) dirty += boundsAt(depth);
+  for (int depth = 0; depth < moving; ++depth) dirty += boundsAt(depth);
   _offset = offset;
-  for (int depth = 0; depth < std::min<int>(2, int(_faces.size())); ++depth) dirty += boundsAt(depth);
+  for (int depth = 0; depth < moving; ++depth) dirty += boundsAt(depth);
   showHint();
   update(dirty);
 }
@@ -173,7 +219,7 @@ void SwipeDeck::placeMarks() {
   _handle->setVisible(!_faces.empty());
   _handle->setGeometry(rest.toAlignedRect());
   _handle->raise();
-  _hint->setGeometry(rest.toAlignedRect());
+  _hint->setObjectName(QString());  // placed again by showHint
   showHint();
 }
 
@@ -184,6 +230,8 @@ void SwipeDeck::showHint() {
     if (_hint->objectName() != name) {
       _hint->setObjectName(name);
       _hint->setAccessibleName(swipeDeckHintText(*leaning));
+      // Where the pill rests: showing or hiding the stand-in repaints no more than that.
+      _hint->setGeometry(pillRect(*leaning).translated(restRect().topLeft()).toAlignedRect());
     }
     if (_hint->isHidden()) _hint->show();
   } else if (!_hint->isHidden()) {
@@ -221,23 +269,112 @@ QRect SwipeDeck::boundsAt(int depth) const {
   return transformAt(depth).mapRect(restRect().adjusted(-border, -border, border, border)).toAlignedRect();
 }
 
-void SwipeDeck::paintEvent(QPaintEvent*) {
-  if (_faces.empty()) return;
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (int depth = int(_faces.size()) - 1; depth >= 0; --depth) {
-    p.setTransform(transformAt(depth));
-    paintFace(p, _faces[std::size_t(depth)], depth == 0);
+// The part of the face at `depth` that is surely opaque, in whole pixels: inside its border and
+// off its rounded corners. The faces behind need not be drawn there.
+QRegion SwipeDeck::coverAt(int depth) const {
+  const QRectF rest = restRect();
+  const double inset = _m.borderBase * 2 + 2;
+  const QTransform t = transformAt(depth);
+  QRegion cover;
+  for (const QRectF& part :
+       {rest.adjusted(_m.radius, inset, -_m.radius, -inset), rest.adjusted(inset, _m.radius, -inset, -_m.radius)}) {
+    cover += swipeDeckInscribed(part, t);
   }
+  return cover;
+}
+
+void SwipeDeck::paintEvent(QPaintEvent* event) {
+  if (_faces.empty()) return;
+  // Each face is drawn only where no face in front of it hides it.
+  const int count = int(_faces.size());
+  std::vector<QRegion> shown(_faces.size());
+  QRegion hidden;
+  for (int depth = 0; depth < count; ++depth) {
+    shown[std::size_t(depth)] = event->region().intersected(boundsAt(depth)) - hidden;
+    if (depth + 1 < count) hidden += coverAt(depth);
+  }
+  QPainter p(this);
+  // The pictures' clear rims smooth their turned edges; edge antialiasing would only cost time.
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QColor surface = AppPalette::of(this).surface;
+  for (int depth = count - 1; depth >= 0; --depth) {
+    const QRegion& area = shown[std::size_t(depth)];
+    if (area.isEmpty()) continue;
+    const QTransform t = transformAt(depth);
+    const std::vector<Piece> pieces = piecesOf(_faces[std::size_t(depth)], depth == 0, t);
+    // In bands of a few rows: the raster engine hands larger fills to worker threads, and waking
+    // them costs a frame more than the few pixels save, the more so on a busy machine.
+    const QRect box = area.boundingRect();
+    for (int top = box.top(); top <= box.bottom(); top += kSwipeDeckBand) {
+      const QRect rows(box.left(), top, box.width(), kSwipeDeckBand);
+      const QRegion band = area.intersected(rows);
+      if (band.isEmpty()) continue;
+      p.resetTransform();
+      p.setClipRegion(band);
+      p.setTransform(t);
+      for (const Piece& piece : pieces) {
+        if (!piece.device.intersects(rows)) continue;
+        if (!piece.picture) {
+          p.fillRect(piece.target, surface);
+          continue;
+        }
+        p.setOpacity(piece.opacity);
+        p.drawPixmap(piece.target, *piece.picture, piece.source);
+      }
+      p.setOpacity(1);
+    }
+  }
+}
+
+// A face as drawn: the flat middle is one fill; only its edges and corners, where it has text,
+// its border and its hint come from pictures, so a turned face fetches few of its pixels.
+std::vector<SwipeDeck::Piece> SwipeDeck::piecesOf(const Face& face, bool front, const QTransform& t) const {
+  const std::optional<SortAction> leaning = front ? lean() : std::nullopt;
+  const double shown = front ? progress() : 0.0;
+  const bool resting = !leaning && shown == 0;
+  const QPixmap& picture = resting ? restingOf(face) : bodyOf(face);
+  const QRectF rest = restRect();
+  const QPointF corner = rest.topLeft() - QPointF(_m.rim, _m.rim);
+  std::vector<Piece> pieces;
+  const auto add = [&](const QPixmap* pixmap, const QRectF& target, const QRectF& source, double opacity) {
+    pieces.push_back({pixmap, target, source, opacity, t.mapRect(target).toAlignedRect().adjusted(-1, -1, 1, 1)});
+  };
+  // Inside the edges' pieces, which cover its unsmoothed outline.
+  const double flat = _m.radius + 1;
+  add(nullptr, rest.adjusted(4, flat, -4, -flat), {}, 1);
+  const double ratio = picture.devicePixelRatio();
+  const double width = rest.width() + 2 * _m.rim;
+  const double height = rest.height() + 2 * _m.rim;
+  const double band = _m.rim + _m.radius + 4;
+  const double side = _m.rim + 8;
+  std::vector<QRectF> parts{{0, 0, width, band},
+                            {0, height - band, width, band},
+                            {0, band, side, height - 2 * band},
+                            {width - side, band, side, height - 2 * band}};
+  for (const QRectF& inked : face.inked) parts.push_back(inked.translated(_m.rim, _m.rim));
+  for (const QRectF& part : parts) {
+    add(&picture, part.translated(corner), QRectF(part.topLeft() * ratio, part.size() * ratio), 1);
+  }
+  if (resting) return pieces;
+
+  const Ring& ring = ringOf(shown, leaning && shown > _m.accentFrom);
+  for (std::size_t i = 0; i < ring.strips.size(); ++i) {
+    const QPixmap& strip = ring.strips[i];
+    add(&strip, QRectF(corner + ring.at[i], strip.deviceIndependentSize()), QRectF(strip.rect()), 1);
+  }
+  if (leaning && shown > _m.hintFrom) {
+    const Pill& pill = pillOf(*leaning);
+    add(&pill.picture, QRectF(rest.topLeft() + pill.at, pill.picture.deviceIndependentSize()),
+        QRectF(pill.picture.rect()), shown);
+  }
+  return pieces;
 }
 
 // A face's fill and text at rest, drawn once per size, pixel ratio and palette: a frame then
 // only moves the picture and draws the border and the hint.
 const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
   const AppPalette& palette = AppPalette::of(this);
-  const QRectF rest(QPointF(), restRect().size());
+  const QRectF rest(QPointF(_m.rim, _m.rim), restRect().size());
   const double ratio = devicePixelRatioF();
   const QString key = QStringLiteral("%1x%2@%3:%4%5%6")
                           .arg(rest.width())
@@ -248,7 +385,7 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
                           .arg(palette.muted.rgba());
   if (face.bodyKey == key) return face.body;
   face.bodyKey = key;
-  face.body = QPixmap((rest.size() * ratio).toSize());
+  face.body = QPixmap((rest.adjusted(-_m.rim, -_m.rim, _m.rim, _m.rim).size() * ratio).toSize());
   face.body.setDevicePixelRatio(ratio);
   face.body.fill(Qt::transparent);
   QPainter p(&face.body);
@@ -256,8 +393,11 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
   p.setPen(Qt::NoPen);
   p.setBrush(palette.surface);
   p.drawRoundedRect(rest, _m.radius, _m.radius);
+  p.translate(rest.topLeft());
   const double left = _m.padding;
   double y = _m.padding;
+  constexpr double spread = 6;  // what glyphs may reach past their lines
+  face.inked.clear();
   const QFont titleFont = swipeDeckTitleFont();
   const QFontMetricsF titleMetrics(titleFont);
   p.setFont(titleFont);
@@ -279,46 +419,127 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
       y += lineHeight;
     }
   }
+  if (y > _m.padding) {
+    face.inked.push_back(
+        QRectF(QPointF(left, _m.padding), QPointF(rest.width() - left, y)).adjusted(-spread, -spread, spread, spread));
+  }
   if (!face.duration.isEmpty()) {
     const QFont small = swipeDeckSmallFont(_m);
     p.setFont(small);
     p.setPen(palette.muted);
-    p.drawText(QPointF(left, rest.bottom() - _m.padding - QFontMetricsF(small).descent()), face.duration);
+    const QFontMetricsF metrics(small);
+    const double baseline = rest.height() - _m.padding - metrics.descent();
+    p.drawText(QPointF(left, baseline), face.duration);
+    face.inked.push_back(
+        QRectF(left, baseline - metrics.ascent(), metrics.horizontalAdvance(face.duration), metrics.height())
+            .adjusted(-spread, -spread, spread, spread));
   }
   return face.body;
 }
 
-void SwipeDeck::paintFace(QPainter& p, const Face& face, bool front) const {
-  const AppPalette& palette = AppPalette::of(this);
-  const std::optional<SortAction> leaning = front ? lean() : std::nullopt;
-  const double shown = front ? progress() : 0.0;
-  const QRectF rest = restRect();
-  p.drawPixmap(rest.topLeft(), bodyOf(face));
-  const double border = _m.borderBase + _m.borderBase * shown;
-  const QColor line =
-      leaning && shown > _m.accentFrom ? withOpacity(palette.accent, 0.25 + 0.75 * shown) : palette.line;
-  p.setPen(QPen(line, border));
-  p.setBrush(Qt::NoBrush);
-  const QRectF shape = rest.adjusted(border / 2, border / 2, -border / 2, -border / 2);
-  p.drawRoundedRect(shape, _m.radius, _m.radius);
+const QPixmap& SwipeDeck::restingOf(const Face& face) const {
+  const QPixmap& body = bodyOf(face);
+  const QColor line = AppPalette::of(this).line;
+  const QString key = face.bodyKey + QStringLiteral("/%1").arg(line.rgba());
+  if (face.restingKey == key) return face.resting;
+  face.restingKey = key;
+  face.resting = body.copy();
+  QPainter p(&face.resting);
+  p.setRenderHint(QPainter::Antialiasing);
+  strokeBorder(p, QRectF(QPointF(_m.rim, _m.rim), restRect().size()), line, _m.borderBase);
+  return face.resting;
+}
 
-  if (leaning && shown > _m.hintFrom) {
-    const QString text = swipeDeckHintText(*leaning);
-    const QFont pillFont = swipeDeckPillFont(_m);
-    const QFontMetricsF metrics(pillFont);
-    const QSizeF size(metrics.horizontalAdvance(text) + 2 * _m.pillPaddingX, metrics.height() + 2 * _m.pillPaddingY);
-    const QRectF pill(rest.right() - _m.pillInset - size.width(), rest.top() + _m.pillInset, size.width(),
-                      size.height());
-    p.save();
-    p.setOpacity(shown);
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette.accent);
-    p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    p.setFont(pillFont);
-    p.setPen(palette.onAccent);
-    p.drawText(pill, Qt::AlignCenter, text);
-    p.restore();
+void SwipeDeck::strokeBorder(QPainter& p, const QRectF& rest, const QColor& line, double width) const {
+  p.setPen(QPen(line, width));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(rest.adjusted(width / 2, width / 2, -width / 2, -width / 2), _m.radius, _m.radius);
+}
+
+const SwipeDeck::Ring& SwipeDeck::ringOf(double shown, bool accent) const {
+  const AppPalette& palette = AppPalette::of(this);
+  const QSizeF rest = restRect().size();
+  const double ratio = devicePixelRatioF();
+  const QString key = QStringLiteral("%1x%2@%3:%4%5")
+                          .arg(rest.width())
+                          .arg(rest.height())
+                          .arg(ratio)
+                          .arg(palette.line.rgba())
+                          .arg(palette.accent.rgba());
+  if (key != _ringsKey) {
+    _rings.clear();
+    _ringsKey = key;
   }
+  const int step = int(std::lround(std::clamp(shown, 0.0, 1.0) * kSwipeDeckRingSteps));
+  const int id = 2 * step + (accent ? 1 : 0);
+  if (const auto it = _rings.find(id); it != _rings.end()) return it->second;
+
+  const double q = double(step) / kSwipeDeckRingSteps;
+  const QColor line = accent ? withOpacity(palette.accent, 0.25 + 0.75 * q) : palette.line;
+  QImage image((QSizeF(rest.width() + 2 * _m.rim, rest.height() + 2 * _m.rim) * ratio).toSize(),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    strokeBorder(p, QRectF(QPointF(_m.rim, _m.rim), rest), line, _m.borderBase * (1 + q));
+  }
+  // The rows of the corners, and the columns of the straight sides between them.
+  const int w = image.width();
+  const int h = image.height();
+  const int band = std::min(h / 2, int(std::ceil((_m.rim + _m.radius + 1) * ratio)));
+  const int side = std::min(w / 2, int(std::ceil((_m.rim + 2 * _m.borderBase + 1) * ratio)));
+  const std::array<QRect, 4> cuts{QRect(0, 0, w, band), QRect(0, h - band, w, band), QRect(0, band, side, h - 2 * band),
+                                  QRect(w - side, band, side, h - 2 * band)};
+  Ring ring;
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    ring.strips[i] = QPixmap::fromImage(image.copy(cuts[i]));
+    ring.strips[i].setDevicePixelRatio(ratio);
+    ring.at[i] = QPointF(cuts[i].topLeft()) / ratio;
+  }
+  return _rings.emplace(id, std::move(ring)).first->second;
+}
+
+// The hint pill in face coordinates.
+QRectF SwipeDeck::pillRect(SortAction action) const {
+  const QFontMetricsF metrics(swipeDeckPillFont(_m));
+  const QSizeF size(metrics.horizontalAdvance(swipeDeckHintText(action)) + 2 * _m.pillPaddingX,
+                    metrics.height() + 2 * _m.pillPaddingY);
+  return {restRect().width() - _m.pillInset - size.width(), _m.pillInset, size.width(), size.height()};
+}
+
+// The pill drawn once per action, pixel ratio and palette: a turned face turns the picture rather
+// than laying out its text at every angle.
+const SwipeDeck::Pill& SwipeDeck::pillOf(SortAction action) const {
+  const AppPalette& palette = AppPalette::of(this);
+  const QRectF pill = pillRect(action);
+  const double ratio = devicePixelRatioF();
+  const QString key = QStringLiteral("%1:%2,%3@%4:%5%6")
+                          .arg(swipeDeckActionName(action))
+                          .arg(pill.left())
+                          .arg(pill.top())
+                          .arg(ratio)
+                          .arg(palette.accent.rgba())
+                          .arg(palette.onAccent.rgba());
+  if (_pill.key == key) return _pill;
+  _pill.key = key;
+  _pill.at = QPointF(std::floor(pill.left()) - _m.rim, std::floor(pill.top()) - _m.rim);
+  const QRectF local = pill.translated(-_pill.at);
+  _pill.picture =
+      QPixmap((QSizeF(std::ceil(local.right()) + _m.rim, std::ceil(local.bottom()) + _m.rim) * ratio).toSize());
+  _pill.picture.setDevicePixelRatio(ratio);
+  _pill.picture.fill(Qt::transparent);
+  QPainter p(&_pill.picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(palette.accent);
+  p.drawRoundedRect(local, local.height() / 2, local.height() / 2);
+  p.setFont(swipeDeckPillFont(_m));
+  p.setPen(palette.onAccent);
+  p.drawText(local, Qt::AlignCenter, swipeDeckHintText(action));
+  return _pill;
 }
 
 bool SwipeDeck::eventFilter(QObject* watched, QEvent* event) {

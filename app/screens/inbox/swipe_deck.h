@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct SwipeDeckMetrics {
   double borderBase = 1.5;
   double hintFrom = 0.25;
   double accentFrom = 0.15;
+  double rim = 2;  // clear edge round a face's picture: it smooths the edge of a turned picture
 };
 
 // The swipe sort's deck: up to three card faces, the front one turned and moved by its drag
@@ -90,6 +93,28 @@ private:
     QWidget* titleMark = nullptr;
     mutable QPixmap body;
     mutable QString bodyKey;
+    mutable QPixmap resting;  // the body with the border of a face at rest
+    mutable QString restingKey;
+    mutable std::vector<QRectF> inked;  // where the body has text, in face coordinates
+  };
+  // A part of a face as drawn: a part of a picture, or without one the flat middle.
+  struct Piece {
+    const QPixmap* picture;
+    QRectF target;
+    QRectF source;
+    double opacity;
+    QRect device;  // what it covers on the widget
+  };
+  // A border cut into four strips, top, bottom, left and right: turning them touches far fewer
+  // pixels than a whole picture, and far fewer rows than stroking the outline anew.
+  struct Ring {
+    std::array<QPixmap, 4> strips;
+    std::array<QPointF, 4> at;  // top lefts in picture coordinates
+  };
+  struct Pill {
+    QPixmap picture;
+    QPointF at;  // its top left in face coordinates
+    QString key;
   };
 
   void layoutFaces();
@@ -99,11 +124,20 @@ private:
   // The face at depth d (0 the front) as drawn now.
   QTransform transformAt(int depth) const;
   QRect boundsAt(int depth) const;
+  QRegion coverAt(int depth) const;
+  QRectF pillRect(SortAction action) const;
   const QPixmap& bodyOf(const Face& face) const;
-  void paintFace(QPainter& p, const Face& face, bool front) const;
+  const QPixmap& restingOf(const Face& face) const;
+  const Ring& ringOf(double shown, bool accent) const;
+  const Pill& pillOf(SortAction action) const;
+  std::vector<Piece> piecesOf(const Face& face, bool front, const QTransform& t) const;
+  void strokeBorder(QPainter& p, const QRectF& rest, const QColor& line, double width) const;
 
   SwipeDeckMetrics _m;
   std::vector<Face> _faces;
+  mutable Pill _pill;
+  mutable std::map<int, Ring> _rings;  // by step of the progress, and accent or not
+  mutable QString _ringsKey;
   QPointF _offset;
   int _faceHeight = 220;
   int _layoutWidth = -1;

@@ -258,6 +258,45 @@ TEST_F(InboxPage, AMovedRowLeavesWithItsMessageAndARefusedMoveComesBack) {
   test::waitUntil([&] { return rows() == QStringList{"b"}; });
 }
 
+// Names from the server are joined into the message on one line each, and one that turns the
+// direction keeps it inside its own isolate.
+TEST_F(InboxPage, TheMovedMessageIsolatesTheNamesOfTheBoardAndTheList) {
+  struct Case {
+    std::string card, board, boardName, list, listName;
+    QString message;
+  };
+  const Case cases[] = {
+      {"a", "w", "Werk", "doen", "Doen", QStringLiteral("Verplaatst naar Werk · Doen")},
+      {"b", "h", "\u05e2\u05d1\u05d5\u05d3\u05d4", "later", "Later",
+       QStringLiteral("Verplaatst naar \u2068\u05e2\u05d1\u05d5\u05d3\u05d4\u2069 · Later")},
+      {"c", "t", "Thuis", "nu", "Doen\\nnu", QStringLiteral("Verplaatst naar Thuis · Doen nu")},
+  };
+  std::string boards = "[";
+  for (const Case& c : cases) {
+    if (boards.size() > 1) boards += ",";
+    boards +=
+        R"({"id":")" + c.board + R"(","name":")" + c.boardName + R"(","color":"#e0643c","position":1,"role":"owner"})";
+    answer("GET", "/api/boards/" + c.board + "/full",
+           R"({"board":{"id":")" + c.board + R"(","name":")" + c.boardName +
+               R"(","color":"#e0643c","position":1},"role":"owner","lists":[{"id":")" + c.list + R"(","board_id":")" +
+               c.board + R"(","name":")" + c.listName +
+               R"(","position":1,"archived":false}],"cards":[],"labels":[],"cardLabels":[],"checklistItems":[]})");
+  }
+  answer("GET", "/api/boards", boards + "]");
+  open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2), test::inboxCard("c", 3)}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    click(
+        test::byKey(key(QStringLiteral("inbox-row-") + QString::fromStdString(c.card)), QStringLiteral("inbox-move")));
+    for (const std::string& target : {c.board, c.list}) {
+      const QString name = QStringLiteral("move-target-") + QString::fromStdString(target);
+      test::waitUntil([&] { return inboxTestShown(frame.get(), name) != nullptr; });
+      click(inboxTestShown(frame.get(), name));
+    }
+    test::waitUntil([&] { return message() == c.message; });
+  }
+}
+
 TEST_F(InboxPage, TheRefreshRunsEvery15SecondsOnlyWhileThePageIsCurrentAndNobodyTypes) {
   open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2)}));
   const std::size_t first = fetches("/api/boards/inbox/full");

@@ -1,6 +1,8 @@
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/screens/inbox/swipe_deck.h"
 #include "app/state/board_workspace_notifier.h"
+#include "app/state/theme_mode_provider.h"
+#include "app/theme/app_palette.h"
 #include "tests/screens/inbox/inbox_fixture.h"
 #include "tests/support/manual_animation_clock.h"
 
@@ -149,6 +151,38 @@ TEST_F(SortPage, TheFrontCardLeansWithItsHintAndOnlyTheCardsLeftAreDrawn) {
   click(QStringLiteral("sort-today"));
   settled(2);
   EXPECT_EQ(faces(), QStringList{"c3"});
+}
+
+// The faces are drawn from pictures kept between frames: those follow the theme, and the card
+// behind is drawn wherever the front card no longer covers it.
+TEST_F(SortPage, TheDeckIsDrawnInTheThemeOnScreenAndTheCardBehindShowsWhereTheFrontLeft) {
+  open(undated(3));
+  const QRect rest = key(QStringLiteral("sort-card"))->geometry();
+  const QPoint uncovered(rest.left() + 40, rest.center().y());  // the card behind, once the front moved
+  const QPoint moved = rest.center() + QPoint(150, 0);          // the front card, moved
+  const QPoint outside(rest.left() - 6, rest.center().y());
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+  };
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark, ThemeMode::light}) {
+    SCOPED_TRACE(themeModeName(mode).toStdString());
+    container.notifier(themeModeProvider)->setThemeMode(mode);
+    settle();
+    const AppPalette& palette = AppPalette::of(deck());
+    const QImage still = deck()->grab().toImage();
+    EXPECT_TRUE(near(still.pixelColor(rest.center()), palette.surface))
+        << still.pixelColor(rest.center()).name().toStdString();
+    hold({150, 0});
+    settle();
+    const QImage held = deck()->grab().toImage();
+    EXPECT_TRUE(near(held.pixelColor(uncovered), palette.surface)) << held.pixelColor(uncovered).name().toStdString();
+    EXPECT_TRUE(near(held.pixelColor(moved), palette.surface)) << held.pixelColor(moved).name().toStdString();
+    EXPECT_TRUE(near(held.pixelColor(outside), palette.background)) << held.pixelColor(outside).name().toStdString();
+    moveTo({0, 0});
+    let();
+  }
+  EXPECT_TRUE(writes().empty());
 }
 
 TEST_F(SortPage, EachButtonWritesItsDecisionAndTheSummaryCountsThem) {
