@@ -1,4 +1,5 @@
 #include "tests/e2e/bundle_run.h"
+#include "tests/e2e/demo_steps.h"
 #include "tests/e2e/peer_fixture.h"
 
 #include <QDateTime>
@@ -22,29 +23,6 @@ constexpr QRgb kFocusBundleCoverDots[] = {0xe0643c, 0xd9a441, 0x6e8b6b, 0x5f7ea6
 
 constexpr qint64 kFocusBundleSeededMs = 20 * 60 * 1000;
 
-QString focusBundleShot(const char* name) {
-  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
-  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
-}
-
-// The top left of the highest timeline block of the colour at least an hour long: a bar exactly
-// 3 px wide and 50 px high (the arc's beads of the same colour are round, so none is such a bar).
-std::optional<QPoint> focusBundleBlockBar(const QImage& screen, QColor color) {
-  const auto is = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < screen.width() && y < screen.height() &&
-           (screen.pixel(x, y) & 0xffffff) == (color.rgb() & 0xffffff);
-  };
-  for (int y = 0; y < screen.height(); ++y) {
-    for (int x = 0; x < screen.width(); ++x) {
-      if (!is(x, y) || is(x - 1, y) || !is(x + 2, y) || is(x + 3, y)) continue;
-      bool bar = true;
-      for (int dy = 1; dy < 50 && bar; ++dy) bar = is(x, y + dy) && is(x + 2, y + dy) && !is(x + 3, y + dy);
-      if (bar) return QPoint(x, y);
-    }
-  }
-  return std::nullopt;
-}
-
 // The periods the peer holds for a card, as recorded.
 std::vector<nlohmann::json> focusBundlePeriods(const nlohmann::json& state, const std::string& cardId) {
   std::vector<nlohmann::json> found;
@@ -62,15 +40,13 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   const qint64 begun = QDateTime::currentMSecsSinceEpoch();
   now = begun;
   const peer::DemoAccount demo = peer->seedDemo();
-  nlohmann::json state = peer->state();
+  const nlohmann::json state = peer->state();
   std::string cardId;
-  for (auto& [id, card] : state.at("cards").items()) {
+  for (const auto& [id, card] : state.at("cards").items()) {
     if (card.value("title", std::string()) == "Rapport Q1 afronden") cardId = id;
-    // No reminder banner over the page, whatever the hour of the run.
-    card["remind_minutes_before"] = nullptr;
   }
   ASSERT_FALSE(cardId.empty());
-  peer->loadState(state);
+  withoutReminders(*peer);
   const std::size_t periodsBefore = focusBundlePeriods(peer->state(), cardId).size();
 
   // Stored the way the program keeps its running timer.
@@ -82,33 +58,9 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QString::fromStdString(demo.email),
                 {{QStringLiteral("briefing_folded_on"), folded},
                  {QStringLiteral("focus_session"), QString::fromStdString(session.dump())}});
-  ASSERT_TRUE(run.started());
-  ASSERT_TRUE(run.waitForWindow());
-  ASSERT_TRUE(run.focusWindow());
-  ASSERT_TRUE(run.waitForCaret());
-  ASSERT_TRUE(run.type(QString::fromStdString(demo.password)));
-  ASSERT_TRUE(run.key(QStringLiteral("Return")));
-  ASSERT_TRUE(run.waitForScreen([](const QImage& s) { return BundleRun::pixelsOf(s, kFocusBundleWeekBoard) > 100; }));
-
-  // The header's controls in their order: search, calendar, "Vandaag".
-  ASSERT_TRUE(run.key(QStringLiteral("Tab"), 3));
-  ASSERT_TRUE(run.key(QStringLiteral("Return")));
-  // The wheel takes the grid to its top (06:00) and two notches down bring the block at 10:30
-  // into view, wherever the clock put the start position.
-  ASSERT_TRUE(run.waitForScreen([](const QImage& s) { return BundleRun::pixelsOf(s, kFocusBundleWeekBoard) > 20; }));
-  ASSERT_TRUE(run.moveTo(QPoint(650, 380), 1));
-  for (int i = 0; i < 40; ++i) ASSERT_TRUE(run.wheelUp());
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(run.wheelDown());
-  std::optional<QPoint> bar;
-  int same = 0;
-  const bool shown = run.waitForScreen([&](const QImage& s) {
-    const std::optional<QPoint> found = focusBundleBlockBar(s, kFocusBundleWeekBoard);
-    same = found && found == bar ? same + 1 : 0;
-    bar = found;
-    return same >= 3;
-  });
-  run.screenshot(focusBundleShot("focus-today.png"));
-  ASSERT_TRUE(shown) << "no timeline block; see focus-today.png";
+  ASSERT_TRUE(signInToDemo(run, QString::fromStdString(demo.password), kFocusBundleWeekBoard));
+  const std::optional<QPoint> bar = todayTimelineBlock(run, kFocusBundleWeekBoard, "focus-today.png");
+  ASSERT_TRUE(bar) << "no timeline block; see focus-today.png";
 
   // A tap on the block opens its card; the loaded sheet shows its six cover colours.
   ASSERT_TRUE(run.click(*bar + QPoint(40, 12)));
@@ -116,7 +68,7 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
     return std::all_of(std::begin(kFocusBundleCoverDots), std::end(kFocusBundleCoverDots),
                        [&](QRgb dot) { return BundleRun::pixelsOf(s, QColor(dot)) > 200; });
   });
-  run.screenshot(focusBundleShot("focus-sheet.png"));
+  run.screenshot(e2eShot("focus-sheet.png"));
   ASSERT_TRUE(sheet) << "no card sheet; see focus-sheet.png";
 
   // The sheet's first stop is its title; before it, past the archive and template buttons, stands
@@ -129,7 +81,7 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
     return BundleRun::pixelsOf(s, kFocusBundlePage) > s.width() * s.height() * 9 / 10 &&
            BundleRun::pixelsOf(s, kFocusBundleAccent) > 2000;
   });
-  run.screenshot(focusBundleShot("focus-screen.png"));
+  run.screenshot(e2eShot("focus-screen.png"));
   ASSERT_TRUE(focusScreen) << "no focus screen; see focus-screen.png";
 
   // The page's stops: its back button, its scroll area, "Klaar", "Pauze", "Stoppen".
@@ -139,7 +91,7 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   const auto recorded = [&] { return focusBundlePeriods(peer->state(), cardId).size() > periodsBefore; };
   waitUntil(recorded);
   const qint64 ended = QDateTime::currentMSecsSinceEpoch();
-  run.screenshot(focusBundleShot("focus-stopped.png"));
+  run.screenshot(e2eShot("focus-stopped.png"));
   ASSERT_TRUE(recorded()) << "no period recorded; see focus-stopped.png";
   const std::vector<nlohmann::json> periods = focusBundlePeriods(peer->state(), cardId);
   ASSERT_EQ(periods.size(), periodsBefore + 1);

@@ -1,15 +1,11 @@
 #include "tests/e2e/bundle_run.h"
+#include "tests/e2e/demo_steps.h"
 #include "tests/e2e/peer_fixture.h"
 
 #include <QDeadlineTimer>
 
 namespace quorvel::test {
 namespace {
-
-QString inboxBundleShot(const char* name) {
-  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
-  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
-}
 
 // The peer's card of that title, or none.
 std::optional<nlohmann::json> inboxBundleCard(peer::Peer& peer, const std::string& title) {
@@ -56,7 +52,7 @@ TEST_F(PeerTest, AnInboxLineAndACardThrownRightReachThePeer) {
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
   const bool home = run.waitForScreen(
       [](const QImage& screen) { return BundleRun::pixelsOf(screen, QColor(kInboxBundleWeekBoard)) > 100; });
-  run.screenshot(inboxBundleShot("inbox-bundle-home.png"));
+  run.screenshot(e2eShot("inbox-bundle-home.png"));
   ASSERT_TRUE(home) << "no boards home; see inbox-bundle-home.png";
 
   // The inbox tile is the first of the grid, just left of the first board's tile and its colour bar.
@@ -65,7 +61,7 @@ TEST_F(PeerTest, AnInboxLineAndACardThrownRightReachThePeer) {
   ASSERT_TRUE(run.click(*bar + QPoint(-160, 64)));
   const bool inbox = run.waitForScreen(
       [](const QImage& screen) { return BundleRun::pixelsOf(screen, QColor(kInboxBundleWeekBoard)) == 0; });
-  run.screenshot(inboxBundleShot("inbox-bundle-inbox.png"));
+  run.screenshot(e2eShot("inbox-bundle-inbox.png"));
   ASSERT_TRUE(inbox) << "the inbox did not open; see inbox-bundle-inbox.png";
 
   // Tab into the quick-add field: a caret blinks there.
@@ -88,7 +84,7 @@ TEST_F(PeerTest, AnInboxLineAndACardThrownRightReachThePeer) {
   ASSERT_TRUE(run.key(QStringLiteral("space")));
   const bool sorting = run.waitForScreen(
       [](const QImage& screen) { return BundleRun::pixelsOf(screen, QColor(kInboxBundleAccent)) > 1500; });
-  run.screenshot(inboxBundleShot("inbox-bundle-sort.png"));
+  run.screenshot(e2eShot("inbox-bundle-sort.png"));
   ASSERT_TRUE(sorting) << "no swipe sort; see inbox-bundle-sort.png";
   const QImage sort = *run.screen();
   const auto todayButton = BundleRun::centreOf(sort, QColor(kInboxBundleAccent));
@@ -103,7 +99,7 @@ TEST_F(PeerTest, AnInboxLineAndACardThrownRightReachThePeer) {
     const auto found = inboxBundleCard(*peer, "Fietsband plakken");
     return found && inboxBundleLocal(*found, "due_date") == QDateTime(QDate::currentDate(), QTime(0, 0));
   });
-  run.screenshot(inboxBundleShot("inbox-bundle-thrown.png"));
+  run.screenshot(e2eShot("inbox-bundle-thrown.png"));
   EXPECT_TRUE(thrown) << "the thrown card is not due today; see inbox-bundle-thrown.png";
 }
 

@@ -1,13 +1,9 @@
 #include "tests/e2e/bundle_run.h"
+#include "tests/e2e/demo_steps.h"
 #include "tests/e2e/peer_fixture.h"
 
 namespace quorvel::test {
 namespace {
-
-QString searchBundleShot(const char* name) {
-  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
-  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
-}
 
 // Signed in by keyboard, "/" opens the search; a word typed with real keys finds the one card
 // whose checklist holds it, and the keyboard opens that card's board from the hit.
@@ -39,7 +35,7 @@ TEST_F(PeerTest, TheSearchFindsAChecklistWordByRealKeysAndOpensItsBoard) {
     return BundleRun::pixelsOf(screen, QColor(0x3fa66b)) == 0 && BundleRun::pixelsOf(screen, QColor(0xe0643c)) > 60;
   };
   const bool found = run.waitForScreen(hit);
-  run.screenshot(searchBundleShot("search-hit.png"));
+  run.screenshot(e2eShot("search-hit.png"));
   ASSERT_TRUE(found) << "no hit; see search-hit.png";
   // The typed word's debounce and Enter asked once.
   EXPECT_EQ(peer->requestCount("GET", "/api/search"), 1);
@@ -49,7 +45,7 @@ TEST_F(PeerTest, TheSearchFindsAChecklistWordByRealKeysAndOpensItsBoard) {
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
   const std::string boardPath = "/api/boards/" + tripId + "/full";
   const bool opened = run.waitForScreen([&](const QImage&) { return peer->requestCount("GET", boardPath) >= 1; });
-  run.screenshot(searchBundleShot("search-board.png"));
+  run.screenshot(e2eShot("search-board.png"));
   ASSERT_TRUE(opened) << "the hit's board was not loaded; see search-board.png";
 }
 

@@ -1,4 +1,5 @@
 #include "tests/e2e/bundle_run.h"
+#include "tests/e2e/demo_steps.h"
 #include "tests/e2e/peer_fixture.h"
 
 #include <QDateTime>
@@ -14,11 +15,6 @@ constexpr QPoint kWeekBundleWindow(10, 10);
 constexpr QSize kWeekBundleWindowSize(1280, 720);
 constexpr QColor kWeekBundleAccent(0xE0, 0x64, 0x3C);
 constexpr QColor kWeekBundleBoard(0x5b, 0x8d, 0xef);  // the demo's "Deze week" board
-
-QString weekBundleShot(const char* name) {
-  QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
-  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
-}
 
 QPoint weekBundleTodayButton() {
   const int header = kWeekBundleWindowSize.width() - 2 * 20;
@@ -69,10 +65,7 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
   const QDate today = QDate::currentDate();
   if (today.dayOfWeek() >= 6) GTEST_SKIP() << "the day after tomorrow lies in the next week";
   const peer::DemoAccount demo = peer->seedDemo();
-  // No reminder banner over the header, whatever the hour of the run.
-  nlohmann::json state = peer->state();
-  for (auto& [id, card] : state.at("cards").items()) card["remind_minutes_before"] = nullptr;
-  peer->loadState(state);
+  withoutReminders(*peer);
   BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), url(), QString::fromStdString(demo.email));
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
@@ -112,7 +105,7 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
 
   std::optional<QRect> column;
   const bool week = run.waitForScreen([&](const QImage& s) { return (column = weekBundleTodayColumn(s)).has_value(); });
-  run.screenshot(weekBundleShot("week-bundle-week.png"));
+  run.screenshot(e2eShot("week-bundle-week.png"));
   ASSERT_TRUE(week) << "no week view; see week-bundle-week.png";
 
   // The topmost chip of the demo's week board on today's column: "Mail wegwerken" at 08:00.
@@ -145,7 +138,7 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
   })) << "the card did not lift";
   ASSERT_TRUE(run.moveTo(target));
   const bool lit = run.waitForScreen(groundChanged);
-  run.screenshot(weekBundleShot("week-bundle-drag.png"));
+  run.screenshot(e2eShot("week-bundle-drag.png"));
   ASSERT_TRUE(lit) << "the day after tomorrow did not light up; see week-bundle-drag.png";
   ASSERT_TRUE(run.release());
 
@@ -159,7 +152,7 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
     }
     QThread::msleep(50);
   }
-  run.screenshot(weekBundleShot("week-bundle-moved.png"));
+  run.screenshot(e2eShot("week-bundle-moved.png"));
   ASSERT_TRUE(start);
   EXPECT_EQ(start->toMSecsSinceEpoch(), want.toMSecsSinceEpoch());
   EXPECT_EQ(weekBundleCard(*peer, "Mail wegwerken")->at("duration_minutes"), 45);
