@@ -18,6 +18,7 @@
 
 class QPainter;
 class QScrollArea;
+class QScrollBar;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -74,9 +75,16 @@ public:
   ~ListColumn() override;
 
   void setList(const BoardList& list);
-  // The cards shown, in order (the filter may have left some out).
+  // The cards shown, in order (the filter may have left some out). Tiles are made from the top:
+  // until the column is complete, only those that fill `firstHeight` pixels (see setFirstHeight),
+  // the rest as grow() asks for them.
   // True when tiles came, went or moved.
   bool setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
+  // Before the first setCards: how much of the column the first tiles are to fill.
+  void setFirstHeight(int pixels) { _firstHeight = pixels; }
+  bool isComplete() const { return _complete; }
+  // Makes up to `count` more tiles below those there are; how many it made.
+  int grow(int count);
   // What Tab visits in the column, top to bottom: the menu, each tile and its circle, the composer.
   QList<QWidget*> focusOrder() const;
   void setReadOnly(bool readOnly);
@@ -91,12 +99,16 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   CardTile* makeTile(const QuorvelCard& card);
   void loadCover(CardTile* tile);
   void placeCards();
   bool sameLook(const QuorvelCard& was, const QuorvelCard& is) const;
+  // Matches the tiles to the first `count` cards.
+  bool syncTiles(qsizetype count);
+  int tilesHeight() const;
   void openComposer();
   void closeComposer();
   void submitComposer();
@@ -110,8 +122,13 @@ private:
   ListColumnActions _actions;
   ListColumnMetrics _m;
   QList<QuorvelLabel> _labels;
+  QList<QuorvelCard> _cards;  // all the column shows, made into tiles or not yet
   QDateTime _now;
-  QDateTime _previousNow;       // of the sync before, for a due date the clock passed
+  qint64 _nowMs = 0;
+  qint64 _previousNowMs = 0;  // of the sync before, for a due date the clock passed
+  int _firstHeight = 0;
+  qsizetype _limit = 0;  // tiles to make while not complete
+  bool _complete = false;
   bool _labelsChanged = false;  // since the sync before
   bool _readOnly = false;
   bool _readOnlyShown = false;  // whether the controls show _readOnly yet
@@ -121,9 +138,11 @@ private:
   PlainLabel* _count;
   Button* _menu;
   QScrollArea* _scroll;
+  QScrollBar* _bar;  // over the column's right padding, so the tiles keep their width
   QWidget* _stack;
   QVBoxLayout* _stackLayout;
   std::vector<InsertSlot*> _slots;  // slot i stands before tile i; the last after the last tile
+  QList<CardTile*> _placed;         // the tiles in the layout, in its order
   InsertSlot* _end;
   QWidget* _composer;
   Button* _openComposer;

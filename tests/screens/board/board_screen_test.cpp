@@ -59,8 +59,9 @@ TEST_F(BoardPage, ATilesDueDateIsInTheDangerColourOnlyWhenTheOpenCardIsOverdue) 
     EXPECT_EQ(tile->shown().dueText, c.text);
     EXPECT_EQ(tile->shown().overdue, c.overdue);
   }
-  EXPECT_TRUE(test::hasKey(key(QStringLiteral("card-tile-soon")), QStringLiteral("card-duration")));
-  EXPECT_FALSE(test::hasKey(key(QStringLiteral("card-tile-late")), QStringLiteral("card-duration")));
+  // What the painted meta row says, as assistive technology hears it.
+  EXPECT_EQ(key(QStringLiteral("card-tile-soon"))->accessibleDescription(), QStringLiteral("20 mrt, 1,5 u"));
+  EXPECT_EQ(key(QStringLiteral("card-tile-late"))->accessibleDescription(), QStringLiteral("5 mrt"));
 }
 
 // The image wins over the colour; without either there is no cover.
