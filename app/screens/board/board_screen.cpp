@@ -73,7 +73,7 @@ struct BoardScreenMetrics {
   int composerWidth = 280;
   int composerRadius = 18;
   int composerPadding = 12;
-  int growBatch = 24;  // tiles made in one step after the first frame
+  int growBatch = 16;  // tiles made in one step after the first frame
   int focusLookAhead = 64;
 };
 constexpr BoardScreenMetrics kBoardScreen;
@@ -217,7 +217,7 @@ public:
     if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
       placeColumns();
     setCurrentWidget(page);
-    // The first frame shows the tiles in view; the others follow in steps of their own.
+    // The first frame shows the tiles in view; the others follow it in steps of their own.
     scheduleGrowth();
   }
 
@@ -245,8 +245,15 @@ public:
     return left < view.width() + pitch && left + pitch > -pitch ? view.height() : 0;
   }
 
+  // The page painted: from its first frame with the board on it, the other tiles may follow.
+  void painted() {
+    if (_contentPainted || currentWidget() != page) return;
+    _contentPainted = true;
+    scheduleGrowth();
+  }
+
   void scheduleGrowth() {
-    if (_growthPosted) return;
+    if (_growthPosted || !_contentPainted) return;
     bool pending = false;
     for (ListColumn* column : _columns.children()) pending = pending || !column->isComplete();
     if (!pending) return;
@@ -705,6 +712,7 @@ private:
   bool _addingList = false;
   bool _chipsChanged = false;
   bool _growthPosted = false;
+  bool _contentPainted = false;
 
   QHBoxLayout* _chipLayout = nullptr;
   BoardFilterChip* _dueChip = nullptr;
@@ -848,6 +856,7 @@ void BoardScreen::setDragActive(bool active) { _context.state.notifier(dragActiv
 void BoardScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), AppPalette::of(this).background);
+  _content->painted();
 }
 
 }  // namespace quorvel

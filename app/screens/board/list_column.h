@@ -6,6 +6,7 @@
 #include "app/screens/board/card_tile.h"
 #include "app/widgets/drag_spec.h"
 #include "app/widgets/keyed_children.h"
+#include "platform/export.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -68,7 +69,7 @@ struct ListColumnMetrics {
 // One list as a column: its header with name, count and menu, its cards between insertion slots in
 // a scrolling area of their own, and the card composer. Tiles are matched by card id, so a change
 // of one card rebuilds one tile and a tile being dragged stays.
-class ListColumn final : public QWidget {
+class QUORVEL_EXPORT ListColumn final : public QWidget {
   Q_OBJECT
 public:
   ListColumn(const BoardList& list, Navigator& navigator, ListColumnActions actions, QWidget* parent = nullptr);
@@ -82,7 +83,7 @@ public:
   bool setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
   // Before the first setCards: how much of the column the first tiles are to fill.
   void setFirstHeight(int pixels) { _firstHeight = pixels; }
-  bool isComplete() const { return _complete; }
+  bool isComplete() const { return _tiles.children().size() >= _cards.size(); }
   // Makes up to `count` more tiles below those there are; how many it made.
   int grow(int count);
   // What Tab visits in the column, top to bottom: the menu, each tile and its circle, the composer.
@@ -127,8 +128,6 @@ private:
   qint64 _nowMs = 0;
   qint64 _previousNowMs = 0;  // of the sync before, for a due date the clock passed
   int _firstHeight = 0;
-  qsizetype _limit = 0;  // tiles to make while not complete
-  bool _complete = false;
   bool _labelsChanged = false;  // since the sync before
   bool _readOnly = false;
   bool _readOnlyShown = false;  // whether the controls show _readOnly yet

@@ -344,3 +344,29 @@ TEST_F(BoardPage, ANewBoardShowsWhatTheClockAndTheLabelsChangedOnTilesWhoseCardD
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// A list longer than the page: the tiles out of view come after the first frame, in their places,
+// and Tab still takes them in the order of the cards.
+TEST_F(BoardPage, ALongListsLaterTilesStandInOrderAndTabTakesThemInOrder) {
+  std::vector<std::string> cards;
+  QStringList ids;
+  QStringList stops{"filter-button", "share-button", "archive-button", "l1/list-menu-button"};
+  for (int i = 0; i < 25; ++i) {
+    const std::string id = "c" + std::to_string(i);
+    cards.push_back(boardCard(id, "l1", i));
+    ids.append(QString::fromStdString(id));
+    stops << QStringLiteral("l1/card-tile-") + ids.back() << QStringLiteral("l1/card-check");
+  }
+  stops << "l1/add-card-button"
+        << "add-list-button";
+  open(boardReply({boardList("l1", 1)}, cards), ThemeMode::light, {900, 400});
+  test::waitUntil([&] { return tilesOf(QStringLiteral("l1")).size() == 25; });
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), ids);
+  EXPECT_EQ(boardTabOrder(key(QStringLiteral("board-back"))), stops);
+}
+
+}  // namespace
+}  // namespace quorvel
