@@ -223,10 +223,13 @@ void BM_BoardFirstFrame(benchmark::State& state) {
   BoardBenchPage page;
   int tiles = 0;
   int widgets = 0;
+  int renders = 0;
   for (auto _ : state) {
+    const int before = CardTile::renderCount();
     BoardScreen* screen = page.open();
     page.frame.repaint();
     state.PauseTiming();
+    renders = CardTile::renderCount() - before;
     tiles = int(screen->findChildren<CardTile*>().size());
     widgets = int(screen->findChildren<QWidget*>().size());
     page.close();
@@ -234,6 +237,7 @@ void BM_BoardFirstFrame(benchmark::State& state) {
   }
   state.counters["cards"] = kBoardBenchLists * kBoardBenchCards;
   state.counters["tiles_in_first_frame"] = tiles;
+  state.counters["tiles_rendered"] = renders;
   state.counters["widgets_in_first_frame"] = widgets;
 }
 BENCHMARK(BM_BoardFirstFrame)->Unit(benchmark::kMillisecond);
