@@ -1,5 +1,6 @@
 // The board page on a board of 12 lists of 60 cards with labels and colour bands, image covers
-// from the cache: the first painted frame from the workspace's data within 50 ms; a background
+// from the cache: the first painted frame from the workspace's data within 50 ms (and the steps
+// that make the tiles out of view after it); a background
 // refresh in which one card changed within 4 ms, rebuilding exactly one tile; one drag step across
 // the columns within 4 ms; and the open board at rest: no timer but the 15 s refresh, no repaint.
 #include "bench/widgets/widget_bench.h"
@@ -188,6 +189,14 @@ struct BoardBenchPage {
     QCoreApplication::sendPostedEvents();
     return screen;
   }
+  // Opened, and every tile made: what a refresh, a drag or rest meet once the page has settled.
+  BoardScreen* openComplete() {
+    BoardScreen* screen = open();
+    while (screen->findChildren<CardTile*>().size() < kBoardBenchLists * kBoardBenchCards)
+      QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    return screen;
+  }
   void close() {
     frame.navigator().pop();
     frame.navigator().finishTransition();
@@ -208,57 +217,83 @@ struct BoardBenchPage {
   ScreenContext context;
 };
 
+// The first frame shows the tiles in view; the rest follow in steps after it, each counted in
+// BM_BoardGrowthStep.
 void BM_BoardFirstFrame(benchmark::State& state) {
   BoardBenchPage page;
+  int tiles = 0;
+  int widgets = 0;
+  int renders = 0;
   for (auto _ : state) {
-    page.open();
+    const int before = CardTile::renderCount();
+    BoardScreen* screen = page.open();
     page.frame.repaint();
+    state.PauseTiming();
+    renders = CardTile::renderCount() - before;
+    tiles = int(screen->findChildren<CardTile*>().size());
+    widgets = int(screen->findChildren<QWidget*>().size());
+    page.close();
+    state.ResumeTiming();
+  }
+  state.counters["cards"] = kBoardBenchLists * kBoardBenchCards;
+  state.counters["tiles_in_first_frame"] = tiles;
+  state.counters["tiles_rendered"] = renders;
+  state.counters["widgets_in_first_frame"] = widgets;
+}
+BENCHMARK(BM_BoardFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One turn of the event loop after the first frame until every tile stands: the slowest turn,
+// and how many there were, so no step keeps the page from answering for long.
+void BM_BoardGrowthStep(benchmark::State& state) {
+  BoardBenchPage page;
+  double slowest = 0;
+  int steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BoardScreen* screen = page.open();
+    page.frame.repaint();
+    steps = 0;
+    state.ResumeTiming();
+    // Every tile made is one render more; nothing else changes meanwhile.
+    const int missing = kBoardBenchLists * kBoardBenchCards - int(screen->findChildren<CardTile*>().size());
+    const int rendersBefore = CardTile::renderCount();
+    while (CardTile::renderCount() - rendersBefore < missing) {
+      const auto start = std::chrono::steady_clock::now();
+      QCoreApplication::processEvents();
+      slowest = std::max(slowest,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      ++steps;
+    }
     state.PauseTiming();
     page.close();
     state.ResumeTiming();
   }
-  state.counters["tiles"] = kBoardBenchLists * kBoardBenchCards;
+  state.counters["steps"] = steps;
+  state.counters["slowest_step_ms"] = slowest;
 }
-BENCHMARK(BM_BoardFirstFrame)->Unit(benchmark::kMillisecond);
-
-// Each tile's widgets, to tell a rebuilt tile from one left alone.
-QHash<CardTile*, QSet<QObject*>> boardBenchTileParts(QWidget* screen) {
-  QHash<CardTile*, QSet<QObject*>> parts;
-  for (CardTile* tile : screen->findChildren<CardTile*>()) {
-    QSet<QObject*>& set = parts[tile];
-    for (QObject* part : tile->findChildren<QObject*>()) set.insert(part);
-  }
-  return parts;
-}
+BENCHMARK(BM_BoardGrowthStep)->Unit(benchmark::kMillisecond);
 
 void BM_BoardRefreshOneCardChanged(benchmark::State& state) {
   BoardBenchPage page;
-  BoardScreen* screen = page.open();
-  QCoreApplication::processEvents();
+  BoardScreen* screen = page.openComplete();
   bool flip = false;
   for (auto _ : state) {
     page.show((flip = !flip) ? page.changed : page.workspace);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   }
-  // One more, counted.
+  // One more, counted: tiles made anew, and tiles that worked out what they show again.
   QCoreApplication::processEvents();
-  const auto before = boardBenchTileParts(screen);
+  const QList<CardTile*> listBefore = screen->findChildren<CardTile*>();
+  const QSet<CardTile*> before(listBefore.cbegin(), listBefore.cend());
+  const int rendersBefore = CardTile::renderCount();
   page.show((flip = !flip) ? page.changed : page.workspace);
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
-  const auto after = boardBenchTileParts(screen);
-  int made = 0, rebuilt = 0;
-  for (auto it = after.cbegin(); it != after.cend(); ++it) {
-    const auto old = before.constFind(it.key());
-    if (old == before.cend()) {
-      ++made;
-    } else if (*old != it.value()) {
-      ++rebuilt;
-    }
-  }
+  int made = 0;
+  for (CardTile* tile : screen->findChildren<CardTile*>()) made += !before.contains(tile);
   state.counters["tiles_made"] = made;
-  state.counters["tiles_rebuilt"] = rebuilt;
+  state.counters["tiles_rebuilt"] = CardTile::renderCount() - rendersBefore - made;
   page.close();
 }
 BENCHMARK(BM_BoardRefreshOneCardChanged)->Unit(benchmark::kMicrosecond);
@@ -274,8 +309,7 @@ void boardBenchSend(QWidget* target, QEvent::Type type, QPoint global, Qt::Mouse
 // slot under it is found, and what changed is painted.
 void BM_BoardDragStep(benchmark::State& state) {
   BoardBenchPage page;
-  BoardScreen* screen = page.open();
-  QCoreApplication::processEvents();
+  BoardScreen* screen = page.openComplete();
   QWidget* tile = screen->findChild<QWidget*>(QStringLiteral("card-tile-c1-1"));
   const QPoint start = tile->mapToGlobal(tile->rect().center());
   boardBenchSend(tile, QEvent::MouseButtonPress, start, Qt::LeftButton);
@@ -301,8 +335,7 @@ BENCHMARK(BM_BoardDragStep)->Unit(benchmark::kMicrosecond);
 // The open board with nothing changing: what runs and what paints while time passes.
 void BM_BoardIdle(benchmark::State& state) {
   BoardBenchPage page;
-  page.open();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  page.openComplete();
   BoardBenchPaintCount counter;
   qApp->installEventFilter(&counter);
   boardBenchPaints = 0;

@@ -37,6 +37,7 @@
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -73,6 +74,8 @@ struct BoardScreenMetrics {
   int composerWidth = 280;
   int composerRadius = 18;
   int composerPadding = 12;
+  int growBatch = 16;  // tiles made in one step after the first frame
+  int focusLookAhead = 64;
 };
 constexpr BoardScreenMetrics kBoardScreen;
 
@@ -201,20 +204,74 @@ public:
     const QList<BoardList> lists = workspace.activeLists();
     const KeyedSync sync = _columns.sync(lists);
     const QDateTime now = _context.now();
-    bool placed = sync.made || sync.removed || !sync.moved.isEmpty() || _chipsChanged;
     _chipsChanged = false;
-    for (ListColumn* column : _columns.children()) {
+    const QHash<QString, QList<QuorvelCard>> cards = cardsByList(workspace);
+    for (qsizetype i = 0; i < _columns.children().size(); ++i) {
+      ListColumn* column = _columns.children()[i];
       column->setReadOnly(_readOnly);
-      placed =
-          column->setCards(shownCards(workspace.cardsForList(column->list().id())), workspace.labels(), now) || placed;
+      column->setFirstHeight(firstHeight(int(i)));
+      column->setCards(shownCards(cards.value(column->list().id())), workspace.labels(), now);
     }
     if (_readOnly) closeListComposer();
     _composer->setVisible(!_readOnly);
     addList->setVisible(!_readOnly && !_addingList);
     if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
       placeColumns();
-    if (placed || !_focusOrdered) orderFocus();
     setCurrentWidget(page);
+    // The first frame shows the tiles in view; the others follow it in steps of their own.
+    scheduleGrowth();
+  }
+
+  // Every list's open cards in position order, from one pass over the board's cards.
+  static QHash<QString, QList<QuorvelCard>> cardsByList(const BoardWorkspace& workspace) {
+    QHash<QString, QList<QuorvelCard>> byList;
+    for (const QuorvelCard& card : workspace.cards()) {
+      if (!card.archived()) byList[card.listId()].append(card);
+    }
+    for (QList<QuorvelCard>& cards : byList) {
+      std::stable_sort(cards.begin(), cards.end(), [](const QuorvelCard& a, const QuorvelCard& b) {
+        return positionBefore(a.position(), b.position());
+      });
+    }
+    return byList;
+  }
+
+  // How much of column `index` its first tiles fill: the page's height when the column stands in
+  // the part of the row in view (or next to it), else nothing.
+  int firstHeight(int index) const {
+    const int pitch = ListColumnMetrics{}.width + InsertSlotMetrics{}.idleExtent;
+    // The window's size: the page may not be laid out yet when the board first arrives.
+    const QSize view = _context.navigator.window()->size();
+    const int left = index * pitch - row->horizontalScrollBar()->value();
+    return left < view.width() + pitch && left + pitch > -pitch ? view.height() : 0;
+  }
+
+  // The page painted: from its first frame with the board on it, the other tiles may follow.
+  void painted() {
+    if (_contentPainted || currentWidget() != page) return;
+    _contentPainted = true;
+    scheduleGrowth();
+  }
+
+  void scheduleGrowth() {
+    if (_growthPosted || !_contentPainted) return;
+    bool pending = false;
+    for (ListColumn* column : _columns.children()) pending = pending || !column->isComplete();
+    if (!pending) return;
+    _growthPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { grow(); }, Qt::QueuedConnection);
+  }
+
+  // One step: a batch of the tiles still to make, left to right.
+  void grow() {
+    _growthPosted = false;
+    int budget = kBoardScreen.growBatch;
+    for (ListColumn* column : _columns.children()) {
+      if (budget <= 0) break;
+      budget -= column->grow(budget);
+    }
+    scheduleGrowth();
   }
 
   bool filterActive() const { return !_query.isEmpty() || !_labelFilter.isEmpty() || _dueOnly; }
@@ -604,15 +661,45 @@ private:
 
   // Tab follows what the page shows, left to right and top to bottom, not the order in which its
   // parts were made: the top bar, the filter, each column in turn, then the new list's composer.
-  void orderFocus() {
-    _focusOrdered = true;
-    QList<QWidget*> order{back, filterButton, share, archive, filterField->lineEdit(), _dueChip};
-    for (BoardFilterChip* chip : _labelChips.children()) order.append(chip);
-    for (ListColumn* column : _columns.children()) order.append(column->focusOrder());
+  QList<QWidget*> focusOrder() const {
+    QList<QWidget*> stops{back, filterButton, share, archive, filterField->lineEdit(), _dueChip};
+    for (BoardFilterChip* chip : _labelChips.children()) stops.append(chip);
+    for (ListColumn* column : _columns.children()) stops.append(column->focusOrder());
     for (QWidget* widget : _composer->findChildren<QWidget*>()) {
-      if (widget->focusPolicy() & Qt::TabFocus) order.append(widget);
+      if (widget->focusPolicy() & Qt::TabFocus) stops.append(widget);
     }
-    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    // A field takes the focus for its line: each stop once, as the widget that holds the focus.
+    QList<QWidget*> order;
+    order.reserve(stops.size());
+    for (QWidget* stop : stops) {
+      while (stop->focusProxy()) stop = stop->focusProxy();
+      if (!order.contains(stop)) order.append(stop);
+    }
+    return order;
+  }
+
+  // Tab and Backtab walk that order, round and round, past what cannot take the focus now, and
+  // bring what they reach into view. The widgets' own focus chain is left as it is: putting
+  // hundreds of tiles in their place in it is slow.
+  bool focusNextPrevChild(bool next) override {
+    QWidget* focus = QApplication::focusWidget();
+    // Also asked when the widget with the focus is hidden: then the focus moves on unseen, as it
+    // does anywhere.
+    if (!focus || !focus->isVisible()) return QStackedWidget::focusNextPrevChild(next);
+    const QList<QWidget*> order = focusOrder();
+    const qsizetype at = order.indexOf(focus);
+    if (at < 0) return QStackedWidget::focusNextPrevChild(next);
+    const qsizetype count = order.size();
+    for (qsizetype step = 1; step < count; ++step) {
+      QWidget* candidate = order[(at + (next ? step : count - step)) % count];
+      if (!(candidate->focusPolicy() & Qt::TabFocus) || !candidate->isVisible() || !candidate->isEnabled()) continue;
+      candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      for (QWidget* up = candidate->parentWidget(); up && up != this; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(candidate);
+      }
+      return true;
+    }
+    return true;
   }
 
   BoardScreen& _screen;
@@ -626,7 +713,8 @@ private:
   bool _dueOnly = false;
   bool _addingList = false;
   bool _chipsChanged = false;
-  bool _focusOrdered = false;
+  bool _growthPosted = false;
+  bool _contentPainted = false;
 
   QHBoxLayout* _chipLayout = nullptr;
   BoardFilterChip* _dueChip = nullptr;
@@ -770,6 +858,7 @@ void BoardScreen::setDragActive(bool active) { _context.state.notifier(dragActiv
 void BoardScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), AppPalette::of(this).background);
+  _content->painted();
 }
 
 }  // namespace quorvel

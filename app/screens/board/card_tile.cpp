@@ -5,19 +5,19 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/flow_layout.h"
 #include "app/widgets/ink_check.h"
 #include "app/widgets/kit_paint.h"
-#include "app/widgets/plain_label.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
+#include <QStaticText>
+#include <QTextLayout>
 
 #include <cmath>
 #include <utility>
@@ -27,113 +27,55 @@ namespace quorvel {
 
 namespace {
 
-struct CardTilePillMetrics {
-  double paddingX = 8;
-  double paddingY = 3;
-  double textSize = 11;
-  double fillOpacity = 0.18;
-};
-constexpr CardTilePillMetrics kCardTilePill;
+int cardTileRenders = 0;
 
-QFont cardTilePillFont() {
+QFont cardTilePillFont(const CardTileMetrics& m) {
   QFont font = textFont(TextStyle::label);
-  setLogicalPixelSize(font, kCardTilePill.textSize);
+  setLogicalPixelSize(font, m.pillText);
   font.setWeight(QFont::DemiBold);
   return font;
 }
 
-// A label's name in its colour on a faint wash of it.
-class CardTilePill final : public QWidget {
-public:
-  CardTilePill(const CardTileShown::Label& label, QWidget* parent) : QWidget(parent), _label(label) {
-    setObjectName(QStringLiteral("card-label"));
-    setAccessibleName(label.name);
-  }
-  QSize sizeHint() const override {
-    const QFontMetricsF metrics(cardTilePillFont());
-    return {int(std::ceil(2 * kCardTilePill.paddingX + metrics.horizontalAdvance(_label.name))),
-            int(std::ceil(2 * kCardTilePill.paddingY + metrics.height()))};
-  }
+QFont cardTileMetaFont(const CardTileMetrics& m, bool emphasised) {
+  QFont font = textFont(TextStyle::small);
+  setLogicalPixelSize(font, m.metaText);
+  if (emphasised) font.setWeight(QFont::DemiBold);
+  return font;
+}
 
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
-    p.setPen(Qt::NoPen);
-    p.setBrush(withOpacity(_label.color, kCardTilePill.fillOpacity));
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.setPen(_label.color);
-    p.setFont(cardTilePillFont());
-    p.drawText(box, Qt::AlignCenter, _label.name);
-  }
-
-private:
-  CardTileShown::Label _label;
+// Label names and the short texts of the meta row repeat across a board's cards: each is shaped
+// once per font.
+struct CardTileShapes {
+  QFont font;
+  double lineHeight = 0;
+  QHash<QString, QStaticText> texts;
 };
 
-// One item of the meta row: a small icon and, where there is one, a short text.
-class CardTileMeta final : public QWidget {
-public:
-  CardTileMeta(Icon icon, QString text, Tone tone, bool emphasised, QWidget* parent)
-      : QWidget(parent), _icon(icon), _text(std::move(text)), _tone(tone), _emphasised(emphasised) {}
-  QSize sizeHint() const override {
-    const CardTileMetrics m;
-    const QFontMetricsF metrics(font());
-    const double textWidth = _text.isEmpty() ? 0 : 4 + metrics.horizontalAdvance(_text);
-    return {int(std::ceil(m.metaIcon + textWidth)), int(std::ceil(std::max<double>(m.metaIcon, metrics.height())))};
+CardTileShapes& cardTileShapes(int kind, const QFont& font) {
+  static CardTileShapes shapes[3];
+  CardTileShapes& these = shapes[kind];
+  if (these.font != font || these.texts.size() > 1024) {
+    these.font = font;
+    these.lineHeight = QFontMetricsF(font).height();
+    these.texts.clear();
   }
-  QFont font() const {
-    QFont f = textFont(TextStyle::small);
-    setLogicalPixelSize(f, 12);
-    if (_emphasised) f.setWeight(QFont::DemiBold);
-    return f;
-  }
+  return these;
+}
 
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const CardTileMetrics m;
-    const QColor color = toneColor(AppPalette::of(this), _tone);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintIcon(p, QRectF(0, (height() - m.metaIcon) / 2.0, m.metaIcon, m.metaIcon), _icon, IconFace::regular, color);
-    if (_text.isEmpty()) return;
-    p.setPen(color);
-    p.setFont(font());
-    p.drawText(QRectF(m.metaIcon + 4, 0, width() - m.metaIcon - 4, height()), Qt::AlignVCenter | Qt::AlignLeft, _text);
-  }
+QStaticText cardTileShaped(CardTileShapes& shapes, const QString& text) {
+  auto found = shapes.texts.constFind(text);
+  if (found != shapes.texts.cend()) return *found;
+  QStaticText shaped(text);
+  shaped.setTextFormat(Qt::PlainText);
+  shaped.prepare(QTransform(), shapes.font);
+  shapes.texts.insert(text, shaped);
+  return shaped;
+}
 
-private:
-  Icon _icon;
-  QString _text;
-  Tone _tone;
-  bool _emphasised;
-};
-
-// The title wraps; a column of tiles asks each title for its height at a width many times while it
-// lays out, and a plain label shapes its text anew for every one of those questions.
-class CardTileTitle final : public PlainLabel {
-public:
-  explicit CardTileTitle(QWidget* parent) : PlainLabel(QString(), TextStyle::bodyLarge, Tone::ink, parent) {}
-  int heightForWidth(int width) const override {
-    if (text() != _text || font() != _font) {
-      _text = text();
-      _font = font();
-      _heights.clear();
-    }
-    for (const auto& [w, h] : _heights)
-      if (w == width) return h;
-    // A layout tries a few widths in turn; the newest few are kept.
-    if (_heights.size() >= 4) _heights.erase(_heights.begin());
-    _heights.emplace_back(width, PlainLabel::heightForWidth(width));
-    return _heights.back().second;
-  }
-
-private:
-  mutable QString _text;
-  mutable QFont _font;
-  mutable std::vector<std::pair<int, int>> _heights;  // width, height
-};
+CardTileShapes& cardTilePillShapes(const CardTileMetrics& m) { return cardTileShapes(0, cardTilePillFont(m)); }
+CardTileShapes& cardTileMetaShapes(const CardTileMetrics& m, bool emphasised) {
+  return cardTileShapes(emphasised ? 2 : 1, cardTileMetaFont(m, emphasised));
+}
 
 }  // namespace
 
@@ -169,37 +111,38 @@ private:
   Qt::FocusReason _focusReason = Qt::OtherFocusReason;
 };
 
+// Where everything of the tile stands at one width, and its text shaped once.
+struct CardTile::Layout {
+  struct Pill {
+    QRectF box;
+    QStaticText text;
+    QPointF textAt;
+    QColor color;
+  };
+  struct Meta {
+    Icon icon;
+    QRectF iconBox;
+    QStaticText text;  // empty: an icon only
+    QPointF textAt;
+    Tone tone;
+    bool emphasised;
+  };
+
+  int width = -1;
+  int height = 0;
+  std::vector<Pill> pills;
+  int titleTop = 0;
+  QPointF titleAt;
+  QTextLayout title;
+  int metaTop = 0;
+  std::vector<Meta> meta;
+};
+
 CardTile::CardTile(const CardTileShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  _column = new QVBoxLayout(this);
-  _column->setSpacing(_m.rowGap);
-
-  _pills = new QWidget(this);
-  _pillFlow = new FlowLayout(_m.pillGap, _m.pillGap, _pills);
-  _pillFlow->setContentsMargins(0, 0, 0, 0);
-  _column->addWidget(_pills);
-
-  auto* titleRow = new QHBoxLayout;
-  titleRow->setSpacing(_m.checkGap);
   _check = new CheckCircle(shown.completed, _m.check, this);
-  titleRow->addWidget(_check, 0, Qt::AlignTop);
-  _title = new CardTileTitle(this);
-  _title->setObjectName(QStringLiteral("card-title"));
-  _title->setWordWrap(true);
-  _title->setAttribute(Qt::WA_TransparentForMouseEvents);
-  titleRow->addWidget(_title, 1);
-  _column->addLayout(titleRow);
-
-  _meta = new QWidget(this);
-  _meta->setObjectName(QStringLiteral("card-meta"));
-  _meta->setAttribute(Qt::WA_TransparentForMouseEvents);
-  _metaRow = new QHBoxLayout(_meta);
-  _metaRow->setContentsMargins(0, 0, 0, 0);
-  _metaRow->setSpacing(_m.metaGap);
-  _column->addWidget(_meta);
-
   connect(_check, &QAbstractButton::clicked, this, [this] {
     if (_toggleEnabled && !_dragged) emit toggled();
   });
@@ -207,6 +150,10 @@ CardTile::CardTile(const CardTileShown& shown, QWidget* parent) : QWidget(parent
 }
 
 CardTile::~CardTile() = default;
+
+int CardTile::renderCount() { return cardTileRenders; }
+
+QWidget* CardTile::check() const { return _check; }
 
 void CardTile::setShown(const CardTileShown& shown) {
   if (shown == _shown) return;
@@ -216,49 +163,25 @@ void CardTile::setShown(const CardTileShown& shown) {
 }
 
 void CardTile::render() {
-  _column->setContentsMargins(_m.padding, _m.padding + coverHeight(), _m.padding, _m.padding);
+  ++cardTileRenders;
+  _layout.reset();
+  _heights.clear();
   _check->setDone(_shown.completed);
-  _check->setAccessibleName(_shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
-  _title->setText(_shown.title);
-  QFont titleFont = textFont(TextStyle::bodyLarge);
-  titleFont.setStrikeOut(_shown.completed);
-  _title->setFont(titleFont);
-  _title->setTone(_shown.completed ? Tone::muted : Tone::ink);
-  setAccessibleName(_shown.title);
-
-  while (QLayoutItem* item = _pillFlow->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  for (const CardTileShown::Label& label : _shown.labels) _pillFlow->addWidget(new CardTilePill(label, _pills));
-  _pills->setVisible(!_shown.labels.isEmpty());
-
-  while (QLayoutItem* item = _metaRow->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  auto meta = [this](Icon icon, QString text, Tone tone, bool emphasised, const QString& key, const QString& label) {
-    auto* item = new CardTileMeta(icon, std::move(text), tone, emphasised, _meta);
-    item->setObjectName(key);
-    if (!label.isEmpty()) item->setAccessibleName(label);
-    _metaRow->addWidget(item);
-  };
-  if (!_shown.dueText.isEmpty())
-    meta(Icon::calendarBlank, _shown.dueText, _shown.overdue ? Tone::danger : Tone::muted, _shown.overdue,
-         QStringLiteral("card-due"), {});
-  if (_shown.repeats)
-    meta(Icon::repeat, {}, Tone::muted, false, QStringLiteral("card-repeat"), QStringLiteral("Herhaalt"));
-  if (_shown.durationMinutes)
-    meta(Icon::clock, formatDuration(*_shown.durationMinutes), Tone::muted, false, QStringLiteral("card-duration"), {});
-  if (_shown.priority)
-    meta(Icon::flag, {}, *_shown.priority == 3 ? Tone::accent : Tone::muted, false, QStringLiteral("card-priority"),
-         QStringLiteral("Prioriteit ") + priorityLabel(_shown.priority).toLower());
+  const QString checkName = _shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken");
+  if (_check->accessibleName() != checkName) _check->setAccessibleName(checkName);
+  if (accessibleName() != _shown.title) setAccessibleName(_shown.title);
+  // What the painted pills and meta row say, for assistive technology.
+  QStringList parts;
+  for (const CardTileShown::Label& label : _shown.labels) parts.append(label.name);
+  if (!_shown.dueText.isEmpty()) parts.append(_shown.dueText);
+  if (_shown.repeats) parts.append(QStringLiteral("Herhaalt"));
+  if (_shown.durationMinutes) parts.append(formatDuration(*_shown.durationMinutes));
+  if (_shown.priority) parts.append(QStringLiteral("Prioriteit ") + priorityLabel(_shown.priority).toLower());
   if (_shown.checklistTotal > 0)
-    meta(Icon::listChecks,
-         QString::number(_shown.checklistDone) + QLatin1Char('/') + QString::number(_shown.checklistTotal), Tone::muted,
-         false, QStringLiteral("card-checklist"), {});
-  _metaRow->addStretch(1);
-  _meta->setVisible(_metaRow->count() > 1);
+    parts.append(QString::number(_shown.checklistDone) + QLatin1Char('/') + QString::number(_shown.checklistTotal));
+  const QString description = parts.join(QStringLiteral(", "));
+  if (accessibleDescription() != description) setAccessibleDescription(description);
+  placeCheck();
   updateGeometry();
   update();
 }
@@ -275,9 +198,123 @@ int CardTile::coverHeight() const {
   return 0;
 }
 
-int CardTile::heightForWidth(int width) const { return _column->totalHeightForWidth(width); }
+const CardTile::Layout& CardTile::layoutAt(int width) const {
+  if (_layout && _layout->width == width) return *_layout;
+  auto layout = std::make_unique<Layout>();
+  layout->width = width;
+  const double left = _m.padding;
+  const double right = width - _m.padding;
+  double y = _m.padding + coverHeight();
 
-QSize CardTile::sizeHint() const { return {260, heightForWidth(260)}; }
+  if (!_shown.labels.isEmpty()) {
+    CardTileShapes& shapes = cardTilePillShapes(_m);
+    const double height = std::ceil(2 * _m.pillPaddingY + shapes.lineHeight);
+    double x = left;
+    double rowTop = y;
+    for (const CardTileShown::Label& label : _shown.labels) {
+      QStaticText text = cardTileShaped(shapes, label.name);
+      const double w = std::min(std::ceil(2 * _m.pillPaddingX + text.size().width()), right - left);
+      // Wrapping as a flow of pills does: the first of a row always stands.
+      if (x > left && x + w > right) {
+        x = left;
+        rowTop += height + _m.pillGap;
+      }
+      Layout::Pill pill{.box = QRectF(x, rowTop, w, height),
+                        .text = std::move(text),
+                        .textAt = QPointF(x + _m.pillPaddingX, rowTop + _m.pillPaddingY),
+                        .color = label.color};
+      layout->pills.push_back(std::move(pill));
+      x += w + _m.pillGap;
+    }
+    y = rowTop + height + _m.rowGap;
+  }
+
+  layout->titleTop = int(y);
+  QFont titleFont = textFont(TextStyle::bodyLarge);
+  titleFont.setStrikeOut(_shown.completed);
+  const double titleLeft = left + _m.check + _m.checkGap;
+  const double titleWidth = std::max(1.0, right - titleLeft);
+  layout->title.setText(_shown.title);
+  layout->title.setFont(titleFont);
+  QTextOption option(Qt::AlignLeft);
+  // A long link or word wraps anywhere rather than running out of the tile.
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout->title.setTextOption(option);
+  layout->title.setCacheEnabled(true);
+  double titleHeight = 0;
+  layout->title.beginLayout();
+  for (QTextLine line = layout->title.createLine(); line.isValid(); line = layout->title.createLine()) {
+    line.setLineWidth(titleWidth);
+    line.setPosition(QPointF(0, titleHeight));
+    titleHeight += line.height();
+  }
+  layout->title.endLayout();
+  layout->titleAt = QPointF(titleLeft, y);
+  y += std::max<double>(_m.check, std::ceil(titleHeight));
+
+  const auto addMeta = [&](Icon icon, const QString& text, Tone tone, bool emphasised) {
+    layout->meta.push_back(
+        {.icon = icon,
+         .iconBox = {},
+         .text = text.isEmpty() ? QStaticText() : cardTileShaped(cardTileMetaShapes(_m, emphasised), text),
+         .textAt = {},
+         .tone = tone,
+         .emphasised = emphasised});
+  };
+  if (!_shown.dueText.isEmpty())
+    addMeta(Icon::calendarBlank, _shown.dueText, _shown.overdue ? Tone::danger : Tone::muted, _shown.overdue);
+  if (_shown.repeats) addMeta(Icon::repeat, {}, Tone::muted, false);
+  if (_shown.durationMinutes) addMeta(Icon::clock, formatDuration(*_shown.durationMinutes), Tone::muted, false);
+  if (_shown.priority) addMeta(Icon::flag, {}, *_shown.priority == 3 ? Tone::accent : Tone::muted, false);
+  if (_shown.checklistTotal > 0)
+    addMeta(Icon::listChecks,
+            QString::number(_shown.checklistDone) + QLatin1Char('/') + QString::number(_shown.checklistTotal),
+            Tone::muted, false);
+  if (!layout->meta.empty()) {
+    y += _m.rowGap;
+    const double textHeight = cardTileMetaShapes(_m, false).lineHeight;
+    const double height = std::ceil(std::max<double>(_m.metaIcon, textHeight));
+    layout->metaTop = int(y);
+    double x = left;
+    for (Layout::Meta& item : layout->meta) {
+      item.iconBox = QRectF(x, y + (height - _m.metaIcon) / 2, _m.metaIcon, _m.metaIcon);
+      x += _m.metaIcon;
+      if (!item.text.text().isEmpty()) {
+        const QSizeF size = item.text.size();
+        item.textAt = QPointF(x + _m.metaIconGap, y + (height - size.height()) / 2);
+        x += _m.metaIconGap + size.width();
+      }
+      x = std::ceil(x) + _m.metaGap;
+    }
+    y += height;
+  }
+  layout->height = int(std::ceil(y)) + _m.padding;
+  _layout = std::move(layout);
+  return *_layout;
+}
+
+void CardTile::placeCheck() {
+  // Until the column gives the tile its width, there is nothing to place it by.
+  if (testAttribute(Qt::WA_Resized)) _check->move(_m.padding, layoutAt(width()).titleTop);
+}
+
+int CardTile::heightForWidth(int width) const {
+  // A column asks for a few widths in turn while it lays out.
+  for (const auto& [w, h] : _heights)
+    if (w == width) return h;
+  const int height = layoutAt(width).height;
+  if (_heights.size() >= 4) _heights.erase(_heights.begin());
+  _heights.emplace_back(width, height);
+  return height;
+}
+
+QSize CardTile::sizeHint() const {
+  // At the width it has: another would lay the title out once more.
+  const int w = testAttribute(Qt::WA_Resized) ? width() : 260;
+  return {w, heightForWidth(w)};
+}
+
+void CardTile::resizeEvent(QResizeEvent*) { placeCheck(); }
 
 void CardTile::setCoverImage(const QImage& image) {
   _coverImage = image;
@@ -289,14 +326,15 @@ void CardTile::setToggleEnabled(bool enabled) { _toggleEnabled = enabled; }
 void CardTile::setDragged(bool dragged) {
   if (_dragged == dragged) return;
   _dragged = dragged;
+  // The tile dims its own paint; only the small circle goes through an effect.
   if (dragged) {
-    _dim = new QGraphicsOpacityEffect(this);
-    _dim->setOpacity(_m.dragOpacity);
-    setGraphicsEffect(_dim);
+    auto* dim = new QGraphicsOpacityEffect(_check);
+    dim->setOpacity(_m.dragOpacity);
+    _check->setGraphicsEffect(dim);
   } else {
-    setGraphicsEffect(nullptr);  // deletes it
-    _dim = nullptr;
+    _check->setGraphicsEffect(nullptr);  // deletes it
   }
+  update();
 }
 
 void CardTile::tap() {
@@ -325,8 +363,10 @@ void CardTile::keyPressEvent(QKeyEvent* event) {
 
 void CardTile::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
+  const Layout& layout = layoutAt(width());
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  if (_dragged) p.setOpacity(_m.dragOpacity);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()), _m.radius, _m.radius);
   p.setClipPath(shape);
@@ -341,9 +381,11 @@ void CardTile::paintEvent(QPaintEvent*) {
       const QSizeF fill = QSizeF(_coverImage->size()).scaled(QSizeF(box.size()), Qt::KeepAspectRatioByExpanding);
       const QRectF target(box.center().x() - fill.width() / 2 + 0.5, box.center().y() - fill.height() / 2 + 0.5,
                           fill.width(), fill.height());
+      p.save();
       p.setClipRect(box, Qt::IntersectClip);
       p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(target, *_coverImage);
+      p.restore();
     } else {
       p.fillRect(box, palette.sunken);
       if (_coverImage) {
@@ -354,6 +396,31 @@ void CardTile::paintEvent(QPaintEvent*) {
     }
   }
   p.setClipping(false);
+
+  if (!layout.pills.empty()) {
+    const QFont font = cardTilePillFont(_m);
+    p.setFont(font);
+    for (const Layout::Pill& pill : layout.pills) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(pill.color, _m.pillFillOpacity));
+      p.drawRoundedRect(pill.box, pill.box.height() / 2, pill.box.height() / 2);
+      p.setPen(pill.color);
+      p.drawStaticText(pill.textAt, pill.text);
+    }
+  }
+
+  p.setPen(_shown.completed ? palette.muted : palette.ink);
+  layout.title.draw(&p, layout.titleAt);
+
+  for (const Layout::Meta& item : layout.meta) {
+    const QColor color = toneColor(palette, item.tone);
+    paintIcon(p, item.iconBox, item.icon, IconFace::regular, color);
+    if (item.text.text().isEmpty()) continue;
+    p.setPen(color);
+    p.setFont(cardTileMetaFont(_m, item.emphasised));
+    p.drawStaticText(item.textAt, item.text);
+  }
+
   if (hasFocus()) paintFocusRing(p, QRectF(rect()), _m.radius, palette.accent);
 }
 

@@ -8,17 +8,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
-
-class QGraphicsOpacityEffect;
-class QHBoxLayout;
-class QVBoxLayout;
+#include <utility>
+#include <vector>
 
 namespace quorvel {
 
 class CheckCircle;
-class FlowLayout;
-class PlainLabel;
 
 // What one tile shows, worked out from the card, the board's labels and now.
 struct CardTileShown {
@@ -53,16 +50,24 @@ struct CardTileMetrics {
   int colorCover = 40;
   int brokenIcon = 28;
   int pillGap = 6;
+  double pillPaddingX = 8;
+  double pillPaddingY = 3;
+  double pillText = 11;
+  double pillFillOpacity = 0.18;
   int rowGap = 8;
   int check = 20;
   int checkGap = 10;
   int metaIcon = 14;
+  int metaIconGap = 4;
+  double metaText = 12;
   int metaGap = 10;
   double dragOpacity = 0.3;
 };
 
 // One card in a column: its cover, label pills, completion circle, title and meta row. A tap
-// anywhere but on the circle asks to open the card; the circle asks to toggle it.
+// anywhere but on the circle asks to open the card; the circle asks to toggle it. A board holds
+// hundreds of tiles, so all but the circle (a focusable button) is painted by the tile itself from
+// a layout worked out once per card and width.
 class QUORVEL_EXPORT CardTile final : public QWidget {
   Q_OBJECT
 public:
@@ -82,10 +87,16 @@ public:
   // A tap that the drag layer did not see (no drag can start from this tile).
   void setHandlesTaps(bool handles) { _handlesTaps = handles; }
   void tap();
+  // The completion circle: the one part of the tile that Tab stops at.
+  QWidget* check() const;
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
+
+  // How many times any tile of the run worked out what it shows (made or changed): for benches
+  // and tests, which count the tiles a change rebuilds.
+  static int renderCount();
 
 signals:
   void opened();
@@ -93,25 +104,25 @@ signals:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  struct Layout;
+
   void render();
   int coverHeight() const;
+  const Layout& layoutAt(int width) const;
+  void placeCheck();
 
   CardTileShown _shown;
   CardTileMetrics _m;
-  QVBoxLayout* _column;
-  QWidget* _pills;
-  FlowLayout* _pillFlow;
   CheckCircle* _check;
-  PlainLabel* _title;
-  QWidget* _meta;
-  QHBoxLayout* _metaRow;
-  QGraphicsOpacityEffect* _dim = nullptr;
-  std::optional<QImage> _coverImage;  // none while loading
+  mutable std::unique_ptr<Layout> _layout;            // at the width asked for last
+  mutable std::vector<std::pair<int, int>> _heights;  // width, height
+  std::optional<QImage> _coverImage;                  // none while loading
   bool _toggleEnabled = true;
   bool _dragged = false;
   bool _handlesTaps = true;

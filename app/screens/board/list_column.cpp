@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -43,22 +45,33 @@ QFont listColumnPreviewFont() {
 }
 
 // The preview under the pointer: the title (or the list's name) on a glass panel.
-DragPreview listColumnPreview(const QString& text, int width, int padding, double radius,
+DragPreview listColumnPreview(const QString& text, int width, int padding, double radius, double ratio,
                               const std::function<void(QPainter&, const QRectF&, double)>& panel) {
   const QFont font = listColumnPreviewFont();
   const QFontMetricsF metrics(font);
   const QRectF textBox = metrics.boundingRect(QRectF(0, 0, width - 2 * padding, 10000),
                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
   const int height = int(std::ceil(textBox.height())) + 2 * padding;
-  DragPreview preview;
-  preview.size = QSize(width, height);
-  preview.paint = [text, width, height, padding, radius, panel, font](QPainter& p) {
+  // Painted once: the layer paints it again at every step of the pointer, turned and scaled.
+  QImage image(QSize(width, height) * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF box(0, 0, width, height);
     if (panel) panel(p, box, radius);
     p.setPen(AppPalette::of().ink);
     p.setFont(font);
     p.drawText(box.adjusted(padding, padding, -padding, -padding), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                text);
+  }
+  DragPreview preview;
+  preview.size = QSize(width, height);
+  preview.paint = [image = std::move(image), width, height](QPainter& p) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(0, 0, width, height), image);
   };
   return preview;
 }
@@ -113,6 +126,7 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(true);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->viewport()->setAutoFillBackground(false);
   _stack = new QWidget(_scroll);
   _stackLayout = new QVBoxLayout(_stack);
@@ -122,6 +136,21 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   // setWidget fills the widget; the column's own colour shows through.
   _stack->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
+  // A bar that took its width from the area would narrow every tile, and lay out all their text
+  // again, whenever the column grew past its height.
+  _bar = new QScrollBar(Qt::Vertical, this);
+  _bar->setObjectName(QStringLiteral("list-cards-bar"));
+  _bar->hide();
+  QScrollBar* inner = _scroll->verticalScrollBar();
+  connect(inner, &QScrollBar::rangeChanged, _bar, [this](int min, int max) {
+    _bar->setRange(min, max);
+    _bar->setPageStep(_scroll->verticalScrollBar()->pageStep());
+    _bar->setVisible(max > min);
+    _bar->raise();
+  });
+  connect(inner, &QScrollBar::valueChanged, _bar, &QScrollBar::setValue);
+  connect(_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+  _scroll->installEventFilter(this);
 
   _end = new InsertSlot(
       kListColumnCardKind, Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack,
@@ -177,8 +206,8 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   DragSpec listSpec{.kind = kListColumnListKind, .axis = DragAxis::horizontal, .wheelScrolls = true};
   listSpec.payload = [this] { return std::any(_list.id()); };
   listSpec.preview = [this](QPoint grab) {
-    DragPreview preview =
-        listColumnPreview(_list.name(), _m.width, _m.listPreviewPadding, _m.previewRadius, _actions.paintPreviewPanel);
+    DragPreview preview = listColumnPreview(_list.name(), _m.width, _m.listPreviewPadding, _m.previewRadius,
+                                            devicePixelRatioF(), _actions.paintPreviewPanel);
     preview.hotSpot = grab;
     preview.scale = _m.listPreviewScale;
     return preview;
@@ -226,15 +255,16 @@ void ListColumn::setReadOnly(bool readOnly) {
 }
 
 bool ListColumn::sameLook(const QuorvelCard& was, const QuorvelCard& is) const {
-  // What shownOf reads, and whether the clock has passed the due date meanwhile.
-  const auto overdue = [](const QuorvelCard& card, const QDateTime& now) {
-    return card.dueDate() && !card.completed() && *card.dueDate() < now;
+  // What shownOf reads, and whether the clock has passed the due date meanwhile. In milliseconds:
+  // comparing a local time with a UTC one asks the time zone every time.
+  const auto overdue = [](const QuorvelCard& card, qint64 now) {
+    return card.dueDate() && !card.completed() && card.dueDate()->toMSecsSinceEpoch() < now;
   };
   return was.title() == is.title() && was.completed() == is.completed() && was.coverImageUrl() == is.coverImageUrl() &&
          was.coverColor() == is.coverColor() && was.labelIds() == is.labelIds() && was.dueDate() == is.dueDate() &&
          was.repeatRule().has_value() == is.repeatRule().has_value() && was.durationMinutes() == is.durationMinutes() &&
          was.priority() == is.priority() && was.checklistDone() == is.checklistDone() &&
-         was.checklistTotal() == is.checklistTotal() && overdue(was, _previousNow) == overdue(is, _now);
+         was.checklistTotal() == is.checklistTotal() && overdue(was, _previousNowMs) == overdue(is, _nowMs);
 }
 
 CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now) {
@@ -253,7 +283,7 @@ CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLa
   }
   if (card.dueDate()) {
     shown.dueText = shortDate(card.dueDate()->toLocalTime());
-    shown.overdue = !card.completed() && *card.dueDate() < now;
+    shown.overdue = !card.completed() && card.dueDate()->toMSecsSinceEpoch() < now.toMSecsSinceEpoch();
   }
   shown.repeats = card.repeatRule().has_value();
   shown.durationMinutes = card.durationMinutes();
@@ -271,17 +301,48 @@ bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLa
     _labelsChanged = a.id() != b.id() || a.name() != b.name() || a.color() != b.color();
   }
   _labels = labels;
-  _previousNow = _now.isValid() ? _now : now;
+  const qint64 nowMs = now.toMSecsSinceEpoch();
+  _previousNowMs = _now.isValid() ? _nowMs : nowMs;
+  _nowMs = nowMs;
   _now = now;
-  // Every kept tile hears its card again (labels and the clock may have changed); a tile whose
-  // look is the same rebuilds nothing.
-  const KeyedSync sync = _tiles.sync(cards);
-  _count->setText(QString::number(_tiles.children().size()));
-  if (sync.made || sync.removed || !sync.moved.isEmpty() || _slots.size() != size_t(_tiles.children().size()) + 1) {
+  _cards = cards;
+  _count->setText(QString::number(cards.size()));
+  // Tiles stand for the cards from the top down to the last that has one already; below that,
+  // grow() makes them.
+  qsizetype keep = 0;
+  for (qsizetype i = 0; i < cards.size(); ++i) {
+    if (_tiles.child(cards[i].id())) keep = i + 1;
+  }
+  bool changed = syncTiles(keep);
+  // And as many as fill what the column shows first.
+  for (qsizetype count = keep; count < cards.size() && tilesHeight() < _firstHeight; ++count)
+    changed = syncTiles(count + 1) || changed;
+  if (changed || _slots.size() != size_t(_tiles.children().size()) + 1) {
     placeCards();
     return true;
   }
   return false;
+}
+
+bool ListColumn::syncTiles(qsizetype count) {
+  // Every kept tile hears its card again (labels and the clock may have changed); a tile whose
+  // look is the same rebuilds nothing.
+  const KeyedSync sync = _tiles.sync(count >= _cards.size() ? _cards : _cards.mid(0, count));
+  return sync.made || sync.removed || !sync.moved.isEmpty();
+}
+
+int ListColumn::tilesHeight() const {
+  const int width = _m.width - 2 * _m.padding;
+  int height = 0;
+  for (CardTile* tile : _tiles.children()) height += tile->heightForWidth(width) + InsertSlotMetrics{}.idleExtent;
+  return height;
+}
+
+int ListColumn::grow(int count) {
+  const qsizetype before = _tiles.children().size();
+  if (count <= 0 || before >= _cards.size()) return 0;
+  if (syncTiles(before + count)) placeCards();
+  return int(_tiles.children().size() - before);
 }
 
 QList<QWidget*> ListColumn::focusOrder() const {
@@ -291,16 +352,16 @@ QList<QWidget*> ListColumn::focusOrder() const {
       if (widget->focusPolicy() & Qt::TabFocus) order.append(widget);
     }
   };
-  for (CardTile* tile : _tiles.children()) {
-    order.append(tile);
-    tabStops(tile);
-  }
+  for (CardTile* tile : _tiles.children()) order << tile << tile->check();
   tabStops(_composer);
   return order;
 }
 
 CardTile* ListColumn::makeTile(const QuorvelCard& card) {
   auto* tile = new CardTile(shownOf(card, _labels, _now), _stack);
+  // At the column's width from the start, so the tile lays its text out once.
+  const int width = _m.width - 2 * _m.padding;
+  tile->resize(width, tile->heightForWidth(width));
   const QString id = card.id();
   tile->setObjectName(QStringLiteral("card-tile-") + id);
   tile->setToggleEnabled(!_readOnly);
@@ -315,8 +376,9 @@ CardTile* ListColumn::makeTile(const QuorvelCard& card) {
   spec.payload = [id] { return std::any(id); };
   QPointer<CardTile> guard(tile);
   spec.preview = [this, guard](QPoint grab) {
-    DragPreview preview = listColumnPreview(guard ? guard->shown().title : QString(), _m.previewWidth,
-                                            _m.previewPadding, _m.previewRadius, _actions.paintPreviewPanel);
+    DragPreview preview =
+        listColumnPreview(guard ? guard->shown().title : QString(), _m.previewWidth, _m.previewPadding,
+                          _m.previewRadius, devicePixelRatioF(), _actions.paintPreviewPanel);
     preview.hotSpot = grab;
     return preview;
   };
@@ -365,7 +427,8 @@ void ListColumn::cardDragEnded(const QString&, bool) {
 void ListColumn::dropCard(InsertSlot* slot, const DragItem& item) {
   const QString* cardId = std::any_cast<QString>(&item.payload);
   if (!cardId || !_actions.moveCard) return;
-  int index = int(_tiles.children().size());
+  // The end area stands after every card, also those that have no tile yet.
+  int index = int(_cards.size());
   if (slot != _end) {
     const auto found = std::find(_slots.begin(), _slots.end(), slot);
     if (found == _slots.end()) return;
@@ -391,8 +454,24 @@ void ListColumn::placeCards() {
     gone->hide();
     gone->deleteLater();
   }
-  for (size_t i = 0; i < _slots.size(); ++i)
-    _slots[i]->setObjectName(QStringLiteral("card-slot-") + QString::number(i));
+  for (size_t i = 0; i < _slots.size(); ++i) {
+    const QString name = QStringLiteral("card-slot-") + QString::number(i);
+    if (_slots[i]->objectName() != name) _slots[i]->setObjectName(name);
+  }
+  _end->setFixedExtent(tiles.isEmpty() ? _m.emptyEndArea : _m.endArea);
+  const qsizetype kept = _placed.size();
+  if (kept > 0 && tiles.size() > kept && std::equal(_placed.cbegin(), _placed.cend(), tiles.cbegin())) {
+    // Tiles only came at the bottom (the steps after the first frame): they go in after the last
+    // slot of those placed, which is slot `kept`.
+    int at = int(3 * kept + 1);
+    for (qsizetype i = kept; i < tiles.size(); ++i) {
+      _stackLayout->insertWidget(at++, tiles[i]);
+      _stackLayout->insertSpacing(at++, _m.tileGap);
+      _stackLayout->insertWidget(at++, _slots[size_t(i + 1)]);
+    }
+    _placed = tiles;
+    return;
+  }
   while (QLayoutItem* item = _stackLayout->takeAt(0)) delete item;
   for (int i = 0; i < tiles.size(); ++i) {
     _stackLayout->addWidget(_slots[size_t(i)]);
@@ -400,9 +479,9 @@ void ListColumn::placeCards() {
     _stackLayout->addSpacing(_m.tileGap);
   }
   _stackLayout->addWidget(_slots.back());
-  _end->setFixedExtent(tiles.isEmpty() ? _m.emptyEndArea : _m.endArea);
   _stackLayout->addWidget(_end);
   _stackLayout->addStretch(1);
+  _placed = tiles;
 }
 
 void ListColumn::setDragged(bool dragged) {
@@ -445,6 +524,15 @@ QCoro::Task<void> ListColumn::openMenu() {
                                          QStringLiteral("list-menu"), AnchoredMenuMetrics{.itemHeight = 48});
   if (!self || chosen != QStringLiteral("archive") || _readOnly) co_return;
   if (_actions.archiveList) _actions.archiveList();
+}
+
+bool ListColumn::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == _scroll && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _bar);
+    const QRect area = _scroll->geometry();
+    _bar->setGeometry(area.right() + 1 - extent, area.top(), extent, area.height());
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ListColumn::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include "app/screens/board/card_tile.h"
 #include "app/widgets/drag_spec.h"
 #include "app/widgets/keyed_children.h"
+#include "platform/export.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -18,6 +19,7 @@
 
 class QPainter;
 class QScrollArea;
+class QScrollBar;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -67,16 +69,23 @@ struct ListColumnMetrics {
 // One list as a column: its header with name, count and menu, its cards between insertion slots in
 // a scrolling area of their own, and the card composer. Tiles are matched by card id, so a change
 // of one card rebuilds one tile and a tile being dragged stays.
-class ListColumn final : public QWidget {
+class QUORVEL_EXPORT ListColumn final : public QWidget {
   Q_OBJECT
 public:
   ListColumn(const BoardList& list, Navigator& navigator, ListColumnActions actions, QWidget* parent = nullptr);
   ~ListColumn() override;
 
   void setList(const BoardList& list);
-  // The cards shown, in order (the filter may have left some out).
+  // The cards shown, in order (the filter may have left some out). Tiles are made from the top:
+  // until the column is complete, only those that fill `firstHeight` pixels (see setFirstHeight),
+  // the rest as grow() asks for them.
   // True when tiles came, went or moved.
   bool setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
+  // Before the first setCards: how much of the column the first tiles are to fill.
+  void setFirstHeight(int pixels) { _firstHeight = pixels; }
+  bool isComplete() const { return _tiles.children().size() >= _cards.size(); }
+  // Makes up to `count` more tiles below those there are; how many it made.
+  int grow(int count);
   // What Tab visits in the column, top to bottom: the menu, each tile and its circle, the composer.
   QList<QWidget*> focusOrder() const;
   void setReadOnly(bool readOnly);
@@ -91,12 +100,16 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   CardTile* makeTile(const QuorvelCard& card);
   void loadCover(CardTile* tile);
   void placeCards();
   bool sameLook(const QuorvelCard& was, const QuorvelCard& is) const;
+  // Matches the tiles to the first `count` cards.
+  bool syncTiles(qsizetype count);
+  int tilesHeight() const;
   void openComposer();
   void closeComposer();
   void submitComposer();
@@ -110,8 +123,11 @@ private:
   ListColumnActions _actions;
   ListColumnMetrics _m;
   QList<QuorvelLabel> _labels;
+  QList<QuorvelCard> _cards;  // all the column shows, made into tiles or not yet
   QDateTime _now;
-  QDateTime _previousNow;       // of the sync before, for a due date the clock passed
+  qint64 _nowMs = 0;
+  qint64 _previousNowMs = 0;  // of the sync before, for a due date the clock passed
+  int _firstHeight = 0;
   bool _labelsChanged = false;  // since the sync before
   bool _readOnly = false;
   bool _readOnlyShown = false;  // whether the controls show _readOnly yet
@@ -121,9 +137,11 @@ private:
   PlainLabel* _count;
   Button* _menu;
   QScrollArea* _scroll;
+  QScrollBar* _bar;  // over the column's right padding, so the tiles keep their width
   QWidget* _stack;
   QVBoxLayout* _stackLayout;
   std::vector<InsertSlot*> _slots;  // slot i stands before tile i; the last after the last tile
+  QList<CardTile*> _placed;         // the tiles in the layout, in its order
   InsertSlot* _end;
   QWidget* _composer;
   Button* _openComposer;

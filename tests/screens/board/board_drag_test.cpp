@@ -1,11 +1,10 @@
 #include "app/screens/card/card_detail_sheet.h"
 #include "tests/screens/board/board_fixture.h"
 
+#include "app/screens/board/card_tile.h"
 #include "app/screens/board/insert_slot.h"
 #include "app/widgets/drag_controller.h"
 
-#include <QGraphicsEffect>
-#include <QLabel>
 #include <QPointer>
 
 #include <chrono>
@@ -25,10 +24,10 @@ nlohmann::json bodyOf(const test::RecordedRequest& request) { return nlohmann::j
 
 TEST_F(BoardDrag, ALongPressMoveAndDropSendsOneMoveToTheListAndPlaceDroppedOn) {
   open();
-  QWidget* tile = key(QStringLiteral("card-tile-a"));
+  auto* tile = key<CardTile>(QStringLiteral("card-tile-a"));
   pickUp(tile);
   EXPECT_TRUE(dragActive());
-  EXPECT_NE(tile->graphicsEffect(), nullptr);
+  EXPECT_TRUE(tile->isDragged());
   moveOver(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-slot-0")));
   EXPECT_TRUE(keyIn<InsertSlot>(QStringLiteral("list-column-l2"), QStringLiteral("card-slot-0"))->isActive());
   release();
@@ -63,7 +62,7 @@ TEST_F(BoardDrag, AListPickedUpByItsHeaderMovesSidewaysToTheListSlotDroppedOn) {
 // A press released in time is a tap; Escape gives a drag up. Neither sends anything.
 TEST_F(BoardDrag, AnEarlyReleaseIsATapAndEscapeCancelsWithoutARequest) {
   open();
-  QWidget* tile = key(QStringLiteral("card-tile-b"));
+  auto* tile = key<CardTile>(QStringLiteral("card-tile-b"));
   QTest::mousePress(window(), Qt::LeftButton, {}, inWindow(tile));
   timers.advance(499ms);
   EXPECT_FALSE(dragActive());
@@ -84,7 +83,7 @@ TEST_F(BoardDrag, AnEarlyReleaseIsATapAndEscapeCancelsWithoutARequest) {
   ASSERT_TRUE(dragActive());
   QTest::keyClick(window(), Qt::Key_Escape);
   EXPECT_FALSE(dragActive());
-  EXPECT_EQ(tile->graphicsEffect(), nullptr);
+  EXPECT_FALSE(tile->isDragged());
   release();
   settle();
   EXPECT_TRUE(writes().empty());
@@ -122,10 +121,8 @@ TEST_F(BoardDrag, ARefreshDuringTheDragKeepsTheDraggedTileOrEndsTheDragWhenItsCa
     ASSERT_TRUE(dragActive());
     gate->release();
     if (c.cardStays) {
-      test::waitUntil([&] {
-        return keyIn<QLabel>(QStringLiteral("card-tile-d"), QStringLiteral("card-title"))->text() ==
-               QStringLiteral("Nieuw");
-      });
+      test::waitUntil(
+          [&] { return key<CardTile>(QStringLiteral("card-tile-d"))->shown().title == QStringLiteral("Nieuw"); });
       EXPECT_EQ(key(QStringLiteral("card-tile-a")), tile.data());
       EXPECT_TRUE(dragActive());
       moveOver(keyIn(QStringLiteral("list-column-l3"), QStringLiteral("card-end-slot")));

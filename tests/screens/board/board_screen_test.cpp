@@ -59,8 +59,9 @@ TEST_F(BoardPage, ATilesDueDateIsInTheDangerColourOnlyWhenTheOpenCardIsOverdue) 
     EXPECT_EQ(tile->shown().dueText, c.text);
     EXPECT_EQ(tile->shown().overdue, c.overdue);
   }
-  EXPECT_TRUE(test::hasKey(key(QStringLiteral("card-tile-soon")), QStringLiteral("card-duration")));
-  EXPECT_FALSE(test::hasKey(key(QStringLiteral("card-tile-late")), QStringLiteral("card-duration")));
+  // What the painted meta row says, as assistive technology hears it.
+  EXPECT_EQ(key(QStringLiteral("card-tile-soon"))->accessibleDescription(), QStringLiteral("20 mrt, 1,5 u"));
+  EXPECT_EQ(key(QStringLiteral("card-tile-late"))->accessibleDescription(), QStringLiteral("5 mrt"));
 }
 
 // The image wins over the colour; without either there is no cover.
@@ -339,6 +340,32 @@ TEST_F(BoardPage, ANewBoardShowsWhatTheClockAndTheLabelsChangedOnTilesWhoseCardD
   detach(container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->silentRefresh());
   test::waitUntil([&] { return !b->shown().labels.isEmpty() && b->shown().labels[0].name == QStringLiteral("verf"); });
   EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-b")), b);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// A list longer than the page: the tiles out of view come after the first frame, in their places,
+// and Tab still takes them in the order of the cards.
+TEST_F(BoardPage, ALongListsLaterTilesStandInOrderAndTabTakesThemInOrder) {
+  std::vector<std::string> cards;
+  QStringList ids;
+  QStringList stops{"filter-button", "share-button", "archive-button", "l1/list-menu-button"};
+  for (int i = 0; i < 25; ++i) {
+    const std::string id = "c" + std::to_string(i);
+    cards.push_back(boardCard(id, "l1", i));
+    ids.append(QString::fromStdString(id));
+    stops << QStringLiteral("l1/card-tile-") + ids.back() << QStringLiteral("l1/card-check");
+  }
+  stops << "l1/add-card-button"
+        << "add-list-button";
+  open(boardReply({boardList("l1", 1)}, cards), ThemeMode::light, {900, 400});
+  test::waitUntil([&] { return tilesOf(QStringLiteral("l1")).size() == 25; });
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), ids);
+  EXPECT_EQ(boardTabOrder(key(QStringLiteral("board-back"))), stops);
 }
 
 }  // namespace
