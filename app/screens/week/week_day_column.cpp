@@ -40,11 +40,10 @@ struct WeekDayColumnBoxKey {
   qreal dpr;
   QRgb fill, border;
   bool operator==(const WeekDayColumnBoxKey&) const = default;
+  friend size_t qHash(const WeekDayColumnBoxKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.dpr, key.fill, key.border);
+  }
 };
-
-size_t qHash(const WeekDayColumnBoxKey& key, size_t seed = 0) {
-  return qHashMulti(seed, key.size.width(), key.size.height(), key.dpr, key.fill, key.border);
-}
 
 void drawWeekDayColumnBox(QPainter& p, const QRectF& area, const QColor& fill, const QColor& border,
                           const WeekDayColumnMetrics& m) {
