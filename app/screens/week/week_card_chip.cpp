@@ -32,12 +32,12 @@ QFont weekCardChipTitleFont(bool completed) {
 // The title's length against the line's width; the exact lines come once the chip nears the view.
 int weekCardChipEstimate(const QString& title, bool hasLine, bool completed, int width) {
   const WeekChipMetrics& m = kWeekCardChip;
-  const QFontMetricsF titleMetrics(weekCardChipTitleFont(completed));
+  const WeekChipFontFacts titleFacts = weekChipFontFacts(weekCardChipTitleFont(completed));
   const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
   const double lines =
-      std::clamp(std::ceil(title.size() * titleMetrics.averageCharWidth() / textWidth), 1.0, double(m.titleLines));
-  double height = 2 * m.padding + lines * titleMetrics.height();
-  if (hasLine) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
+      std::clamp(std::ceil(title.size() * titleFacts.charWidth / textWidth), 1.0, double(m.titleLines));
+  double height = 2 * m.padding + lines * titleFacts.height;
+  if (hasLine) height += weekChipFontFacts(weekCardChipLineFont()).height + m.lineGap;
   return int(std::ceil(height));
 }
 
@@ -104,7 +104,7 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
 int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _text)); }
 
 int WeekCardChip::estimatedHeightOf(const UpcomingCard& card, const QDateTime& day, int width) {
-  return weekCardChipEstimate(titleOf(card), !cardChipLine(card, day).text.isEmpty(), isDone(card), width);
+  return weekCardChipEstimate(titleOf(card), hasCardChipLine(card, day), isDone(card), width);
 }
 
 QSize WeekCardChip::sizeHint() const {

@@ -14,6 +14,8 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace quorvel {
 
@@ -87,6 +89,17 @@ void paintWeekChipShape(QPainter& p, const QRectF& box, const WeekChipShape& sha
     found = cache.insert(key, pixmap);
   }
   p.drawPixmap(box.topLeft(), *found);
+}
+
+WeekChipFontFacts weekChipFontFacts(const QFont& font) {
+  // A handful of fonts for the process's life; never freed, like the fonts themselves.
+  static auto& known = *new std::vector<std::pair<QFont, WeekChipFontFacts>>;
+  for (const auto& [seen, facts] : known)
+    if (seen == font) return facts;
+  const QFontMetricsF metrics(font);
+  const WeekChipFontFacts facts{metrics.averageCharWidth(), metrics.height()};
+  known.emplace_back(font, facts);
+  return facts;
 }
 
 void WeekChipText::fit(const QString& text, const QFont& font, double width, int maxLines) {

@@ -15,7 +15,9 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace quorvel {
 
@@ -31,6 +34,52 @@ namespace {
 constexpr std::chrono::milliseconds kWeekDayColumnLongPress{250};
 
 QString weekDayColumnDate(const QDateTime& day) { return day.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+struct WeekDayColumnBoxKey {
+  QSize size;
+  qreal dpr;
+  QRgb fill, border;
+  bool operator==(const WeekDayColumnBoxKey&) const = default;
+  friend size_t qHash(const WeekDayColumnBoxKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.dpr, key.fill, key.border);
+  }
+};
+
+void drawWeekDayColumnBox(QPainter& p, const QRectF& area, const QColor& fill, const QColor& border,
+                          const WeekDayColumnMetrics& m) {
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = area.adjusted(m.todayBorder / 2, m.todayBorder / 2, -m.todayBorder / 2, -m.todayBorder / 2);
+  p.setBrush(fill);
+  p.setPen(border.isValid() ? QPen(border, m.todayBorder) : QPen(Qt::NoPen));
+  p.drawRoundedRect(box, m.radius, m.radius);
+}
+
+// A tall antialiased rounded box is the dearest part of a column's paint, and the seven columns
+// mostly share one size and colour: it is drawn once and copied after that.
+void paintWeekDayColumnBox(QPainter& p, const QSize& size, const QColor& fill, const QColor& border,
+                           const WeekDayColumnMetrics& m) {
+  if (size.isEmpty() || !p.device() || p.transform().type() > QTransform::TxTranslate) {
+    drawWeekDayColumnBox(p, QRectF(QPointF(0, 0), QSizeF(size)), fill, border, m);
+    return;
+  }
+  // Sizes times colours seen at once stay well below this; beyond it the cache starts over.
+  constexpr qsizetype kWeekDayColumnBoxes = 16;
+  static auto& cache = *new QHash<WeekDayColumnBoxKey, QPixmap>;
+  const qreal dpr = p.device()->devicePixelRatioF();
+  const WeekDayColumnBoxKey key{size, dpr, fill.rgba(), border.isValid() ? border.rgba() : 0};
+  auto found = cache.constFind(key);
+  if (found == cache.constEnd()) {
+    if (cache.size() >= kWeekDayColumnBoxes) cache.clear();
+    QPixmap pixmap(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawWeekDayColumnBox(painter, QRectF(QPointF(0, 0), QSizeF(size)), fill, border, m);
+    painter.end();
+    found = cache.insert(key, pixmap);
+  }
+  p.drawPixmap(QPointF(0, 0), *found);
+}
 
 QString weekDayColumnTitle(const QDateTime& day) {
   QString text = formatDutch(day, QStringLiteral("EEE d"));
@@ -406,12 +455,8 @@ bool WeekDayColumn::eventFilter(QObject* watched, QEvent* event) {
 void WeekDayColumn::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box =
-      QRectF(rect()).adjusted(_m.todayBorder / 2, _m.todayBorder / 2, -_m.todayBorder / 2, -_m.todayBorder / 2);
-  p.setBrush(_dropTarget ? withOpacity(palette.accentSoft, _m.dropFill) : palette.surface);
-  p.setPen(_column.isToday ? QPen(palette.accent, _m.todayBorder) : Qt::NoPen);
-  p.drawRoundedRect(box, _m.radius, _m.radius);
+  paintWeekDayColumnBox(p, size(), _dropTarget ? withOpacity(palette.accentSoft, _m.dropFill) : palette.surface,
+                        _column.isToday ? palette.accent : QColor(), _m);
 }
 
 }  // namespace quorvel

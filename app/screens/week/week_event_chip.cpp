@@ -28,11 +28,10 @@ QFont weekEventChipFont() { return textFont(TextStyle::label, kWeekEventChip.eve
 
 int weekEventChipEstimate(const QString& text, int width) {
   const WeekChipMetrics& m = kWeekEventChip;
-  const QFontMetricsF metrics(weekEventChipFont());
+  const WeekChipFontFacts facts = weekChipFontFacts(weekEventChipFont());
   const double textWidth = std::max(1.0, width - 2 * m.padding);
-  const double lines =
-      std::clamp(std::ceil(text.size() * metrics.averageCharWidth() / textWidth), 1.0, double(m.eventLines));
-  return int(std::ceil(2 * m.padding + lines * metrics.height()));
+  const double lines = std::clamp(std::ceil(text.size() * facts.charWidth / textWidth), 1.0, double(m.eventLines));
+  return int(std::ceil(2 * m.padding + lines * facts.height));
 }
 
 }  // namespace

@@ -19,6 +19,17 @@ bool weekModelLiesOn(const QDateTime& moment, const QDateTime& day) {
   return at >= start && at < end;
 }
 
+enum class WeekModelLine { none, start, late, due };
+
+WeekModelLine weekModelLineKind(const UpcomingCard& card, const QDateTime& day) {
+  const auto& start = startOf(card);
+  const auto& due = dueOf(card);
+  if (start && weekModelLiesOn(*start, day)) return WeekModelLine::start;
+  if (due && instantMsecs(*due) < dayBoundsMsecs(day.date()).first) return WeekModelLine::late;
+  if (due && hasTimeOfDay(*due)) return WeekModelLine::due;
+  return WeekModelLine::none;
+}
+
 }  // namespace
 
 WeekColumns weekColumns(double available, const WeekMetrics& m) {
@@ -70,14 +81,21 @@ QString emptyColumnText(const DayLoad& load) {
 }
 
 CardChipLine cardChipLine(const UpcomingCard& card, const QDateTime& day) {
-  const auto& start = startOf(card);
-  const auto& due = dueOf(card);
-  if (start && weekModelLiesOn(*start, day)) {
-    return {false, clockText(localMinute(*start)) + QStringLiteral(" · ") + formatPlanned(durationOf(card))};
+  switch (weekModelLineKind(card, day)) {
+    case WeekModelLine::start:
+      return {false, clockText(localMinute(*startOf(card))) + QStringLiteral(" · ") + formatPlanned(durationOf(card))};
+    case WeekModelLine::late:
+      return {true, QStringLiteral("Te laat")};
+    case WeekModelLine::due:
+      return {false, clockText(localMinute(*dueOf(card)))};
+    case WeekModelLine::none:
+      break;
   }
-  if (due && instantMsecs(*due) < dayBoundsMsecs(day.date()).first) return {true, QStringLiteral("Te laat")};
-  if (due && hasTimeOfDay(*due)) return {false, clockText(localMinute(*due))};
   return {};
+}
+
+bool hasCardChipLine(const UpcomingCard& card, const QDateTime& day) {
+  return weekModelLineKind(card, day) != WeekModelLine::none;
 }
 
 bool canDragCard(const UpcomingCard& card) { return !isDone(card) && card.role() != BoardRole::viewer; }

@@ -74,6 +74,8 @@ struct CardChipLine {
   bool operator==(const CardChipLine&) const = default;
 };
 QUORVEL_EXPORT CardChipLine cardChipLine(const UpcomingCard& card, const QDateTime& day);
+// Whether that line has text, without making it.
+QUORVEL_EXPORT bool hasCardChipLine(const UpcomingCard& card, const QDateTime& day);
 
 // A card may be dragged when it is open and its board is not only viewed.
 QUORVEL_EXPORT bool canDragCard(const UpcomingCard& card);

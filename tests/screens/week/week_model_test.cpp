@@ -170,8 +170,14 @@ TEST(WeekCardChipLine, ShowsLateTheStartWithItsLengthOrTheDueTime) {
       {"planned earlier, overdue", {.start = local(2026, 12, 14, 9), .due = local(2026, 12, 15)}, {true, "Te laat"}},
       {"due today at a time", {.due = local(2026, 12, 16, 17)}, {false, "17:00"}},
       {"due today, the whole day", {.due = local(2026, 12, 16)}, {false, ""}},
+      {"planned on another day, due later", {.start = local(2026, 12, 17, 9), .due = local(2026, 12, 18)}, {false, ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(cardChipLine(makeCard(c.spec), wed), c.want) << c.name;
+  for (const Case& c : cases) {
+    const UpcomingCard card = makeCard(c.spec);
+    EXPECT_EQ(cardChipLine(card, wed), c.want) << c.name;
+    // The chip heights are estimated from this without making the text.
+    EXPECT_EQ(hasCardChipLine(card, wed), !c.want.text.isEmpty()) << c.name;
+  }
 }
 
 TEST(WeekCanDragCard, RefusesCompletedCardsAndViewers) {
