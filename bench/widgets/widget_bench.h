@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "app/theme/kit_style.h"
 #include "platform/gui/font_loader.h"
 #include "tests/support/manual_animation_clock.h"
 
@@ -51,6 +52,8 @@ inline int runWidgetBenchmarks(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   loadBundledFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bundle/data/assets")));
+  // The program's own style, as it paints: scroll bars and tool tips of the kit, not Qt's default.
+  installKitStyle();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

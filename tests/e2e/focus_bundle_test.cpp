@@ -104,8 +104,8 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   EXPECT_GE(seconds, kFocusBundleSeededMs / 1000);
   EXPECT_LE(seconds, (kFocusBundleSeededMs + ended - begun) / 1000 + 1);
   // Stopped, not finished: the card stays open.
-  for (const auto& [id, card] : peer->state().at("cards").items())
-    if (id == cardId) EXPECT_FALSE(card.value("completed", false));
+  const nlohmann::json after = peer->state();
+  EXPECT_FALSE(after.at("cards").at(cardId).value("completed", false));
   // The timer is gone from the profile, so the next start of the program has none.
   EXPECT_FALSE(QSettings(run.preferenceFile(), QSettings::IniFormat).contains(QStringLiteral("focus_session")));
 }
