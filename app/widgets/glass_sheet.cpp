@@ -136,11 +136,15 @@ void GlassSheetRoute::leave(bool animate, std::function<void()> gone) {
 }
 
 const QImage& GlassSheetRoute::openPicture(const QColor& background) {
-  if (!_openPicture || _openBackground != background) {
-    QImage baked(_picture->size(), QImage::Format_RGB32);
+  const double ratio = devicePixelRatioF();
+  const QSize size = (QSizeF(this->size()) * ratio).toSize();
+  if (!_openPicture || _openBackground != background || _openPicture->size() != size) {
+    // The picture's one scale up to the screen, bilinear: the blur leaves nothing sharp to keep.
+    QImage baked(size, QImage::Format_RGB32);
     baked.fill(background);
     QPainter p(&baked);
-    p.drawImage(QPoint(0, 0), *_picture);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(baked.rect()), *_picture);
     p.fillRect(baked.rect(), glassSheetScrim(true, 1.0));
     p.end();
     _openPicture = std::move(baked);
@@ -153,7 +157,7 @@ void GlassSheetRoute::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   if (_picture && !_below && !_closing && _t >= 1.0 && !rect().isEmpty()) {
     // Standing open: the picture covers the page, and the scrim over it never changes. Only the
-    // part asked for is scaled (a field typed in repaints a strip).
+    // part asked for is copied (a field typed in repaints a strip).
     const QImage& shown = openPicture(AppPalette::of(this).background);
     const QRectF target = QRectF(event->rect()).intersected(QRectF(rect()));
     const double sx = double(shown.width()) / width();
@@ -179,6 +183,7 @@ void GlassSheetRoute::paintEvent(QPaintEvent* event) {
     if (_shownPicture) {
       p.drawImage(QPoint(0, 0), *_shownPicture);
     } else {
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
       p.drawImage(rect(), *_picture);
     }
     p.setOpacity(1.0);

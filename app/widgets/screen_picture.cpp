@@ -77,14 +77,6 @@ void transpose(const QImage& src, QImage& dst) {
   }
 }
 
-// The picture's blur, taken at half its size and scaled back: a blur this wide loses nothing by
-// it, and costs a quarter.
-QImage pictureBlur(const QImage& image, double sigma) {
-  if (image.width() < 8 || image.height() < 8) return sceneBlur(image, sigma);
-  const QImage half = image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return sceneBlur(half, sigma / 2).scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 QSize pictureSize(const QSize& logical, double scale) {
   return QSize(std::max(1, static_cast<int>(std::ceil(logical.width() * scale))),
                std::max(1, static_cast<int>(std::ceil(logical.height() * scale))));
@@ -237,8 +229,10 @@ QCoro::Task<std::optional<QImage>> photographScreen() {
   std::optional<QImage> picture;
   if (boundary && boundary->isVisible()) {
     try {
-      const double scale = screenPictureScale(ratio);
-      picture = pictureBlur(renderWidget(boundary, scale), scale * kPictureBlurSigma);
+      // Taken and blurred at half the picture's scale: a blur this wide loses nothing by it, and
+      // whoever shows the picture scales it up once.
+      const double scale = screenPictureScale(ratio) / 2;
+      picture = sceneBlur(renderWidget(boundary, scale), scale * kPictureBlurSigma);
     } catch (...) {
       picture.reset();
     }

@@ -99,6 +99,7 @@ QImage sheetShownPicture(const QImage& picture, const QSize& size, double ratio)
     // Copied over whatever the image held: the same as onto a transparent one.
     QPainter p(&image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(QPointF(0, 0), QSizeF(size) / ratio), picture);
   }
   return image;

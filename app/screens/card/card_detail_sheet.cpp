@@ -46,13 +46,19 @@
 #include "platform/provider_container.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -577,103 +583,232 @@ protected:
   }
 };
 
-// An item's text on up to three lines, struck through and muted when done. Its lines are kept per
+// One checklist item in a single painted widget: the check box, the text on up to three lines
+// (struck through and muted when done) and, for an editor, the delete button. The two controls are
+// two Tab stops inside the row; Space or Enter presses the one in focus. Its lines are kept per
 // width: a wrapping label lays its text out again on every height query of a layout pass.
-class CardSheetItemText final : public QWidget {
-public:
-  explicit CardSheetItemText(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    _font = textFont(TextStyle::body);
-  }
-  void present(const QString& text, bool done) {
-    if (text == _text && done == _done) return;
-    _text = text;
-    _done = done;
-    _font.setStrikeOut(done);
-    setAccessibleName(text);
-    setProperty("done", done);
-    _natural = QFontMetricsF(_font).horizontalAdvance(text);
-    _width = -1;
-    updateGeometry();
-    update();
-  }
-  QString text() const { return _text; }
-  bool done() const { return _done; }
-  QSize sizeHint() const override { return {int(std::ceil(_natural)), heightForWidth(width())}; }
-  QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override {
-    const double spacing = QFontMetricsF(_font).lineSpacing();
-    return int(std::ceil(std::max<qsizetype>(1, lines(width).size()) * spacing));
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setFont(_font);
-    const AppPalette& palette = AppPalette::of(this);
-    p.setPen(_done ? palette.muted : palette.ink);
-    const QFontMetricsF metrics(_font);
-    double y = metrics.ascent();
-    for (const QString& line : lines(width())) {
-      p.drawText(QPointF(0, y), line);
-      y += metrics.lineSpacing();
-    }
-  }
-
-private:
-  const QStringList& lines(int width) const {
-    if (width != _width) {
-      _width = width;
-      // Most items fit on one line: layouts ask for many widths, and wrapping at each is slow.
-      if (_natural <= width && !_text.contains(u'\n')) {
-        _lines = _text.isEmpty() ? QStringList() : QStringList{_text.trimmed()};
-      } else {
-        _lines = clampLines(_text, _font, std::max(1, width), 3);
-      }
-    }
-    return _lines;
-  }
-  QString _text;
-  bool _done = false;
-  QFont _font;
-  double _natural = 0;  // the text's width on one line
-  mutable int _width = -1;
-  mutable QStringList _lines;
-};
-
 class CardSheetChecklistRow final : public QWidget {
 public:
+  enum class Part { none, check, remove };
+  static constexpr double kControl = 40;  // an icon button's size
+  static constexpr double kIcon = 20;
+
   CardSheetChecklistRow(const ChecklistItem& item, QWidget* parent) : QWidget(parent) {
-    const QString id = item.id();
-    setObjectName(QStringLiteral("checklist-item-") + id);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kCardSheet.rowGap);
-    check = new Button(Icon::square, QStringLiteral("Afvinken"), this);
-    check->setObjectName(QStringLiteral("checklist-check-") + id);
-    row->addWidget(check);
-    text = new CardSheetItemText(this);
-    text->setObjectName(QStringLiteral("checklist-text-") + id);
-    row->addWidget(text, 1, Qt::AlignVCenter);
-    remove = new Button(Icon::trash, QStringLiteral("Verwijderen"), this);
-    remove->setObjectName(QStringLiteral("checklist-delete-") + id);
-    remove->setTone(Tone::muted);
-    row->addWidget(remove);
+    setObjectName(QStringLiteral("checklist-item-") + item.id());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    _font = textFont(TextStyle::body);
     present(item, false);
   }
 
   void present(const ChecklistItem& item, bool canEdit) {
-    check->setGlyph(item.done() ? Icon::checkSquare : Icon::square, item.done() ? IconFace::fill : IconFace::regular);
-    check->setTone(item.done() ? Tone::accent : Tone::muted);
-    check->setEnabled(canEdit);
-    text->present(item.text(), item.done());
-    remove->setVisible(canEdit);
+    const bool textChanged = item.text() != _text || item.done() != _done;
+    _text = item.text();
+    _done = item.done();
+    if (textChanged) {
+      _font.setStrikeOut(_done);
+      _natural = QFontMetricsF(_font).horizontalAdvance(_text);
+      setAccessibleName(_text);
+    }
+    setProperty("done", _done);
+    if (canEdit != _canEdit || textChanged) {
+      _canEdit = canEdit;
+      setProperty("editable", canEdit);
+      setFocusPolicy(canEdit ? Qt::StrongFocus : Qt::NoFocus);
+      if (!canEdit && _focus == Part::remove) setFocusPart(Part::check);
+      _width = -1;
+      updateGeometry();
+    }
+    update();
   }
 
-  Button* check;
-  CardSheetItemText* text;
-  Button* remove;
+  QString text() const { return _text; }
+  Part focusPart() const { return hasFocus() ? _focus : Part::none; }
+  QRectF partRect(Part part) const {
+    if (part == Part::check) return {0, (height() - kControl) / 2, kControl, kControl};
+    if (part == Part::remove && _canEdit) return {width() - kControl, (height() - kControl) / 2, kControl, kControl};
+    return {};
+  }
+
+  std::function<void()> toggled;
+  std::function<void()> removed;
+
+  QSize sizeHint() const override {
+    return {int(std::ceil(_natural + textInset())), heightForWidth(std::max(width(), 1))};
+  }
+  QSize minimumSizeHint() const override { return {int(textInset()), heightForWidth(std::max(width(), 1))}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const double spacing = QFontMetricsF(_font).lineSpacing();
+    const double text = std::max<qsizetype>(1, lines(textWidth(width)).size()) * spacing;
+    return int(std::ceil(std::max(kControl, text)));
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const StateLayer layer;
+    QColor checkColor = _done ? palette.accent : palette.muted;
+    if (!_canEdit) checkColor = withOpacity(checkColor, layer.disabledContent);
+    paintControl(p, Part::check, checkColor, palette);
+    paintIcon(p, iconBox(Part::check), _done ? Icon::checkSquare : Icon::square,
+              _done ? IconFace::fill : IconFace::regular, checkColor);
+    if (_canEdit) {
+      paintControl(p, Part::remove, palette.muted, palette);
+      paintIcon(p, iconBox(Part::remove), Icon::trash, IconFace::regular, palette.muted);
+    }
+
+    p.setFont(_font);
+    p.setPen(_done ? palette.muted : palette.ink);
+    const QFontMetricsF metrics(_font);
+    const QStringList& shown = lines(textWidth(width()));
+    double y = (height() - std::max<qsizetype>(1, shown.size()) * metrics.lineSpacing()) / 2 + metrics.ascent();
+    for (const QString& line : shown) {
+      p.drawText(QPointF(textInset(), y), line);
+      y += metrics.lineSpacing();
+    }
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    _keyboardFocus = isKeyboardFocus(event->reason());
+    if (event->reason() == Qt::BacktabFocusReason)
+      setFocusPart(_canEdit ? Part::remove : Part::check);
+    else if (event->reason() == Qt::TabFocusReason)
+      setFocusPart(Part::check);
+    updateDescription();
+    QWidget::focusInEvent(event);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    _keyboardFocus = false;
+    QWidget::focusOutEvent(event);
+    update();
+  }
+  // Tab moves from the check box to the delete button before it leaves the row, Backtab back.
+  bool focusNextPrevChild(bool next) override {
+    if (hasFocus() && _canEdit && next == (_focus == Part::check)) {
+      setFocusPart(next ? Part::remove : Part::check);
+      _keyboardFocus = true;
+      return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+      if (!event->isAutoRepeat()) activate(_focus);
+      return;
+    }
+    QWidget::keyPressEvent(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    _pressed = event->button() == Qt::LeftButton ? partAt(event->position()) : Part::none;
+    if (_pressed != Part::none) {
+      setFocusPart(_pressed);
+      if (focusPolicy() != Qt::NoFocus) setFocus(Qt::MouseFocusReason);
+    }
+    update();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const Part pressed = std::exchange(_pressed, Part::none);
+    update();
+    if (event->button() == Qt::LeftButton && pressed != Part::none && partAt(event->position()) == pressed)
+      activate(pressed);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override { setHovered(partAt(event->position())); }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Leave) setHovered(Part::none);
+    if (event->type() == QEvent::ToolTip) {
+      const Part part = partAt(static_cast<QHelpEvent*>(event)->pos());
+      if (part == Part::none) {
+        QToolTip::hideText();
+        event->ignore();
+      } else {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), partName(part), this,
+                           partRect(part).toAlignedRect());
+      }
+      return true;
+    }
+    return QWidget::event(event);
+  }
+
+private:
+  static QString partName(Part part) {
+    return part == Part::remove ? QStringLiteral("Verwijderen") : QStringLiteral("Afvinken");
+  }
+  double textInset() const { return kControl + kCardSheet.rowGap; }
+  double textWidth(int width) const {
+    return std::max(1.0, width - textInset() - (_canEdit ? kControl + kCardSheet.rowGap : 0));
+  }
+  QRectF iconBox(Part part) const {
+    const QRectF box = partRect(part);
+    return {box.center().x() - kIcon / 2, box.center().y() - kIcon / 2, kIcon, kIcon};
+  }
+  Part partAt(QPointF point) const {
+    if (partRect(Part::check).contains(point)) return Part::check;
+    if (partRect(Part::remove).contains(point)) return Part::remove;
+    return Part::none;
+  }
+  void paintControl(QPainter& p, Part part, const QColor& content, const AppPalette& palette) {
+    const QRectF shape = partRect(part).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = shape.height() / 2;
+    const StateLayer layer;
+    p.setPen(Qt::NoPen);
+    if (_canEdit && (_pressed == part || _hovered == part)) {
+      p.setBrush(withOpacity(content, _pressed == part ? layer.pressed : layer.hover));
+      p.drawRoundedRect(shape, radius, radius);
+    }
+    if (_keyboardFocus && hasFocus() && _focus == part) paintFocusRing(p, shape, radius, palette.accent);
+  }
+  void setFocusPart(Part part) {
+    if (part == _focus) return;
+    _focus = part;
+    updateDescription();
+    update();
+  }
+  // Assistive tools hear which of the row's two controls has the focus.
+  void updateDescription() { setAccessibleDescription(partName(_focus)); }
+  void setHovered(Part part) {
+    if (part == _hovered) return;
+    _hovered = part;
+    setCursor(part == Part::none || !_canEdit ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    update();
+  }
+  void activate(Part part) {
+    if (!_canEdit) return;
+    if (part == Part::check && toggled) toggled();
+    if (part == Part::remove && removed) removed();
+  }
+  const QStringList& lines(double width) const {
+    const int key = int(width);
+    if (key != _width) {
+      _width = key;
+      // Most items fit on one line: layouts ask for many widths, and wrapping at each is slow.
+      if (_natural <= width && !_text.contains(u'\n')) {
+        _lines = _text.isEmpty() ? QStringList() : QStringList{_text.trimmed()};
+      } else {
+        _lines = clampLines(_text, _font, width, 3);
+      }
+    }
+    return _lines;
+  }
+
+  QString _text;
+  bool _done = false;
+  bool _canEdit = false;
+  bool _keyboardFocus = false;
+  Part _focus = Part::check;
+  Part _hovered = Part::none;
+  Part _pressed = Part::none;
+  QFont _font;
+  double _natural = 0;  // the text's width on one line
+  mutable int _width = -1;
+  mutable QStringList _lines;
 };
 
 struct CardSheetChecklistEntry {
@@ -746,7 +881,7 @@ public:
 
   QList<QWidget*> tabStops() const {
     QList<QWidget*> stops;
-    for (CardSheetChecklistRow* row : _rows.children()) stops << row->check << row->remove;
+    for (CardSheetChecklistRow* row : _rows.children()) stops << row;
     stops << newItem->lineEdit() << _add;
     return stops;
   }
@@ -759,12 +894,15 @@ private:
     auto* row = new CardSheetChecklistRow(entry.item, this);
     row->present(entry.item, entry.canEdit);
     const QString id = entry.item.id();
-    connect(row->check, &QAbstractButton::clicked, this, [this, id] {
-      if (_canEdit) edit(notifier().toggleDone(_boardId, id), "ticking a checklist item");
-    });
-    connect(row->remove, &QAbstractButton::clicked, this, [this, id] {
-      if (_canEdit) edit(notifier().deleteItem(_boardId, id), "deleting a checklist item");
-    });
+    QPointer<CardSheetChecklist> self(this);
+    row->toggled = [self, id] {
+      if (self && self->_canEdit)
+        self->edit(self->notifier().toggleDone(self->_boardId, id), "ticking a checklist item");
+    };
+    row->removed = [self, id] {
+      if (self && self->_canEdit)
+        self->edit(self->notifier().deleteItem(self->_boardId, id), "deleting a checklist item");
+    };
     return row;
   }
 

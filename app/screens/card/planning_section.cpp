@@ -104,21 +104,18 @@ QList<OptionChip*> planningLevelChips(const QString& prefix, QLayout* row, QWidg
 PlanningRow::PlanningRow(Icon icon, const QString& title, const QString& caption, QWidget* parent)
     : QWidget(parent), _icon(icon) {
   setAccessibleName(title);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(kPlanning.icon + kPlanning.iconGap, 0, 0, 0);
-  column->setSpacing(kPlanning.captionGap);
+  // Chips wrap on a narrow window; the caption and the icon sit in the layout's margins.
+  _content = new FlowLayout(kPlanning.chipGap, kPlanning.chipGap, this);
+  int top = 0;
   if (!caption.isEmpty()) {
     auto* label = new PlainLabel(caption, TextStyle::small, Tone::muted, this);
     QFont font = label->font();
     setLogicalPixelSize(font, kPlanning.caption);
     label->setFont(font);
-    column->addWidget(label);
+    label->setGeometry(QRect(QPoint(kPlanning.icon + kPlanning.iconGap, 0), label->sizeHint()));
+    top = label->height() + kPlanning.captionGap;
   }
-  auto* content = new QWidget(this);
-  // Chips wrap on a narrow window.
-  _content = new FlowLayout(kPlanning.chipGap, kPlanning.chipGap, content);
-  _content->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(content);
+  _content->setContentsMargins(kPlanning.icon + kPlanning.iconGap, top, 0, 0);
 }
 
 void PlanningRow::paintEvent(QPaintEvent*) {
@@ -126,21 +123,18 @@ void PlanningRow::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   // Level with the content's first line.
   const QLayoutItem* first = _content->count() ? _content->itemAt(0) : nullptr;
-  const int middle = first ? _content->parentWidget()->y() + first->geometry().center().y() : height() / 2;
+  const int middle = first ? first->geometry().center().y() : height() / 2;
   paintIcon(p, QRectF(0, middle - kPlanning.icon / 2.0, kPlanning.icon, kPlanning.icon), _icon, IconFace::regular,
             AppPalette::of(this).muted);
 }
 
-ClearButton::ClearButton(const QString& tooltip, std::function<void()> action, QWidget* parent) : QWidget(parent) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  _button = new Button(Icon::x, tooltip, this);
-  _button->setTone(Tone::muted);
+ClearButton::ClearButton(const QString& tooltip, std::function<void()> action, QWidget* parent)
+    : Button(Icon::x, tooltip, parent) {
+  setTone(Tone::muted);
   ButtonMetrics metrics = buttonMetrics(ButtonKind::icon);
   metrics.iconSize = kPlanning.clearIcon;
-  _button->setMetrics(metrics);
-  row->addWidget(_button);
-  connect(_button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+  setMetrics(metrics);
+  connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
 PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidget* origin, QWidget* parent)

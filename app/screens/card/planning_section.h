@@ -4,6 +4,7 @@
 #include "app/shell/screen_context.h"
 #include "app/state/card_details.h"
 #include "app/theme/icons.h"
+#include "app/widgets/button.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>
@@ -43,14 +44,11 @@ private:
 };
 
 // A compact button with a small muted clear icon and a tooltip.
-class QUORVEL_EXPORT ClearButton final : public QWidget {
+class QUORVEL_EXPORT ClearButton final : public Button {
   Q_OBJECT
 public:
   ClearButton(const QString& tooltip, std::function<void()> action, QWidget* parent = nullptr);
-  Button* button() const { return _button; }
-
-private:
-  Button* _button;
+  Button* button() { return this; }
 };
 
 // The "Planning" block of the card sheet: duration, start, priority, energy, repeat rule, snooze

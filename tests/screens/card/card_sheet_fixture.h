@@ -119,6 +119,15 @@ protected:
     settle();
   }
 
+  // A checklist row paints its check box at its left end and its delete button at its right.
+  enum class ItemPart { check, remove };
+  QWidget* item(const QString& id) { return key(QStringLiteral("checklist-item-") + id); }
+  void clickItem(const QString& id, ItemPart part) {
+    QWidget* row = item(id);
+    const int x = part == ItemPart::check ? 20 : row->width() - 20;
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(x, row->height() / 2));
+  }
+
   void typeInto(QWidget* field, const QString& text) {
     click(field);
     QTest::keyClick(field, Qt::Key_End);

@@ -139,8 +139,8 @@ TEST_F(CardSheetTest, ViewerReadsEverythingAndChangesNothing) {
     EXPECT_EQ(hasKey(frame.get(), QStringLiteral("label-l2")), c.editor);
     EXPECT_EQ(hasKey(frame.get(), QStringLiteral("label-add")), c.editor);
     EXPECT_EQ(key(QStringLiteral("checklist-new"))->isVisible(), c.editor);
-    EXPECT_EQ(key<QAbstractButton>(QStringLiteral("checklist-check-i1"))->isEnabled(), c.editor);
-    EXPECT_EQ(key(QStringLiteral("checklist-delete-i1"))->isVisible(), c.editor);
+    EXPECT_EQ(item(QStringLiteral("i1"))->property("editable").toBool(), c.editor);
+    EXPECT_EQ(item(QStringLiteral("i1"))->focusPolicy() != Qt::NoFocus, c.editor);
     EXPECT_EQ(key(QStringLiteral("focus-row"))->isVisible(), c.editor);
     EXPECT_EQ(key(QStringLiteral("archive-card"))->isVisible(), c.editor);
     EXPECT_TRUE(key(QStringLiteral("save-template"))->isVisible());
@@ -150,7 +150,7 @@ TEST_F(CardSheetTest, ViewerReadsEverythingAndChangesNothing) {
       EXPECT_EQ(key<QLabel>(QStringLiteral("planning-text-duur"))->text(), QStringLiteral("30 min"));
       EXPECT_EQ(key(QStringLiteral("due-row"))->isVisible(), false);
       click(key(QStringLiteral("label-l1")));
-      click(key(QStringLiteral("checklist-check-i1")));
+      clickItem(QStringLiteral("i1"), ItemPart::check);
       EXPECT_EQ(pendingWrites(container), 0);
       EXPECT_TRUE(writes().empty());
     }
@@ -169,11 +169,11 @@ TEST_F(CardSheetTest, ViewersChecklistHeadingNeedsItems) {
 // before the server answers; spaces alone add nothing and stay.
 TEST_F(CardSheetTest, ChecklistEdits) {
   openSheet();
-  EXPECT_EQ(key(QStringLiteral("checklist-text-i1"))->accessibleName(), QStringLiteral("Verf kopen"));
-  EXPECT_FALSE(key(QStringLiteral("checklist-text-i1"))->property("done").toBool());
-  EXPECT_TRUE(key(QStringLiteral("checklist-text-i2"))->property("done").toBool());
+  EXPECT_EQ(item(QStringLiteral("i1"))->accessibleName(), QStringLiteral("Verf kopen"));
+  EXPECT_FALSE(item(QStringLiteral("i1"))->property("done").toBool());
+  EXPECT_TRUE(item(QStringLiteral("i2"))->property("done").toBool());
 
-  click(key(QStringLiteral("checklist-check-i1")));
+  clickItem(QStringLiteral("i1"), ItemPart::check);
   EXPECT_EQ(bodyOf("PATCH", "/api/checklist-items/i1").value("done", false), true);
 
   auto* field = key<TextField>(QStringLiteral("checklist-new"));
@@ -189,8 +189,39 @@ TEST_F(CardSheetTest, ChecklistEdits) {
   EXPECT_EQ(bodyOf("POST", "/api/cards/a/checklist-items").value("text", std::string()), "Lak");
   waitUntil([&] { return hasKey(frame.get(), QStringLiteral("checklist-item-i3")); });
 
-  click(key(QStringLiteral("checklist-delete-i2")));
+  clickItem(QStringLiteral("i2"), ItemPart::remove);
   waitUntil([&] { return !writesTo("DELETE", "/api/checklist-items/i2").empty(); });
+}
+
+// The keyboard reaches both controls of a row: Tab goes from the check box to the delete button and
+// on to the next row, Backtab back; Space presses the control in focus.
+TEST_F(CardSheetTest, ChecklistRowsByKeyboard) {
+  openSheet();
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  auto described = [] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused->objectName() + QStringLiteral(" ") + focused->accessibleDescription();
+  };
+  item(QStringLiteral("i1"))->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(described(), QStringLiteral("checklist-item-i1 Afvinken"));
+  press(Qt::Key_Space);
+  EXPECT_EQ(bodyOf("PATCH", "/api/checklist-items/i1").value("done", false), true);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(described(), QStringLiteral("checklist-item-i1 Verwijderen"));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(described(), QStringLiteral("checklist-item-i2 Afvinken"));
+  press(Qt::Key_Tab);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), key<TextField>(QStringLiteral("checklist-new"))->lineEdit());
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(described(), QStringLiteral("checklist-item-i2 Verwijderen"));
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(described(), QStringLiteral("checklist-item-i1 Verwijderen"));
+  press(Qt::Key_Space);
+  waitUntil([&] { return !writesTo("DELETE", "/api/checklist-items/i1").empty(); });
 }
 
 // A long checklist shows every row once the sheet's first frame is out.
@@ -202,7 +233,7 @@ TEST_F(CardSheetTest, LongChecklistShowsEveryRow) {
   answer("GET", "/api/cards/a/checklist-items", items + "]");
   openSheet();
   waitUntil([&] { return hasKey(frame.get(), QStringLiteral("checklist-item-n29")); });
-  EXPECT_EQ(key(QStringLiteral("checklist-text-n29"))->accessibleName(), QStringLiteral("Doos 29"));
+  EXPECT_EQ(item(QStringLiteral("n29"))->accessibleName(), QStringLiteral("Doos 29"));
   EXPECT_EQ(frame->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^checklist-item-"))).size(), 30);
 }
 
@@ -216,11 +247,11 @@ TEST_F(CardSheetTest, RefusedTickReloadsTheChecklist) {
     return n;
   };
   const std::size_t before = fetches();
-  click(key(QStringLiteral("checklist-check-i1")));
+  clickItem(QStringLiteral("i1"), ItemPart::check);
   waitUntil([&] { return frame->messages().hasMessage(); });
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
   EXPECT_GT(fetches(), before);
-  waitUntil([&] { return !key(QStringLiteral("checklist-text-i1"))->property("done").toBool(); });
+  waitUntil([&] { return !item(QStringLiteral("i1"))->property("done").toBool(); });
 }
 
 // The checklist refreshes on the board's period, also while another route covers the sheet, but
