@@ -219,6 +219,8 @@ void TodayScreen::showView() {
             setView(TodayView::day);
           },
           this);
+      // The page's side margins, as the day view keeps them; the columns share what is left.
+      _week->setContentsMargins(kTodayScreen.margin, 0, kTodayScreen.margin, 0);
       break;
     case TodayView::list:
       _current = _list = new TodayList(_context, this);
