@@ -11,6 +11,7 @@
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_source.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/tween.h"
@@ -136,20 +137,8 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   // setWidget fills the widget; the column's own colour shows through.
   _stack->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
-  // A bar that took its width from the area would narrow every tile, and lay out all their text
-  // again, whenever the column grew past its height.
-  _bar = new QScrollBar(Qt::Vertical, this);
+  _bar = overlayScrollBar(_scroll, this);
   _bar->setObjectName(QStringLiteral("list-cards-bar"));
-  _bar->hide();
-  QScrollBar* inner = _scroll->verticalScrollBar();
-  connect(inner, &QScrollBar::rangeChanged, _bar, [this](int min, int max) {
-    _bar->setRange(min, max);
-    _bar->setPageStep(_scroll->verticalScrollBar()->pageStep());
-    _bar->setVisible(max > min);
-    _bar->raise();
-  });
-  connect(inner, &QScrollBar::valueChanged, _bar, &QScrollBar::setValue);
-  connect(_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
   _scroll->installEventFilter(this);
 
   _end = new InsertSlot(

@@ -10,6 +10,7 @@
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
 #include "app/widgets/kit_paint.h"
+#include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
 
 #include <QAbstractButton>
@@ -202,20 +203,10 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
   _scroll->setWidget(_chips);
   _chips->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
-  _bar = new QScrollBar(Qt::Vertical, this);
-  _bar->hide();
-  QScrollBar* inner = _scroll->verticalScrollBar();
-  connect(inner, &QScrollBar::rangeChanged, _bar, [this](int min, int max) {
-    _bar->setRange(min, max);
-    _bar->setPageStep(_scroll->verticalScrollBar()->pageStep());
-    _bar->setVisible(max > min);
-    _bar->raise();
-  });
-  connect(inner, &QScrollBar::valueChanged, _bar, &QScrollBar::setValue);
-  connect(inner, &QScrollBar::valueChanged, this, [this](int value) {
+  _bar = overlayScrollBar(_scroll, this);
+  connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (value + _scroll->viewport()->height() > _placedReach) placeChips();
   });
-  connect(_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
 
   connect(_header, &QAbstractButton::clicked, this, [this] {
     if (_actions.openDay && _day.isValid()) _actions.openDay(_day);
