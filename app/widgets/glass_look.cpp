@@ -27,6 +27,44 @@ GlassLook glassLook(const AppPalette& palette, bool dark, std::optional<bool> sh
   return look;
 }
 
+namespace {
+
+struct GlassLookPremultiplied {
+  double r = 0, g = 0, b = 0, a = 0;
+};
+
+GlassLookPremultiplied glassLookPremultiplied(const QColor& c, double alphaScale = 1.0) {
+  const double a = c.alphaF() * alphaScale;
+  return {c.redF() * a, c.greenF() * a, c.blueF() * a, a};
+}
+
+// `top` over `below`, premultiplied.
+GlassLookPremultiplied glassLookOver(const GlassLookPremultiplied& top, const GlassLookPremultiplied& below) {
+  const double keep = 1.0 - top.a;
+  return {top.r + below.r * keep, top.g + below.g * keep, top.b + below.b * keep, top.a + below.a * keep};
+}
+
+}  // namespace
+
+QGradientStops glassFaceStops(const GlassLook& look) {
+  const GlassLookPremultiplied base =
+      glassLookOver(glassLookPremultiplied(look.tint), glassLookPremultiplied(look.shade));
+  // Past the sheen the mix is linear along the gradient; within it, the sheen's fade times the
+  // glow's is not, and a stop every 5 % keeps the straight pieces within a shade of it.
+  QGradientStops stops;
+  for (const double t : {0.0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 1.0}) {
+    const GlassLookPremultiplied glow = glassLookPremultiplied(look.glowStart, 1.0 - t);
+    const GlassLookPremultiplied sheen = glassLookPremultiplied(look.sheenStart, t < 0.4 ? 1.0 - t / 0.4 : 0.0);
+    const GlassLookPremultiplied mixed = glassLookOver(sheen, glassLookOver(glow, base));
+    QColor color = Qt::transparent;
+    if (mixed.a > 0)
+      color = QColor::fromRgbF(float(mixed.r / mixed.a), float(mixed.g / mixed.a), float(mixed.b / mixed.a),
+                               float(mixed.a));
+    stops.append({t, color});
+  }
+  return stops;
+}
+
 AppPalette glassContentPalette(const AppPalette& outer) {
   return outer.copyWith({.muted = lerpColor(outer.muted, outer.ink, 0.55)});
 }

@@ -4,6 +4,7 @@
 #include "platform/export.h"
 
 #include <QColor>
+#include <QGradientStops>
 
 #include <optional>
 
@@ -36,6 +37,10 @@ struct QUORVEL_EXPORT GlassLook {
 // `blurInBudget`: false once a live blur has cost more than a frame allows; the tint then covers.
 QUORVEL_EXPORT GlassLook glassLook(const AppPalette& palette, bool dark, std::optional<bool> sheetBackdrop,
                                    double blurSigma, double opacity, bool blurInBudget = true);
+
+// Shade, tint, glow and sheen laid over one another, as the stops of one gradient from the
+// panel's top-left to its bottom-right corner: one fill where the layers took four.
+QUORVEL_EXPORT QGradientStops glassFaceStops(const GlassLook& look);
 
 // The palette of a glass panel's content: `muted` moved 55 % of the way to `ink`.
 QUORVEL_EXPORT AppPalette glassContentPalette(const AppPalette& outer);

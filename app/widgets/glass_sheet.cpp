@@ -139,14 +139,16 @@ const QImage& GlassSheetRoute::openPicture(const QColor& background) {
   const double ratio = devicePixelRatioF();
   const QSize size = (QSizeF(this->size()) * ratio).toSize();
   if (!_openPicture || _openBackground != background || _openPicture->size() != size) {
-    // The picture's one scale up to the screen, bilinear: the blur leaves nothing sharp to keep.
-    QImage baked(size, QImage::Format_RGB32);
-    baked.fill(background);
-    QPainter p(&baked);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(baked.rect()), *_picture);
-    p.fillRect(baked.rect(), glassSheetScrim(true, 1.0));
+    // The background and the scrim are laid on at the picture's small size, where they cost
+    // nothing; then one bilinear scale up to the screen (the blur leaves nothing sharp to keep).
+    QImage small(_picture->size(), QImage::Format_RGB32);
+    small.fill(background);
+    QPainter p(&small);
+    p.drawImage(QPoint(0, 0), *_picture);
+    p.fillRect(small.rect(), glassSheetScrim(true, 1.0));
     p.end();
+    QImage baked(size, QImage::Format_RGB32);
+    upscaleBilinear(small, baked);
     _openPicture = std::move(baked);
     _openBackground = background;
   }

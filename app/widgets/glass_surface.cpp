@@ -70,39 +70,57 @@ void GlassSurface::paintBackdrop(QPainter& painter) {
   _slowFrames = timer.nsecsElapsed() > kLiveBlurBudgetNs ? _slowFrames + 1 : 0;
 }
 
-void GlassSurface::paintEvent(QPaintEvent* event) {
+void GlassSurface::paintEdge(QPainter& painter, const GlassLook& look) const {
+  painter.setPen(QPen(look.border, 1.0));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _m.borderRadius - 0.5, _m.borderRadius - 0.5);
+}
+
+QLinearGradient GlassSurface::faceGradient(const GlassLook& look) const {
+  QLinearGradient face(rect().topLeft(), rect().bottomRight());
+  face.setStops(glassFaceStops(look));
+  return face;
+}
+
+const QImage& GlassSurface::face(const GlassLook& look) {
+  const GlassFaceKey key{.look = look, .size = size(), .ratio = devicePixelRatioF(), .radius = _m.borderRadius};
+  if (_face && _face->first == key) return _face->second;
+  // The last face made, whichever panel made it: a sheet opened again finds its face ready.
+  static auto& kept = *new std::optional<std::pair<GlassFaceKey, QImage>>;
+  if (!kept || !(kept->first == key)) {
+    QImage image((QSizeF(size()) * key.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(key.ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
+    p.fillPath(outline, faceGradient(look));
+    paintEdge(p, look);
+    p.end();
+    kept.emplace(key, std::move(image));
+  }
+  _face = kept;
+  return _face->second;
+}
+
+void GlassSurface::paintEvent(QPaintEvent*) {
   const GlassLook l = look();
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A repaint that stays clear of the round corners and the edge (a field typed in) needs neither
-  // the rounded clip nor the edge: rasterising them for the whole panel costs more than the fill.
-  QPainterPath inner;
-  inner.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), _m.borderRadius - 1, _m.borderRadius - 1);
-  const bool within = !l.liveBlur && inner.contains(QRectF(event->rect()));
-  if (!within) {
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
-    p.setClipPath(clip);
+  if (!l.liveBlur || backdropDepth > 0) {
+    // Without a live blur the panel looks the same at every paint: its face is kept, and a
+    // repaint copies the part asked for.
+    p.drawImage(QPoint(0, 0), face(l));
+    return;
   }
-  if (l.liveBlur && backdropDepth == 0) paintBackdrop(p);
-
-  p.fillRect(rect(), l.shade);
-  p.fillRect(rect(), l.tint);
-  QLinearGradient glow(rect().topLeft(), rect().bottomRight());
-  glow.setColorAt(0.0, l.glowStart);
-  glow.setColorAt(1.0, withOpacity(l.glowStart, 0.0));
-  p.fillRect(rect(), glow);
-  QLinearGradient sheen(rect().topLeft(), rect().bottomRight());
-  sheen.setColorAt(0.0, l.sheenStart);
-  sheen.setColorAt(0.4, withOpacity(l.sheenStart, 0.0));
-  sheen.setColorAt(1.0, withOpacity(l.sheenStart, 0.0));
-  p.fillRect(rect(), sheen);
-  if (within) return;
-
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
+  p.setClipPath(clip);
+  paintBackdrop(p);
+  p.fillRect(rect(), faceGradient(l));
   p.setClipping(false);
-  p.setPen(QPen(l.border, 1.0));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _m.borderRadius - 0.5, _m.borderRadius - 0.5);
+  paintEdge(p, l);
 }
 
 void GlassSurface::mousePressEvent(QMouseEvent* event) {

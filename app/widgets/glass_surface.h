@@ -3,6 +3,8 @@
 #include "app/widgets/glass_look.h"
 #include "platform/export.h"
 
+#include <QImage>
+#include <QLinearGradient>
 #include <QMargins>
 #include <QWidget>
 
@@ -39,11 +41,23 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
+  struct GlassFaceKey {
+    GlassLook look;
+    QSize size;
+    double ratio = 1.0;
+    double radius = 0.0;
+    bool operator==(const GlassFaceKey&) const = default;
+  };
+
   void paintBackdrop(QPainter& painter);
+  void paintEdge(QPainter& painter, const GlassLook& look) const;
+  QLinearGradient faceGradient(const GlassLook& look) const;
+  const QImage& face(const GlassLook& look);
 
   const GlassSurfaceMetrics _m;
   int _slowFrames = 0;                                               // consecutive live blurs over the frame budget
   mutable std::optional<std::pair<AppPalette, AppPalette>> _within;  // outer, and the content's
+  std::optional<std::pair<GlassFaceKey, QImage>> _face;              // shade to sheen and the edge, painted
 };
 
 }  // namespace quorvel

@@ -14,7 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quorvel {
 
@@ -43,38 +48,142 @@ std::array<int, 3> boxWidths(double sigma) {
   return widths;
 }
 
-// One box pass over every row of `src` into `dst`, edges clamped. Each row is copied into a line
-// padded with its end pixels, so the running sum needs no bounds checks.
-void boxRows(const QImage& src, QImage& dst, int radius, std::vector<quint32>& line) {
-  const int w = src.width();
+// One box pass down every column of `src` into `dst`, edges clamped: a running sum per channel
+// for the whole width at once, so each step is one wide add over a row, in order in memory. Sums
+// of up to 255 pixels fit 16 bits, and the mean is their high half times the box's reciprocal.
+constexpr int kMaxBoxRadius = 127;
+
+void boxColumns(const QImage& src, QImage& dst, int radius, std::vector<quint16>& sums) {
+  const int h = src.height();
+  const int bytes = 4 * src.width();
   const int width = 2 * radius + 1;
-  line.resize(static_cast<size_t>(w + 2 * radius + 1));
-  for (int y = 0; y < src.height(); ++y) {
-    const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
-    auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
-    std::fill_n(line.begin(), radius, in[0]);
-    std::copy_n(in, w, line.begin() + radius);
-    std::fill_n(line.begin() + radius + w, radius + 1, in[w - 1]);
-    quint32 sum[4] = {0, 0, 0, 0};
-    for (int i = 0; i < width; ++i) {
-      for (int c = 0; c < 4; ++c) sum[c] += (line[i] >> (8 * c)) & 0xFF;
+  const auto half = quint16(width / 2);
+  const quint32 scale = 65536u / quint32(width);
+  auto row = [&](int y) { return src.constScanLine(std::clamp(y, 0, h - 1)); };
+  sums.assign(size_t(bytes), 0);
+  quint16* sum = sums.data();
+  for (int k = -radius; k <= radius; ++k) {
+    const uchar* in = row(k);
+    for (int i = 0; i < bytes; ++i) sum[i] = quint16(sum[i] + in[i]);
+  }
+  uchar* bits = dst.bits();
+  const qsizetype stride = dst.bytesPerLine();
+  for (int y = 0; y < h; ++y) {
+    uchar* out = bits + y * stride;
+    const uchar* enter = row(y + radius + 1);
+    const uchar* leave = row(y - radius);
+    int i = 0;
+#if defined(__SSE2__)
+    // The compiler does not find the high-half multiply on its own.
+    const __m128i halves = _mm_set1_epi16(short(half));
+    const __m128i scales = _mm_set1_epi16(short(scale));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= bytes; i += 16) {
+      auto* at = reinterpret_cast<__m128i*>(sum + i);
+      __m128i low = _mm_loadu_si128(at);
+      __m128i high = _mm_loadu_si128(at + 1);
+      const __m128i mean = _mm_packus_epi16(_mm_mulhi_epu16(_mm_add_epi16(low, halves), scales),
+                                            _mm_mulhi_epu16(_mm_add_epi16(high, halves), scales));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mean);
+      const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + i));
+      const __m128i gone = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + i));
+      low = _mm_sub_epi16(_mm_add_epi16(low, _mm_unpacklo_epi8(in, zero)), _mm_unpacklo_epi8(gone, zero));
+      high = _mm_sub_epi16(_mm_add_epi16(high, _mm_unpackhi_epi8(in, zero)), _mm_unpackhi_epi8(gone, zero));
+      _mm_storeu_si128(at, low);
+      _mm_storeu_si128(at + 1, high);
     }
-    for (int x = 0; x < w; ++x) {
-      quint32 pixel = 0;
-      for (int c = 0; c < 4; ++c) pixel |= ((sum[c] + width / 2) / width) << (8 * c);
-      out[x] = pixel;
-      const quint32 enter = line[x + width];
-      const quint32 leave = line[x];
-      for (int c = 0; c < 4; ++c) sum[c] += ((enter >> (8 * c)) & 0xFF) - ((leave >> (8 * c)) & 0xFF);
+#endif
+    for (; i < bytes; ++i) {
+      out[i] = uchar((quint32(quint16(sum[i] + half)) * scale) >> 16);
+      sum[i] = quint16(sum[i] + enter[i] - leave[i]);
     }
   }
 }
 
 void transpose(const QImage& src, QImage& dst) {
-  for (int y = 0; y < src.height(); ++y) {
+  // scanLine() on a writable image checks for sharing at every call, and width() is a call: both
+  // once, outside the loops.
+  uchar* bits = dst.bits();
+  const qsizetype stride = dst.bytesPerLine();
+  const int w = src.width();
+  const int h = src.height();
+  for (int y = 0; y < h; ++y) {
     const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
-    for (int x = 0; x < src.width(); ++x) reinterpret_cast<quint32*>(dst.scanLine(x))[y] = in[x];
+    for (int x = 0; x < w; ++x) reinterpret_cast<quint32*>(bits + x * stride)[y] = in[x];
   }
+}
+
+// Where each target pixel samples the source along one axis: the two neighbours and the second's
+// weight out of 256.
+struct Taps {
+  std::vector<int> first;
+  std::vector<int> second;
+  std::vector<quint32> weight;
+};
+
+Taps taps(int sourceLength, int targetLength) {
+  Taps t;
+  t.first.resize(size_t(targetLength));
+  t.second.resize(size_t(targetLength));
+  t.weight.resize(size_t(targetLength));
+  const double step = double(sourceLength) / targetLength;
+  for (int i = 0; i < targetLength; ++i) {
+    const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, double(sourceLength - 1));
+    const int lower = std::min(int(at), sourceLength - 1);
+    t.first[size_t(i)] = lower;
+    t.second[size_t(i)] = std::min(lower + 1, sourceLength - 1);
+    t.weight[size_t(i)] = quint32(std::lround((at - lower) * 256));
+  }
+  return t;
+}
+
+// Two premultiplied pixels mixed, two channels at a time, rounded.
+inline quint32 mixPixels(quint32 a, quint32 b, quint32 weight) {
+  const quint32 keep = 256 - weight;
+  const quint32 rb = (((a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight + 0x800080u) >> 8) & 0xff00ffu;
+  const quint32 ag = ((((a >> 8) & 0xff00ffu) * keep + ((b >> 8) & 0xff00ffu) * weight + 0x800080u)) & 0xff00ff00u;
+  return rb | ag;
+}
+
+// Two rows mixed byte by byte, many at a time in 16-bit lanes: every channel's weighted sum fits
+// 16 bits, and left to itself the compiler widens to 32.
+template <int N>
+void mixRowsIn(const quint8* upper, const quint8* lower, quint8* out, int bytes, quint32 weight) {
+  using Bytes = quint8 __attribute__((vector_size(N)));
+  using Lanes = quint16 __attribute__((vector_size(2 * N)));
+  const auto keep = quint16(256 - weight);
+  const auto take = quint16(weight);
+  int i = 0;
+  for (; i + N <= bytes; i += N) {
+    Bytes a;
+    Bytes b;
+    std::memcpy(&a, upper + i, sizeof a);
+    std::memcpy(&b, lower + i, sizeof b);
+    const Lanes mixed =
+        (__builtin_convertvector(a, Lanes) * keep + __builtin_convertvector(b, Lanes) * take + quint16(128)) >>
+        quint16(8);
+    const Bytes result = __builtin_convertvector(mixed, Bytes);
+    std::memcpy(out + i, &result, sizeof result);
+  }
+  for (; i < bytes; ++i) out[i] = quint8((upper[i] * keep + lower[i] * take + 128) >> 8);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void mixRowsWide(const quint8* upper, const quint8* lower, quint8* out, int bytes,
+                                                 quint32 weight) {
+  mixRowsIn<32>(upper, lower, out, bytes, weight);
+}
+#endif
+
+void mixRows(const quint8* upper, const quint8* lower, quint8* out, int bytes, quint32 weight) {
+#if defined(__x86_64__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) {
+    mixRowsWide(upper, lower, out, bytes, weight);
+    return;
+  }
+#endif
+  mixRowsIn<16>(upper, lower, out, bytes, weight);
 }
 
 QSize pictureSize(const QSize& logical, double scale) {
@@ -92,21 +201,21 @@ QImage gaussianBlur(const QImage& image, double sigma) {
   QImage a = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (sigma <= 0 || a.isNull()) return a;
   const auto widths = boxWidths(sigma);
-  std::vector<quint32> line;
-  // Rows first, then the columns as rows of the transposed picture: memory is read in order.
-  auto blurRows = [&](QImage& picture) {
+  std::vector<quint16> sums;
+  // Columns first, then the rows as columns of the transposed picture.
+  auto blurColumns = [&](QImage& picture) {
     QImage other(picture.size(), picture.format());
     for (const int boxWidth : widths) {
-      const int radius = (boxWidth - 1) / 2;
+      const int radius = std::min((boxWidth - 1) / 2, kMaxBoxRadius);
       if (radius == 0) continue;
-      boxRows(picture, other, radius, line);
+      boxColumns(picture, other, radius, sums);
       std::swap(picture, other);
     }
   };
-  blurRows(a);
+  blurColumns(a);
   QImage t(a.height(), a.width(), a.format());
   transpose(a, t);
-  blurRows(t);
+  blurColumns(t);
   transpose(t, a);
   return a;
 }
@@ -144,6 +253,43 @@ QImage sceneBlur(const QImage& image, double sigma) {
   scene.render(&painter, QRectF(0, 0, w, h), QRectF(pad, pad, w, h));
   painter.end();
   return blurred;
+}
+
+void upscaleBilinear(const QImage& source, QImage& into) {
+  if (source.isNull() || into.isNull()) return;
+  const QImage src = source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_RGB32
+                         ? source
+                         : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int w = into.width();
+  const Taps across = taps(src.width(), w);
+  const Taps down = taps(src.height(), into.height());
+  // Each source row is widened once, when the first target row needs it; two are kept.
+  std::vector<quint32> rows[2] = {std::vector<quint32>(size_t(w)), std::vector<quint32>(size_t(w))};
+  int held[2] = {-1, -1};
+  auto widened = [&](int sourceRow) -> const quint32* {
+    for (int k = 0; k < 2; ++k) {
+      if (held[k] == sourceRow) return rows[k].data();
+    }
+    const int k = held[0] == -1 || (held[1] != -1 && held[0] < held[1]) ? 0 : 1;
+    const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(sourceRow));
+    quint32* out = rows[k].data();
+    for (int x = 0; x < w; ++x)
+      out[x] = mixPixels(in[across.first[size_t(x)]], in[across.second[size_t(x)]], across.weight[size_t(x)]);
+    held[k] = sourceRow;
+    return out;
+  };
+  for (int y = 0; y < into.height(); ++y) {
+    const quint32 weight = down.weight[size_t(y)];
+    const quint32* upper = widened(down.first[size_t(y)]);
+    auto* out = reinterpret_cast<quint32*>(into.scanLine(y));
+    if (weight == 0) {
+      std::copy_n(upper, w, out);
+      continue;
+    }
+    const quint32* lower = widened(down.second[size_t(y)]);
+    mixRows(reinterpret_cast<const quint8*>(upper), reinterpret_cast<const quint8*>(lower),
+            reinterpret_cast<quint8*>(out), 4 * w, weight);
+  }
 }
 
 QImage renderWidget(QWidget* widget, double scale, const QRect& area) {
@@ -232,7 +378,7 @@ QCoro::Task<std::optional<QImage>> photographScreen() {
       // Taken and blurred at half the picture's scale: a blur this wide loses nothing by it, and
       // whoever shows the picture scales it up once.
       const double scale = screenPictureScale(ratio) / 2;
-      picture = sceneBlur(renderWidget(boundary, scale), scale * kPictureBlurSigma);
+      picture = gaussianBlur(renderWidget(boundary, scale), scale * kPictureBlurSigma);
     } catch (...) {
       picture.reset();
     }

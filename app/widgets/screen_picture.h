@@ -18,9 +18,14 @@ QUORVEL_EXPORT double screenPictureScale(double devicePixelRatio);
 // each way, which match a Gaussian closely at a cost that does not grow with sigma.
 QUORVEL_EXPORT QImage gaussianBlur(const QImage& image, double sigma);
 
-// The same blur by Qt's own blur effect through a graphics scene, edges clamped; the faster of
-// the two for a whole page.
+// The same blur by Qt's own blur effect through a graphics scene, edges clamped: what the box
+// passes above are measured against (they are several times faster).
 QUORVEL_EXPORT QImage sceneBlur(const QImage& image, double sigma);
+
+// `source` scaled bilinearly to fill `into` (its size and 32-bit format kept), pixel centres
+// mapped as QPainter's smooth transform maps them and edges clamped. Separable and in integers:
+// a blurred picture goes up to the screen's size several times cheaper than through QPainter.
+QUORVEL_EXPORT void upscaleBilinear(const QImage& source, QImage& into);
 
 // `widget` rendered (with its children) into an image at `scale` times its logical size.
 QUORVEL_EXPORT QImage renderWidget(QWidget* widget, double scale, const QRect& area = {});

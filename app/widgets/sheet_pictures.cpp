@@ -95,13 +95,8 @@ QImage sheetBelowPicture(QWidget* behind, const QWidget* panel, double ratio) {
 QImage sheetShownPicture(const QImage& picture, const QSize& size, double ratio) {
   QImage own;
   QImage& image = sheetImage(keptSheetShown(), own, size, ratio);
-  {
-    // Copied over whatever the image held: the same as onto a transparent one.
-    QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size) / ratio), picture);
-  }
+  // Written over whatever the image held: the same as onto a transparent one.
+  upscaleBilinear(picture, image);
   return image;
 }
 

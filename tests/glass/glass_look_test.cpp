@@ -5,6 +5,8 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,52 @@ TEST(GlassLook, ALiveBlurOverItsBudgetGivesWayToACoveringTint) {
   const GlassLook look = glassLook(AppPalette::light(), false, std::nullopt, 28, 0.78, false);
   EXPECT_FALSE(look.liveBlur);
   EXPECT_DOUBLE_EQ(look.tintOpacity, 0.94);
+}
+
+TEST(GlassLook, TheFaceGradientPaintsWhatTheFourLayersPaint) {
+  struct Case {
+    bool dark;
+    std::optional<bool> sheet;
+  };
+  for (const Case& c :
+       {Case{false, std::nullopt}, Case{true, std::nullopt}, Case{false, true}, Case{true, true}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "dark " << c.dark << " sheet " << c.sheet.value_or(false));
+    const AppPalette palette = c.dark ? AppPalette::dark() : AppPalette::light();
+    const GlassLook look = glassLook(palette, c.dark, c.sheet, 0.0, 0.6);
+    const QRect r(0, 0, 320, 180);
+    QImage layered(r.size(), QImage::Format_ARGB32_Premultiplied);
+    layered.fill(QColor(90, 140, 60));
+    QImage one = layered;
+    {
+      QPainter p(&layered);
+      p.fillRect(r, look.shade);
+      p.fillRect(r, look.tint);
+      QLinearGradient glow(r.topLeft(), r.bottomRight());
+      glow.setColorAt(0.0, look.glowStart);
+      glow.setColorAt(1.0, withOpacity(look.glowStart, 0.0));
+      p.fillRect(r, glow);
+      QLinearGradient sheen(r.topLeft(), r.bottomRight());
+      sheen.setColorAt(0.0, look.sheenStart);
+      sheen.setColorAt(0.4, withOpacity(look.sheenStart, 0.0));
+      sheen.setColorAt(1.0, withOpacity(look.sheenStart, 0.0));
+      p.fillRect(r, sheen);
+    }
+    {
+      QPainter p(&one);
+      QLinearGradient face(r.topLeft(), r.bottomRight());
+      face.setStops(glassFaceStops(look));
+      p.fillRect(r, face);
+    }
+    int worst = 0;
+    for (int y = 0; y < r.height(); ++y)
+      for (int x = 0; x < r.width(); ++x) {
+        const QColor a = layered.pixelColor(x, y);
+        const QColor b = one.pixelColor(x, y);
+        worst = std::max(
+            {worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+      }
+    EXPECT_LE(worst, 3);
+  }
 }
 
 TEST(GlassLook, TheSheetScrimIsLighterOverThePicture) {

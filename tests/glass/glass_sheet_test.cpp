@@ -5,6 +5,7 @@
 #include "tests/support/manual_animation_clock.h"
 
 #include <QAbstractButton>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -320,6 +321,46 @@ TEST(ScreenPicture, TheBlurSpreadsAnEdgeAndKeepsFlatAreasAndSize) {
   EXPECT_GE(scene.pixelColor(0, 0).alpha(), 240);  // no visible fade at the corners
   EXPECT_NEAR(scene.pixelColor(60, 20).red(), 128, 20);
   EXPECT_GT(scene.pixelColor(52, 20).red(), scene.pixelColor(68, 20).red() + 60);
+}
+
+TEST(ScreenPicture, TheUpscaleMatchesQtsSmoothScaleAndKeepsTranslucency) {
+  // A picture with hard edges, a gradient and translucent, premultiplied pixels.
+  QImage source(23, 13, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x)
+      source.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, (x * y * 11) % 256, x < 6 ? 128 : 255));
+  struct Case {
+    QSize target;
+  };
+  for (const Case& c : {Case{{230, 130}}, Case{{101, 57}}, Case{{23, 13}}, Case{{24, 200}}}) {
+    SCOPED_TRACE(testing::Message() << c.target.width() << "x" << c.target.height());
+    QImage ours(c.target, QImage::Format_ARGB32_Premultiplied);
+    ours.fill(Qt::red);
+    upscaleBilinear(source, ours);
+    QImage qt(c.target, QImage::Format_ARGB32_Premultiplied);
+    qt.fill(Qt::transparent);
+    {
+      QPainter p(&qt);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRectF(qt.rect()), source);
+    }
+    int worst = 0;
+    for (int y = 0; y < qt.height(); ++y) {
+      const auto* a = reinterpret_cast<const quint32*>(ours.constScanLine(y));
+      const auto* b = reinterpret_cast<const quint32*>(qt.constScanLine(y));
+      for (int x = 0; x < qt.width(); ++x)
+        for (int shift = 0; shift < 32; shift += 8)
+          worst = std::max(worst, std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff)));
+    }
+    EXPECT_LE(worst, 3);
+  }
+  // A single pixel fills the whole target.
+  QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+  dot.fill(QColor(10, 20, 30));
+  QImage wide(40, 3, QImage::Format_RGB32);
+  upscaleBilinear(dot, wide);
+  EXPECT_EQ(wide.pixelColor(39, 2), QColor(10, 20, 30));
 }
 
 }  // namespace
