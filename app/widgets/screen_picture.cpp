@@ -137,53 +137,50 @@ Taps taps(int sourceLength, int targetLength) {
   return t;
 }
 
-// Two premultiplied pixels mixed, two channels at a time, rounded.
-inline quint32 mixPixels(quint32 a, quint32 b, quint32 weight) {
-  const quint32 keep = 256 - weight;
-  const quint32 rb = (((a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight + 0x800080u) >> 8) & 0xff00ffu;
-  const quint32 ag = ((((a >> 8) & 0xff00ffu) * keep + ((b >> 8) & 0xff00ffu) * weight + 0x800080u)) & 0xff00ff00u;
-  return rb | ag;
-}
-
 // Two rows mixed byte by byte, many at a time in 16-bit lanes: every channel's weighted sum fits
-// 16 bits, and left to itself the compiler widens to 32.
+// 16 bits, and left to itself the compiler widens to 32. The second row's weight out of 256 is
+// one for the whole row or, with `takes`, one per byte.
 template <int N>
-void mixRowsIn(const quint8* upper, const quint8* lower, quint8* out, int bytes, quint32 weight) {
+void mixRowsIn(const quint8* upper, const quint8* lower, quint8* out, int bytes, quint32 weight, const quint16* takes) {
   using Bytes = quint8 __attribute__((vector_size(N)));
   using Lanes = quint16 __attribute__((vector_size(2 * N)));
-  const auto keep = quint16(256 - weight);
-  const auto take = quint16(weight);
+  Lanes take = Lanes{} + quint16(weight);
   int i = 0;
   for (; i + N <= bytes; i += N) {
     Bytes a;
     Bytes b;
     std::memcpy(&a, upper + i, sizeof a);
     std::memcpy(&b, lower + i, sizeof b);
-    const Lanes mixed =
-        (__builtin_convertvector(a, Lanes) * keep + __builtin_convertvector(b, Lanes) * take + quint16(128)) >>
-        quint16(8);
+    if (takes) std::memcpy(&take, takes + i, sizeof take);
+    const Lanes mixed = (__builtin_convertvector(a, Lanes) * (quint16(256) - take) +
+                         __builtin_convertvector(b, Lanes) * take + quint16(128)) >>
+                        quint16(8);
     const Bytes result = __builtin_convertvector(mixed, Bytes);
     std::memcpy(out + i, &result, sizeof result);
   }
-  for (; i < bytes; ++i) out[i] = quint8((upper[i] * keep + lower[i] * take + 128) >> 8);
+  for (; i < bytes; ++i) {
+    const quint32 t = takes ? takes[i] : weight;
+    out[i] = quint8((upper[i] * (256 - t) + lower[i] * t + 128) >> 8);
+  }
 }
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void mixRowsWide(const quint8* upper, const quint8* lower, quint8* out, int bytes,
-                                                 quint32 weight) {
-  mixRowsIn<32>(upper, lower, out, bytes, weight);
+                                                 quint32 weight, const quint16* takes) {
+  mixRowsIn<32>(upper, lower, out, bytes, weight, takes);
 }
 #endif
 
-void mixRows(const quint8* upper, const quint8* lower, quint8* out, int bytes, quint32 weight) {
+void mixRows(const quint8* upper, const quint8* lower, quint8* out, int bytes, quint32 weight,
+             const quint16* takes = nullptr) {
 #if defined(__x86_64__)
   static const bool wide = __builtin_cpu_supports("avx2");
   if (wide) {
-    mixRowsWide(upper, lower, out, bytes, weight);
+    mixRowsWide(upper, lower, out, bytes, weight, takes);
     return;
   }
 #endif
-  mixRowsIn<16>(upper, lower, out, bytes, weight);
+  mixRowsIn<16>(upper, lower, out, bytes, weight, takes);
 }
 
 QSize pictureSize(const QSize& logical, double scale) {
@@ -263,7 +260,12 @@ void upscaleBilinear(const QImage& source, QImage& into) {
   const int w = into.width();
   const Taps across = taps(src.width(), w);
   const Taps down = taps(src.height(), into.height());
-  // Each source row is widened once, when the first target row needs it; two are kept.
+  // Each source row is widened once, when the first target row needs it; two are kept. Widening
+  // gathers each target pixel's two neighbours into rows of their own, then mixes those rows.
+  std::vector<quint16> takes(static_cast<size_t>(4 * w));
+  for (int x = 0; x < w; ++x) std::fill_n(takes.begin() + 4 * x, 4, quint16(across.weight[size_t(x)]));
+  std::vector<quint32> left(static_cast<size_t>(w));
+  std::vector<quint32> right(static_cast<size_t>(w));
   std::vector<quint32> rows[2] = {std::vector<quint32>(size_t(w)), std::vector<quint32>(size_t(w))};
   int held[2] = {-1, -1};
   auto widened = [&](int sourceRow) -> const quint32* {
@@ -272,9 +274,13 @@ void upscaleBilinear(const QImage& source, QImage& into) {
     }
     const int k = held[0] == -1 || (held[1] != -1 && held[0] < held[1]) ? 0 : 1;
     const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(sourceRow));
+    for (int x = 0; x < w; ++x) {
+      left[size_t(x)] = in[across.first[size_t(x)]];
+      right[size_t(x)] = in[across.second[size_t(x)]];
+    }
     quint32* out = rows[k].data();
-    for (int x = 0; x < w; ++x)
-      out[x] = mixPixels(in[across.first[size_t(x)]], in[across.second[size_t(x)]], across.weight[size_t(x)]);
+    mixRows(reinterpret_cast<const quint8*>(left.data()), reinterpret_cast<const quint8*>(right.data()),
+            reinterpret_cast<quint8*>(out), 4 * w, 0, takes.data());
     held[k] = sourceRow;
     return out;
   };

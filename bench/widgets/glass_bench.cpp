@@ -63,7 +63,7 @@ void BM_PagePictureAndBlur(benchmark::State& state) {
 }
 BENCHMARK(BM_PagePictureAndBlur)->Unit(benchmark::kMillisecond);
 
-// The same picture through Qt's own blur, as the sheet takes it.
+// The same picture through Qt's own blur, for comparison.
 void BM_PagePictureAndQtBlur(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
