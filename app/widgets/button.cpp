@@ -132,10 +132,11 @@ QColor Button::contentColor(const AppPalette& palette) const {
 }
 
 QSize Button::sizeHint() const {
-  const QFontMetricsF metrics(labelFont());
+  const QFont font = labelFont();
+  const QFontMetricsF metrics(font);
   const bool hasText = !text().isEmpty();
   double width = 2 * _m.paddingX;
-  if (hasText) width += metrics.horizontalAdvance(text());
+  if (hasText) width += _advance.of(text(), font);
   if (_icon) width += _m.iconSize + (hasText ? _m.iconGap : 0);
   const double content = std::max(hasText ? metrics.height() : 0.0, _icon ? _m.iconSize : 0.0);
   return {int(std::ceil(width)), int(std::ceil(2 * _m.paddingY + content))};

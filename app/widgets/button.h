@@ -5,6 +5,7 @@
 
 #include "app/theme/icons.h"
 #include "app/widgets/kit_paint.h"
+#include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
 namespace quorvel {
@@ -72,6 +73,7 @@ private:
   ButtonKind _kind;
   ButtonMetrics _m;
   std::optional<Icon> _icon;
+  mutable TextAdvance _advance;
   IconFace _face = IconFace::regular;
   Tone _tone;
   bool _busy = false;

@@ -30,16 +30,21 @@ void OptionChip::setIcon(std::optional<Icon> icon) {
 }
 
 QSize optionChipSize(const QString& text, const QFont& font, const OptionChipMetrics& m) {
-  const QFontMetricsF metrics(font);
-  return {int(std::ceil(2 * m.paddingX + metrics.horizontalAdvance(text))),
-          int(std::ceil(2 * m.paddingY + metrics.height()))};
+  TextAdvance advance;
+  return optionChipSize(text, font, advance, m);
+}
+
+QSize optionChipSize(const QString& text, const QFont& font, TextAdvance& advance, const OptionChipMetrics& m) {
+  return {int(std::ceil(2 * m.paddingX + advance.of(text, font))),
+          int(std::ceil(2 * m.paddingY + QFontMetricsF(font).height()))};
 }
 
 QFont OptionChip::labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
 
 QSize OptionChip::sizeHint() const {
-  const QFontMetricsF metrics(labelFont());
-  double width = 2 * _m.paddingX + metrics.horizontalAdvance(text());
+  const QFont font = labelFont();
+  const QFontMetricsF metrics(font);
+  double width = 2 * _m.paddingX + _advance.of(text(), font);
   if (_icon) width += _m.iconSize + _m.gap;
   const double height = 2 * _m.paddingY + std::max(metrics.height(), _m.iconSize);
   return {int(std::ceil(width)), int(std::ceil(height))};

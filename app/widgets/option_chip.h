@@ -5,6 +5,7 @@
 
 #include "app/theme/icons.h"
 #include "app/widgets/kit_paint.h"
+#include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
 namespace quorvel {
@@ -19,6 +20,9 @@ struct OptionChipMetrics {
 
 // The size of a pill holding `text` in `font` alone, at the chip's padding.
 QUORVEL_EXPORT QSize optionChipSize(const QString& text, const QFont& font, const OptionChipMetrics& m = {});
+// The same, the text's advance kept in `advance` between calls.
+QUORVEL_EXPORT QSize optionChipSize(const QString& text, const QFont& font, TextAdvance& advance,
+                                    const OptionChipMetrics& m = {});
 
 // A pill-shaped choice. It shows `selected` as it is given and reports a tap; the screen decides.
 class QUORVEL_EXPORT OptionChip : public QAbstractButton {
@@ -49,6 +53,7 @@ private:
 
   std::optional<Icon> _icon;
   OptionChipMetrics _m;
+  mutable TextAdvance _advance;
   bool _keyboardFocus = false;
 };
 

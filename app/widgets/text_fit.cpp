@@ -64,4 +64,14 @@ const TextFit::Entry& TextFit::find(const QString& text, const QFont& font, doub
   return _entries.back();
 }
 
+double TextAdvance::of(const QString& text, const QFont& font) {
+  if (!_measured || text != _text || font != _font) {
+    _advance = QFontMetricsF(font).horizontalAdvance(text);
+    _text = text;
+    _font = font;
+    _measured = true;
+  }
+  return _advance;
+}
+
 }  // namespace quorvel

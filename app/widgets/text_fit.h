@@ -44,4 +44,17 @@ private:
   std::vector<Entry> _entries;  // the newest last
 };
 
+// The advance of one text in one font, measured once until either changes: size hints, which
+// layouts ask for again and again, need not shape their text each time.
+class QUORVEL_EXPORT TextAdvance {
+public:
+  double of(const QString& text, const QFont& font);
+
+private:
+  QString _text;
+  QFont _font;
+  double _advance = 0;
+  bool _measured = false;
+};
+
 }  // namespace quorvel

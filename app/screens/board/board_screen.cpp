@@ -105,7 +105,7 @@ public:
     _color = color;
     update();
   }
-  QSize sizeHint() const override { return optionChipSize(text(), chipFont()); }
+  QSize sizeHint() const override { return optionChipSize(text(), chipFont(), _advance); }
 
 protected:
   void nextCheckState() override {}
@@ -143,6 +143,7 @@ private:
   }
   QColor _color;
   bool _keyboardFocus = false;
+  mutable TextAdvance _advance;
 };
 
 }  // namespace

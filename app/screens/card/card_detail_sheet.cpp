@@ -304,7 +304,7 @@ public:
     update();
   }
   const CardSheetLabelEntry& entry() const { return _entry; }
-  QSize sizeHint() const override { return optionChipSize(text(), chipFont()); }
+  QSize sizeHint() const override { return optionChipSize(text(), chipFont(), _advance); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -341,6 +341,7 @@ private:
     return font;
   }
   CardSheetLabelEntry _entry;
+  mutable TextAdvance _advance;
 };
 
 // "Nieuw label": a name, or none.
