@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/button.h"
+#include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/switch.h"
@@ -56,6 +57,22 @@ TEST_F(KitTest, BusyButtonIsDisabledAndShowsASpinnerInsteadOfItsLabel) {
   button->setBusy(false);
   EXPECT_TRUE(button->isEnabled());
   EXPECT_FALSE(spinner->isVisible());
+}
+
+TEST(KitSizeHints, ChipsAndButtonsMeasureTheirTextAgainAfterItChanges) {
+  // The text's advance is kept between layout questions: a new text must not keep the old width.
+  OptionChip chip(QStringLiteral("Laag"), false, std::nullopt);
+  Button button(ButtonKind::text, QStringLiteral("Terug"));
+  QAbstractButton* const widgets[] = {&chip, &button};
+  for (QAbstractButton* widget : widgets) {
+    SCOPED_TRACE(widget->metaObject()->className());
+    const QString shortText = widget->text();
+    const int before = widget->sizeHint().width();
+    widget->setText(shortText + QStringLiteral(" en nog veel meer"));
+    EXPECT_GT(widget->sizeHint().width(), before + 40);
+    widget->setText(shortText);
+    EXPECT_EQ(widget->sizeHint().width(), before);
+  }
 }
 
 TEST(PlainLabel, ShowsOutsideTextAsPlainText) {
