@@ -11,6 +11,7 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/line_editor.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/quick_add_preview.h"
 #include "app/widgets/text_field.h"
@@ -75,10 +76,10 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
                        .lifecycle = lifecycle,
                        .pickers = pickers}),
          "quick add");
-  QLineEdit* line = nullptr;
+  LineEditor* line = nullptr;
   while (!line) {
     QCoreApplication::processEvents();
-    if (auto* field = frame.findChild<TextField*>(QStringLiteral("quick-add-input"))) line = field->lineEdit();
+    if (auto* field = frame.findChild<TextField*>(QStringLiteral("quick-add-input"))) line = field->lineEditor();
   }
   line->setFocus();
   line->setText(longLine(int(state.range(0))));
