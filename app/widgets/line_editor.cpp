@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -20,6 +21,8 @@ namespace {
 constexpr int kLineEditorMarginX = 2;
 // The boundary finder sees this much text on each side of a cut, enough for any usual cluster.
 constexpr int kLineEditorClusterReach = 32;
+// Code units laid out beyond the cursor on each side of a new window, to begin with.
+constexpr int kLineEditorMargin = 160;
 
 // What a line edit takes as typed text.
 bool lineEditorAcceptsText(const QKeyEvent* event) {
@@ -62,7 +65,7 @@ public:
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return editor()->text();
     QString shown = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && shown.isEmpty()) shown = editor()->placeholderText();
+    if (t == QAccessible::Description && shown.isEmpty()) shown = editor()->placeholderText();
     return shown;
   }
   void setText(QAccessible::Text t, const QString& text) override {
@@ -135,7 +138,7 @@ QAccessibleInterface* lineEditorAccessibleFactory(const QString&, QObject* objec
 
 }  // namespace
 
-LineEditor::LineEditor(QWidget* parent) : QWidget(parent) {
+LineEditor::LineEditor(QWidget* parent) : QWidget(parent), _margin(kLineEditorMargin) {
   static const bool installed = [] {
     QAccessible::installFactory(lineEditorAccessibleFactory);
     return true;
@@ -165,6 +168,7 @@ void LineEditor::setText(const QString& text) {
     _text = shown;
     _windowValid = false;
     _laidOut = false;
+    _margin = kLineEditorMargin;
   }
   _cursor = _anchor = int(_text.size());
   changed(cursorBefore, anchorBefore, differs ? TextChange::set : TextChange::none);
@@ -354,6 +358,7 @@ void LineEditor::changed(int cursorBefore, int anchorBefore, TextChange change) 
   restartBlink();
   ensureLayout();
   update();
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   if (QAccessible::isActive() && cursorBefore != _cursor) {
     QAccessibleTextCursorEvent event(this, _cursor);
     QAccessible::updateAccessibility(&event);
@@ -481,7 +486,7 @@ void LineEditor::ensureLayout() {
   const bool holdsCursor = _windowValid && _cursor >= _windowStart && _cursor <= _windowEnd;
   if (holdsCursor && !_laidOut) layoutWindow();
   // Typing grows the window: it is cut back once it holds far more than it needs.
-  if (!holdsCursor || _windowEnd - _windowStart > 6 * _margin) centreWindow();
+  if (!holdsCursor || _windowEnd - _windowStart > 4 * _margin) centreWindow();
   scrollToCursor();
   for (int tries = 0; !windowCovers() && tries < 24; ++tries) {
     if (_windowStart == 0 && _windowEnd == size) break;
@@ -835,8 +840,18 @@ void LineEditor::mousePressEvent(QMouseEvent* event) {
     return;
   }
   breakUndoGroup();
+  // A third click soon after a double click, near it, selects the whole line.
+  const QPoint at = event->position().toPoint();
+  if (_doubleClickTime &&
+      event->timestamp() - *_doubleClickTime < ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+      (at - _doubleClickAt).manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) {
+    _doubleClickTime.reset();
+    selectAll();
+    event->accept();
+    return;
+  }
   const bool mark = event->modifiers() & Qt::ShiftModifier;
-  moveCursor(xToCursor(event->position().toPoint().x()), mark);
+  moveCursor(xToCursor(at.x()), mark);
   _selectingByMouse = true;
   event->accept();
 }
@@ -859,6 +874,8 @@ void LineEditor::mouseDoubleClickEvent(QMouseEvent* event) {
   breakUndoGroup();
   selectWordAt(xToCursor(event->position().toPoint().x()));
   _selectingByMouse = false;
+  _doubleClickTime = event->timestamp();
+  _doubleClickAt = event->position().toPoint();
   if (hasSelectedText() && QGuiApplication::clipboard()->supportsSelection()) {
     QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
   }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QTextLayout>
 #include <QWidget>
+#include <optional>
 
 #include "platform/export.h"
 
@@ -146,7 +147,7 @@ private:
   int _windowEnd = 0;
   bool _laidOut = false;  // _layout shows the window as it stands
   bool _windowValid = false;
-  int _margin = 160;  // code units laid out beyond the cursor on each side of a new window
+  int _margin;  // code units laid out beyond the cursor on each side of a new window
   int _hscroll = 0;
   int _lastCursor = 0;  // where the cursor was when the window was last placed
 
@@ -155,6 +156,8 @@ private:
   bool _groupOpen = false;
 
   bool _selectingByMouse = false;
+  std::optional<ulong> _doubleClickTime;  // the last double click's event time, for a triple click
+  QPoint _doubleClickAt;
   bool _caretShown = true;
   QBasicTimer _blink;
 };

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 #include "app/theme/text_styles.h"
 #include "app/widgets/line_editor.h"
@@ -162,16 +163,11 @@ TEST_F(LineEditorTest, TheViewFollowsTheCursorAsALineEditDoes) {
   reference->setFont(editor->font());
   reference->setGeometry(20, 60, 300, 24);
   reference->show();
-  const QString line = longWords(400);
-  reference->setText(line);
-  editor->setText(line);
   // The line edit scrolls when it paints; its cursor box starts 5 pixels before the caret.
   const auto caretOf = [](QLineEdit* edit) {
     edit->repaint();
     return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() + 5;
   };
-  // The line edit scrolls only as it paints: it paints once with the line before the keys come.
-  caretOf(reference);
   struct Step {
     const char* name;
     Qt::Key key;
@@ -183,16 +179,23 @@ TEST_F(LineEditorTest, TheViewFollowsTheCursorAsALineEditDoes) {
       {"words right", Qt::Key_Right, Qt::ControlModifier, 9}, {"end", Qt::Key_End, Qt::NoModifier, 1},
       {"backspaces", Qt::Key_Backspace, Qt::NoModifier, 12},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    for (int i = 0; i < step.repeat; ++i) {
-      QTest::keyClick(reference, step.key, step.modifiers);
-      reference->repaint();
-      QTest::keyClick(editor, step.key, step.modifiers);
+  for (const QString& line : {longWords(400), (kHebrew + u' ').repeated(40)}) {
+    SCOPED_TRACE(line.left(12).toStdString());
+    reference->setText(line);
+    editor->setText(line);
+    // The line edit scrolls only as it paints: it paints once with the line before the keys come.
+    caretOf(reference);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      for (int i = 0; i < step.repeat; ++i) {
+        QTest::keyClick(reference, step.key, step.modifiers);
+        reference->repaint();
+        QTest::keyClick(editor, step.key, step.modifiers);
+      }
+      ASSERT_EQ(editor->cursorPosition(), reference->cursorPosition());
+      ASSERT_EQ(editor->text(), reference->text());
+      EXPECT_EQ(editor->cursorToX(editor->cursorPosition()), caretOf(reference));
     }
-    ASSERT_EQ(editor->cursorPosition(), reference->cursorPosition());
-    ASSERT_EQ(editor->text(), reference->text());
-    EXPECT_EQ(editor->cursorToX(editor->cursorPosition()), caretOf(reference));
   }
 }
 
@@ -286,6 +289,21 @@ TEST_F(LineEditorTest, TheMousePlacesTheCursorSelectsByDragAndWordsByDoubleClick
   EXPECT_EQ(editor->selectedText(), QStringLiteral("n twee drie"));
   QTest::mouseDClick(editor, Qt::LeftButton, Qt::NoModifier, at(5));
   EXPECT_EQ(editor->selectedText(), QStringLiteral("twee"));
+  // A third press right after the double click takes the whole line; one later only places the cursor.
+  const auto pressAt = [&](QEvent::Type type, QPoint point, ulong time) {
+    QMouseEvent event(type, QPointF(point), editor->mapToGlobal(QPointF(point)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(editor, &event);
+  };
+  const ulong interval = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  pressAt(QEvent::MouseButtonDblClick, at(5), 100'000);
+  pressAt(QEvent::MouseButtonPress, at(5), 100'000 + interval - 1);
+  EXPECT_EQ(editor->selectedText(), editor->text());
+  pressAt(QEvent::MouseButtonDblClick, at(5), 200'000);
+  pressAt(QEvent::MouseButtonPress, at(5), 200'000 + interval + 1);
+  EXPECT_FALSE(editor->hasSelectedText());
+  EXPECT_EQ(editor->cursorPosition(), 5);
   EXPECT_EQ(editor->cursor().shape(), Qt::IBeamCursor);
 }
 
