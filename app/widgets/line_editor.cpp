@@ -488,9 +488,14 @@ void LineEditor::ensureLayout() {
   // Typing grows the window: it is cut back once it holds far more than it needs.
   if (!holdsCursor || _windowEnd - _windowStart > 4 * _margin) centreWindow();
   scrollToCursor();
-  for (int tries = 0; !windowCovers() && tries < 24; ++tries) {
-    if (_windowStart == 0 && _windowEnd == size) break;
-    // Narrow glyphs: wider windows until the view is held.
+  const auto whole = [&] { return _windowStart == 0 && _windowEnd == size; };
+  // The view came near an edge of the window: a new one around the cursor.
+  if (!windowCovers() && !whole()) {
+    centreWindow();
+    scrollToCursor();
+  }
+  // Narrow glyphs: wider windows until the view is held.
+  for (int tries = 0; !windowCovers() && !whole() && tries < 24; ++tries) {
     _margin *= 2;
     centreWindow();
     scrollToCursor();

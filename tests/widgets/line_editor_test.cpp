@@ -132,6 +132,11 @@ TEST_F(LineEditorTest, ALongLineIsEditedAtBothEndsAndInTheMiddleWhileOnlyAWindow
        },
        5'002},
       {"backspace in the middle", [&] { QTest::keyClick(editor, Qt::Key_Backspace); }, 5'001},
+      {"right across many windows",
+       [&] {
+         for (int i = 0; i < 1'500; ++i) QTest::keyClick(editor, Qt::Key_Right);
+       },
+       6'501},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
