@@ -101,8 +101,8 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
 BENCHMARK(BM_QuickAddKeystroke)->Arg(200)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // For comparison: the same keystrokes in a bare line edit of the dialog's width in the field's
-// font, shaped as Qt shapes by default or, as the dialog's field is, without shaping and hinted
-// whole: the floor a QLineEdit sets, which lays out and draws its whole text at every key.
+// font, shaped as Qt shapes by default or without shaping and hinted whole, the cheapest it gets:
+// a QLineEdit lays out and draws its whole text at every key.
 void bareLineEditKeystroke(benchmark::State& state, bool shaped) {
   QWidget page;
   auto* line = new QLineEdit(&page);

@@ -8,7 +8,9 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 
+#include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
 #include "app/widgets/line_editor.h"
 #include "app/widgets/text_field.h"
 #include "tests/support/qstring_printer.h"
@@ -473,12 +475,15 @@ TEST_F(LineEditorTest, PaintsAsALineEditPaints) {
   reference->setFont(editor->font());
   reference->setGeometry(20, 60, 300, 24);
   reference->show();
-  for (QWidget* w : {static_cast<QWidget*>(editor), static_cast<QWidget*>(reference)}) {
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    w->setPalette(palette);
-    w->setAutoFillBackground(false);
-  }
+  // In the colours of each theme, with the box left to the field as a text field leaves it.
+  const auto useColours = [&](const AppPalette& colours) {
+    for (QWidget* w : {static_cast<QWidget*>(editor), static_cast<QWidget*>(reference)}) {
+      QPalette palette = qtPalette(colours);
+      palette.setColor(QPalette::Base, Qt::transparent);
+      w->setPalette(palette);
+      w->setAutoFillBackground(false);
+    }
+  };
   editor->clearFocus();
   struct Case {
     const char* name;
@@ -492,17 +497,22 @@ TEST_F(LineEditorTest, PaintsAsALineEditPaints) {
       {"right to left", kHebrew, 2, 3},
       {"longer than the view", QStringLiteral("elke vrijdag 14:00 tandarts bellen over de controle 1 uur !!"), 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    editor->setText(c.text);
-    reference->setText(c.text);
-    editor->setPlaceholderText(QStringLiteral("vrijdag 14:00"));
-    reference->setPlaceholderText(QStringLiteral("vrijdag 14:00"));
-    editor->setSelection(c.selectionStart, c.selectionLength);
-    reference->setSelection(c.selectionStart, c.selectionLength);
-    const QImage ours = editor->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage theirs = reference->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(ours, theirs);
+  for (const auto& [theme, colours] :
+       {std::pair("light", &AppPalette::light()), std::pair("dark", &AppPalette::dark())}) {
+    SCOPED_TRACE(theme);
+    useColours(*colours);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      editor->setText(c.text);
+      reference->setText(c.text);
+      editor->setPlaceholderText(QStringLiteral("vrijdag 14:00"));
+      reference->setPlaceholderText(QStringLiteral("vrijdag 14:00"));
+      editor->setSelection(c.selectionStart, c.selectionLength);
+      reference->setSelection(c.selectionStart, c.selectionLength);
+      const QImage ours = editor->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage theirs = reference->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+      EXPECT_EQ(ours, theirs);
+    }
   }
   // The caret, right after the focus came.
   editor->setCursorPosition(5);
