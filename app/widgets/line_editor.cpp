@@ -165,6 +165,10 @@ void LineEditor::setText(const QString& text) {
   const int anchorBefore = _anchor;
   const bool differs = shown != _text;
   if (differs) {
+    if (QAccessible::isActive()) {
+      QAccessibleTextUpdateEvent replaced(this, 0, _text, shown);
+      QAccessible::updateAccessibility(&replaced);
+    }
     _text = shown;
     _windowValid = false;
     _laidOut = false;
@@ -280,16 +284,14 @@ void LineEditor::replace(int start, int length, const QString& text, EditKind ki
 // Changes the text and keeps what of the laid-out window still holds.
 void LineEditor::applyEdit(int start, int length, const QString& text) {
   const int delta = int(text.size()) - length;
+  if (QAccessible::isActive() && length > 0) {
+    QAccessibleTextRemoveEvent removed(this, start, _text.mid(start, length));
+    QAccessible::updateAccessibility(&removed);
+  }
   _text.replace(start, length, text);
-  if (QAccessible::isActive()) {
-    if (length > 0) {
-      QAccessibleTextRemoveEvent removed(this, start, QString(length, u' '));
-      QAccessible::updateAccessibility(&removed);
-    }
-    if (!text.isEmpty()) {
-      QAccessibleTextInsertEvent inserted(this, start, text);
-      QAccessible::updateAccessibility(&inserted);
-    }
+  if (QAccessible::isActive() && !text.isEmpty()) {
+    QAccessibleTextInsertEvent inserted(this, start, text);
+    QAccessible::updateAccessibility(&inserted);
   }
   if (!_windowValid) return;
   if (start >= _windowStart && start + length <= _windowEnd) {

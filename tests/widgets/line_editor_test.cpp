@@ -322,7 +322,8 @@ TEST_F(LineEditorTest, AnInputMethodComposesAtTheCursorAndCommits) {
   QCoreApplication::sendEvent(editor, &compose);
   EXPECT_EQ(editor->text(), QStringLiteral("ab"));
   EXPECT_EQ(editor->preeditText(), QStringLiteral("ni"));
-  EXPECT_GT(editor->cursorRect().x(), before.x());
+  // The caret stands where the input method puts it: after the composed "ni".
+  EXPECT_NEAR(editor->cursorRect().x() - before.x(), QFontMetricsF(editor->font()).horizontalAdvance("ni"), 1);
   EXPECT_EQ(editor->inputMethodQuery(Qt::ImCursorRectangle).toRect(), editor->cursorRect());
 
   QInputMethodEvent commit;
@@ -454,6 +455,8 @@ TEST_F(LineEditorTest, AScreenReaderReadsAndEditsTheWholeText) {
   EXPECT_EQ(a->role(), QAccessible::EditableText);
   EXPECT_EQ(a->text(QAccessible::Value), line);
   EXPECT_TRUE(a->state().editable);
+  editor->setPlaceholderText(QStringLiteral("vrijdag 14:00"));
+  EXPECT_EQ(a->text(QAccessible::Description), QStringLiteral("vrijdag 14:00"));
   QAccessibleTextInterface* text = a->textInterface();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->characterCount(), 5'000);
