@@ -512,7 +512,7 @@ void LineEditor::centreWindow() {
 // Room for a word on each side of the cursor before the layout is asked about words.
 void LineEditor::ensureWordRoom() {
   constexpr int room = 64;
-  if (!_laidOut) ensureLayout();
+  if (!_laidOut || !_windowValid) ensureLayout();
   if ((_cursor - _windowStart < room && _windowStart > 0) ||
       (_windowEnd - _cursor < room && _windowEnd < int(_text.size()))) {
     centreWindow();
@@ -543,25 +543,26 @@ void LineEditor::scrollToCursor() {
 }
 
 int LineEditor::cursorToX(int position) {
+  if (!_laidOut || !_windowValid) ensureLayout();
   const int p = std::clamp(position, 0, int(_text.size()));
   if (p < _windowStart || p > _windowEnd) {
-    // Out of the window: lay out around it without moving the cursor or the view.
-    return p < _windowStart ? lineRect().left() - 1 : lineRect().right() + 1;
+    // Beyond the window is beyond the view, on the side where that part of the line lies.
+    const bool left = (p < _windowStart) != (direction() == Qt::RightToLeft);
+    return left ? lineRect().left() - 1 : lineRect().right() + 1;
   }
-  if (!_laidOut) ensureLayout();
   const int offset = p == _cursor ? _preeditCursor : 0;
   return lineRect().x() - _hscroll + qRound(_layout.lineAt(0).cursorToX(layoutPosition(p) + offset));
 }
 
 int LineEditor::xToCursor(int x) {
-  if (!_laidOut) ensureLayout();
+  if (!_laidOut || !_windowValid) ensureLayout();
   const int layoutX = x - lineRect().x() + _hscroll;
   return textPosition(_layout.lineAt(0).xToCursor(layoutX, QTextLine::CursorBetweenCharacters));
 }
 
 // As a line edit reports it: a little wider than the caret, the line's height.
 QRect LineEditor::cursorRect() {
-  if (!_laidOut) ensureLayout();
+  if (!_laidOut || !_windowValid) ensureLayout();
   const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth);
   const QTextLine line = _layout.lineAt(0);
   const int top = lineRect().y() - qRound(line.ascent()) + fontMetrics().ascent();
@@ -594,7 +595,7 @@ int LineEditor::wordStep(bool forward) {
 }
 
 void LineEditor::selectWordAt(int position) {
-  if (!_laidOut) ensureLayout();
+  if (!_laidOut || !_windowValid) ensureLayout();
   int next = position + 1;
   if (next > int(_text.size())) --next;
   const int start = textPosition(_layout.previousCursorPosition(layoutPosition(next), QTextLayout::SkipWords));

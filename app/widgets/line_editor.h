@@ -57,8 +57,8 @@ public:
   // The text being composed by an input method, shown at the cursor until it is committed.
   QString preeditText() const { return _preedit; }
 
-  // Where the boundary `position` is drawn, in the editor's coordinates; laid out on demand, so
-  // the window moves there if it must.
+  // Where the boundary `position` is drawn, in the editor's coordinates. A position outside the
+  // laid-out window reads as just beyond the edge of the box on its side.
   int cursorToX(int position);
   // The boundary nearest to `x` in the editor's coordinates, within what is laid out.
   int xToCursor(int x);
