@@ -7,12 +7,15 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "app/widgets/line_editor.h"
+
 namespace quorvel {
 
 namespace {
 
 bool isEditableText(const QWidget* w) {
   if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+  if (qobject_cast<const LineEditor*>(w)) return true;
   if (auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
   if (auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
   if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) return !spin->isReadOnly();

@@ -18,6 +18,7 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/glass_surface.h"
+#include "app/widgets/line_editor.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
 
@@ -89,6 +90,17 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
     });
     _viewer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setFocusProxy(_viewer);
+  } else if (mode == Mode::longLine) {
+    _longLine = new LineEditor(this);
+    _longLine->setFont(textFontValue);
+    clearBackground(_longLine);
+    _longLine->installEventFilter(this);
+    connect(_longLine, &LineEditor::textChanged, this, [this](const QString& text) {
+      refreshLabel(true);
+      emit textChanged(text);
+    });
+    connect(_longLine, &LineEditor::returnPressed, this, &TextField::submitted);
+    setFocusProxy(_longLine);
   } else {
     _line = new QLineEdit(this);
     _line->setFrame(false);
@@ -115,14 +127,24 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
   layoutChildren();
 }
 
-QWidget* TextField::editor() const { return _line ? static_cast<QWidget*>(_line) : _viewer; }
+QWidget* TextField::editor() const {
+  if (_line) return _line;
+  if (_longLine) return _longLine;
+  return _viewer;
+}
 
-QString TextField::text() const { return _line ? _line->text() : _viewer->toPlainText(); }
+QString TextField::text() const {
+  if (_line) return _line->text();
+  if (_longLine) return _longLine->text();
+  return _viewer->toPlainText();
+}
 
 void TextField::setText(const QString& text) {
   if (text == this->text()) return;
   if (_line) {
     _line->setText(text);
+  } else if (_longLine) {
+    _longLine->setText(text);
   } else {
     _viewer->setPlainText(text);
     refreshLabel(false);
@@ -144,7 +166,9 @@ void TextField::setLabel(const QString& label) {
 
 void TextField::setHint(const QString& hint) {
   _hint = hint;
-  if (_line) _line->setPlaceholderText(labelFloats() || _label.isEmpty() ? _hint : QString());
+  const QString shown = labelFloats() || _label.isEmpty() ? _hint : QString();
+  if (_line) _line->setPlaceholderText(shown);
+  if (_longLine) _longLine->setPlaceholderText(shown);
 }
 
 void TextField::setHelper(const QString& helper) {
@@ -195,7 +219,9 @@ bool TextField::labelFloats() const {
 
 void TextField::refreshLabel(bool animate) {
   const double target = labelFloats() ? 1.0 : 0.0;
-  if (_line) _line->setPlaceholderText(target > 0 || _label.isEmpty() ? _hint : QString());
+  const QString hint = target > 0 || _label.isEmpty() ? _hint : QString();
+  if (_line) _line->setPlaceholderText(hint);
+  if (_longLine) _longLine->setPlaceholderText(hint);
   if (target == _float->target()) return;
   if (animate) {
     _float->to(target, kFloat, motion::easeOut());
@@ -258,8 +284,8 @@ void TextField::resizeEvent(QResizeEvent*) { layoutChildren(); }
 void TextField::layoutChildren() {
   const double box = boxHeight(width());
   // The line edit draws its text 2 pixels in; it starts that much earlier so text and label align.
-  const QRectF editorBox(_m.paddingX - (_line ? 2 : 0), editorTop(), editorWidth(width()) + (_line ? 2 : 0),
-                         editorHeight(width()));
+  const int inset = editsLine() ? 2 : 0;
+  const QRectF editorBox(_m.paddingX - inset, editorTop(), editorWidth(width()) + inset, editorHeight(width()));
   editor()->setGeometry(editorBox.toRect());
   if (_trailing) _trailing->move(int(width() - _m.trailingInset - _m.trailingSize), int((box - _m.trailingSize) / 2));
   if (!_lineLabel->isHidden()) {
@@ -328,6 +354,7 @@ private:
 }  // namespace
 
 void TextField::setMaxLength(int units) {
+  if (_longLine) _longLine->setMaxLength(units);
   if (!_line) return;
   delete _line->validator();
   _line->setValidator(new UnitLimit(units, _line));

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 namespace quorvel {
 
 class Button;
+class LineEditor;
 class PlainLabel;
 class Tween;
 
@@ -36,7 +37,8 @@ struct TextFieldMetrics {
 class QUORVEL_EXPORT TextField : public QWidget {
   Q_OBJECT
 public:
-  enum class Mode { text, password, readOnly };
+  // longLine: a text form for lines that may grow very long, whose editor lays out only what is visible.
+  enum class Mode { text, password, readOnly, longLine };
 
   explicit TextField(const QString& label = {}, Mode mode = Mode::text, QWidget* parent = nullptr,
                      TextFieldMetrics metrics = {});
@@ -67,8 +69,12 @@ public:
   void setTrailing(std::optional<Icon> icon, const QString& tooltip = {});
   Button* trailingButton() const { return _trailing; }
 
-  // The editor of the text and password forms; none in the read-only form.
+  // The editor of the text and password forms; none in the read-only and long-line forms.
   QLineEdit* lineEdit() const { return _line; }
+  // The editor of the long-line form; none in the others.
+  LineEditor* lineEditor() const { return _longLine; }
+  // Whichever widget edits or shows the text: what takes the focus.
+  QWidget* editor() const;
   bool isFocused() const;
 
   QSize sizeHint() const override;
@@ -88,7 +94,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
-  QWidget* editor() const;
+  bool editsLine() const { return _line || _longLine; }
   double editorWidth(int width) const;
   double editorHeight(int width) const;
   double editorTop() const;
@@ -107,6 +113,7 @@ private:
   QString _error;
   bool _passwordHidden = true;
   QLineEdit* _line = nullptr;
+  LineEditor* _longLine = nullptr;
   QPlainTextEdit* _viewer = nullptr;
   Button* _trailing = nullptr;
   PlainLabel* _lineLabel;

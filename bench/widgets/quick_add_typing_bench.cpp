@@ -11,6 +11,7 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/line_editor.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/quick_add_preview.h"
 #include "app/widgets/text_field.h"
@@ -75,10 +76,10 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
                        .lifecycle = lifecycle,
                        .pickers = pickers}),
          "quick add");
-  QLineEdit* line = nullptr;
+  LineEditor* line = nullptr;
   while (!line) {
     QCoreApplication::processEvents();
-    if (auto* field = frame.findChild<TextField*>(QStringLiteral("quick-add-input"))) line = field->lineEdit();
+    if (auto* field = frame.findChild<TextField*>(QStringLiteral("quick-add-input"))) line = field->lineEditor();
   }
   line->setFocus();
   line->setText(longLine(int(state.range(0))));
@@ -100,8 +101,8 @@ void BM_QuickAddKeystroke(benchmark::State& state) {
 BENCHMARK(BM_QuickAddKeystroke)->Arg(200)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // For comparison: the same keystrokes in a bare line edit of the dialog's width in the field's
-// font, shaped as Qt shapes by default or, as the dialog's field is, without shaping and hinted
-// whole: the floor a QLineEdit sets, which lays out and draws its whole text at every key.
+// font, shaped as Qt shapes by default or without shaping and hinted whole, the cheapest it gets:
+// a QLineEdit lays out and draws its whole text at every key.
 void bareLineEditKeystroke(benchmark::State& state, bool shaped) {
   QWidget page;
   auto* line = new QLineEdit(&page);

@@ -53,6 +53,17 @@ TEST_F(QuickAddTest, OpensOnceAndAgainAfterCancel) {
   EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(), 1);
 }
 
+TEST_F(QuickAddTest, EscapeInTheLineClosesTheDialogAndAddsNothing) {
+  open();
+  openDialog();
+  type(QStringLiteral("tandarts morgen"));
+  QTest::keyClick(line(), Qt::Key_Escape);
+  settle();
+  flushDeletes();
+  EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
+  EXPECT_TRUE(createdCards().empty());
+}
+
 TEST_F(QuickAddTest, ThePreviewFollowsEveryKeystroke) {
   open();
   openDialog();

@@ -6,13 +6,12 @@
 #include "app/screens/quick_add/quick_add.h"
 #include "app/shell/reminder_banners.h"
 #include "app/state/in_app_reminders_provider.h"
+#include "app/widgets/line_editor.h"
 #include "app/widgets/text_field.h"
 #include "platform/clock.h"
 #include "tests/screens/boards/boards_fixture.h"
 #include "tests/services/reminder_cards.h"
 #include "tests/support/await.h"
-
-#include <QLineEdit>
 
 namespace quorvel::test {
 
@@ -46,8 +45,8 @@ protected:
 
   void quickAdd() { detach(showQuickAdd(context()), "quick add"); }
   // The input of the dialog on top; a closed one may linger until its deferred delete.
-  QLineEdit* line() {
-    return byKey<TextField>(frame->navigator().top(), QStringLiteral("quick-add-input"))->lineEdit();
+  LineEditor* line() {
+    return byKey<TextField>(frame->navigator().top(), QStringLiteral("quick-add-input"))->lineEditor();
   }
 
   // The bodies sent to create cards.

@@ -3,6 +3,7 @@
 #include "app/input/text_field_focus.h"
 #include "app/shell/navigator.h"
 #include "app/theme/motion.h"
+#include "app/widgets/line_editor.h"
 #include "tests/support/widgets.h"
 
 #include <QComboBox>
@@ -233,9 +234,11 @@ TEST_F(KeyboardLayers, TypingMeansAnEditableTextHasTheFocus) {
   auto* combo = new QComboBox(page);
   auto* readOnlyField = new QLineEdit(page);
   readOnlyField->setReadOnly(true);
+  auto* longLine = new LineEditor(page);
   const std::pair<QWidget*, bool> cases[] = {
-      {field, true}, {readOnlyField, false}, {text, true},          {readOnlyText, false}, {plain, true},
-      {spin, true},  {readOnlySpin, false},  {editableCombo, true}, {combo, false},        {button, false},
+      {field, true},  {readOnlyField, false}, {text, true},          {readOnlyText, false},
+      {plain, true},  {spin, true},           {readOnlySpin, false}, {editableCombo, true},
+      {combo, false}, {button, false},        {longLine, true},
   };
   for (const auto& [widget, typing] : cases) {
     widget->show();

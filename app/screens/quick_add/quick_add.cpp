@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
@@ -87,17 +86,10 @@ public:
     QVBoxLayout* column = titledColumn(QStringLiteral("Naar je inbox"), QStringLiteral("quick-add-heading"),
                                        kQuickAdd.padding, kQuickAdd.titleGap);
 
-    input = new TextField(QString(), TextField::Mode::text, this);
+    // A line may grow to thousands of characters: its editor lays out only what is visible.
+    input = new TextField(QString(), TextField::Mode::longLine, this);
     input->setObjectName(QStringLiteral("quick-add-input"));
     input->setFixedWidth(kQuickAdd.contentWidth);
-    // The line edit lays its whole text out and draws every glyph of it at every key: without
-    // kerning and ligatures a script that needs no shaping skips it, and glyphs hinted to whole
-    // pixels are drawn without a lookup of their sub-pixel position, which keeps a long line quick
-    // to type in.
-    QFont lineFont = input->lineEdit()->font();
-    lineFont.setStyleStrategy(QFont::PreferNoShaping);
-    lineFont.setHintingPreference(QFont::PreferFullHinting);
-    input->lineEdit()->setFont(lineFont);
     column->addWidget(input);
 
     _templateArea = new QWidget(this);
@@ -202,7 +194,7 @@ private:
     }
     _templateArea->setVisible(!templates.isEmpty());
     // Tab goes from the line through the chips to the buttons, whenever the chips came.
-    QWidget* previous = input->lineEdit();
+    QWidget* previous = input->editor();
     for (int i = 0; i < _templateRow->count(); ++i) {
       QWidget* chip = _templateRow->itemAt(i)->widget();
       setTabOrder(previous, chip);
@@ -250,7 +242,7 @@ QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(ScreenContext cont
   QObject::connect(dialog->submit, &QAbstractButton::clicked, dialog,
                    [dialog, close] { close(dialog->input->text()); });
   QObject::connect(dialog->input, &TextField::submitted, dialog, [dialog, close] { close(dialog->input->text()); });
-  return showDialog<QuickAddResult>(context.navigator, dialog, {.autofocus = dialog->input->lineEdit()});
+  return showDialog<QuickAddResult>(context.navigator, dialog, {.autofocus = dialog->input->editor()});
 }
 
 // Clears the flag however the quick add ends.
