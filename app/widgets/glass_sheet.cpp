@@ -120,6 +120,8 @@ void GlassSheetRoute::enter(bool animate) {
 
 void GlassSheetRoute::leave(bool animate, std::function<void()> gone) {
   _closing = true;
+  // The closing slide paints its own pictures, into the image the open picture holds.
+  _openPicture.reset();
   const auto duration = motion::scaled(kClosing);
   _animation->stop();
   if (!animate || duration.count() <= 0) {
@@ -139,17 +141,9 @@ const QImage& GlassSheetRoute::openPicture(const QColor& background) {
   const double ratio = devicePixelRatioF();
   const QSize size = (QSizeF(this->size()) * ratio).toSize();
   if (!_openPicture || _openBackground != background || _openPicture->size() != size) {
-    // The background and the scrim are laid on at the picture's small size, where they cost
-    // nothing; then one bilinear scale up to the screen (the blur leaves nothing sharp to keep).
-    QImage small(_picture->size(), QImage::Format_RGB32);
-    small.fill(background);
-    QPainter p(&small);
-    p.drawImage(QPoint(0, 0), *_picture);
-    p.fillRect(small.rect(), glassSheetScrim(true, 1.0));
-    p.end();
-    QImage baked(size, QImage::Format_RGB32);
-    upscaleBilinear(small, baked);
-    _openPicture = std::move(baked);
+    _openPicture.reset();  // lets the kept image go before it is painted into again
+    // In device pixels, as paintEvent copies it.
+    _openPicture = sheetOpenPicture(*_picture, background, glassSheetScrim(true, 1.0), size, 1.0);
     _openBackground = background;
   }
   return *_openPicture;

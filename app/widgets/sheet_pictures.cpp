@@ -100,6 +100,23 @@ QImage sheetShownPicture(const QImage& picture, const QSize& size, double ratio)
   return image;
 }
 
+QImage sheetOpenPicture(const QImage& picture, const QColor& background, const QColor& scrim, const QSize& size,
+                        double ratio) {
+  // The background and the scrim are laid on at the picture's small size, where they cost
+  // nothing; then one bilinear scale up to the screen (the blur leaves nothing sharp to keep).
+  QImage small(picture.size(), QImage::Format_ARGB32_Premultiplied);
+  small.fill(background);
+  {
+    QPainter p(&small);
+    p.drawImage(QPoint(0, 0), picture);
+    p.fillRect(small.rect(), scrim);
+  }
+  QImage own;
+  QImage& image = sheetImage(keptSheetShown(), own, size, ratio);
+  upscaleBilinear(small, image);
+  return image;
+}
+
 void prepareGlassSheets() {
   auto steps = std::make_shared<std::vector<std::function<void()>>>();
   // Each kept image is painted once as a sheet paints it: its memory is touched, and the page's

@@ -19,6 +19,11 @@ QUORVEL_EXPORT QImage sheetBelowPicture(QWidget* behind, const QWidget* panel, d
 // `picture` scaled to `size` (device pixels) at `ratio`.
 QUORVEL_EXPORT QImage sheetShownPicture(const QImage& picture, const QSize& size, double ratio);
 
+// `picture` over `background` and under `scrim`, scaled to `size` (device pixels) at `ratio`: what
+// a sheet standing open shows. It takes the shown picture's kept image, which the slide is done with.
+QUORVEL_EXPORT QImage sheetOpenPicture(const QImage& picture, const QColor& background, const QColor& scrim,
+                                       const QSize& size, double ratio);
+
 // Prepares what the first opening of a sheet would otherwise do in its first frame: the two
 // images at the page area's size, touched once, Qt's blur through a scene, and the type scale's
 // font engines and glyphs. One small step per turn of the event loop; for after the first paint.
