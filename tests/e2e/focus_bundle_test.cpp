@@ -106,8 +106,13 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   // Stopped, not finished: the card stays open.
   const nlohmann::json after = peer->state();
   EXPECT_FALSE(after.at("cards").at(cardId).value("completed", false));
-  // The timer is gone from the profile, so the next start of the program has none.
-  EXPECT_FALSE(QSettings(run.preferenceFile(), QSettings::IniFormat).contains(QStringLiteral("focus_session")));
+  // The timer is gone from the profile, so the next start of the program has none. The program
+  // forgets it once the peer's answer is back, which can come after the peer has stored the period.
+  const auto forgotten = [&] {
+    return !QSettings(run.preferenceFile(), QSettings::IniFormat).contains(QStringLiteral("focus_session"));
+  };
+  waitUntil(forgotten);
+  EXPECT_TRUE(forgotten());
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/state/theme_mode_provider.h"
+#include "app/widgets/line_editor.h"
 #include "tests/screens/inbox/inbox_fixture.h"
 #include "tests/screenshots/pictures.h"
-
-#include <QLineEdit>
 
 namespace quorvel::test {
 namespace {
@@ -43,17 +42,17 @@ TEST_F(InboxPictures, TheInboxWithAPreviewAndTheSwipeSort) {
   auto* inbox = new InboxScreen(*context);
   show(inbox);
   waitUntil([&] { return hasKey(frame.get(), QStringLiteral("inbox-row-a")); });
-  auto* line = byKey<QLineEdit>(key(QStringLiteral("inbox-field")), QString());
+  auto* line = byKey<LineEditor>(key(QStringLiteral("inbox-field")), QString());
   for (const Look& each : looks()) {
     look(each);
-    line->clear();
+    line->setText(QString());
     shoot(frame.get(), QStringLiteral("inbox"), each);
     line->setFocus();
     QTest::keyClicks(line, QStringLiteral("vrijdag 14:00 tandarts 30 min"));
     settle();
     shoot(frame.get(), QStringLiteral("inbox-preview"), each);
   }
-  line->clear();
+  line->setText(QString());
   line->clearFocus();
 
   click(QStringLiteral("sort-start"));

@@ -120,7 +120,8 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   column->addWidget(headerRow);
   markPageHeader(headerRow);
 
-  _field = new TextField(QString(), TextField::Mode::text, this);
+  // The quick-add line's editor, which lays out only what is in view of a long line.
+  _field = new TextField(QString(), TextField::Mode::longLine, this);
   _field->setObjectName(QStringLiteral("inbox-field"));
   _field->setHint(QStringLiteral("Wat moet je nog doen? Bijvoorbeeld: vrijdag 14:00 tandarts"));
   _field->setTrailing(Icon::plus, QStringLiteral("Toevoegen"));
@@ -293,7 +294,7 @@ QCoro::Task<void> InboxScreen::addLine(QString line) {
   if (!added && _field->text().isEmpty()) _field->setText(line);
   // Not out of a sheet or dialog that covers the page meanwhile.
   const Route* route = Route::of(this);
-  if (!route || route->isCurrent()) _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+  if (!route || route->isCurrent()) _field->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void InboxScreen::edit(QCoro::Task<void> task, bool discardInbox, const char* what) {

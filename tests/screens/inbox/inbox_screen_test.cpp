@@ -2,12 +2,12 @@
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
+#include "app/widgets/line_editor.h"
 #include "app/widgets/quick_add_preview.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/inbox/inbox_fixture.h"
 
 #include <QLabel>
-#include <QLineEdit>
 
 #include <chrono>
 
@@ -45,7 +45,7 @@ protected:
   QLabel* in(const QString& row, const QString& name) {
     return test::byKey<QLabel>(key(QStringLiteral("inbox-row-") + row), name);
   }
-  QLineEdit* line() { return test::byKey<QLineEdit>(key(QStringLiteral("inbox-field")), QString()); }
+  LineEditor* line() { return test::byKey<LineEditor>(key(QStringLiteral("inbox-field")), QString()); }
 
   InboxScreen* screen = nullptr;
 };
@@ -171,7 +171,7 @@ TEST_F(InboxPage, ARefusedLineComesBackUnlessANewOneIsBeingTyped) {
     settle();
     EXPECT_EQ(line()->text(), typeMeanwhile ? QStringLiteral("nieuw") : QStringLiteral("kapper bellen"));
     EXPECT_TRUE(rows().isEmpty());
-    line()->clear();
+    line()->setText(QString());
     frame->messages().clearMessages();
   }
 }

@@ -7,6 +7,7 @@
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
 #include "app/screens/week/week_view.h"
+#include "app/services/local_time.h"
 #include "app/shell/message_bar.h"
 #include "app/shell/navigator.h"
 #include "app/shell/root_frame.h"
@@ -14,6 +15,7 @@
 #include "app/state/agenda_provider.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/board_workspace_notifier.h"
+#include "app/state/events_provider.h"
 #include "app/state/undo_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
@@ -37,6 +39,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -157,13 +160,18 @@ protected:
     waitForWeek();
   }
 
-  // The week's seven agendas have values.
+  // The week's seven agendas and its calendar events have values (they are separate requests,
+  // answered in either order).
   void waitForWeek() {
     waitUntil([&] {
-      for (const QDateTime& day : weekDaysShown())
+      const std::vector<QDateTime> days = weekDaysShown();
+      for (const QDateTime& day : days)
         if (!container.read(agendaProvider(day)).hasValue() || container.read(agendaProvider(day)).isLoading())
           return false;
-      return true;
+      if (days.empty()) return true;
+      const QDateTime first = *std::min_element(days.begin(), days.end());
+      const auto events = container.read(eventsProvider({first, localMidnight(first.date().addDays(7))}));
+      return (events.hasValue() || events.isError()) && !events.isLoading();
     });
     settle();
   }
