@@ -23,6 +23,8 @@ constexpr int kSlowFramesBeforeCover = 3;
 // Set while a panel renders what lies behind it: panels drawn into that picture paint no blur.
 int backdropDepth = 0;
 
+int gGlassFacesMade = 0;
+
 bool themeIsDark() {
   if (const ThemeManager* theme = ThemeManager::current()) return theme->isDark();
   return false;
@@ -82,26 +84,40 @@ QLinearGradient GlassSurface::faceGradient(const GlassLook& look) const {
   return face;
 }
 
-const QImage& GlassSurface::face(const GlassLook& look) {
+int GlassSurface::facesMade() { return gGlassFacesMade; }
+
+void GlassSurface::paintFace(QPainter& painter, const GlassLook& look) const {
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
+  painter.fillPath(outline, faceGradient(look));
+  paintEdge(painter, look);
+}
+
+const QImage* GlassSurface::face(const GlassLook& look) {
   const GlassFaceKey key{.look = look, .size = size(), .ratio = devicePixelRatioF(), .radius = _m.borderRadius};
-  if (_face && _face->first == key) return _face->second;
+  if (_face && _face->first == key) return &_face->second;
   // The last face made, whichever panel made it: a sheet opened again finds its face ready.
   static auto& kept = *new std::optional<std::pair<GlassFaceKey, QImage>>;
-  if (!kept || !(kept->first == key)) {
-    QImage image((QSizeF(size()) * key.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(key.ratio);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), _m.borderRadius, _m.borderRadius);
-    p.fillPath(outline, faceGradient(look));
-    paintEdge(p, look);
-    p.end();
-    kept.emplace(key, std::move(image));
+  if (kept && kept->first == key) {
+    _face = kept;
+    return &_face->second;
   }
+  // A panel whose size changed since its last paint is being dragged or resized: it paints its
+  // face directly until a paint finds the size as it was.
+  const bool resizing = _lastPainted && !(*_lastPainted == key);
+  _lastPainted = key;
+  if (resizing) return nullptr;
+  QImage image((QSizeF(size()) * key.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(key.ratio);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  paintFace(p, look);
+  p.end();
+  kept.emplace(key, std::move(image));
+  ++gGlassFacesMade;
   _face = kept;
-  return _face->second;
+  return &_face->second;
 }
 
 void GlassSurface::paintEvent(QPaintEvent*) {
@@ -110,7 +126,11 @@ void GlassSurface::paintEvent(QPaintEvent*) {
   if (!l.liveBlur || backdropDepth > 0) {
     // Without a live blur the panel looks the same at every paint: its face is kept, and a
     // repaint copies the part asked for.
-    p.drawImage(QPoint(0, 0), face(l));
+    if (const QImage* kept = face(l)) {
+      p.drawImage(QPoint(0, 0), *kept);
+    } else {
+      paintFace(p, l);
+    }
     return;
   }
   p.setRenderHint(QPainter::Antialiasing);

@@ -35,6 +35,8 @@ public:
   const AppPalette& paletteWithin(const AppPalette& outer) const override;
   // The fill of a text field at `widget`: the nearest panel's, when it fills them differently.
   static std::optional<QColor> inputFillOf(const QWidget* widget);
+  // How many faces panels have kept so far: for tests, which check that a drag makes none.
+  static int facesMade();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,12 +54,15 @@ private:
   void paintBackdrop(QPainter& painter);
   void paintEdge(QPainter& painter, const GlassLook& look) const;
   QLinearGradient faceGradient(const GlassLook& look) const;
-  const QImage& face(const GlassLook& look);
+  void paintFace(QPainter& painter, const GlassLook& look) const;
+  // The kept face for the panel as it stands; none while it is being resized.
+  const QImage* face(const GlassLook& look);
 
   const GlassSurfaceMetrics _m;
   int _slowFrames = 0;                                               // consecutive live blurs over the frame budget
   mutable std::optional<std::pair<AppPalette, AppPalette>> _within;  // outer, and the content's
   std::optional<std::pair<GlassFaceKey, QImage>> _face;              // shade to sheen and the edge, painted
+  std::optional<GlassFaceKey> _lastPainted;
 };
 
 }  // namespace quorvel

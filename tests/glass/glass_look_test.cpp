@@ -128,6 +128,37 @@ TEST(GlassLook, TheFaceGradientPaintsWhatTheFourLayersPaint) {
   }
 }
 
+TEST(GlassFace, APanelBeingResizedPaintsItsFaceDirectlyAndKeepsItOnceTheSizeStandsStill) {
+  QWidget window;
+  window.resize(600, 600);
+  auto* panel = new GlassSurface(nullptr, {.borderRadius = 23}, &window);
+  const int before = GlassSurface::facesMade();
+  panel->setGeometry(0, 0, 457, 301);
+  panel->grab();
+  EXPECT_EQ(GlassSurface::facesMade(), before + 1);  // its first paint keeps one
+  // A drag: a new height at every paint keeps no face.
+  QImage direct;
+  for (int h = 311; h <= 341; h += 10) {
+    panel->setGeometry(0, 0, 457, h);
+    direct = panel->grab().toImage();
+  }
+  EXPECT_EQ(GlassSurface::facesMade(), before + 1);
+  // Standing still: the next paint keeps one, and later ones copy it.
+  const QImage kept = panel->grab().toImage();
+  panel->grab();
+  EXPECT_EQ(GlassSurface::facesMade(), before + 2);
+  ASSERT_EQ(kept.size(), direct.size());
+  int worst = 0;
+  for (int y = 0; y < kept.height(); ++y)
+    for (int x = 0; x < kept.width(); ++x) {
+      const QColor a = kept.pixelColor(x, y);
+      const QColor b = direct.pixelColor(x, y);
+      worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                        std::abs(a.blue() - b.blue()), std::abs(a.alpha() - b.alpha())});
+    }
+  EXPECT_LE(worst, 1);
+}
+
 TEST(GlassLook, TheSheetScrimIsLighterOverThePicture) {
   EXPECT_EQ(glassSheetScrim(true, 1.0), withOpacity(glass_colors::kSheetScrim, 0.14));
   EXPECT_EQ(glassSheetScrim(false, 1.0), withOpacity(glass_colors::kSheetScrim, 0.38));
