@@ -29,11 +29,6 @@ void OptionChip::setIcon(std::optional<Icon> icon) {
   update();
 }
 
-QSize optionChipSize(const QString& text, const QFont& font, const OptionChipMetrics& m) {
-  TextAdvance advance;
-  return optionChipSize(text, font, advance, m);
-}
-
 QSize optionChipSize(const QString& text, const QFont& font, TextAdvance& advance, const OptionChipMetrics& m) {
   return {int(std::ceil(2 * m.paddingX + advance.of(text, font))),
           int(std::ceil(2 * m.paddingY + QFontMetricsF(font).height()))};

@@ -18,9 +18,8 @@ struct OptionChipMetrics {
   double labelSize = 12;
 };
 
-// The size of a pill holding `text` in `font` alone, at the chip's padding.
-QUORVEL_EXPORT QSize optionChipSize(const QString& text, const QFont& font, const OptionChipMetrics& m = {});
-// The same, the text's advance kept in `advance` between calls.
+// The size of a pill holding `text` in `font` alone, at the chip's padding; the text's advance is
+// kept in `advance` between calls.
 QUORVEL_EXPORT QSize optionChipSize(const QString& text, const QFont& font, TextAdvance& advance,
                                     const OptionChipMetrics& m = {});
 

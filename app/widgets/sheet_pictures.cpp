@@ -53,7 +53,7 @@ QImage& sheetImage(QImage& kept, QImage& own, const QSize& size, double ratio) {
 void touchSheetImage(QImage& image) { image.fill(Qt::transparent); }
 
 // The page's picture once, as a sheet takes it (under the crash guard, like every picture): the
-// scene and the effect are made, and the allocator has the picture's sizes at hand.
+// page has painted at the picture's scale, and the allocator has the picture's sizes at hand.
 QCoro::Task<void> warmSheetPicture() {
   const std::optional<QImage> picture = co_await photographScreen();
   Q_UNUSED(picture);

@@ -25,7 +25,7 @@ QUORVEL_EXPORT QImage sheetOpenPicture(const QImage& picture, const QColor& back
                                        const QSize& size, double ratio);
 
 // Prepares what the first opening of a sheet would otherwise do in its first frame: the two
-// images at the page area's size, touched once, Qt's blur through a scene, and the type scale's
+// images at the page area's size, touched once, the page's blurred picture once, and the type scale's
 // font engines and glyphs. One small step per turn of the event loop; for after the first paint.
 QUORVEL_EXPORT void prepareGlassSheets();
 

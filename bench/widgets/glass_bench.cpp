@@ -118,7 +118,7 @@ QWidget* sheetContent() {
 // Opens a sheet over the scene's page, the previous one closed at once.
 struct SheetOpening {
   explicit SheetOpening(Scene& s)
-      : scene(s), picture(sceneBlur(renderWidget(&scene.frame.pageArea(), kScale), kScale * 22)) {}
+      : scene(s), picture(gaussianBlur(renderWidget(&scene.frame.pageArea(), kScale), kScale * 22)) {}
   ~SheetOpening() { motion::setDurationScale(0); }
 
   void open() {

@@ -130,7 +130,7 @@ int firstOpening(int argc, char** argv, bool prepared) {
 #endif
 
   double cpu = cpuMs();
-  const QImage picture = sceneBlur(renderWidget(&frame.pageArea(), 0.4), 0.4 * 22);
+  const QImage picture = gaussianBlur(renderWidget(&frame.pageArea(), 0.4), 0.4 * 22);
   const double pictureCpu = cpuMs() - cpu;
 
   motion::setDurationScale(1);
