@@ -1,10 +1,10 @@
 #include "app/main.h"
 
-#include "app/shell/after_first_paint.h"
-#include "app/shell/backdrop_guard.h"
-#include "app/shell/quorvel_app.h"
+#include "app/root/after_first_paint.h"
+#include "app/root/quorvel_app.h"
 #include "app/theme/kit_style.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/frame/backdrop_guard.h"
 #include "engine/app_host.h"
 #include "platform/gui/font_loader.h"
 #include "platform/native_host.h"

@@ -1,6 +1,8 @@
 #include "app/services/date_utils.h"
 
 #include <QLocale>
+
+#include <array>
 #include <cmath>
 
 namespace quorvel {
@@ -38,6 +40,14 @@ QString clockText(int minute) {
   const int hours = (minute / 60) % 24;
   const int rest = minute % 60;
   return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+QString shortDate(const QDateTime& moment) {
+  static const std::array<const char*, 12> months = {"jan", "feb", "mrt", "apr", "mei", "jun",
+                                                     "jul", "aug", "sep", "okt", "nov", "dec"};
+  const QDate date = moment.date();
+  if (!date.isValid()) return {};
+  return QString::number(date.day()) + QLatin1Char(' ') + QLatin1String(months[date.month() - 1]);
 }
 
 QString formatDutch(const QDateTime& t, const QString& pattern) {

@@ -38,6 +38,9 @@ QString formatPlanned(int minutes);
 // "09:30" for minute 570; hours wrap at 24, so 1440 gives "00:00".
 QString clockText(int minute);
 
+// "14 mrt", from the moment's own calendar fields.
+QString shortDate(const QDateTime& moment);
+
 // A date in the Dutch locale by a pattern of the form "EEE d MMM" ("EEEE" the full weekday name,
 // "EEE" the short one, "MMM" the short month, "HH:mm" the clock).
 QString formatDutch(const QDateTime& t, const QString& pattern);

@@ -1,5 +1,7 @@
 #include "app/services/outside_text.h"
 
+#include <QList>
+
 namespace quorvel {
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "app/models/quick_add.h"
+#include "app/services/quick_add.h"
 #include "platform/export.h"
 
 namespace quorvel {

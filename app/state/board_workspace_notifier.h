@@ -2,7 +2,7 @@
 
 #include "app/data/quorvel_repository.h"
 #include "app/models/checklist_item.h"
-#include "app/models/quick_add.h"
+#include "app/services/quick_add.h"
 #include "app/services/snooze.h"
 #include "app/state/board_workspace.h"
 #include "app/state/card_details.h"

@@ -1,9 +1,9 @@
 #include "app/widgets/anchored_menu.h"
 
-#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/show_dialog.h"
 

@@ -1,9 +1,9 @@
 #include "app/widgets/confirm_dialog.h"
 
-#include "app/shell/navigator.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
 

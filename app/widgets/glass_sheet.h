@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigator.h"
+#include "app/widgets/frame/navigator.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 #include "app/widgets/glass_sheet_panel.h"
 
-#include "app/shell/navigator.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/sheet_handle.h"

@@ -1,7 +1,7 @@
 #include "app/widgets/glass_surface.h"
 
-#include "app/shell/app_keys.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/app_keys.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/screen_picture.h"
 

@@ -8,6 +8,7 @@
 #include "platform/export.h"
 
 #include <QHash>
+#include <QLayout>
 #include <QList>
 #include <QPointer>
 #include <QRect>

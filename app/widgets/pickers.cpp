@@ -1,9 +1,9 @@
 #include "app/widgets/pickers.h"
 
-#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"

@@ -1,7 +1,7 @@
 #include "app/widgets/screen_picture.h"
 
-#include "app/shell/app_keys.h"
-#include "app/shell/backdrop_guard.h"
+#include "app/widgets/frame/app_keys.h"
+#include "app/widgets/frame/backdrop_guard.h"
 
 #include <QCoro/QCoroTimer>
 #include <QGraphicsBlurEffect>

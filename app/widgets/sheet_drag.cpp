@@ -1,8 +1,8 @@
 #include "app/widgets/sheet_drag.h"
 
-#include "app/input/global_shortcuts.h"
 #include "app/theme/motion.h"
 #include "app/widgets/drag_source.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/tween.h"
 
 #include <QEvent>

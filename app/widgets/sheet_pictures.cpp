@@ -1,7 +1,7 @@
 #include "app/widgets/sheet_pictures.h"
 
-#include "app/shell/app_keys.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/frame/app_keys.h"
 #include "app/widgets/screen_picture.h"
 #include "platform/detach.h"
 

@@ -1,10 +1,10 @@
 #include "app/widgets/shortcuts_help.h"
 
-#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
 

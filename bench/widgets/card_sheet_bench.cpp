@@ -11,18 +11,19 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/root/root_frame.h"
+#include "app/root/screen_openers.h"
 #include "app/screens/card/card_detail_sheet.h"
-#include "app/shell/app_lifecycle.h"
-#include "app/shell/backdrop_guard.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
-#include "app/shell/screen_context.h"
-#include "app/shell/screen_openers.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/spent_seconds_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/app_lifecycle.h"
+#include "app/widgets/frame/backdrop_guard.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/screen_context.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/pickers.h"
@@ -175,7 +176,8 @@ struct SheetBench {
                         .theme = theme,
                         .timers = systemTimers(),
                         .lifecycle = lifecycle,
-                        .pickers = pickers};
+                        .pickers = pickers,
+                        .screenOpeners = &rootScreenOpeners()};
   QWidget* page = nullptr;
   QImage image{kPageSize, QImage::Format_ARGB32_Premultiplied};
 };

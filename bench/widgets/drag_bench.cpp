@@ -1,7 +1,6 @@
 #include "bench/widgets/widget_bench.h"
 
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
+#include "app/root/root_frame.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/clamped_label.h"
@@ -9,6 +8,7 @@
 #include "app/widgets/drag_layer.h"
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/soft_shadow.h"
 #include "platform/detach.h"
 #include "tests/support/manual_timers.h"

@@ -2,11 +2,11 @@
 
 #include <QPainter>
 
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
+#include "app/root/root_frame.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/plain_label.h"

@@ -4,12 +4,12 @@
 // workspace the benchmark makes, and nothing goes to a server.
 
 #include "app/data/inbox_info.h"
-#include "app/shell/app_lifecycle.h"
-#include "app/shell/root_frame.h"
-#include "app/shell/screen_context.h"
+#include "app/root/root_frame.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/app_lifecycle.h"
+#include "app/widgets/frame/screen_context.h"
 #include "app/widgets/pickers.h"
 #include "platform/provider_container.h"
 #include "tests/support/manual_timers.h"

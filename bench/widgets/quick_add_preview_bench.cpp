@@ -1,7 +1,7 @@
 #include <QLayout>
 
+#include "app/screens/common/quick_add_preview.h"
 #include "app/services/quick_add_parser.h"
-#include "app/widgets/quick_add_preview.h"
 #include "bench/widgets/widget_bench.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <QPainter>
 
 #include "app/models/search_hit.h"
+#include "app/root/root_frame.h"
 #include "app/screens/search/search_hit_list.h"
 #include "app/screens/search/search_screen.h"
-#include "app/shell/app_lifecycle.h"
-#include "app/shell/root_frame.h"
 #include "app/state/search_results_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/app_lifecycle.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/text_field.h"
 #include "bench/widgets/widget_bench.h"

@@ -4,13 +4,11 @@
 // `median_ms`. The holders answer at once from data made beforehand: no request is timed.
 #include "bench/widgets/widget_bench.h"
 
+#include "app/root/root_frame.h"
 #include "app/screens/week/week_model.h"
 #include "app/screens/week/week_view.h"
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
-#include "app/shell/app_lifecycle.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/availability_provider.h"
 #include "app/state/events_provider.h"
@@ -19,6 +17,8 @@
 #include "app/theme/theme_manager.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_layer.h"
+#include "app/widgets/frame/app_lifecycle.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/pickers.h"
 #include "platform/clock.h"
 #include "platform/detach.h"

@@ -1,4 +1,5 @@
-#include "app/services/sharing_texts.h"
+#include "app/screens/common/sharing_texts.h"
+#include "app/services/invite_code.h"
 #include "platform/settings_preference_store.h"
 #include "tests/e2e/peer_fixture.h"
 

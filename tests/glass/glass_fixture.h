@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/shell/backdrop_guard.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
+#include "app/root/root_frame.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
+#include "app/widgets/frame/backdrop_guard.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_sheet_panel.h"
 #include "app/widgets/glass_surface.h"

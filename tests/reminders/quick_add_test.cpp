@@ -1,6 +1,7 @@
+#include "app/screens/common/add_to_inbox.h"
+#include "app/screens/common/quick_add_preview.h"
 #include "app/widgets/clamped_label.h"
 #include "app/widgets/option_chip.h"
-#include "app/widgets/quick_add_preview.h"
 #include "tests/reminders/reminders_fixture.h"
 
 namespace quorvel {

@@ -1,5 +1,4 @@
 #include "app/screens/board/board_screen.h"
-#include "app/screens/placeholder/placeholder_page.h"
 #include "app/widgets/clamped_label.h"
 #include "tests/reminders/reminders_fixture.h"
 
@@ -80,7 +79,7 @@ TEST_F(BannersTest, StandBelowTheHeaderControlsOfTheHome) {
         EXPECT_FALSE(shownAt.intersects(onScreen(key(QString::fromLatin1(control))))) << banner << " " << control;
       }
     }
-    detach(frame->navigator().pushPage(new PlaceholderPage(QStringLiteral("Kalender"), QStringLiteral("p"))));
+    detach(frame->navigator().pushPage(test::namedPage(QStringLiteral("p"))));
     test::waitUntil([&] { return !frame->navigator().isTransitioning() && !screen->isVisible(); });
     EXPECT_EQ(onScreen(key(QStringLiteral("a"))).top(), 16);
     frame->navigator().pop();

@@ -3,8 +3,8 @@
 // The boards home in a root frame with the reminder banners over it, a clock the test sets, and
 // the inbox, its board and the templates served by the test server.
 
+#include "app/root/reminder_banners.h"
 #include "app/screens/quick_add/quick_add.h"
-#include "app/shell/reminder_banners.h"
 #include "app/state/in_app_reminders_provider.h"
 #include "app/widgets/line_editor.h"
 #include "app/widgets/text_field.h"

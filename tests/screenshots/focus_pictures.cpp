@@ -1,6 +1,6 @@
 #include "app/screens/review/recap_screen.h"
-#include "app/shell/screen_openers.h"
 #include "app/state/theme_mode_provider.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "tests/screens/focus/focus_fixture.h"
 #include "tests/screenshots/pictures.h"
 

@@ -1,12 +1,12 @@
 #include <QLabel>
 #include <QVariantAnimation>
 
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
+#include "app/root/root_frame.h"
 #include "app/theme/kit_style.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/shortcuts_help.h"
 #include "platform/detach.h"
 #include "tests/screenshots/pictures.h"

@@ -2,8 +2,8 @@
 #include <QScrollBar>
 
 #include "app/screens/availability/availability_dialog.h"
-#include "app/screens/calendars/calendars_dialog.h"
-#include "app/screens/calendars/event_details.h"
+#include "app/screens/common/event_details.h"
+#include "app/screens/linked_calendars/calendars_dialog.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/state/availability_provider.h"
 #include "app/state/update_providers.h"

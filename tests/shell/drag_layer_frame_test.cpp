@@ -1,10 +1,10 @@
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
+#include "app/root/root_frame.h"
 #include "app/theme/motion.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_layer.h"
 #include "app/widgets/drag_source.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
 #include "platform/detach.h"
 #include "tests/support/manual_timers.h"
 

@@ -1,8 +1,8 @@
-#include "app/input/global_shortcuts.h"
-#include "app/input/key_dispatcher.h"
-#include "app/input/text_field_focus.h"
-#include "app/shell/navigator.h"
 #include "app/theme/motion.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/keys/global_shortcuts.h"
+#include "app/widgets/keys/key_dispatcher.h"
+#include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/line_editor.h"
 #include "tests/support/widgets.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/message_bar.h"
+#include "app/widgets/frame/message_bar.h"
 #include "app/theme/motion.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/widgets.h"

@@ -1,4 +1,4 @@
-#include "app/shell/navigator.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/theme/motion.h"
 #include "app/widgets/show_dialog.h"
 #include "platform/detach.h"

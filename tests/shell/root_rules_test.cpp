@@ -1,13 +1,10 @@
-#include "app/shell/root_rules.h"
+#include "app/root/root_rules.h"
 #include "app/auth/auth_notifier.h"
 #include "app/auth/auth_providers.h"
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
-#include "app/input/global_shortcuts.h"
-#include "app/shell/app_actions.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
+#include "app/root/app_actions.h"
+#include "app/root/root_frame.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/availability_provider.h"
 #include "app/state/board_workspace_notifier.h"
@@ -25,12 +22,21 @@
 #include "app/state/upcoming_cards_provider.h"
 #include "app/state/update_providers.h"
 #include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/frame/app_lifecycle.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/screen_context.h"
+#include "app/widgets/frame/screen_openers.h"
+#include "app/widgets/keys/global_shortcuts.h"
+#include "app/widgets/pickers.h"
 #include "platform/detach.h"
 #include "platform/memory_preference_store.h"
 #include "platform/preference_store_provider.h"
 #include "platform/provider_container.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/screen_context.h"
 #include "tests/support/test_server.h"
 #include "tests/support/widgets.h"
 
@@ -73,16 +79,6 @@ public:
 const NotifierProvider<CountedController> countedControllerProvider(
     [] { return std::make_shared<CountedController>(); }, Lifetime::autoDispose);
 
-// A page that marks the search page open while it exists.
-class SearchStub final : public QWidget {
-public:
-  SearchStub() {
-    setObjectName(QStringLiteral("search-page"));
-    searchScreenOpen = true;
-  }
-  ~SearchStub() override { searchScreenOpen = false; }
-};
-
 class RootRulesTest : public ::testing::Test {
 protected:
   RootRulesTest() {
@@ -98,17 +94,21 @@ protected:
     container.overrideWith(appVersionInfoProvider, [this](Ref&) { return parseProductVersion(productVersion); });
     container.overrideWith(updateServerUrlProvider, [this](Ref&) { return server.baseUrl(); });
     g_alive = {};
-    setAppActionTargets({.searchScreen = [] { return new SearchStub; },
-                         .quickAdd = [this](Navigator&, ProviderContainer&) -> QCoro::Task<void> {
-                           ++quickAdds;
-                           co_return;
-                         }});
+    // Stand-ins for the search page and quick add, so the keys' rules show alone.
+    openers.search = [](ScreenContext& context) {
+      if (!test::hasKey(&context.navigator, QStringLiteral("search-screen"))) {
+        detach(context.navigator.pushPage(test::namedPage(QStringLiteral("search-screen"))));
+      }
+    };
+    openers.quickAdd = [this](ScreenContext&) -> QCoro::Task<void> {
+      ++quickAdds;
+      co_return;
+    };
   }
   ~RootRulesTest() override {
     rules.reset();
     frame.reset();
     test::flushDeletes();
-    setAppActionTargets({});
   }
 
   void open(RootRules::UpdateCheck updateCheck = RootRules::UpdateCheck::atOnce) {
@@ -117,7 +117,9 @@ protected:
     auto* first = new QWidget;
     first->setObjectName(QStringLiteral("first-page"));
     detach(frame->navigator().pushPage(first));
-    new GlobalShortcuts(&frame->pageArea(), rootShortcutBindings(container), false);
+    context.emplace(test::screenContext(container, *frame, theme, timers, lifecycle, pickers));
+    context->screenOpeners = &openers;
+    new GlobalShortcuts(&frame->pageArea(), rootShortcutBindings(*context), false);
     rules = std::make_unique<RootRules>(
         container,
         [](ProviderContainer& state) {
@@ -158,7 +160,12 @@ protected:
   QString productVersion = QStringLiteral("1.0.0");
   ProviderContainer container;
   test::ManualTimers timers;
+  ThemeManager theme;
+  AppLifecycle lifecycle;
+  Pickers pickers;
+  ScreenOpeners openers;
   std::unique_ptr<RootFrame> frame;
+  std::optional<ScreenContext> context;
   std::unique_ptr<RootRules> rules;
   QStringList undone;
   int quickAdds = 0;
@@ -351,7 +358,6 @@ TEST_F(RootRulesTest, TheKeysOpenOneSearchPageQuickAddAndTheShortcutsOnlyWhenSig
   to(AuthStatus::signedIn);
   character('/');
   ASSERT_EQ(frame->navigator().routes().size(), 2);
-  EXPECT_TRUE(searchScreenOpen);
   character('/');
   key(Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(frame->navigator().routes().size(), 2);
@@ -363,7 +369,7 @@ TEST_F(RootRulesTest, TheKeysOpenOneSearchPageQuickAddAndTheShortcutsOnlyWhenSig
 
   to(AuthStatus::signedOut);
   test::flushDeletes();
-  EXPECT_FALSE(searchScreenOpen);
+  EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("search-screen")));
   EXPECT_EQ(frame->navigator().routes().size(), 1);
 }
 

@@ -1,4 +1,4 @@
-#include "app/input/shortcut_binding.h"
+#include "app/widgets/keys/shortcut_binding.h"
 
 #include <QKeyEvent>
 

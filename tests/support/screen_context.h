@@ -1,11 +1,12 @@
 #pragma once
 
 // A test's own screen context, over the parts the test owns: its container, its frame's navigator
-// and message bar, its theme, timers, life-cycle and pickers.
+// and message bar, its theme, timers, life-cycle and pickers, with the program's own openers.
 
-#include "app/shell/app_lifecycle.h"
-#include "app/shell/root_frame.h"
-#include "app/shell/screen_context.h"
+#include "app/root/root_frame.h"
+#include "app/root/screen_openers.h"
+#include "app/widgets/frame/app_lifecycle.h"
+#include "app/widgets/frame/screen_context.h"
 #include "app/widgets/pickers.h"
 #include "platform/clock.h"
 #include "platform/provider_container.h"
@@ -21,7 +22,8 @@ inline ScreenContext screenContext(ProviderContainer& state, RootFrame& frame, T
           .theme = theme,
           .timers = timers,
           .lifecycle = lifecycle,
-          .pickers = pickers};
+          .pickers = pickers,
+          .screenOpeners = &rootScreenOpeners()};
 }
 
 // The real pickers, their today from the container's clock, as the program has them.

@@ -32,6 +32,13 @@ T* byKey(QWidget* root, const QString& key) {
 // Whether a widget with objectName `key` exists under `root`.
 inline bool hasKey(QWidget* root, const QString& key) { return !root->findChildren<QWidget*>(key).isEmpty(); }
 
+// An empty page named `key`, for a stack that needs one more route.
+inline QWidget* namedPage(const QString& key) {
+  auto* page = new QWidget;
+  page->setObjectName(key);
+  return page;
+}
+
 // Runs the deletes that deleteLater left for the event loop.
 inline void flushDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,6 +1,6 @@
 #include "app/widgets/anchored_menu.h"
-#include "app/shell/navigator.h"
 #include "app/theme/motion.h"
+#include "app/widgets/frame/navigator.h"
 #include "platform/detach.h"
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/widgets.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/availability.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

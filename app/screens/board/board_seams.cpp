@@ -1,9 +1,9 @@
 #include "app/screens/board/board_seams.h"
 
 #include "app/screens/board/archive_sheet.h"
-#include "app/shell/run_from_ui.h"
-#include "app/shell/screen_context.h"
 #include "app/widgets/cover_loader.h"
+#include "app/widgets/frame/run_from_ui.h"
+#include "app/widgets/frame/screen_context.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #include "app/screens/board/list_column.h"
 
 #include "app/screens/board/insert_slot.h"
-#include "app/services/sharing_texts.h"
+#include "app/services/date_utils.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/motion.h"

@@ -1,19 +1,10 @@
 #include "app/screens/boards/boards_screen.h"
 
 #include "app/auth/auth_providers.h"
-#include "app/input/text_field_focus.h"
 #include "app/screens/boards/board_tiles.h"
 #include "app/screens/boards/new_board_dialog.h"
 #include "app/screens/boards/theme_menu.h"
-#include "app/screens/settings/settings_screen.h"
-#include "app/screens/update/version_footer.h"
-#include "app/shell/app_actions.h"
-#include "app/shell/auto_refresh.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
-#include "app/shell/run_from_ui.h"
-#include "app/shell/screen_openers.h"
+#include "app/screens/common/version_footer.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
@@ -25,7 +16,14 @@
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
 #include "app/widgets/failure_text.h"
+#include "app/widgets/frame/auto_refresh.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/page_header.h"
+#include "app/widgets/frame/run_from_ui.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
@@ -287,7 +285,7 @@ BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, Q
           [this] { runFromUi(this, _context.messages, kActionFailed, createBoard(), "creating a board"); });
   connect(_grid->join, &QAbstractButton::clicked, this,
           [this] { runFromUi(this, _context.messages, {}, joinBoard(_grid->join), "joining a board"); });
-  connect(_header->search, &QAbstractButton::clicked, this, [this] { openSearch(_context.navigator); });
+  connect(_header->search, &QAbstractButton::clicked, this, [this] { openSearch(_context); });
   connect(_header->calendar, &QAbstractButton::clicked, this, [this] { openCalendar(_context); });
   connect(_header->today, &QAbstractButton::clicked, this, [this] { openToday(_context); });
   connect(_header->theme, &QAbstractButton::clicked, this,
@@ -347,10 +345,7 @@ void BoardsScreen::renderInbox(const AsyncValue<InboxInfo>& inbox) {
 
 void BoardsScreen::renderThemeMode(ThemeMode mode) { _header->theme->setGlyph(themeModeIcon(mode)); }
 
-void BoardsScreen::openSettings() {
-  auto* settings = new SettingsScreen(_context);
-  detach(_context.navigator.pushPage(settings), "opening the settings");
-}
+void BoardsScreen::openSettings() { quorvel::openSettings(_context); }
 
 QCoro::Task<void> BoardsScreen::createBoard() {
   QPointer<BoardsScreen> self(this);

@@ -3,7 +3,7 @@
 #include "app/data/inbox_info.h"
 #include "app/models/board.h"
 #include "app/models/theme_mode.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/async_value.h"
 #include "platform/export.h"
 #include "platform/subscription.h"

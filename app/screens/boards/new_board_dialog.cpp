@@ -1,11 +1,11 @@
 #include "app/screens/boards/new_board_dialog.h"
 
-#include "app/shell/navigator.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"

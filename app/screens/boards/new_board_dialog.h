@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/board_template.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>

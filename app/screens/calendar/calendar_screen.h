@@ -9,7 +9,7 @@
 #include "app/models/availability.h"
 #include "app/models/cal_event.h"
 #include "app/models/upcoming_card.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 

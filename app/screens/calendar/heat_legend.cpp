@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/screens/calendar/heat_color.h"
+#include "app/screens/common/heat_color.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 

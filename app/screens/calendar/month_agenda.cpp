@@ -1,5 +1,6 @@
 #include "app/screens/calendar/month_agenda.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -11,7 +12,7 @@
 #include <utility>
 
 #include "app/screens/calendar/month_model.h"
-#include "app/screens/today/day_briefing.h"
+#include "app/screens/common/day_briefing.h"
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
 #include "app/services/outside_text.h"
@@ -118,7 +119,7 @@ public:
     _end = _event.allDay() ? QStringLiteral("hele dag") : clockText(localMinute(_event.start()));
     update();
   }
-  const CalEvent& event() const { return _event; }
+  const CalEvent& calEvent() const { return _event; }
   QSize sizeHint() const override {
     static const int height =
         int(std::ceil(QFontMetricsF(textFont(TextStyle::body)).height() + kMonthAgendaRow.lineGap +
@@ -307,7 +308,7 @@ void MonthAgenda::showDay(const QDateTime& day, const std::vector<const Upcoming
       [this] {
         auto* row = new MonthAgendaEventRow(_rows);
         connect(row, &QAbstractButton::clicked, this, [this, row] {
-          if (_actions.openEvent) _actions.openEvent(row->event());
+          if (_actions.openEvent) _actions.openEvent(row->calEvent());
         });
         return row;
       },

@@ -1,9 +1,9 @@
 #include "app/screens/card/card_edits.h"
 
-#include "app/shell/run_from_ui.h"
-#include "app/shell/screen_context.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/checklist_notifier.h"
+#include "app/widgets/frame/run_from_ui.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/provider_container.h"
 
 #include <utility>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/models/quorvel_card.h"
-#include "app/shell/screen_context.h"
 #include "app/state/card_details.h"
 #include "app/theme/icons.h"
 #include "app/widgets/button.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

@@ -1,11 +1,11 @@
 #include "app/screens/card/repeat_dialog.h"
 
-#include "app/shell/navigator.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"

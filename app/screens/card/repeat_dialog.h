@@ -2,7 +2,7 @@
 
 #include "app/models/repeat_rule.h"
 #include "app/screens/card/repeat_rules.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 #include "app/screens/card/template_dialog.h"
 
 #include "app/screens/card/card_rules.h"
-#include "app/shell/message_bar.h"
 #include "app/state/templates_provider.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/frame/message_bar.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 #include "platform/provider_container.h"

@@ -2,10 +2,10 @@
 
 #include "app/data/api_exception.h"
 #include "app/services/focus_timer.h"
-#include "app/shell/message_bar.h"
 #include "app/state/focus_session_provider.h"
 #include "app/state/repository_provider.h"
 #include "app/state/spent_seconds_provider.h"
+#include "app/widgets/frame/message_bar.h"
 #include "platform/provider_container.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "app/screens/focus/focus_ending.h"
 #include "app/screens/focus/focus_screen.h"
 #include "app/services/focus_timer.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
 #include "app/state/focus_session_provider.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
 #include "platform/provider_container.h"
 
 #include <QPointer>

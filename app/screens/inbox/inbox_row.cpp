@@ -1,6 +1,6 @@
 #include "app/screens/inbox/inbox_row.h"
 
-#include "app/screens/card/snooze_menu.h"
+#include "app/screens/common/snooze_menu.h"
 #include "app/screens/inbox/inbox_row_details.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"

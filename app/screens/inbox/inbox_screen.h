@@ -2,8 +2,8 @@
 
 #include "app/data/inbox_info.h"
 #include "app/services/snooze.h"
-#include "app/shell/screen_context.h"
 #include "app/state/board_workspace.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/async_value.h"
 #include "platform/export.h"
 #include "platform/subscription.h"

@@ -2,7 +2,7 @@
 
 #include "app/models/quorvel_card.h"
 #include "app/services/swipe_sort.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 

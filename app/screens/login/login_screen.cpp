@@ -2,9 +2,9 @@
 
 #include "app/auth/auth_exception.h"
 #include "app/auth/auth_providers.h"
-#include "app/shell/run_from_ui.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/button.h"
+#include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
 

@@ -1,19 +1,18 @@
 #include "app/screens/quick_add/quick_add.h"
 
-#include "app/data/inbox_info.h"
+#include "app/screens/common/add_to_inbox.h"
+
+#include "app/screens/common/quick_add_preview.h"
 #include "app/services/quick_add_parser.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/state/board_workspace_notifier.h"
-#include "app/state/inbox_provider.h"
 #include "app/state/templates_provider.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quick_add_preview.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 #include "platform/clock.h"
@@ -23,17 +22,13 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QSet>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <memory>
 
 namespace quorvel {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 struct QuickAddMetrics {
   int contentWidth = 360;
@@ -45,38 +40,12 @@ struct QuickAddMetrics {
 };
 constexpr QuickAddMetrics kQuickAdd;
 
-const QString kPlaceholder = QStringLiteral("§");
-
 bool g_quickAddOpen = false;
 
 struct QuickAddResult {
   QString line;  // as typed
   std::optional<CardTemplate> cardTemplate;
 };
-
-void sayQuickAdd(MessageBar* messages, const QString& text) {
-  if (messages) {
-    messages->clearMessages();
-    messages->showMessage({.text = text, .duration = 3s});
-  }
-}
-
-// The plan of a line with a template: the line's planning words, the template's title when the
-// line gives none, and its duration and priority where the line says nothing of them.
-QuickAdd mergedPlan(const QString& text, const CardTemplate& cardTemplate, const QDateTime& now) {
-  // The placeholder keeps a line of planning words only from counting as a title.
-  const QuickAdd parsed = parseQuickAdd(text.trimmed() + QLatin1Char(' ') + kPlaceholder, now);
-  QString title = parsed.title().trimmed();
-  // Only the placeholder appended here goes; a "§" the user typed stays.
-  if (title.endsWith(kPlaceholder)) title.chop(kPlaceholder.size());
-  title = title.trimmed();
-  if (title.isEmpty()) title = cardTemplate.title();
-  QuickAdd::Fields fields = parsed.fields();
-  fields.title = title;
-  if (!fields.minutes) fields.minutes = cardTemplate.durationMinutes();
-  if (!fields.priority) fields.priority = cardTemplate.priority();
-  return QuickAdd(fields);
-}
 
 class QuickAddDialog final : public DialogSurface {
 public:
@@ -253,55 +222,6 @@ struct OpenFlag {
   OpenFlag& operator=(const OpenFlag&) = delete;
 };
 
-// Adds the line's card to the inbox, saying how it went. False when it failed before the card was
-// made, so the line can be given back.
-QCoro::Task<bool> tryAddToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
-  ProviderContainer& state = context.state;
-  // The frame may go while the card is on its way.
-  const QPointer<MessageBar> messages(&context.messages);
-  const QDateTime now = context.now();
-  const QuickAdd plan = options.cardTemplate ? mergedPlan(text, *options.cardTemplate, now) : parseQuickAdd(text, now);
-  if (plan.title().trimmed().isEmpty()) co_return true;
-  // The inbox's cards before and as they last stood, to tell after a failure whether the server made
-  // the card; the subscription also keeps the holder the card goes into for the whole add.
-  std::optional<QSet<QString>> before;
-  std::optional<BoardWorkspace> latest;
-  Subscription keep;
-  try {
-    const InboxInfo inbox = co_await state.future(inboxProvider);
-    const auto workspace = boardWorkspaceProvider(inbox.boardId());
-    keep = state.listen(workspace, [&latest](const AsyncValue<BoardWorkspace>& value) {
-      if (const auto& shown = value.currentValueOrNone()) latest = *shown;
-    });
-    const BoardWorkspace loaded = co_await state.future(workspace);
-    before.emplace();
-    for (const QuorvelCard& c : loaded.cards()) before->insert(c.id());
-    AddCardOptions card{.plan = plan};
-    if (options.cardTemplate) {
-      card.checklist = options.cardTemplate->checklist();
-      card.description = options.cardTemplate->description();
-      card.energy = options.cardTemplate->energy();
-    }
-    co_await state.notifier(workspace)->addCard(inbox.listId(), plan.title(), card);
-    state.invalidate(inboxProvider);
-    if (options.announce) {
-      sayQuickAdd(messages, plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
-                                                             : QStringLiteral("Toegevoegd aan je inbox"));
-    }
-  } catch (...) {
-    // Whatever went wrong, the user hears of it; what the server created stays.
-    sayQuickAdd(messages, QStringLiteral("Toevoegen is niet gelukt."));
-    // A card made before a later step failed (its checklist) is not given back to be made twice.
-    if (latest && before) {
-      for (const QuorvelCard& c : latest->cards()) {
-        if (!before->contains(c.id())) co_return true;
-      }
-    }
-    co_return false;
-  }
-  co_return true;
-}
-
 }  // namespace
 
 bool quickAddOpen() { return g_quickAddOpen; }
@@ -315,15 +235,10 @@ QCoro::Task<void> showQuickAdd(ScreenContext context) {
     const std::optional<QuickAddResult> result = co_await openQuickAddDialog(context, start);
     if (!result) co_return;
     const bool added =
-        co_await tryAddToInbox(context, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
+        co_await addToInbox(context, result->line, {.announce = true, .cardTemplate = result->cardTemplate});
     if (added) co_return;
     start = result;
   }
-}
-
-QCoro::Task<bool> addToInbox(ScreenContext context, QString text, AddToInboxOptions options) {
-  const bool added = co_await tryAddToInbox(context, std::move(text), std::move(options));
-  co_return added;
 }
 
 }  // namespace quorvel

@@ -1,13 +1,13 @@
 #include "app/screens/review/recap_screen.h"
 
-#include "app/input/global_shortcuts.h"
 #include "app/screens/review/recap_slide_body.h"
 #include "app/screens/review/recap_slide_timer.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
 #include "app/theme/icons.h"
 #include "app/theme/motion.h"
 #include "app/widgets/button.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/tween.h"
 
 #include <QClipboard>

@@ -3,8 +3,8 @@
 #include "app/screens/review/recap_player.h"
 #include "app/services/recap.h"
 #include "app/services/review_stats.h"
-#include "app/shell/screen_context.h"
 #include "app/theme/app_palette.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/timers.h"
 

@@ -1,7 +1,7 @@
 #include "app/screens/search/search_hit_list.h"
 
+#include "app/services/date_utils.h"
 #include "app/services/outside_text.h"
-#include "app/services/sharing_texts.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"

@@ -1,16 +1,16 @@
 #include "app/screens/search/search_screen.h"
 
-#include "app/input/global_shortcuts.h"
 #include "app/screens/search/search_hit_list.h"
-#include "app/shell/app_actions.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
 #include "app/state/search_results_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/failure_text.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/page_header.h"
+#include "app/widgets/frame/screen_openers.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -78,7 +78,6 @@ protected:
 }  // namespace
 
 SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(parent), _context(context) {
-  searchScreenOpen = true;
   setObjectName(QStringLiteral("search-screen"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kSearchScreen.margin, kSearchScreen.margin, kSearchScreen.margin, 0);
@@ -208,7 +207,6 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
 SearchScreen::~SearchScreen() {
   _results = Subscription();
   _debounce.reset();
-  searchScreenOpen = false;
 }
 
 bool SearchScreen::event(QEvent* event) {

@@ -2,7 +2,7 @@
 
 #include "app/models/search_hit.h"
 #include "app/services/search_query.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 #include "platform/timers.h"
@@ -28,8 +28,8 @@ class AsyncValue;
 
 // The search over the cards of all the user's boards: words, one "#label" and two filters, applied
 // 250 ms after the last keystroke (at once on Enter, the clear button or a filter). A hit opens its
-// board with the card's sheet. Escape closes the page, also while typing. searchScreenOpen is true
-// for as long as the page exists.
+// board with the card's sheet. Escape closes the page, also while typing. Its key, "search-screen",
+// tells the opener that a search page is open.
 class QUORVEL_EXPORT SearchScreen final : public QWidget {
   Q_OBJECT
 public:

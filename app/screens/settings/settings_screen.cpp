@@ -1,13 +1,8 @@
 #include "app/screens/settings/settings_screen.h"
 
 #include "app/models/availability.h"
-#include "app/screens/availability/availability_dialog.h"
-#include "app/screens/calendars/calendars_dialog.h"
-#include "app/screens/update/version_footer.h"
+#include "app/screens/common/version_footer.h"
 #include "app/services/date_utils.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/run_from_ui.h"
 #include "app/state/availability_provider.h"
 #include "app/state/calendars_provider.h"
 #include "app/state/feed_url_provider.h"
@@ -18,6 +13,10 @@
 #include "app/widgets/button.h"
 #include "app/widgets/confirm_dialog.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/run_from_ui.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/pickers.h"
@@ -140,7 +139,7 @@ public:
       // Not loaded yet: the dialog starts from the default week.
       const Availability shown =
           _context.state.read(availabilityProvider).currentValueOrNone().value_or(defaultAvailability());
-      runFromUi(this, _context.messages, {}, showAvailabilityDialog(_context, shown), "the availability dialog");
+      runFromUi(this, _context.messages, {}, openAvailability(_context, shown), "the availability dialog");
     });
   }
 
@@ -157,7 +156,7 @@ public:
     manage->setObjectName(QStringLiteral("settings-calendars"));
     body->addWidget(leftAligned(manage));
     connect(manage, &QAbstractButton::clicked, this,
-            [this] { runFromUi(this, _context.messages, {}, showCalendarsDialog(_context), "the calendars dialog"); });
+            [this] { runFromUi(this, _context.messages, {}, openLinkedCalendars(_context), "the calendars dialog"); });
     _calendars = _context.state.listen(
         calendarsProvider,
         [this](const AsyncValue<QList<CalendarSource>>& value) {

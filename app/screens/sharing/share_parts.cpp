@@ -1,8 +1,9 @@
 #include "app/screens/sharing/share_parts.h"
 
+#include "app/screens/common/sharing_texts.h"
 #include "app/screens/sharing/invite_qr.h"
+#include "app/services/date_utils.h"
 #include "app/services/outside_text.h"
-#include "app/services/sharing_texts.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"

@@ -1,9 +1,8 @@
 #include "app/screens/sharing/share_sheet.h"
 
 #include "app/data/quorvel_repository.h"
+#include "app/screens/common/sharing_texts.h"
 #include "app/services/outside_text.h"
-#include "app/services/sharing_texts.h"
-#include "app/shell/navigator.h"
 #include "app/state/board_invites_provider.h"
 #include "app/state/board_members_provider.h"
 #include "app/state/board_workspace_notifier.h"
@@ -15,6 +14,7 @@
 #include "app/widgets/anchored_menu.h"
 #include "app/widgets/button.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_sheet_panel.h"
 #include "app/widgets/option_chip.h"

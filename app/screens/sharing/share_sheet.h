@@ -5,7 +5,7 @@
 #include "app/models/board_role.h"
 #include "app/models/new_invite.h"
 #include "app/screens/sharing/share_parts.h"
-#include "app/shell/screen_context.h"
+#include "app/widgets/frame/screen_context.h"
 #include "app/widgets/keyed_children.h"
 #include "platform/export.h"
 #include "platform/subscription.h"

@@ -4,11 +4,11 @@
 #include "app/screens/today/plan_batch.h"
 #include "app/screens/today/tray_model.h"
 #include "app/services/date_utils.h"
-#include "app/shell/message_bar.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/undo_provider.h"
+#include "app/widgets/frame/message_bar.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 

@@ -14,11 +14,11 @@
 #include "app/services/day_arc.h"
 #include "app/services/local_time.h"
 #include "app/services/record_facts.h"
-#include "app/shell/screen_context.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/frame/screen_context.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
 
@@ -236,8 +236,14 @@ private:
     _beads.reserve(_blocks.size());
     for (size_t i = 0; i < _blocks.size(); ++i) {
       const PlacedBlock& block = _blocks[i];
-      _beads.push_back({arcFraction(beadMidMinute(block)), beadCenter(_geometry, block), beadRadius(block),
-                        _colors[i].first, _colors[i].second});
+      _beads.push_back({arcFraction(beadMidMinute(block)),
+                        beadCenter(_geometry, block),
+                        beadRadius(block),
+                        _colors[i].first,
+                        _colors[i].second,
+                        {},
+                        {},
+                        {}});
     }
     update();
   }

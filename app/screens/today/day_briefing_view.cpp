@@ -1,6 +1,6 @@
 #include "app/screens/today/day_briefing_view.h"
 
-#include "app/screens/today/day_briefing.h"
+#include "app/screens/common/day_briefing.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"

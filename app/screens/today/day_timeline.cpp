@@ -13,13 +13,13 @@
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
 #include "app/services/record_facts.h"
-#include "app/shell/screen_context.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_source.h"
+#include "app/widgets/frame/screen_context.h"
 
 namespace quorvel {
 

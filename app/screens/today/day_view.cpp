@@ -1,9 +1,6 @@
 #include "app/screens/today/day_view.h"
 
-#include "app/input/text_field_focus.h"
-#include "app/screens/availability/availability_dialog.h"
-#include "app/screens/calendars/calendars_dialog.h"
-#include "app/screens/calendars/event_details.h"
+#include "app/screens/common/event_details.h"
 #include "app/screens/today/day_actions.h"
 #include "app/screens/today/day_arc.h"
 #include "app/screens/today/day_briefing_view.h"
@@ -17,11 +14,6 @@
 #include "app/screens/today/proposal_dialog.h"
 #include "app/services/date_utils.h"
 #include "app/services/outside_text.h"
-#include "app/shell/auto_refresh.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/run_from_ui.h"
-#include "app/shell/screen_context.h"
-#include "app/shell/screen_openers.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/availability_provider.h"
 #include "app/state/briefing_folded_provider.h"
@@ -35,7 +27,13 @@
 #include "app/widgets/button.h"
 #include "app/widgets/failure_text.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/frame/auto_refresh.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/run_from_ui.h"
+#include "app/widgets/frame/screen_context.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
@@ -324,10 +322,10 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   connect(next, &QAbstractButton::clicked, this, [this] { go(1); });
   connect(_dayLabel, &QAbstractButton::clicked, this, [this] { detach(pickDay(), "picking a day"); });
   connect(_todayChip, &OptionChip::tapped, this, [this] { _onDateChanged(dateOnly(_now)); });
-  connect(calendars, &QAbstractButton::clicked, this, [this] { detach(showCalendarsDialog(_context)); });
+  connect(calendars, &QAbstractButton::clicked, this, [this] { detach(openLinkedCalendars(_context)); });
   connect(availability, &QAbstractButton::clicked, this, [this] {
     const AsyncValue<Availability> shown = _context.state.read(availabilityProvider);
-    detach(showAvailabilityDialog(_context, shown.currentValueOrNone().value_or(defaultAvailability())));
+    detach(openAvailability(_context, shown.currentValueOrNone().value_or(defaultAvailability())));
   });
 
   // The one timer of the view: the current time, and the background refresh when it may run.

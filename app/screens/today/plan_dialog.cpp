@@ -2,10 +2,10 @@
 
 #include "app/models/format_duration.h"
 #include "app/screens/today/tray_model.h"
-#include "app/shell/screen_context.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/frame/screen_context.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"

@@ -1,18 +1,17 @@
 #include "app/screens/today/today_screen.h"
 
-#include "app/screens/quick_add/quick_add.h"
 #include "app/screens/today/day_view.h"
 #include "app/screens/today/today_list.h"
 #include "app/screens/week/week_view.h"
 #include "app/services/date_utils.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
-#include "app/shell/screen_openers.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/page_header.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/kit_paint.h"
 #include "platform/detach.h"
 
@@ -172,7 +171,7 @@ TodayScreen::TodayScreen(ScreenContext& context, QWidget* parent)
     if (Route* route = Route::of(this)) route->close();
   });
   connect(_review, &QAbstractButton::clicked, this, [this] { openReview(_context); });
-  connect(_quickAdd, &QAbstractButton::clicked, this, [this] { detach(showQuickAdd(_context), "quick add"); });
+  connect(_quickAdd, &QAbstractButton::clicked, this, [this] { detach(openQuickAdd(_context), "quick add"); });
   showView();
 }
 

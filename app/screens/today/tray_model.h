@@ -7,9 +7,9 @@
 
 #include "app/models/availability.h"
 #include "app/models/cal_event.h"
-#include "app/models/quick_add.h"
 #include "app/models/upcoming_card.h"
 #include "app/services/day_layout.h"
+#include "app/services/quick_add.h"
 #include "platform/export.h"
 
 // The rules behind the day's tray of cards still to plan, its plan dialog and a new card at a

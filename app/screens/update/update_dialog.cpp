@@ -1,12 +1,12 @@
 #include "app/screens/update/update_dialog.h"
 
 #include "app/services/outside_text.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/frame/app_keys.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
 #include "engine/native_service.h"
@@ -43,14 +43,6 @@ QCoro::Task<bool> openInBrowser(QUrl url) {
   } catch (...) {
     co_return false;
   }
-}
-
-// The message bar of the frame that holds `widget`.
-MessageBar* enclosingMessages(QWidget* widget) {
-  for (; widget; widget = widget->parentWidget()) {
-    if (auto* frame = qobject_cast<RootFrame*>(widget)) return &frame->messages();
-  }
-  return nullptr;
 }
 
 class UpdateDialog final : public DialogSurface {
@@ -122,7 +114,7 @@ QCoro::Task<void> showUpdateDialog(Navigator& navigator, UpdateInfo info) {
   auto* dialog = new UpdateDialog(info);
   QObject::connect(dialog->later, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
   QObject::connect(dialog->download, &QAbstractButton::clicked, dialog, [dialog, url = info.downloadUrl] {
-    QPointer<MessageBar> messages = enclosingMessages(dialog);
+    QPointer<MessageBar> messages = appMessengerKey.current();
     closeDialog(dialog);
     detach(download(url, messages), "opening the download");
   });

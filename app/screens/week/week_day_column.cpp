@@ -1,6 +1,6 @@
 #include "app/screens/week/week_day_column.h"
 
-#include "app/screens/calendar/heat_color.h"
+#include "app/screens/common/heat_color.h"
 #include "app/screens/week/week_card_chip.h"
 #include "app/screens/week/week_event_chip.h"
 #include "app/services/date_utils.h"

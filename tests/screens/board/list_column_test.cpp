@@ -1,7 +1,7 @@
 #include "app/screens/board/list_column.h"
 #include "app/screens/board/insert_slot.h"
-#include "app/shell/navigator.h"
 #include "app/widgets/drop_target.h"
+#include "app/widgets/frame/navigator.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/widgets.h"
 

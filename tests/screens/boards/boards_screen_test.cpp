@@ -3,12 +3,12 @@
 #include "app/screens/board/board_screen.h"
 #include "app/screens/calendar/calendar_screen.h"
 #include "app/screens/inbox/inbox_screen.h"
-#include "app/screens/placeholder/placeholder_page.h"
+#include "app/screens/search/search_screen.h"
 #include "app/screens/today/today_screen.h"
-#include "app/shell/app_actions.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/widgets/button.h"
+#include "app/widgets/frame/screen_openers.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
@@ -207,21 +207,13 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
   answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
   open();
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("board-tile-b1")); });
-  struct Case {
-    const char* control;
-    const char* page;
-    const char* title;
-  };
-  for (const Case& c : {Case{"search-button", "search-page", "Zoeken"}}) {
-    SCOPED_TRACE(c.control);
-    click(QString::fromUtf8(c.control));
-    auto* page = key<PlaceholderPage>(QString::fromUtf8(c.page));
-    EXPECT_TRUE(frame->navigator().isTop(Route::of(page)));
-    EXPECT_EQ(page->title(), QString::fromUtf8(c.title));
-    QTest::mouseClick(test::byKey<QAbstractButton>(page, QStringLiteral("page-back")), Qt::LeftButton);
-    EXPECT_EQ(frame->navigator().routes().size(), 1);
-    test::flushDeletes();
-  }
+  // The search control opens the search page, and its back button comes home.
+  click(QStringLiteral("search-button"));
+  auto* search = key<SearchScreen>(QStringLiteral("search-screen"));
+  EXPECT_TRUE(frame->navigator().isTop(Route::of(search)));
+  QTest::mouseClick(test::byKey<QAbstractButton>(search, QStringLiteral("search-back")), Qt::LeftButton);
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+  test::flushDeletes();
   EXPECT_EQ(key<QAbstractButton>(QStringLiteral("settings-button"))->toolTip(), QStringLiteral("Instellingen"));
 
   // The inbox tile opens the inbox page, and its back button comes home.
@@ -258,18 +250,18 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
   EXPECT_EQ(frame->navigator().routes().size(), 1);
 }
 
-TEST_F(BoardsHome, TheSearchButtonOpensNoSecondSearchPageWhileOneExists) {
+TEST_F(BoardsHome, TheSearchOpensNoSecondSearchPageWhileOneExists) {
   open();
   click(QStringLiteral("search-button"));
   ASSERT_EQ(frame->navigator().routes().size(), 2);
-  // Back on the home, the search page is still there until its deletion runs.
-  QTest::mouseClick(test::byKey<QAbstractButton>(key(QStringLiteral("search-page")), QStringLiteral("page-back")),
+  // The search's own key on the search page opens nothing more.
+  ScreenContext here = context();
+  openSearch(here);
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
+  QTest::mouseClick(test::byKey<QAbstractButton>(key(QStringLiteral("search-screen")), QStringLiteral("search-back")),
                     Qt::LeftButton);
-  ASSERT_TRUE(searchScreenOpen);
-  click(QStringLiteral("search-button"));
-  EXPECT_EQ(frame->navigator().routes().size(), 1);
-  test::flushDeletes();
-  EXPECT_FALSE(searchScreenOpen);
+  ASSERT_EQ(frame->navigator().routes().size(), 1);
+  // Once it is gone from the stack, the button opens it again, its deletion still to run or not.
   click(QStringLiteral("search-button"));
   EXPECT_EQ(frame->navigator().routes().size(), 2);
 }

@@ -2,8 +2,8 @@
 
 #include "app/screens/board/board_screen.h"
 #include "app/screens/calendar/calendar_grid.h"
-#include "app/screens/calendar/heat_color.h"
 #include "app/screens/calendar/month_cell.h"
+#include "app/screens/common/heat_color.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/failure_text.h"
 #include "app/widgets/plain_label.h"

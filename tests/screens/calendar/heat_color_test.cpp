@@ -1,4 +1,4 @@
-#include "app/screens/calendar/heat_color.h"
+#include "app/screens/common/heat_color.h"
 
 #include <gtest/gtest.h>
 

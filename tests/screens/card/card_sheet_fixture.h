@@ -4,8 +4,8 @@
 // test server; the board page's fixture gives the server script, clock and timers.
 
 #include "app/screens/card/card_detail_sheet.h"
-#include "app/shell/screen_openers.h"
 #include "app/state/checklist_notifier.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/text_area.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/board/board_fixture.h"

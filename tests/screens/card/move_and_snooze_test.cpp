@@ -1,5 +1,5 @@
-#include "app/screens/card/move_card_dialog.h"
-#include "app/screens/card/snooze_menu.h"
+#include "app/screens/common/move_card_dialog.h"
+#include "app/screens/common/snooze_menu.h"
 #include "app/state/boards_notifier.h"
 #include "platform/clock.h"
 #include "tests/screens/board/archive_fixture.h"

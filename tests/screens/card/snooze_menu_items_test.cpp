@@ -1,4 +1,4 @@
-#include "app/screens/card/snooze_menu_items.h"
+#include "app/screens/common/snooze_menu_items.h"
 
 #include <gtest/gtest.h>
 

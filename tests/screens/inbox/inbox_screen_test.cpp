@@ -1,9 +1,9 @@
 #include "app/screens/inbox/inbox_screen.h"
+#include "app/screens/common/quick_add_preview.h"
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/widgets/line_editor.h"
-#include "app/widgets/quick_add_preview.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/inbox/inbox_fixture.h"
 

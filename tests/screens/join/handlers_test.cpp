@@ -1,15 +1,14 @@
+#include "app/root/join_link_handler.h"
+#include "app/root/root_frame.h"
+#include "app/root/share_intent_handler.h"
 #include "app/screens/board/board_screen.h"
-#include "app/screens/join/join_link_handler.h"
-#include "app/screens/placeholder/placeholder_page.h"
-#include "app/screens/share/share_intent_handler.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/pending_join_code_provider.h"
 #include "app/state/pending_share_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
 #include "platform/detach.h"
 #include "tests/auth/session_fixture.h"
 #include "tests/support/bundled_fonts.h"
@@ -56,7 +55,7 @@ protected:
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(900, 640);
     // The first route stays, as the gate does in the program.
-    detach(frame->navigator().pushPage(new PlaceholderPage(QStringLiteral("Start"), QStringLiteral("first-page"))));
+    detach(frame->navigator().pushPage(test::namedPage(QStringLiteral("first-page"))));
     const ScreenContext context = test::screenContext(*container, *frame, theme, timers, lifecycle, pickers);
     new JoinLinkHandler(context, frame.get());
     new ShareIntentHandler(context, frame.get());

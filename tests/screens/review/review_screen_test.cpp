@@ -2,9 +2,9 @@
 #include "app/screens/review/recap_screen.h"
 #include "app/screens/review/recap_slide_body.h"
 #include "app/screens/review/review_tile_card.h"
-#include "app/shell/screen_openers.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/rolling_number.h"
 #include "tests/screens/focus/focus_fixture.h"
 

@@ -5,14 +5,14 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/root/root_frame.h"
 #include "app/screens/board/board_screen.h"
 #include "app/screens/search/search_hit_list.h"
 #include "app/screens/search/search_screen.h"
-#include "app/shell/app_actions.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
@@ -67,10 +67,8 @@ protected:
     detach(frame->navigator().pushPage(new QWidget));
     showActive(frame.get());
     context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
-    setAppActionTargets({.searchScreen = [this]() -> QWidget* { return new SearchScreen(*context); }});
   }
   ~SearchScreenFixture() override {
-    setAppActionTargets({});
     frame.reset();
     flushDeletes();
     server.stop();
@@ -85,7 +83,7 @@ protected:
   }
 
   void open() {
-    openSearch(frame->navigator());
+    openSearch(*context);
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("search-screen")); });
     frame->navigator().finishTransition();
     QCoreApplication::processEvents();

@@ -10,13 +10,11 @@ using test::searchHitJson;
 class SearchScreenTest : public test::SearchScreenFixture {};
 
 TEST_F(SearchScreenTest, ThePageOpensOnceWithTheFocusedFieldAndTheHintAndSendsNothing) {
-  EXPECT_FALSE(searchScreenOpen);
   open();
-  EXPECT_TRUE(searchScreenOpen);
   EXPECT_TRUE(field()->hasFocus());
   EXPECT_EQ(area(), QStringLiteral("search-hint"));
   EXPECT_FALSE(key(QStringLiteral("search-clear"))->isVisibleTo(frame.get()));
-  openSearch(frame->navigator());
+  openSearch(*context);
   QCoreApplication::processEvents();
   EXPECT_EQ(frame->navigator().routes().size(), 2);
   timers.advance(1s);
@@ -164,7 +162,7 @@ TEST_F(SearchScreenTest, EscapeClosesThePageWhileTypingAndALaterSearchStartsEmpt
   frame->navigator().finishTransition();
   EXPECT_EQ(frame->navigator().routes().size(), 1);
   test::flushDeletes();
-  EXPECT_FALSE(searchScreenOpen);
+  EXPECT_FALSE(has(QStringLiteral("search-screen")));
   EXPECT_EQ(timers.running(), 0);
   open();
   EXPECT_TRUE(field()->text().isEmpty());

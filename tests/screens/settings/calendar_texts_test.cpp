@@ -1,8 +1,8 @@
 #include "tests/screens/settings/settings_fixture.h"
 
-#include "app/screens/calendars/ago_text.h"
-#include "app/screens/calendars/event_details.h"
-#include "app/screens/calendars/event_when_text.h"
+#include "app/screens/common/event_details.h"
+#include "app/screens/common/event_when_text.h"
+#include "app/screens/linked_calendars/ago_text.h"
 
 namespace quorvel {
 namespace {

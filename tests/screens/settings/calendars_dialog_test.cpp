@@ -1,6 +1,6 @@
 #include "tests/screens/settings/settings_fixture.h"
 
-#include "app/screens/calendars/calendars_dialog.h"
+#include "app/screens/linked_calendars/calendars_dialog.h"
 #include "app/state/calendars_provider.h"
 #include "app/theme/calendar_color.h"
 #include "app/widgets/button.h"

@@ -1,7 +1,7 @@
 #include "tests/screens/settings/settings_fixture.h"
 
 #include "app/screens/availability/availability_dialog.h"
-#include "app/screens/calendars/calendars_dialog.h"
+#include "app/screens/linked_calendars/calendars_dialog.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/state/availability_provider.h"
 #include "tests/support/warning_lines.h"

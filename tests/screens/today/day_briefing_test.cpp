@@ -1,4 +1,4 @@
-#include "app/screens/today/day_briefing.h"
+#include "app/screens/common/day_briefing.h"
 
 #include <gtest/gtest.h>
 

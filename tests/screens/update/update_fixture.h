@@ -3,15 +3,15 @@
 // The version line on a page of a root frame, on a state scope whose version information and
 // update server the test chooses, with timers the test moves.
 
-#include "app/screens/update/version_footer.h"
-#include "app/shell/message_bar.h"
-#include "app/shell/navigator.h"
-#include "app/shell/root_frame.h"
+#include "app/root/root_frame.h"
+#include "app/screens/common/version_footer.h"
 #include "app/state/theme_mode_provider.h"
 #include "app/state/update_providers.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
 #include "engine/app_host.h"
 #include "platform/detach.h"
 #include "platform/memory_preference_store.h"

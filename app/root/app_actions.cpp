@@ -1,0 +1,109 @@
+#include "app/root/app_actions.h"
+
+#include "app/auth/auth_providers.h"
+#include "app/state/undo_provider.h"
+#include "app/widgets/frame/app_keys.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/screen_context.h"
+#include "app/widgets/frame/screen_openers.h"
+#include "app/widgets/shortcuts_help.h"
+#include "platform/detach.h"
+#include "platform/provider_container.h"
+#include "platform/report_failure.h"
+
+#include <chrono>
+#include <exception>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::chrono::seconds kSayTime{3};
+constexpr std::chrono::seconds kAnnounceTime{6};
+
+bool signedIn(ProviderContainer& ref) { return ref.read(authProvider).status == AuthStatus::signedIn; }
+
+void sayAfterAction(const QString& text, std::optional<MessageAction> action = std::nullopt,
+                    std::chrono::milliseconds duration = kSayTime) {
+  MessageBar* messages = appMessengerKey.current();
+  if (!messages) return;
+  messages->clearMessages();
+  messages->showMessage({.text = text, .action = std::move(action), .duration = duration});
+}
+
+// The boundary of every action: what goes wrong is reported, never raised into a key handler.
+template <typename F>
+void guarded(const char* what, F&& action) {
+  try {
+    action();
+  } catch (...) {
+    reportFailure(what, std::current_exception());
+  }
+}
+
+QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
+  try {
+    co_await ref.notifier(undoProvider)->undoEntry(std::move(entry));
+  } catch (...) {
+    sayAfterAction(QStringLiteral("Ongedaan maken is niet gelukt."));
+  }
+}
+
+}  // namespace
+
+void searchFromKeys(ScreenContext& context) {
+  if (signedIn(context.state)) openSearch(context);
+}
+
+void quickAddFromKeys(ScreenContext& context) {
+  if (signedIn(context.state)) detach(openQuickAdd(context), "quick add");
+}
+
+void showHelp(ProviderContainer& ref) {
+  guarded("opening the shortcuts", [&] {
+    if (!signedIn(ref)) return;
+    if (Navigator* navigator = appNavigatorKey.current()) detach(showShortcutsHelp(*navigator), "the shortcuts");
+  });
+}
+
+QCoro::Task<void> undoLastAction(ProviderContainer& ref) {
+  try {
+    if (!signedIn(ref)) co_return;
+    const std::optional<UndoEntry> undone = co_await ref.notifier(undoProvider)->undoLast();
+    if (!undone) {
+      sayAfterAction(QStringLiteral("Niets om ongedaan te maken."));
+    } else {
+      sayAfterAction(QStringLiteral("Ongedaan gemaakt: ") + undone->label());
+    }
+  } catch (...) {
+    sayAfterAction(QStringLiteral("Ongedaan maken is niet gelukt."));
+  }
+}
+
+void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
+  guarded("announcing an undo", [&] {
+    const QString label = entry.label();
+    sayAfterAction(
+        label,
+        MessageAction{QStringLiteral("Ongedaan maken"),
+                      [&ref, entry = std::move(entry)] { detach(undoAnnounced(ref, entry), "undoing an entry"); }},
+        kAnnounceTime);
+  });
+}
+
+QList<ShortcutBinding> rootShortcutBindings(ScreenContext& context) {
+  ScreenContext* at = &context;
+  ProviderContainer* scope = &context.state;
+  const auto undo = [scope] { detach(undoLastAction(*scope), "undoing the last action"); };
+  return {
+      {.character = QStringLiteral("/"), .callback = [at] { searchFromKeys(*at); }},
+      {.key = Qt::Key_K, .control = true, .callback = [at] { searchFromKeys(*at); }, .allowWhileTyping = true},
+      {.key = Qt::Key_Z, .control = true, .callback = undo},
+      {.character = QStringLiteral("i"), .callback = [at] { quickAddFromKeys(*at); }},
+      {.character = QStringLiteral("?"), .callback = [scope] { showHelp(*scope); }},
+      {.key = Qt::Key_F1, .callback = [scope] { showHelp(*scope); }, .allowWhileTyping = true},
+  };
+}
+
+}  // namespace quorvel

@@ -1,0 +1,148 @@
+#include "app/screens/common/version_footer.h"
+
+#include "app/state/update_providers.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/text_styles.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/run_from_ui.h"
+#include "app/widgets/kit_paint.h"
+#include "app/widgets/plain_label.h"
+#include "platform/provider_container.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+struct VersionFooterMetrics {
+  double textSize = 12;
+  int radius = 6;
+  int paddingX = 6;
+  int paddingY = 4;  // above and below the text, inside the area
+  int lineTop = 8;   // around the whole line
+  int lineBottom = 4;
+};
+constexpr VersionFooterMetrics kVersionFooter;
+
+constexpr std::chrono::seconds kMessageTime{4};
+
+// The clickable area around the text: a hover and press tint in the text's colour, a focus
+// ring after Tab.
+class CheckArea final : public QAbstractButton {
+public:
+  explicit CheckArea(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("check-update"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& palette = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const StateLayer layer;
+    if (isEnabled() && (isDown() || underMouse())) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(palette.muted, isDown() ? layer.pressed : layer.hover));
+      p.drawRoundedRect(shape, kVersionFooter.radius, kVersionFooter.radius);
+    }
+    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, kVersionFooter.radius, palette.accent);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    _keyboardFocus = isKeyboardFocus(event->reason());
+    QAbstractButton::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    _keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+  }
+
+private:
+  bool _keyboardFocus = false;
+};
+
+void sayInFooter(MessageBar* messages, const QString& text, bool clearFirst) {
+  if (!messages) return;
+  if (clearFirst) messages->clearMessages();
+  messages->showMessage({.text = text, .duration = kMessageTime});
+}
+
+}  // namespace
+
+VersionFooter::VersionFooter(ScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(context), _state(context.state) {
+  setObjectName(QStringLiteral("version-footer"));
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(0, kVersionFooter.lineTop, 0, kVersionFooter.lineBottom);
+  line->setSpacing(0);
+  _area = new CheckArea(this);
+  auto* inside = new QHBoxLayout(_area);
+  inside->setContentsMargins(kVersionFooter.paddingX, kVersionFooter.paddingY, kVersionFooter.paddingX,
+                             kVersionFooter.paddingY);
+  _text = new PlainLabel(QString(), TextStyle::small, Tone::muted, _area);
+  _text->setObjectName(QStringLiteral("app-version"));
+  QFont font(sansFamily());
+  setLogicalPixelSize(font, kVersionFooter.textSize);
+  _text->setFont(font);
+  _text->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Inside a button a label would take the button's text role instead of its own tone.
+  _text->setForegroundRole(QPalette::WindowText);
+  inside->addWidget(_text);
+  line->addWidget(_area, 0, Qt::AlignLeft);
+  line->addStretch(1);
+  connect(_area, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, {}, check(), "checking for updates"); });
+  setVisible(false);
+  _versionLine = _state.listen(
+      appVersionProvider, [this](const AsyncValue<std::optional<QString>>& version) { render(version); },
+      Fire::immediately);
+}
+
+VersionFooter::~VersionFooter() = default;
+
+void VersionFooter::render(const AsyncValue<std::optional<QString>>& version) {
+  const auto& current = version.currentValueOrNone();
+  _version = current ? *current : std::nullopt;
+  // No version, no line: the footer takes no room.
+  setVisible(_version.has_value());
+  showLine();
+}
+
+void VersionFooter::showLine() {
+  if (!_version) return;
+  const QString state = _checking ? QStringLiteral(" · controleren…") : QStringLiteral(" · controleren op updates");
+  _text->setText(QStringLiteral("Quorvel ") + *_version + state);
+  _area->setEnabled(!_checking);
+}
+
+QCoro::Task<void> VersionFooter::check() {
+  if (_checking) co_return;
+  QPointer<VersionFooter> self(this);
+  const QPointer<MessageBar> messages(&_context.messages);
+  ProviderContainer& state = _state;
+  _checking = true;
+  showLine();
+  try {
+    state.invalidate(updateCheckProvider);
+    const std::optional<UpdateInfo> update = co_await state.future(updateCheckProvider);
+    // A newer build opens the dialog from the root; only "nothing newer" is said here.
+    if (!update) sayInFooter(messages, QStringLiteral("Je hebt de nieuwste versie."), true);
+  } catch (...) {
+    sayInFooter(messages, QStringLiteral("Controleren is niet gelukt."), false);
+  }
+  if (!self) co_return;
+  _checking = false;
+  showLine();
+}
+
+}  // namespace quorvel

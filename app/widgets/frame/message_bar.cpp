@@ -1,0 +1,214 @@
+#include "app/widgets/frame/message_bar.h"
+
+#include "app/theme/app_palette.h"
+#include "app/theme/motion.h"
+#include "app/theme/text_styles.h"
+#include "app/theme/theme_manager.h"
+#include "app/widgets/soft_shadow.h"
+#include "app/widgets/tween.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quorvel {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct MessageBarMetrics {
+  int shadow = 10;  // room around the bar for its shadow
+  int radius = 12;
+  int paddingX = 18;
+  int paddingY = 8;
+  int minHeight = 48;
+  int minWidth = 320;
+  int maxWidth = 560;
+  int bottom = 14;     // from the window's bottom edge to the bar
+  int swipeAway = 48;  // pixels of drag that dismiss
+};
+constexpr MessageBarMetrics kMessageBar;
+
+// The message's action: the label in the bar's accent, a soft wash on hover and press.
+class ActionButton final : public QAbstractButton {
+public:
+  explicit ActionButton(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("message-action"));
+    setCursor(Qt::PointingHandCursor);
+    setFont(textFont(TextStyle::titleSmall));
+    setAttribute(Qt::WA_Hover);
+  }
+  QSize sizeHint() const override {
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 24, 36};
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& pal = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown() || underMouse()) {
+      QColor wash = pal.accentSoft;
+      wash.setAlphaF(isDown() ? 0.24 : 0.14);
+      p.setPen(Qt::NoPen);
+      p.setBrush(wash);
+      p.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 8, 8);
+    }
+    p.setPen(pal.accentSoft);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+  }
+};
+
+}  // namespace
+
+MessageBar::MessageBar(QWidget* parent, Timers& timers) : QWidget(parent), _timers(timers) {
+  setObjectName(QStringLiteral("message-bar"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(kMessageBar.shadow + kMessageBar.paddingX, kMessageBar.shadow + kMessageBar.paddingY,
+                          kMessageBar.shadow + kMessageBar.paddingX / 2, kMessageBar.shadow + kMessageBar.paddingY);
+  row->setSpacing(12);
+  _text = new QLabel(this);
+  _text->setObjectName(QStringLiteral("message-text"));
+  _text->setTextFormat(Qt::PlainText);
+  _text->setWordWrap(true);
+  _text->setFont(textFont(TextStyle::body));
+  _text->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(_text, 1);
+  _action = new ActionButton(this);
+  row->addWidget(_action, 0, Qt::AlignVCenter);
+  connect(_action, &QAbstractButton::clicked, this, &MessageBar::pressAction);
+  _entrance = new Tween(this, 1.0);
+  connect(_entrance, &Tween::changed, this, [this] {
+    if (parentWidget()) place(parentWidget()->rect());
+  });
+  if (auto* theme = ThemeManager::current()) {
+    connect(theme, &ThemeManager::paletteChanged, this, [this] {
+      applyColors();
+      update();
+    });
+  }
+  applyColors();
+  hide();
+}
+
+MessageBar::~MessageBar() = default;
+
+void MessageBar::showMessage(Message message) {
+  _waiting.append(std::move(message));
+  if (!_current) showNext();
+}
+
+void MessageBar::clearMessages() {
+  _waiting.clear();
+  _timer.reset();
+  _current.reset();
+  hide();
+}
+
+void MessageBar::dismissCurrent() {
+  if (!_current) return;
+  _timer.reset();
+  _current.reset();
+  showNext();
+}
+
+void MessageBar::showNext() {
+  if (_waiting.isEmpty()) {
+    hide();
+    return;
+  }
+  _current = _waiting.takeFirst();
+  _text->setText(_current->text);
+  _action->setVisible(_current->action.has_value());
+  if (_current->action) _action->setText(_current->action->label);
+  _drag = {};
+  _dragging = false;
+  // A message with an action waits for the user; the others go when their time is up.
+  if (!_current->action) _timer = _timers.start(_current->duration, false, [this] { dismissCurrent(); });
+  _entrance->run(0.0, 1.0, 250ms, motion::easeOutCubic());
+  if (parentWidget()) place(parentWidget()->rect());
+  show();
+  raise();
+}
+
+void MessageBar::applyColors() {
+  QPalette colors = _text->palette();
+  colors.setColor(QPalette::WindowText, AppPalette::of(this).background);
+  _text->setPalette(colors);
+}
+
+void MessageBar::pressAction() {
+  if (!_current || !_current->action) return;
+  // The bar moves on first, so a message the action shows is not taken away with this one.
+  const auto onPressed = _current->action->onPressed;
+  dismissCurrent();
+  if (onPressed) onPressed();
+}
+
+void MessageBar::place(const QRect& area) {
+  const int available = area.width() - 2 * 16;
+  const int contentWidth = std::clamp(layout()->sizeHint().width() - 2 * kMessageBar.shadow, kMessageBar.minWidth,
+                                      std::max(kMessageBar.minWidth, kMessageBar.maxWidth));
+  const int barWidth = std::max(0, std::min(contentWidth, available));
+  const int width = barWidth + 2 * kMessageBar.shadow;
+  const int wrapped = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->sizeHint().height();
+  const int height = std::max(wrapped, kMessageBar.minHeight + 2 * kMessageBar.shadow);
+  const int travel = height + kMessageBar.bottom;
+  const int x = area.left() + (area.width() - width) / 2 + _drag.x();
+  const int y = area.bottom() + 1 - kMessageBar.bottom - height + kMessageBar.shadow +
+                static_cast<int>((1.0 - _entrance->value()) * travel) + _drag.y();
+  setGeometry(x, y, width, height);
+}
+
+void MessageBar::paintEvent(QPaintEvent*) {
+  const AppPalette& pal = AppPalette::of(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF bar =
+      QRectF(rect()).adjusted(kMessageBar.shadow, kMessageBar.shadow, -kMessageBar.shadow, -kMessageBar.shadow);
+  paintSoftShadow(p, bar, kMessageBar.radius, kMessageBar.shadow - 3, 0.18, 3);
+  p.setPen(Qt::NoPen);
+  // The bar inverts the page: ink behind, the background's colour for the text.
+  p.setBrush(pal.ink);
+  p.drawRoundedRect(bar, kMessageBar.radius, kMessageBar.radius);
+}
+
+void MessageBar::mousePressEvent(QMouseEvent* event) {
+  // Global positions: the bar itself moves while it is dragged.
+  _pressAt = event->globalPosition().toPoint();
+  _dragging = true;
+  event->accept();
+}
+
+void MessageBar::mouseMoveEvent(QMouseEvent* event) {
+  if (!_dragging) return;
+  const QPoint delta = event->globalPosition().toPoint() - _pressAt;
+  // Sideways or down; never up past its place.
+  _drag = std::abs(delta.x()) > delta.y() ? QPoint(delta.x(), 0) : QPoint(0, std::max(0, delta.y()));
+  if (parentWidget()) place(parentWidget()->rect());
+}
+
+void MessageBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (!_dragging) return;
+  _dragging = false;
+  const bool away = std::abs(_drag.x()) >= kMessageBar.swipeAway || _drag.y() >= kMessageBar.swipeAway / 2;
+  _drag = {};
+  if (away) {
+    dismissCurrent();
+  } else if (parentWidget()) {
+    place(parentWidget()->rect());
+  }
+  event->accept();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,407 @@
+#include "app/widgets/frame/navigator.h"
+
+#include "app/theme/app_palette.h"
+#include "app/theme/motion.h"
+#include "app/theme/theme_manager.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace quorvel {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kPageSlide = 16;  // logical pixels a page travels while it fades
+
+bool takesTabFocus(const QWidget* widget, const QWidget* within) {
+  return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(within) &&
+         !widget->focusProxy();
+}
+
+// The widgets of `route` that Tab reaches, in focus-chain order.
+QList<QWidget*> tabStops(QWidget* route) {
+  QList<QWidget*> stops;
+  for (QWidget* w = route->nextInFocusChain(); w && w != route; w = w->nextInFocusChain()) {
+    if (route->isAncestorOf(w) && takesTabFocus(w, route)) stops.append(w);
+  }
+  return stops;
+}
+
+QColor scrimColor(const AppPalette& palette) {
+  // The darker end of the palette, half covering: dim in light and dark alike.
+  QColor scrim = palette.ink.lightnessF() < palette.background.lightnessF() ? palette.ink : palette.background;
+  scrim.setAlphaF(palette.ink.lightnessF() < palette.background.lightnessF() ? 0.38 : 0.62);
+  return scrim;
+}
+
+// Under a pop-up's content: paints nothing itself, takes the presses outside the content.
+class RouteBarrier final : public QWidget {
+public:
+  RouteBarrier(QWidget* parent, std::function<void()> onPress) : QWidget(parent), _onPress(std::move(onPress)) {
+    setObjectName(QStringLiteral("route-barrier"));
+    setAccessibleName(QStringLiteral("Sluiten"));
+  }
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    _onPress();
+  }
+
+private:
+  std::function<void()> _onPress;
+};
+
+}  // namespace
+
+// Draws the moving route's snapshot over a snapshot of what lies beneath it, so the live widgets
+// neither repaint nor relayout during the animation.
+class RouteTransition final : public QWidget {
+public:
+  RouteTransition(QWidget* parent, QPixmap below, QPixmap moving, bool entering, bool slide,
+                  std::chrono::milliseconds duration, std::function<void()> done)
+      : QWidget(parent), _below(std::move(below)), _moving(std::move(moving)), _entering(entering), _slide(slide) {
+    setObjectName(QStringLiteral("route-transition"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(parent->rect());
+    _animation = new QVariantAnimation(this);
+    _animation->setStartValue(0.0);
+    _animation->setEndValue(1.0);
+    _animation->setDuration(static_cast<int>(duration.count()));
+    _animation->setEasingCurve(entering ? motion::easeOutCubic() : motion::easeInCubic());
+    connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      _t = v.toDouble();
+      update();
+    });
+    connect(_animation, &QVariantAnimation::finished, this, std::move(done));
+    raise();
+    show();
+    _animation->start();
+  }
+
+  void finish() { _animation->setCurrentTime(_animation->duration()); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawPixmap(0, 0, _below);
+    const double shown = _entering ? _t : 1.0 - _t;
+    p.setOpacity(shown);
+    const int offset = _slide ? static_cast<int>((1.0 - shown) * kPageSlide) : 0;
+    p.drawPixmap(0, offset, _moving);
+  }
+
+  // Input waits until the routes are live again.
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+  QPixmap _below;
+  QPixmap _moving;
+  bool _entering;
+  bool _slide;
+  double _t = 0.0;
+  QVariantAnimation* _animation;
+};
+
+// --- Route ---------------------------------------------------------------------------------------
+
+Route::Route(Kind kind, QWidget* parent) : QWidget(parent), _kind(kind) {}
+
+Route* Route::of(const QWidget* widget) {
+  for (auto* w = const_cast<QWidget*>(widget); w; w = w->parentWidget()) {
+    if (auto* route = qobject_cast<Route*>(w)) return route;
+  }
+  return nullptr;
+}
+
+bool Route::isCurrent() const { return _navigator && _navigator->isTop(this); }
+
+void Route::close(const QVariant& result) {
+  Navigator* navigator = _navigator;
+  if (!navigator || navigator->_ending) return;
+  const auto it = std::find_if(navigator->_entries.cbegin(), navigator->_entries.cend(),
+                               [this](const Navigator::Entry& e) { return e.route == this; });
+  // The first route stays, as with pop.
+  if (it == navigator->_entries.cend() || it == navigator->_entries.cbegin()) return;
+  const int index = static_cast<int>(it - navigator->_entries.cbegin());
+  navigator->remove(index, result, index == navigator->_entries.size() - 1);
+}
+
+bool Route::focusNextPrevChild(bool next) {
+  // Off the stack (being hidden on its way out) the route lets Qt move the focus as usual.
+  if (!_navigator) return QWidget::focusNextPrevChild(next);
+  const QList<QWidget*> stops = tabStops(this);
+  if (stops.isEmpty()) return true;
+  const int at = stops.indexOf(QApplication::focusWidget());
+  int target = 0;
+  if (at < 0) {
+    target = next ? 0 : static_cast<int>(stops.size()) - 1;
+  } else {
+    target = (at + (next ? 1 : -1) + static_cast<int>(stops.size())) % static_cast<int>(stops.size());
+  }
+  stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+PageRoute::PageRoute(QWidget* page, QWidget* parent) : Route(Kind::page, parent), _page(page) {
+  setObjectName(QStringLiteral("page-route"));
+  setAttribute(Qt::WA_StyledBackground);
+  setAutoFillBackground(true);
+  page->setParent(this);
+  // The page fills the route; a layout would also impose the page's minimum size on the window.
+  page->setGeometry(rect());
+  page->show();
+}
+
+void PageRoute::resizeEvent(QResizeEvent*) {
+  if (_page) _page->setGeometry(rect());
+}
+
+PopupRoute::PopupRoute(QWidget* content, Options options, QWidget* parent)
+    : Route(Kind::popup, parent), _options(options), _content(content) {
+  setObjectName(QStringLiteral("popup-route"));
+  _barrier = new RouteBarrier(this, [this] { dismiss(); });
+  content->setParent(this);
+  content->show();
+  content->raise();
+}
+
+QRect PopupRoute::placeContent(const QRect& area) const {
+  const QSize hint = _content->sizeHint().boundedTo(area.size() - QSize(48, 48)).expandedTo(QSize(0, 0));
+  QRect placed(QPoint(0, 0), hint);
+  placed.moveCenter(area.center());
+  return placed;
+}
+
+void PopupRoute::layoutContent() {
+  _barrier->setGeometry(rect());
+  if (_content) _content->setGeometry(placeContent(rect()));
+}
+
+void PopupRoute::resizeEvent(QResizeEvent*) { layoutContent(); }
+
+bool PopupRoute::event(QEvent* event) {
+  // The content's size hint may change after it was placed (its text set, a row added).
+  if (event->type() == QEvent::LayoutRequest) layoutContent();
+  return Route::event(event);
+}
+
+void PopupRoute::paintEvent(QPaintEvent*) {
+  if (!_options.scrim) return;
+  QPainter p(this);
+  p.fillRect(rect(), scrimColor(AppPalette::of(this)));
+}
+
+void PopupRoute::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && _options.barrierDismissible) {
+    dismiss();
+    return;
+  }
+  Route::keyPressEvent(event);
+}
+
+void PopupRoute::dismiss() {
+  if (!_options.barrierDismissible) return;
+  if (isCurrent()) close();
+}
+
+// --- Navigator -----------------------------------------------------------------------------------
+
+Navigator::Navigator(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("navigator"));
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+}
+
+Navigator::~Navigator() {
+  _ending = true;
+  const QList<Entry> entries = std::exchange(_entries, {});
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    disconnect(it->gone);
+    delete it->route;
+  }
+  // Whoever still waits learns that the route is gone; its own guard tells it whether it is too.
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    SharedResult<QVariant> result = it->result;
+    result.setValue(QVariant());
+  }
+}
+
+QCoro::Task<QVariant> Navigator::push(Route* route) {
+  SharedResult<QVariant> result;
+  if (_ending || !route) {
+    delete route;
+    result.setValue(QVariant());
+    return result.task();
+  }
+  finishTransition();
+  const bool animate = !_entries.isEmpty() && !motion::instant() && isVisible();
+  const bool drawn = animate && !route->ownsTransitions();
+  const QPixmap below = drawn ? grab() : QPixmap();
+
+  QWidget* focused = QApplication::focusWidget();
+  Entry entry{route, result, (focused && window()->isAncestorOf(focused)) ? focused : nullptr, {}};
+  entry.gone = connect(route, &QObject::destroyed, this, &Navigator::forget);
+  _entries.append(entry);
+  route->_navigator = this;
+  route->setParent(this);
+  route->setGeometry(rect());
+  route->show();
+  route->raise();
+  showRoutes(animate);
+  focusInto(route);
+  if (route->ownsTransitions()) route->enter(animate);
+  if (drawn) {
+    const bool page = route->kind() == Route::Kind::page;
+    _transition = new RouteTransition(this, below, route->grab(), true, page, motion::scaled(page ? 300ms : 150ms),
+                                      [this] { endTransition(); });
+  }
+  emit topChanged();
+  return result.task();
+}
+
+void Navigator::pop(const QVariant& result) {
+  if (_ending || !canPop()) return;
+  remove(static_cast<int>(_entries.size()) - 1, result, true);
+}
+
+void Navigator::popUntilFirst() {
+  while (!_ending && canPop()) remove(static_cast<int>(_entries.size()) - 1, QVariant(), false);
+}
+
+void Navigator::remove(int index, const QVariant& result, bool animate) {
+  finishTransition();
+  const Entry entry = _entries.takeAt(index);
+  disconnect(entry.gone);
+  Route* route = entry.route;
+  route->_navigator = nullptr;
+  const bool wasTop = index == _entries.size();
+  animate = animate && wasTop && !motion::instant() && isVisible() && route->isVisible();
+  const bool owns = route->ownsTransitions();
+  const QPixmap leaving = animate && !owns ? route->grab() : QPixmap();
+  showRoutes(false);
+  if (owns) {
+    // It stays over the routes below until its exit ends, and takes no more input.
+    route->raise();
+    if (_transition) _transition->raise();
+    route->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPointer<Route> going(route);
+    route->leave(animate, [going] {
+      if (!going) return;
+      going->hide();
+      going->deleteLater();
+    });
+  } else {
+    route->hide();
+    route->deleteLater();
+  }
+  if (animate && !owns) {
+    const bool page = route->kind() == Route::Kind::page;
+    _transition = new RouteTransition(this, grab(), leaving, false, page, motion::scaled(page ? 250ms : 120ms),
+                                      [this] { endTransition(); });
+  }
+  if (wasTop && !_entries.isEmpty()) {
+    QWidget* back = entry.focusBefore;
+    Route* now = top();
+    if (back && now->isAncestorOf(back) && back->isVisible() && back->isEnabled()) {
+      back->setFocus(Qt::OtherFocusReason);
+    } else {
+      focusInto(now);
+    }
+  }
+  if (wasTop) emit topChanged();
+  SharedResult<QVariant> pending = entry.result;
+  pending.setValue(result);
+}
+
+void Navigator::forget(QObject* gone) {
+  if (_ending) return;
+  const auto it = std::find_if(_entries.begin(), _entries.end(), [gone](const Entry& e) { return e.route == gone; });
+  if (it == _entries.end()) return;
+  const bool wasTop = it + 1 == _entries.end();
+  SharedResult<QVariant> pending = it->result;
+  _entries.erase(it);
+  showRoutes(false);
+  if (wasTop && !_entries.isEmpty()) focusInto(top());
+  if (wasTop) emit topChanged();
+  pending.setValue(QVariant());
+}
+
+void Navigator::endTransition() {
+  if (!_transition) return;
+  _transition->hide();
+  _transition->deleteLater();
+  _transition = nullptr;
+  // Now the routes under the top page go out of sight.
+  showRoutes(false);
+}
+
+void Navigator::finishTransition() {
+  if (_transition) _transition->finish();
+}
+
+void Navigator::showRoutes(bool keepBelow) {
+  // From the top down, every route is shown up to and including the first page.
+  bool covered = false;
+  for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
+    Route* route = it->route;
+    if (!covered) {
+      if (route->isHidden()) {
+        route->setGeometry(rect());
+        route->show();
+      }
+    } else if (!keepBelow) {
+      route->hide();
+    }
+    if (route->kind() == Route::Kind::page) covered = true;
+  }
+  for (const Entry& e : _entries) e.route->raise();
+  if (_transition) _transition->raise();
+}
+
+void Navigator::focusInto(Route* route) {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && (focused == route || route->isAncestorOf(focused))) return;
+  QWidget* target = route->autofocus();
+  if (!target || !route->isAncestorOf(target) || !target->isVisibleTo(route)) target = route;
+  target->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::keepFocusInside(QWidget* now) {
+  if (_ending || !now || _entries.isEmpty() || !isAncestorOf(now)) return;
+  Route* current = top();
+  if (now == current || current->isAncestorOf(now)) return;
+  focusInto(current);
+}
+
+bool Navigator::isTop(const Route* route) const {
+  return route && !_entries.isEmpty() && _entries.last().route == route;
+}
+
+Route* Navigator::top() const { return _entries.isEmpty() ? nullptr : _entries.last().route; }
+
+Route* Navigator::routeOf(const QWidget* widget) const {
+  Route* route = Route::of(widget);
+  return route && route->navigator() == this ? route : nullptr;
+}
+
+QList<Route*> Navigator::routes() const {
+  QList<Route*> all;
+  for (const Entry& e : _entries) all.append(e.route);
+  return all;
+}
+
+void Navigator::resizeEvent(QResizeEvent*) {
+  for (const Entry& e : _entries) e.route->setGeometry(rect());
+  if (_transition) _transition->setGeometry(rect());
+}
+
+}  // namespace quorvel
