@@ -54,6 +54,13 @@ std::optional<QStringList> SettingsPreferenceStore::getStringList(const QString&
   // INI writes a list of one as a plain text and an empty list as an invalid value.
   if (!found->isValid()) return QStringList();
   if (found->typeId() == QMetaType::QStringList) return found->toStringList();
+  // A list holding a text that INI has to mark ("@String(...)" for one with a NUL) reads back
+  // as a list of values.
+  if (found->typeId() == QMetaType::QVariantList) {
+    QStringList texts;
+    for (const QVariant& item : found->toList()) texts.append(stored(item, key));
+    return texts;
+  }
   return QStringList{stored(*found, key)};
 }
 

@@ -1,5 +1,6 @@
 #include "app/state/reminder_controller.h"
 
+#include "app/services/fired_reminders.h"
 #include "app/services/reminder_logic.h"
 #include "app/services/reminder_service.h"
 #include "app/state/availability_provider.h"
@@ -15,30 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString firedKey = QStringLiteral("reminders_fired");
 const QString scheduledKey = QStringLiteral("reminders_scheduled");
-
-QSet<QString> toSet(const QStringList& keys) { return QSet<QString>(keys.begin(), keys.end()); }
-QStringList toList(const QSet<QString>& keys) { return QStringList(keys.begin(), keys.end()); }
-
-// The stored keys, or none when the store cannot be read.
-std::optional<QSet<QString>> storedFired(PreferenceStore* store) {
-  if (!store) return std::nullopt;
-  try {
-    return toSet(store->getStringList(firedKey).value_or(QStringList()));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// Best effort: the controller keeps its own record for when the store fails.
-void storeFired(PreferenceStore* store, const QSet<QString>& keys) {
-  if (!store) return;
-  try {
-    store->setStringList(firedKey, toList(keys));
-  } catch (const std::exception&) {
-  }
-}
 
 }  // namespace
 
@@ -111,7 +89,7 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
   } catch (const std::exception&) {
   }
   QSet<QString> fired = _fired;
-  if (const auto stored = storedFired(store.get())) fired.unite(*stored);
+  if (const auto stored = readFiredReminders(store.get())) fired.unite(*stored);
 
   const ReminderPlan plan = planReminders(adjusted, now, fired, {});
   for (const UpcomingCard& entry : plan.due) {
@@ -125,7 +103,7 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
     const QString key = reminderKey(entry.card());
     fired.insert(key);
     _fired.insert(key);
-    storeFired(store.get(), fired);
+    writeFiredReminders(store.get(), fired);
   }
   // A batch that outlives the signed-in period must not put the last user's banners up.
   if (!plan.due.isEmpty() && mounted()) ref().notifier(inAppRemindersProvider)->add(plan.due);
@@ -137,7 +115,7 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
   }
   fired.intersect(live);
   _fired.intersect(live);
-  storeFired(store.get(), fired);
+  writeFiredReminders(store.get(), fired);
   if (store) {
     try {
       store->setStringList(scheduledKey, {});

@@ -51,6 +51,32 @@ TEST(SettingsPreferenceStore, KeepsEveryKindInTheFile) {
   EXPECT_THROW(store.getString(QStringLiteral("reminders_fired")), PreferenceError);
 }
 
+// Lists as the next start reads them from the file. A new store on the same file in this process
+// gets what QSettings still holds in memory, so the file is read under another name.
+TEST(SettingsPreferenceStore, ReadsListsBackFromTheFileItself) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Sorvane.ini"));
+  const struct {
+    QString key;
+    QStringList list;
+  } cases[] = {
+      {"two", {"c1|5|10", "c2|6|10"}},
+      {"special", {"@c1|5|10", "x, y", "\"z\""}},
+      // INI marks a text with a NUL, which makes the line a list of values
+      {"nul", {"c1|5|10", QStringLiteral("c") + QChar(0) + QStringLiteral("2|6|10")}},
+      {"one", {"alleen"}},
+      {"none", {}},
+  };
+  {
+    SettingsPreferenceStore store(path);
+    for (const auto& c : cases) store.setStringList(c.key, c.list);
+  }
+  const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+  ASSERT_TRUE(QFile::copy(path, copy));
+  SettingsPreferenceStore store(copy);
+  for (const auto& c : cases) EXPECT_EQ(store.getStringList(c.key), c.list) << qPrintable(c.key);
+}
+
 // A file that cannot be written (its folder is a file) fails every write.
 TEST(SettingsPreferenceStore, FailsWritesItCannotKeep) {
   QTemporaryDir dir;
