@@ -4,7 +4,7 @@
 
 #include "tests/fuzz/fuzz_support.h"
 
-#include "app/services/sharing_texts.h"
+#include "app/services/invite_code.h"
 
 using namespace quorvel;
 using namespace quorvel::fuzz;
