@@ -378,7 +378,7 @@ TEST(PeerProgramTest, ADataFileKeepsTheDemoAcrossRestartsWithANewPassword) {
       }
     }
   }
-  EXPECT_EQ(covers, 2);
+  EXPECT_EQ(covers, 3);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("demo.json")});
 }
 
