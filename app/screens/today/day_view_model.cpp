@@ -131,10 +131,14 @@ DayModel dayModelFor(const DayViewInput& input) {
   model.summary = daySummary(model.agenda);
   model.arcDone = model.agenda.openCount == 0 && !model.agenda.scheduled.empty();
   if (input.openSeen) {
-    QSet<QString> onDay;
+    // Gone from the day yet still open elsewhere: moved away. A ticked card leaves the upcoming
+    // cards too (an overdue one also leaves the day once ticked).
+    QSet<QString> onDay, stillOpen;
     for (const UpcomingCard& card : input.dayCards) onDay.insert(card.card().id());
-    model.arcAllTicked = std::all_of(input.openSeen->begin(), input.openSeen->end(),
-                                     [&](const QString& id) { return onDay.contains(id); });
+    for (const UpcomingCard& card : input.upcoming)
+      if (!card.card().completed()) stillOpen.insert(card.card().id());
+    model.arcAllTicked = std::none_of(input.openSeen->begin(), input.openSeen->end(),
+                                      [&](const QString& id) { return !onDay.contains(id) && stillOpen.contains(id); });
   }
   model.firstMinute = firstMinuteFor(model.layout.blocks, model.layout.events, model.agenda.dueTimed, date);
   model.dayLabel = formatDutch(date, QStringLiteral("EEEE d MMMM"));

@@ -33,8 +33,8 @@ struct DayViewInput {
   std::optional<Availability> availability;   // none while it loads: 09:00 to 21:00 every day
   int energy = 2;
   bool briefingFolded = false;
-  // Ids of the day's cards the view showed open before: one that has left the day unticked was
-  // moved away, not done.
+  // Ids of the day's cards the view showed open before: one that has left the day and is still
+  // among the open upcoming cards was moved away, not ticked.
   const QSet<QString>* openSeen = nullptr;
 };
 
@@ -68,7 +68,7 @@ struct DayModel {
   std::vector<const CalEvent*> allDay;
   QString summary;
   bool arcDone = false;      // nothing open and at least one scheduled card
-  bool arcAllTicked = true;  // no card seen open on the day has left it unticked
+  bool arcAllTicked = true;  // no card seen open on the day has left it for another day
   int firstMinute = 360;
   QString dayLabel;  // "EEEE d MMMM"
 };
