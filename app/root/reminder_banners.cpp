@@ -13,6 +13,7 @@
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
+#include "platform/clock.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
@@ -65,7 +66,7 @@ QFont bodyFont() {
 
 class ReminderBanners::Banner final : public QWidget {
 public:
-  Banner(const UpcomingCard& entry, QWidget* parent) : QWidget(parent), entry(entry) {
+  Banner(const UpcomingCard& entry, const QDateTime& shownAt, QWidget* parent) : QWidget(parent), entry(entry) {
     setObjectName(entry.card().id());
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -80,7 +81,7 @@ public:
     auto* title = new ClampedLabel(entry.card().title(), textFont(TextStyle::titleMedium), Tone::ink, 2, content);
     title->setObjectName(QStringLiteral("reminder-title"));
     texts->addWidget(title);
-    auto* body = new ClampedLabel(reminderBody(entry), bodyFont(), Tone::muted, 2, content);
+    auto* body = new ClampedLabel(reminderBody(entry, shownAt), bodyFont(), Tone::muted, 2, content);
     body->setObjectName(QStringLiteral("reminder-body"));
     texts->addWidget(body);
     openButton = new Button(ButtonKind::text, QStringLiteral("Openen"), content);
@@ -142,7 +143,7 @@ ReminderBanners::ReminderBanners(ScreenContext context, QWidget* parent)
 ReminderBanners::~ReminderBanners() = default;
 
 ReminderBanners::Banner* ReminderBanners::makeBanner(const UpcomingCard& entry) {
-  auto* banner = new Banner(entry, this);
+  auto* banner = new Banner(entry, _state.read(clockProvider)(), this);
   const QString cardId = entry.card().id();
   connect(banner->closeButton, &QAbstractButton::clicked, this,
           [this, cardId] { _state.notifier(inAppRemindersProvider)->dismiss(cardId); });

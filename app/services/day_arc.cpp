@@ -41,8 +41,10 @@ std::optional<ArcGap> largestGap(const std::vector<ArcGap>& gaps) {
 }
 
 ArcCaption arcCaption(bool allDone, std::optional<ArcGap> gap, int open, bool timeUp,
-                      std::optional<AvailabilityWindow> window) {
-  if (allDone) return {QStringLiteral("Dag klaar"), QStringLiteral("Alles is afgevinkt")};
+                      std::optional<AvailabilityWindow> window, bool allTicked) {
+  if (allDone)
+    return {QStringLiteral("Dag klaar"),
+            allTicked ? QStringLiteral("Alles is afgevinkt") : QStringLiteral("Niets meer open")};
   if (!window) {
     if (open > 0) {
       return {QStringLiteral("Vrije dag"), QStringLiteral("Geen tijd voor taken, wel %1 open").arg(open)};

@@ -47,8 +47,10 @@ std::vector<ArcGap> freeGaps(std::optional<int> nowMinute, std::optional<Availab
 // The longest gap, the first among equals.
 std::optional<ArcGap> largestGap(const std::vector<ArcGap>& gaps);
 
+// A done day whose open cards were moved away rather than ticked (allTicked false) says "Niets meer
+// open" under "Dag klaar".
 ArcCaption arcCaption(bool allDone, std::optional<ArcGap> gap, int open, bool timeUp,
-                      std::optional<AvailabilityWindow> window);
+                      std::optional<AvailabilityWindow> window, bool allTicked = true);
 
 // Background colour of the arc at a minute of the day.
 PlainColor skyColor(const SkyPalette& palette, int minute);

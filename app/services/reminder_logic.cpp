@@ -1,5 +1,6 @@
 #include "app/services/reminder_logic.h"
 
+#include "app/services/date_utils.h"
 #include "app/services/outside_text.h"
 
 namespace quorvel {
@@ -7,6 +8,8 @@ namespace quorvel {
 namespace {
 
 constexpr qint64 dayMs = 24LL * 60 * 60 * 1000;
+// A batch runs about once a minute: a reminder shown within this of its moment is on time.
+constexpr qint64 onTimeMs = 2LL * 60 * 1000;
 
 const QDateTime& anchorOf(const QuorvelCard& card) { return card.startAt() ? *card.startAt() : *card.dueDate(); }
 
@@ -47,13 +50,31 @@ int reminderNotificationId(const QString& key) {
   return static_cast<int>(value);
 }
 
-QString reminderBody(const UpcomingCard& entry) {
+QString startPhrase(const QuorvelCard& card, const QDateTime& shownAt) {
+  const int lead = card.remindMinutesBefore().value_or(0);
+  const QDateTime start = card.startAt()->toLocalTime();
+  const QDateTime moment = start.addSecs(-60LL * lead);
+  if (moment.msecsTo(shownAt) <= onTimeMs) return QStringLiteral("Begint") + leadPhrase(lead);
+  // Shown late, the lead no longer tells the time left: name the start itself.
+  const bool started = shownAt >= start;
+  const QString word = started ? QStringLiteral("Begon") : QStringLiteral("Begint");
+  const QString clock = formatDutch(start, QStringLiteral("HH:mm"));
+  const qint64 days = shownAt.toLocalTime().date().daysTo(start.date());
+  if (days == 0) return word + QStringLiteral(" om ") + clock;
+  if (days == 1) return word + QStringLiteral(" morgen om ") + clock;
+  if (days == -1) return word + QStringLiteral(" gisteren om ") + clock;
+  return word + QStringLiteral(" op ") + formatDutch(start, QStringLiteral("EEE d MMM")) + QStringLiteral(" om ") +
+         clock;
+}
+
+QString reminderBody(const UpcomingCard& entry, const QDateTime& shownAt) {
   const QuorvelCard& card = entry.card();
-  const QString word = card.startAt() ? QStringLiteral("Begint") : QStringLiteral("Deadline");
+  const QString phrase = card.startAt()
+                             ? startPhrase(card, shownAt)
+                             : QStringLiteral("Deadline") + leadPhrase(card.remindMinutesBefore().value_or(0));
   const QString separator = QStringLiteral(" · ");
   // Names come from other people on shared boards: their direction must not run into the rest.
-  return word + leadPhrase(card.remindMinutesBefore().value_or(0)) + separator + isolatedName(entry.boardName()) +
-         separator + isolatedName(entry.listName());
+  return phrase + separator + isolatedName(entry.boardName()) + separator + isolatedName(entry.listName());
 }
 
 QList<UpcomingCard> withStartLead(const QList<UpcomingCard>& entries, std::optional<int> startLead,

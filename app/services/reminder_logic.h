@@ -37,8 +37,9 @@ QString reminderKey(const QuorvelCard& card);
 // A 30-bit number from the key, stable across runs.
 int reminderNotificationId(const QString& key);
 
-// "Begint over 10 min · Werk · Doen".
-QString reminderBody(const UpcomingCard& entry);
+// "Begint over 10 min · Werk · Doen" when shown on time. A start reminder shown late names the
+// start instead: "Begint om 12:15 · …" while it is ahead, "Begon om 10:30 · …" once it passed.
+QString reminderBody(const UpcomingCard& entry, const QDateTime& shownAt);
 
 // Gives every open card that starts after `now` and has no lead of its own the start lead.
 QList<UpcomingCard> withStartLead(const QList<UpcomingCard>& entries, std::optional<int> startLead,

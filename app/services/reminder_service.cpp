@@ -26,13 +26,13 @@ QCoro::Task<void> ReminderService::_setUp(std::shared_ptr<State> state) {
   state->ready = true;
 }
 
-QCoro::Task<void> ReminderService::show(UpcomingCard entry) {
+QCoro::Task<void> ReminderService::show(UpcomingCard entry, QDateTime shownAt) {
   if (!_state->ready) co_return;
   const QuorvelCard& card = entry.card();
   const std::shared_ptr<DesktopNotifications> plugin = _state->plugin;
   // A notification shows one line of each.
   co_await plugin->show(reminderNotificationId(reminderKey(card)), oneLineText(card.title(), kNotificationTitleChars),
-                        oneLineText(reminderBody(entry), kNotificationBodyChars));
+                        oneLineText(reminderBody(entry, shownAt), kNotificationBodyChars));
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include "platform/shared_result.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 
 #include <memory>
 #include <optional>
@@ -25,8 +26,8 @@ public:
   // Calls while it runs share it; a call after it failed starts a new one.
   QCoro::Task<void> init();
   // Shows the entry's reminder at once: the card's title, the reminder text, an id from its key.
-  // Does nothing before the set-up has completed.
-  QCoro::Task<void> show(UpcomingCard entry);
+  // Does nothing before the set-up has completed. The text is the one of the moment it is shown.
+  QCoro::Task<void> show(UpcomingCard entry, QDateTime shownAt);
 
   bool ready() const { return _state->ready; }
 

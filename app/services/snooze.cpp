@@ -31,6 +31,18 @@ QDateTime snoozeDay(Snooze choice, const QDateTime& now) {
   return localMidnight(today.addDays(days));
 }
 
+QDateTime snoozeDay(Snooze choice, const QDateTime& now, const std::optional<QDateTime>& cardDate) {
+  if (!cardDate || localDate(*cardDate) <= localDate(now)) return snoozeDay(choice, now);
+  return snoozeDay(choice, localMidnight(localDate(*cardDate)));
+}
+
+std::optional<QDateTime> snoozeCardDate(const std::optional<QDateTime>& dueDate,
+                                        const std::optional<QDateTime>& startAt) {
+  if (!dueDate) return startAt;
+  if (!startAt) return dueDate;
+  return *startAt > *dueDate ? startAt : dueDate;
+}
+
 QDateTime onDayLike(const QDateTime& day, const std::optional<QDateTime>& reference) {
   return localDateTime(day.date(), reference ? localMinute(*reference) : 0);
 }

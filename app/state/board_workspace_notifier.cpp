@@ -443,7 +443,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::snooze(QString cardId, Snooze choice) 
   const QuorvelCard card = findCard(*workspace, cardId);
   const std::optional<QDateTime> formerDue = card.dueDate();
   const std::optional<QDateTime> formerStart = card.startAt();
-  const QDateTime day = snoozeDay(choice, ref().read(clockProvider)());
+  const QDateTime day = snoozeDay(choice, ref().read(clockProvider)(), snoozeCardDate(formerDue, formerStart));
   CardDetails details;
   details.dueDate = onDayLike(day, formerDue);
   if (formerStart) details.startAt = Maybe<QDateTime>(onDayLike(day, formerStart));

@@ -95,7 +95,7 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
   for (const UpcomingCard& entry : plan.due) {
     if (notify) {
       try {
-        co_await service->show(entry);
+        co_await service->show(entry, now);
       } catch (...) {
         // one refused notification does not hold back the others
       }

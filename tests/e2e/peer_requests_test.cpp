@@ -308,7 +308,13 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
     const QImage image = QImage::fromData(QByteArray::fromStdString(reply->body), "PNG");
     EXPECT_EQ(image.size(), QSize(560, 240)) << cover.toString().toStdString();
   }
-  EXPECT_EQ(covers, 2);
+  // Every picture cover of the demo is one of those: no tile shows a broken image.
+  EXPECT_EQ(covers, 3);
+  for (const Board& board : boards)
+    for (const QuorvelCard& card : await(device.repository().fetchBoardDetail(board.id())).cards())
+      if (card.coverImageUrl())
+        EXPECT_TRUE(card.coverImageUrl()->startsWith(program.address + QStringLiteral("/demo/covers/")))
+            << card.coverImageUrl()->toStdString();
   // A board of the demo's own, shared with two others, with two open invitations.
   const auto shared = std::find_if(boards.begin(), boards.end(),
                                    [](const Board& b) { return b.name() == QStringLiteral("Zomervakantie"); });
@@ -372,7 +378,7 @@ TEST(PeerProgramTest, ADataFileKeepsTheDemoAcrossRestartsWithANewPassword) {
       }
     }
   }
-  EXPECT_EQ(covers, 2);
+  EXPECT_EQ(covers, 3);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("demo.json")});
 }
 

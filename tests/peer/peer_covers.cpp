@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -46,8 +47,18 @@ CoverRgb coverMix(CoverRgb a, CoverRgb b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-// "keuken": an evening sky over a counter; "tegels": a floor of two-tone tiles.
+// "keuken": an evening sky over a counter; "tegels": a floor of two-tone tiles; "budget": a bar
+// chart on squared paper.
 CoverRgb coverPixel(const std::string& name, int x, int y, int width, int height) {
+  if (name == "budget") {
+    static const double bars[] = {0.35, 0.55, 0.42, 0.7, 0.62, 0.85};
+    const int slot = width / 6, bar = x / slot, inSlot = x % slot;
+    const double top = height * (1.0 - bars[std::min(bar, 5)] * 0.85);
+    if (inSlot > slot * 0.2 && inSlot < slot * 0.8 && y >= top)
+      return bar == 5 ? CoverRgb{214, 120, 72} : CoverRgb{72, 112, 178};
+    if (x % 20 == 0 || y % 20 == 0) return {222, 228, 236};
+    return {246, 248, 251};
+  }
   if (name == "tegels") {
     const int size = 40;
     const bool dark = ((x / size) + (y / size)) % 2 == 0;
@@ -65,7 +76,7 @@ CoverRgb coverPixel(const std::string& name, int x, int y, int width, int height
 }  // namespace
 
 std::string demoCoverPng(const std::string& name) {
-  if (name != "keuken" && name != "tegels") return {};
+  if (name != "keuken" && name != "tegels" && name != "budget") return {};
   const int width = 560, height = 240;
   std::string raw;
   raw.reserve(std::size_t(height) * (width * 3 + 1));

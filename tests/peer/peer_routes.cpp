@@ -410,14 +410,27 @@ void Peer::Impl::installRoutes() {
     clearable("coverImageUrl", "cover_image_url", [&](const char* k) { return json(*optionalText(b, k)); });
 
     const json& before = p.store.cards()[cardId];
-    // An open card whose date moves to a later day was postponed.
+    // An open card whose date moves to a later day was postponed. The count is net: a move to an
+    // earlier day takes one postponement back (an undone one leaves no trace), and a card brought
+    // forward first counts only the moves later than that.
     for (const char* key : {"due_date", "start_at"}) {
       const auto was = storedInstant(before, key), is = storedInstant(changed, key);
-      if (!before["completed"].get<bool>() && was && is && localDate(*is) > localDate(*was)) {
-        changed["postponed_count"] = changed.value("postponed_count", 0) + 1;
+      if (before["completed"].get<bool>() || !was || !is || localDate(*is) == localDate(*was)) continue;
+      const int count = changed.value("postponed_count", 0), forward = changed.value("brought_forward", 0);
+      if (localDate(*is) < localDate(*was)) {
+        if (count > 0) {
+          changed["postponed_count"] = count - 1;
+          if (count == 1) changed["postponed_at"] = nullptr;
+        } else {
+          changed["brought_forward"] = forward + 1;
+        }
+      } else if (forward > 0) {
+        changed["brought_forward"] = forward - 1;
+      } else {
+        changed["postponed_count"] = count + 1;
         changed["postponed_at"] = isoOf(p.now());
-        break;
       }
+      break;
     }
     bool recurred = false;
     if (completed) {
@@ -547,12 +560,18 @@ void Peer::Impl::installRoutes() {
     return out;
   };
 
+  // The coming two weeks: open cards planned in them or due by their end (overdue ones too). Starts
+  // from yesterday on stay in, so a block that began a while ago can still remind late.
   route("GET", "/api/cards/upcoming", signedIn, [datedCards](Impl& p, Call& c) {
-    const std::int64_t until = localMidnight(localDate(p.now()).addDays(15));
+    const QDate today = localDate(p.now());
+    const std::int64_t from = localMidnight(today.addDays(-1)), until = localMidnight(today.addDays(15));
     writeJson(c.res, 200, datedCards(p, c.user, [&](const json& card) -> std::optional<std::int64_t> {
+                if (card["completed"].get<bool>()) return std::nullopt;
+                const auto start = storedInstant(card, "start_at");
+                if (start && *start >= from && *start < until) return start;
                 const auto due = storedInstant(card, "due_date");
-                if (!due || card["completed"].get<bool>() || *due >= until) return std::nullopt;
-                return due;
+                if (due && *due < until) return due;
+                return std::nullopt;
               }));
   });
 
@@ -568,14 +587,18 @@ void Peer::Impl::installRoutes() {
               }));
   });
 
+  // A window that holds now also holds the open cards whose deadline has passed: they are today's
+  // to do.
   route("GET", "/api/cards/agenda", signedIn, [datedCards](Impl& p, Call& c) {
     const auto [windowFrom, windowTo] = window(c);
-    const std::int64_t from = windowFrom, to = windowTo;
+    const std::int64_t from = windowFrom, to = windowTo, now = p.now();
+    const bool holdsNow = from <= now && now < to;
     writeJson(c.res, 200, datedCards(p, c.user, [&](const json& card) -> std::optional<std::int64_t> {
                 const auto start = storedInstant(card, "start_at");
                 if (start && *start >= from && *start < to) return start;
                 const auto due = storedInstant(card, "due_date");
                 if (due && *due >= from && *due < to) return due;
+                if (holdsNow && due && *due < from && !card["completed"].get<bool>()) return due;
                 return std::nullopt;
               }));
   });
@@ -749,9 +772,16 @@ void Peer::Impl::installRoutes() {
 
   route("GET", "/api/templates", signedIn, [](Impl& p, Call& c) {
     ojson out = ojson::array();
-    for (const std::string& id :
-         p.store.sortedIds(p.store.templates(), [&](const json& t) { return t["user_id"] == c.user; }))
-      out.push_back(p.store.templateReply(id));
+    std::vector<std::string> ids =
+        p.store.sortedIds(p.store.templates(), [&](const json& t) { return t["user_id"] == c.user; });
+    // By name, as a person reads them; equal names in the order they were made.
+    const auto nameOf = [&](const std::string& id) {
+      return QString::fromStdString(p.store.templates()[id]["name"].get<std::string>());
+    };
+    std::stable_sort(ids.begin(), ids.end(), [&](const std::string& a, const std::string& b) {
+      return nameOf(a).compare(nameOf(b), Qt::CaseInsensitive) < 0;
+    });
+    for (const std::string& id : ids) out.push_back(p.store.templateReply(id));
     writeJson(c.res, 200, out);
   });
 

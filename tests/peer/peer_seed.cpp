@@ -121,10 +121,9 @@ DemoAccount Peer::Impl::seedDemo() {
                                  {"start_at", at(5 - todayIndex >= 0 ? 5 - todayIndex : 1, 10, 0)},
                                  {"duration_minutes", 90}});
   store.attachLabel(tiles, waiting);
-  store.createCard(backlog, {{"title", "Budget bijwerken"},
-                             {"position", 2.0},
-                             {"energy", 1},
-                             {"cover_image_url", "https://images.example.org/budget.jpg"}});
+  store.createCard(
+      backlog,
+      {{"title", "Budget bijwerken"}, {"position", 2.0}, {"energy", 1}, {"cover_image_url", cover + "budget.png"}});
   const std::string floor = store.createCard(done, {{"title", "Vloer schuren"},
                                                     {"position", 0.0},
                                                     {"completed", true},

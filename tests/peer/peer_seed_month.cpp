@@ -27,6 +27,8 @@ void Peer::Impl::seedMonth(const std::string& boardId, const QDate& today) {
   const QDate last = first.addMonths(1).addDays(13);
   int n = 0;
   for (QDate day = first; day <= last; day = day.addDays(1)) {
+    // Today is the day demo's own: its timeline stays the same whatever the date.
+    if (day == today) continue;
     const int count = (day.day() * 7 + day.month()) % 4;
     for (int i = 0; i < count; ++i, ++n) {
       json fields = {{"duration_minutes", 30 + 15 * (n % 5)}};

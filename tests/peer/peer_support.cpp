@@ -155,11 +155,11 @@ std::string randomToken(int bytes) {
 std::string inviteCode() {
   // No 0/O or 1/I: codes are read aloud and typed.
   static const char* alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-  unsigned char buffer[8];
+  unsigned char buffer[10];
   randomBytes(buffer, sizeof buffer);
   std::string code;
-  for (int i = 0; i < 8; ++i) {
-    if (i == 4) code += '-';
+  for (int i = 0; i < 10; ++i) {
+    if (i == 5) code += '-';
     code += alphabet[buffer[i] % 32];
   }
   return code;

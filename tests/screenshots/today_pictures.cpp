@@ -1,6 +1,9 @@
 #include "tests/screens/today/today_fixture.h"
 #include "tests/screenshots/pictures.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace quorvel::test {
 namespace {
 
@@ -51,6 +54,30 @@ TEST_F(TodayPictures, TheDayTheTrayTheDialogsAndTheList) {
     waitUntil([&] { return has("upcoming-late"); });
     settle();
     shoot(frame.get(), QStringLiteral("today-list"), each);
+    frame.reset();
+  }
+}
+
+// A full day at 900 x 700 and 1400 x 900: the briefing whole, the timeline at least five hours;
+// where that does not fit, the column scrolled to its timeline too.
+TEST_F(TodayPictures, TheDayColumnOnASmallAndALargeWindow) {
+  clockNow = QDateTime(clockNow.date(), QTime(14, 10));
+  std::vector<TodayCard> cards;
+  for (int hour = 8; hour < 20; hour += 2)
+    cards.push_back({.id = "p" + std::to_string(hour), .start = at(hour), .minutes = 90});
+  cards.push_back({.id = "late", .due = at(0, 0, -1)});
+  cards.push_back({.id = "due", .due = at(0)});
+  serveDay(cards);
+  answer("GET", "/api/cards/upcoming", todayCards({{.id = "late", .due = at(0, 0, -1)}, {.id = "due", .due = at(0)}}));
+  for (const Look& each : looks({900, 700}, {1400, 900})) {
+    open(each.size, each.mode);
+    waitUntil([&] { return shows("day-summary"); });
+    settle();
+    shoot(frame.get(), QStringLiteral("today-day-column"), each);
+    auto* scroll = key<QScrollArea>(QStringLiteral("day-column-scroll"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    shoot(frame.get(), QStringLiteral("today-day-column-end"), each);
     frame.reset();
   }
 }

@@ -62,10 +62,13 @@ TEST(DayArc, Caption) {
     std::optional<AvailabilityWindow> window;
     const char* headline;
     const char* subline;
+    bool allTicked = true;
   };
   const ArcGap gap{600, 750};
   const Case cases[] = {
       {true, gap, 3, true, std::nullopt, "Dag klaar", "Alles is afgevinkt"},
+      // Done because the open cards were moved away: nothing was ticked off.
+      {true, gap, 0, false, kArcHours, "Dag klaar", "Niets meer open", false},
       {false, gap, 2, false, std::nullopt, "Vrije dag", "Geen tijd voor taken, wel 2 open"},
       {false, std::nullopt, 0, false, std::nullopt, "Vrije dag", "Geen tijd voor taken"},
       {false, gap, 0, true, kArcHours, "Tijd is om", "Niets meer open"},
@@ -77,7 +80,7 @@ TEST(DayArc, Caption) {
       {false, ArcGap{1380, 1440}, 2, false, kArcHours, "1 u vrij", "23:00 – 00:00"},
   };
   for (const Case& c : cases) {
-    const ArcCaption got = arcCaption(c.allDone, c.gap, c.open, c.timeUp, c.window);
+    const ArcCaption got = arcCaption(c.allDone, c.gap, c.open, c.timeUp, c.window, c.allTicked);
     EXPECT_EQ(got.headline, QString::fromUtf8(c.headline));
     EXPECT_EQ(got.subline, QString::fromUtf8(c.subline));
   }

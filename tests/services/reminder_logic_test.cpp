@@ -108,7 +108,7 @@ TEST(ReminderKey, NotificationIdsAreStableThirtyBitNumbers) {
   EXPECT_NE(reminderNotificationId(key + QLatin1Char('0')), id);
 }
 
-TEST(ReminderBody, DescribesTheLead) {
+TEST(ReminderBody, DescribesTheLeadWhenShownOnTime) {
   const QDateTime start = at(2025, 3, 12, 14);
   const std::vector<std::pair<std::optional<int>, const char*>> cases = {
       {0, "Begint nu"},           {std::nullopt, "Begint nu"},   {60, "Begint over 1 uur"},
@@ -116,11 +116,38 @@ TEST(ReminderBody, DescribesTheLead) {
       {90, "Begint over 90 min"}, {10, "Begint over 10 min"},    {4320, "Begint over 3 dagen"},
   };
   for (const auto& [lead, phrase] : cases) {
-    EXPECT_EQ(reminderBody(reminderCard({.start = start, .lead = lead})),
+    const QDateTime moment = start.addSecs(-60 * lead.value_or(0));
+    EXPECT_EQ(reminderBody(reminderCard({.start = start, .lead = lead}), moment),
               QString::fromUtf8(phrase) + QStringLiteral(" · Werk · Doen"));
   }
-  EXPECT_EQ(reminderBody(reminderCard({.due = at(2025, 3, 12), .lead = 60, .boardName = "Thuis", .listName = "Later"})),
+  EXPECT_EQ(reminderBody(reminderCard({.due = at(2025, 3, 12), .lead = 60, .boardName = "Thuis", .listName = "Later"}),
+                         at(2025, 3, 12, 8)),
             QStringLiteral("Deadline over 1 uur · Thuis · Later"));
+}
+
+// Shown late (the app was closed, or the lead was longer than the time left), a start reminder
+// names the start: the lead would say something false.
+TEST(ReminderBody, NamesTheStartWhenShownLate) {
+  struct Case {
+    int lead;
+    QDateTime start, shown;
+    const char* phrase;
+  };
+  const std::vector<Case> cases = {
+      {10, at(2025, 3, 12, 12, 15), at(2025, 3, 12, 12, 7), "Begint over 10 min"},  // a minute late is on time
+      {10, at(2025, 3, 12, 12, 15), at(2025, 3, 12, 12, 8), "Begint om 12:15"},
+      {60, at(2025, 3, 12, 10, 30), at(2025, 3, 12, 22, 30), "Begon om 10:30"},
+      {0, at(2025, 3, 12, 10, 30), at(2025, 3, 12, 10, 30), "Begint nu"},
+      {0, at(2025, 3, 12, 10, 30), at(2025, 3, 12, 10, 45), "Begon om 10:30"},
+      {1440, at(2025, 3, 13, 9), at(2025, 3, 12, 20), "Begint morgen om 09:00"},
+      {2880, at(2025, 3, 15, 9), at(2025, 3, 13, 20), "Begint op za 15 mrt. om 09:00"},
+      {60, at(2025, 3, 12, 23, 30), at(2025, 3, 13, 7), "Begon gisteren om 23:30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    EXPECT_EQ(reminderBody(reminderCard({.start = c.start, .lead = c.lead}), c.shown),
+              QString::fromUtf8(c.phrase) + QStringLiteral(" · Werk · Doen"));
+  }
 }
 
 TEST(StartLead, FillsOnlyOpenFutureStartsWithoutALead) {

@@ -46,6 +46,34 @@ TEST(Snooze, DaysAroundTheWeekendAndTheEndOfAMonth) {
   }
 }
 
+// Counted from the later of today and the card's own date: no choice moves a card earlier.
+TEST(Snooze, CountsFromTheCardsOwnDateWhenThatIsLater) {
+  const QDateTime monday = local(2026, 12, 14, 10);
+  const struct {
+    const char* name;
+    std::optional<QDateTime> cardDate;
+    QDate tomorrow, weekend, nextWeek;
+  } cases[] = {
+      {"no date", std::nullopt, {2026, 12, 15}, {2026, 12, 19}, {2026, 12, 21}},
+      {"overdue", local(2026, 12, 2, 17), {2026, 12, 15}, {2026, 12, 19}, {2026, 12, 21}},
+      {"today, later on", local(2026, 12, 14, 23), {2026, 12, 15}, {2026, 12, 19}, {2026, 12, 21}},
+      {"Wednesday 23", local(2026, 12, 23, 9), {2026, 12, 24}, {2026, 12, 26}, {2026, 12, 28}},
+      {"Saturday 19, in UTC", local(2026, 12, 19, 0, 30).toUTC(), {2026, 12, 20}, {2026, 12, 26}, {2026, 12, 21}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(snoozeDay(Snooze::tomorrow, monday, c.cardDate).date(), c.tomorrow);
+    EXPECT_EQ(snoozeDay(Snooze::weekend, monday, c.cardDate).date(), c.weekend);
+    EXPECT_EQ(snoozeDay(Snooze::nextWeek, monday, c.cardDate).date(), c.nextWeek);
+    if (c.cardDate) EXPECT_GT(snoozeDay(Snooze::tomorrow, monday, c.cardDate), *c.cardDate);
+  }
+  // The card's own date is the later of its deadline and its start.
+  EXPECT_EQ(snoozeCardDate(local(2026, 12, 23), local(2026, 12, 21, 9)), local(2026, 12, 23));
+  EXPECT_EQ(snoozeCardDate(local(2026, 12, 23), local(2026, 12, 24, 9)), local(2026, 12, 24, 9));
+  EXPECT_EQ(snoozeCardDate(std::nullopt, local(2026, 12, 24, 9)), local(2026, 12, 24, 9));
+  EXPECT_EQ(snoozeCardDate(std::nullopt, std::nullopt), std::nullopt);
+}
+
 TEST(Snooze, TakesTodayFromTheLocalDateOfAUtcNow) {
   // Local 00:30 on the 12th may still be the 11th in UTC.
   const QDateTime now = local(2026, 3, 12, 0, 30).toUTC();

@@ -69,7 +69,8 @@ TEST_F(ReminderTest, AChangedStartLeadReplansThePresentList) {
                   ->update(container.read(notificationPrefsProvider).copyWith({.startLead = 15})));
   drain();
   ASSERT_EQ(notifications->shown.size(), 2u);
-  EXPECT_EQ(notifications->shown[1].body, QStringLiteral("Begint over 15 min · Werk · Doen"));
+  // The lead is longer than the 8 minutes left, so the text names the start, not the lead.
+  EXPECT_EQ(notifications->shown[1].body, QStringLiteral("Begint om 14:00 · Werk · Doen"));
   // A lead of 5 is not due yet; off gives the card no reminder at all.
   test::await(container.notifier(notificationPrefsProvider)
                   ->update(container.read(notificationPrefsProvider).copyWith({.startLead = 5})));
@@ -215,7 +216,7 @@ TEST_F(ReminderTest, TwoFirstCallsShareOneSetUp) {
 
 TEST_F(ReminderTest, ShowDoesNothingBeforeTheSetUp) {
   auto service = container.read(reminderServiceProvider);
-  test::await(service->show(soon()));
+  test::await(service->show(soon(), now));
   EXPECT_TRUE(notifications->shown.empty());
 }
 

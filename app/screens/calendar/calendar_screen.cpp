@@ -164,6 +164,7 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
 }
 
 CalendarScreen::~CalendarScreen() {
+  _selectedEventsWatch = Subscription();
   _eventsWatch = Subscription();
   _availabilityWatch = Subscription();
   _cardsWatch = Subscription();
@@ -181,6 +182,28 @@ void CalendarScreen::watchEvents() {
         _events = value.isError() || !events ? std::vector<CalEvent>()
                                              : std::vector<CalEvent>(events->begin(), events->end());
         rebuild();
+      },
+      Fire::immediately);
+  watchSelectedEvents();
+}
+
+void CalendarScreen::watchSelectedEvents() {
+  const MonthGridRange range = monthGridRange(_month);
+  if (_selected >= range.start && _selected < range.end) {
+    _selectedEventsWatch = Subscription();
+    _selectedEvents.reset();
+    return;
+  }
+  const QDateTime end = localMidnight(_selected.date().addDays(1));
+  Subscription previous = std::move(_selectedEventsWatch);
+  _selectedEvents = std::vector<CalEvent>();
+  _selectedEventsWatch = _context.state.listen(
+      eventsProvider(DateWindow{_selected, end}),
+      [this](const AsyncValue<QList<CalEvent>>& value) {
+        const auto& events = value.currentValueOrNone();
+        _selectedEvents = value.isError() || !events ? std::vector<CalEvent>()
+                                                     : std::vector<CalEvent>(events->begin(), events->end());
+        showAgenda();
       },
       Fire::immediately);
 }
@@ -240,7 +263,13 @@ void CalendarScreen::rebuild() {
 void CalendarScreen::showAgenda() {
   if (!_shown) return;
   const MonthModel& model = *_shown->model;
-  _agenda->showDay(_selected, model.cardsOn(_selected), model.loadOf(_selected), model.eventsOf(_selected));
+  if (_selectedEvents) {
+    const EventDays own(*_selectedEvents);
+    _agenda->showDay(_selected, model.cardsOn(_selected), model.loadOf(_selected, own),
+                     MonthModel::eventsOf(_selected, own));
+  } else {
+    _agenda->showDay(_selected, model.cardsOn(_selected), model.loadOf(_selected), model.eventsOf(_selected));
+  }
   // Settled at once, so the page paints the new day once rather than at each step of its layouts.
   _agenda->layout()->activate();
   _agenda->parentWidget()->layout()->activate();
@@ -251,6 +280,7 @@ void CalendarScreen::select(QDate day) {
   if (previous == day) return;
   _selected = localMidnight(day);
   _grid->moveSelection(previous, day);
+  watchSelectedEvents();
   showAgenda();
 }
 

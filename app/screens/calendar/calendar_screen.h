@@ -46,6 +46,8 @@ private:
   void goToToday();
   void select(QDate day);
   void watchEvents();
+  // A selected day outside the grid gets the events of its own day.
+  void watchSelectedEvents();
   void onCards(const AsyncValue<QList<UpcomingCard>>& value);
   void rebuild();
   void showAgenda();
@@ -55,6 +57,7 @@ private:
   QDateTime _selected;
   std::optional<QList<UpcomingCard>> _cards;
   std::vector<CalEvent> _events;
+  std::optional<std::vector<CalEvent>> _selectedEvents;  // only while the selected day lies outside the grid
   std::optional<Availability> _availability;
   std::unique_ptr<Shown> _shown;  // what the page shows now, which its cells and agenda were made from
 
@@ -67,6 +70,7 @@ private:
   Subscription _cardsWatch;
   Subscription _availabilityWatch;
   Subscription _eventsWatch;
+  Subscription _selectedEventsWatch;
 };
 
 }  // namespace quorvel

@@ -91,7 +91,7 @@ MonthModel::MonthModel(const MonthInput& input)
   }
   const QDate start = _range.start.date();
   _cellLoads.reserve(size_t(_range.rows * 7));
-  for (int i = 0; i < _range.rows * 7; ++i) _cellLoads.push_back(computeLoad(localMidnight(start.addDays(i))));
+  for (int i = 0; i < _range.rows * 7; ++i) _cellLoads.push_back(computeLoad(localMidnight(start.addDays(i)), _events));
 }
 
 const std::vector<const UpcomingCard*>& MonthModel::cardsOn(const QDateTime& day) const {
@@ -102,20 +102,26 @@ const std::vector<const UpcomingCard*>& MonthModel::cardsOn(const QDateTime& day
 DayLoad MonthModel::loadOf(const QDateTime& day) const {
   const qint64 cell = _range.start.date().daysTo(day.date());
   if (cell >= 0 && cell < qint64(_cellLoads.size())) return _cellLoads[size_t(cell)];
-  return computeLoad(localMidnight(day.date()));
+  return computeLoad(localMidnight(day.date()), _events);
 }
 
-DayLoad MonthModel::computeLoad(const QDateTime& day) const {
-  if (day.date() == localDate(_now)) return loadForDay(_cards, day, _availability, _events.busyIntervals(day), _now);
-  return loadForGroupedDay(cardsOn(day), day, _availability, _events.busyIntervals(day), _now);
+DayLoad MonthModel::loadOf(const QDateTime& day, const EventDays& events) const {
+  return computeLoad(localMidnight(day.date()), events);
 }
 
-std::vector<const CalEvent*> MonthModel::eventsOf(const QDateTime& day) const {
+DayLoad MonthModel::computeLoad(const QDateTime& day, const EventDays& events) const {
+  if (day.date() == localDate(_now)) return loadForDay(_cards, day, _availability, events.busyIntervals(day), _now);
+  return loadForGroupedDay(cardsOn(day), day, _availability, events.busyIntervals(day), _now);
+}
+
+std::vector<const CalEvent*> MonthModel::eventsOf(const QDateTime& day) const { return eventsOf(day, _events); }
+
+std::vector<const CalEvent*> MonthModel::eventsOf(const QDateTime& day, const EventDays& events) {
   const QDateTime midnight = localMidnight(day.date());
-  std::vector<const CalEvent*> events = _events.allDayOn(midnight);
-  const std::vector<const CalEvent*> timed = _events.timedOn(midnight);
-  events.insert(events.end(), timed.begin(), timed.end());
-  return events;
+  std::vector<const CalEvent*> shown = events.allDayOn(midnight);
+  const std::vector<const CalEvent*> timed = events.timedOn(midnight);
+  shown.insert(shown.end(), timed.begin(), timed.end());
+  return shown;
 }
 
 }  // namespace quorvel

@@ -95,9 +95,12 @@ public:
   DayLoad loadOf(const QDateTime& day) const;
   // All-day events, then timed ones; they point into the input's events.
   std::vector<const CalEvent*> eventsOf(const QDateTime& day) const;
+  // The same for a day outside the grid, with the events of a window of its own.
+  DayLoad loadOf(const QDateTime& day, const EventDays& events) const;
+  static std::vector<const CalEvent*> eventsOf(const QDateTime& day, const EventDays& events);
 
 private:
-  DayLoad computeLoad(const QDateTime& day) const;
+  DayLoad computeLoad(const QDateTime& day, const EventDays& events) const;
 
   QDateTime _now;
   const std::vector<UpcomingCard>& _cards;

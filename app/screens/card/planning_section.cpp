@@ -254,6 +254,7 @@ void PlanningSection::setCard(const QuorvelCard& card, bool canEdit) {
                     _card->dueDate() == card.dueDate() && _card->listId() == card.listId();
   _card = card;
   _canEdit = canEdit;
+  _snooze->setCardDate(snoozeCardDate(card.dueDate(), card.startAt()));
   if (same) return;
   ++_renders;
   if (canEdit) {

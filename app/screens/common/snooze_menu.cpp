@@ -56,7 +56,7 @@ SnoozeButton::SnoozeButton(ScreenContext& context, std::function<void(Snooze)> o
 QCoro::Task<void> SnoozeButton::choose() {
   QPointer<SnoozeButton> self(this);
   QList<AnchoredMenuItem> items;
-  for (const SnoozeMenuItem& item : snoozeMenuItems(_reference)) {
+  for (const SnoozeMenuItem& item : snoozeMenuItems(_reference, _cardDate)) {
     items.append({.text = item.label,
                   .key = snoozeKey(item.choice),
                   .value = static_cast<int>(item.choice),

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <functional>
+#include <optional>
 
 namespace quorvel {
 
@@ -21,12 +22,16 @@ public:
   SnoozeButton(ScreenContext& context, std::function<void(Snooze)> onSelected, QWidget* parent = nullptr,
                ButtonKind kind = ButtonKind::icon);
 
+  // The card's own date (snoozeCardDate): the menu's dates count from it once it lies ahead.
+  void setCardDate(std::optional<QDateTime> cardDate) { _cardDate = std::move(cardDate); }
+
 private:
   QCoro::Task<void> choose();
 
   ScreenContext& _context;
   std::function<void(Snooze)> _onSelected;
   QDateTime _reference;
+  std::optional<QDateTime> _cardDate;
 };
 
 }  // namespace quorvel

@@ -5,10 +5,11 @@
 
 namespace quorvel {
 
-QList<SnoozeMenuItem> snoozeMenuItems(const QDateTime& reference) {
+QList<SnoozeMenuItem> snoozeMenuItems(const QDateTime& reference, const std::optional<QDateTime>& cardDate) {
   QList<SnoozeMenuItem> items;
   for (Snooze choice : {Snooze::tomorrow, Snooze::weekend, Snooze::nextWeek})
-    items.append({choice, snoozeLabel(choice), formatDutch(snoozeDay(choice, reference), QStringLiteral("EEE d MMM"))});
+    items.append({choice, snoozeLabel(choice),
+                  formatDutch(snoozeDay(choice, reference, cardDate), QStringLiteral("EEE d MMM"))});
   return items;
 }
 

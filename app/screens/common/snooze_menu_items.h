@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include "app/services/snooze.h"
 #include "platform/export.h"
 
@@ -16,6 +18,9 @@ struct SnoozeMenuItem {
   QString dateText;  // the day it leads to, as "za 19 dec."
 };
 
-QUORVEL_EXPORT QList<SnoozeMenuItem> snoozeMenuItems(const QDateTime& reference);
+// Each date counts from the later of the reference's day and the card's own date, as the snooze
+// itself does.
+QUORVEL_EXPORT QList<SnoozeMenuItem> snoozeMenuItems(const QDateTime& reference,
+                                                     const std::optional<QDateTime>& cardDate = std::nullopt);
 
 }  // namespace quorvel

@@ -63,9 +63,9 @@ InboxRow::InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActi
   texts->addWidget(_details);
   row->addLayout(texts, 1);
 
-  auto* snooze = new SnoozeButton(
+  _snooze = new SnoozeButton(
       context, [this](Snooze choice) { _actions.snooze(choice); }, this);
-  row->addWidget(snooze, 0, Qt::AlignVCenter);
+  row->addWidget(_snooze, 0, Qt::AlignVCenter);
 
   auto* move = new Button(Icon::arrowSquareOut, QStringLiteral("Verplaatsen naar…"), this);
   move->setObjectName(QStringLiteral("inbox-move"));
@@ -78,6 +78,7 @@ InboxRow::InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActi
 }
 
 void InboxRow::setCard(const QuorvelCard& card) {
+  _snooze->setCardDate(snoozeCardDate(card.dueDate(), card.startAt()));
   const InboxRowShown shown = inboxRowShown(card);
   if (shown == _shown && _filled) return;
   _filled = true;

@@ -15,6 +15,7 @@ namespace quorvel {
 
 class Button;
 class PlainLabel;
+class SnoozeButton;
 
 // What a row shows of its card; a refresh that leaves it equal leaves the row alone.
 struct InboxRowShown {
@@ -55,6 +56,7 @@ private:
   InboxRowShown _shown;
   PlainLabel* _title;
   PlainLabel* _details;
+  SnoozeButton* _snooze;
   bool _filled = false;
   bool _pressed = false;
   bool _keyboardFocus = false;

@@ -305,9 +305,10 @@ void DayArc::setDay(const QDateTime& date, const QDateTime& now, std::shared_ptr
   const bool today = _model ? _model->isToday : localWall(now).date == date.date();
   static const std::vector<PlacedBlock> noBlocks;
   static const std::vector<MinuteInterval> noBusy;
-  const DayArcFacts facts = dayArcFacts(nowMinute, today, _model ? _model->layout.blocks : noBlocks,
-                                        _model ? _model->busy : noBusy, _model ? _model->window : std::nullopt,
-                                        _model && _model->arcDone, _model ? _model->agenda.openCount : 0);
+  const DayArcFacts facts =
+      dayArcFacts(nowMinute, today, _model ? _model->layout.blocks : noBlocks, _model ? _model->busy : noBusy,
+                  _model ? _model->window : std::nullopt, _model && _model->arcDone,
+                  _model ? _model->agenda.openCount : 0, !_model || _model->arcAllTicked);
   _big->setText(facts.caption.headline);
   _small->setText(facts.caption.subline);
   placeCaption();

@@ -26,6 +26,8 @@ public:
 
   // As the timeline's: the model is shared with the day view, which keeps what it points into.
   void setDay(const QDateTime& date, const QDateTime& now, std::shared_ptr<const DayModel> model);
+  // The next setDay plays the reveal from the start: the arc comes back into view.
+  void replayReveal() { _motion.reset(); }
 
   QSize sizeHint() const override;
 

@@ -58,7 +58,7 @@ double sunTarget(bool isToday, int nowMinute) { return isToday ? arcFraction(now
 
 DayArcFacts dayArcFacts(int nowMinute, bool isToday, const std::vector<PlacedBlock>& blocks,
                         const std::vector<MinuteInterval>& busy, std::optional<AvailabilityWindow> window, bool allDone,
-                        int openCount) {
+                        int openCount, bool allTicked) {
   std::vector<MinuteInterval> occupied = busy;
   for (const PlacedBlock& block : blocks) {
     if (!block.card || !block.card->card().completed()) occupied.emplace_back(block.start, block.end);
@@ -66,7 +66,7 @@ DayArcFacts dayArcFacts(int nowMinute, bool isToday, const std::vector<PlacedBlo
   const std::optional<int> from = isToday ? std::optional<int>(nowMinute) : std::nullopt;
   const std::optional<ArcGap> gap = largestGap(freeGaps(from, window, occupied));
   const bool timeUp = isToday && window && nowMinute >= window->end;
-  return {arcCaption(allDone, gap, openCount, timeUp, window), isToday ? nowMinute : 720,
+  return {arcCaption(allDone, gap, openCount, timeUp, window, allTicked), isToday ? nowMinute : 720,
           sunTarget(isToday, nowMinute)};
 }
 

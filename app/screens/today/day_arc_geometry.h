@@ -75,7 +75,8 @@ struct DayArcFacts {
 // Completed cards leave their time free; free gaps count from now on today, else from the window's start.
 QUORVEL_EXPORT DayArcFacts dayArcFacts(int nowMinute, bool isToday, const std::vector<PlacedBlock>& blocks,
                                        const std::vector<MinuteInterval>& busy,
-                                       std::optional<AvailabilityWindow> window, bool allDone, int openCount);
+                                       std::optional<AvailabilityWindow> window, bool allDone, int openCount,
+                                       bool allTicked = true);
 
 // What a new build of the arc does with its animations.
 struct DayArcMotionStep {
@@ -90,6 +91,8 @@ struct DayArcMotionStep {
 class QUORVEL_EXPORT DayArcMotion {
 public:
   DayArcMotionStep update(QDate date, bool allDone, double sunTarget);
+  // The next update plays the reveal again, as at the first build (the arc shown anew).
+  void reset() { _key.reset(); }
 
 private:
   struct Key {

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "app/models/format_duration.h"
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
 #include "app/services/record_facts.h"
@@ -113,6 +114,13 @@ DayPlanStep closeDayRequest(const DayAgenda& agenda) {
 }
 
 QString movedLabel(int start) { return QStringLiteral("Verplaatst naar ") + clockText(start); }
+
+QString changedLabel(const UpcomingCard& card, const QDateTime& day, int start, int minutes) {
+  const auto& startAt = startOf(card);
+  const bool sameStart = startAt && localDate(*startAt) == day.date() && wallMinute(*startAt) == start;
+  if (sameStart && minutes != durationOf(card)) return QStringLiteral("Duur aangepast: ") + formatDuration(minutes);
+  return movedLabel(start);
+}
 
 QString plannedAtLabel(int start) { return QStringLiteral("Ingepland om ") + clockText(start); }
 

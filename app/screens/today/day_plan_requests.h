@@ -47,8 +47,11 @@ QUORVEL_EXPORT DayPlanStep focusRequest(const std::vector<FocusPick>& picks, con
 // "Dag afsluiten": every open card of the day to tomorrow.
 QUORVEL_EXPORT DayPlanStep closeDayRequest(const DayAgenda& agenda);
 
-// "Verplaatst naar 10:15", after a move or resize on the timeline.
+// "Verplaatst naar 10:15", after a move on the timeline.
 QUORVEL_EXPORT QString movedLabel(int start);
+// After a change on the timeline: "Duur aangepast: 2 u" when only the length changed (a resize, the
+// block starting where it did on the day), else movedLabel.
+QUORVEL_EXPORT QString changedLabel(const UpcomingCard& card, const QDateTime& day, int start, int minutes);
 // "Ingepland om 10:15", after planning a tray card.
 QUORVEL_EXPORT QString plannedAtLabel(int start);
 

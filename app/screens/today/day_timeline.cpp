@@ -294,7 +294,7 @@ TimelineBlockShown DayTimeline::blockShown(const PlacedBlock& block) const {
   shown.dragged = drag != nullptr;
   shown.start = drag ? drag->start : block.start;
   shown.minutes = drag ? drag->minutes : block.end - block.start;
-  shown.meta = blockMeta(card, shown.minutes, drag);
+  shown.meta = blockMeta(card, drag);
   return shown;
 }
 

@@ -113,9 +113,9 @@ public:
     connect(_complete, &QAbstractButton::clicked, this, [this] { _actions.onComplete(_card); });
   }
 
-  void setCard(const UpcomingCard& card, const QDateTime& day) {
+  void setCard(const UpcomingCard& card, const QDateTime& day, const QDateTime& now) {
     _card = card;
-    _reason = trayReason(card, day);
+    _reason = trayReason(card, day, now);
     _complete->setVisible(card.role() != BoardRole::viewer);
     update();
   }
@@ -216,13 +216,14 @@ DayTray::DayTray(DayTrayActions actions, QWidget* parent) : QWidget(parent), _ac
 
 DayTray::~DayTray() = default;
 
-void DayTray::setCards(const std::vector<UpcomingCard>& cards, const QDateTime& day, bool open, int heightLimit) {
+void DayTray::setCards(const std::vector<UpcomingCard>& cards, const QDateTime& day, const QDateTime& now, bool open,
+                       int heightLimit) {
   _open = open;
   _limit = std::max(heightLimit, 0);
   _header->show(int(cards.size()), open);
   _children->sync(QList<UpcomingCard>(cards.begin(), cards.end()));
   for (DayTrayRow* row : _children->children()) {
-    if (const UpcomingCard* card = _children->record(row->card().card().id())) row->setCard(*card, day);
+    if (const UpcomingCard* card = _children->record(row->card().card().id())) row->setCard(*card, day, now);
   }
   placeList();
 }

@@ -32,9 +32,10 @@ public:
   explicit DayTray(DayTrayActions actions, QWidget* parent = nullptr);
   ~DayTray() override;
 
-  // The cards in the agenda's order, the day shown, whether the list is open and the most height
-  // the tray may take; below its header's height the header still shows, the list not.
-  void setCards(const std::vector<UpcomingCard>& cards, const QDateTime& day, bool open, int heightLimit);
+  // The cards in the agenda's order, the day shown, the view's now, whether the list is open and
+  // the most height the tray may take; below its header's height the header still shows, the list not.
+  void setCards(const std::vector<UpcomingCard>& cards, const QDateTime& day, const QDateTime& now, bool open,
+                int heightLimit);
   bool isOpen() const { return _open; }
   void setHeightLimit(int heightLimit);
   // The height the tray takes under a limit, with the cards and the openness it has now.

@@ -79,7 +79,7 @@ struct DayViewMetrics {
   double briefingShare = 0.42;
   double trayShare = 0.36;
   int trayMin = 120;
-  int timelineMin = 112;  // two hours of the grid
+  int timelineLeast = 5 * 56;  // five hours of the grid: below that the whole column scrolls
   int pillPaddingX = 10;
   int pillPaddingY = 4;
   int pillDot = 8;
@@ -259,7 +259,16 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _error->setWordWrap(true);
   _body->addWidget(_error);
 
-  _column = new QWidget(_body);
+  // On a low window the whole column scrolls, rather than squeezing its parts.
+  _columnScroll = new QScrollArea(_body);
+  _columnScroll->setObjectName(QStringLiteral("day-column-scroll"));
+  _columnScroll->setFrameShape(QFrame::NoFrame);
+  _columnScroll->setWidgetResizable(true);
+  _columnScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _columnScroll->viewport()->setAutoFillBackground(false);
+  _column = new QWidget;
+  _column->setObjectName(QStringLiteral("day-column"));
+  _column->setAutoFillBackground(false);
   _column->installEventFilter(this);
   _body->installEventFilter(this);
   auto* day = new QVBoxLayout(_column);
@@ -315,7 +324,8 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
                    .onComplete = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); }},
                   _column);
   day->addWidget(_tray);
-  _body->addWidget(_column);
+  _columnScroll->setWidget(_column);
+  _body->addWidget(_columnScroll);
   column->addWidget(_body, 1);
 
   connect(previous, &QAbstractButton::clicked, this, [this] { go(-1); });
@@ -328,7 +338,15 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
     detach(openAvailability(_context, shown.currentValueOrNone().value_or(defaultAvailability())));
   });
 
-  // The one timer of the view: the current time, and the background refresh when it may run.
+  // The minute clock ticks while the view is shown, also under a dialog or the card sheet, so the
+  // now line and the evening are right when the cover goes. Under an opaque page the view is
+  // hidden and catches up when shown again.
+  _minuteTimer = _context.timers.start(kDayViewInterval, true, [this] {
+    if (!isVisible()) return;
+    _now = _context.now();
+    rebuild();
+  });
+  // The background refresh, only while nothing covers the view.
   ProviderContainer& state = _context.state;
   _refresh = new AutoRefresh(this,
                              {.interval = kDayViewInterval,
@@ -349,6 +367,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
 }
 
 DayView::~DayView() {
+  _minuteTimer.reset();
   _agenda = Subscription();
   _events = Subscription();
   _availability = Subscription();
@@ -401,11 +420,13 @@ void DayView::rebuild() {
                              .upcoming = data->upcoming,
                              .availability = state.read(availabilityProvider).currentValueOrNone(),
                              .energy = state.read(energyTodayProvider),
-                             .briefingFolded = state.read(briefingFoldedProvider)});
+                             .briefingFolded = state.read(briefingFoldedProvider),
+                             .openSeen = &_openSeen[_date.date()]});
+  _openSeen[_date.date()].unite(openCardIds(data->model.agenda));
   const std::shared_ptr<const DayModel> model(data, &data->model);
   _model = model;
   renderDay(model);
-  _body->setCurrentWidget(_column);
+  _body->setCurrentWidget(_columnScroll);
   if (_scrolledDay != _date) {
     _scrolledDay = _date;
     QTimer::singleShot(0, _timeline, [this] {
@@ -425,6 +446,8 @@ void DayView::renderDay(const std::shared_ptr<const DayModel>& model) {
   }
   _banner->setVisible(m.overload.has_value());
   const bool folded = _context.state.read(briefingFoldedProvider);
+  // Unfolded again, the arc draws itself anew.
+  if (!folded && _arc->isHidden()) _arc->replayReveal();
   _arc->setVisible(!folded);
   _arc->setDay(_date, _now, model);
   _briefing->setInput({.load = m.load,
@@ -446,44 +469,38 @@ void DayView::placeLimits() {
   const int h = _body->height();
   // What the parts above the briefing and the gaps take; none of them gives way.
   auto* day = _column->layout();
+  const int width = _columnScroll->viewport()->width();
   int fixed = 0;
   for (int i = 0; i < day->count(); ++i) {
     QLayoutItem* item = day->itemAt(i);
     QWidget* widget = item->widget();
     if (widget == _briefingScroll || widget == _timeline || widget == _tray || (widget && item->isEmpty())) continue;
-    const int hint = item->hasHeightForWidth() ? item->heightForWidth(_column->width()) : item->sizeHint().height();
+    const int hint = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     fixed += std::max(hint, item->minimumSize().height());
   }
-  const int briefingWant = std::min(_briefing->sizeHint().height(), int(kDayView.briefingShare * h));
+  const int briefingOwn =
+      _briefing->hasHeightForWidth() ? _briefing->heightForWidth(width) : _briefing->sizeHint().height();
+  const int briefingCap = std::min(briefingOwn, int(kDayView.briefingShare * h));
   const bool tray = _model && !_model->agenda.due.empty();
   const int trayLimit = std::max(int(kDayView.trayShare * h), kDayView.trayMin);
-  int trayWant = 0;
+  int trayHeight = 0;
   if (tray) {
     const int count = int(_model->agenda.due.size());
-    _tray->setCards(_model->agenda.due, _date, _trayOpen.isOpen(count), trayLimit);
-    trayWant = _tray->heightFor(trayLimit);
+    _tray->setCards(_model->agenda.due, _date, _now, _trayOpen.isOpen(count), trayLimit);
+    trayHeight = _tray->heightFor(trayLimit);
   }
-  // On a low window the timeline keeps its two hours: the briefing and the tray share what is
-  // left in proportion to what they would take, the tray never below its header. Lower still, the
-  // timeline gives way rather than the tray's header (folding the briefing gives it room back).
-  const int trayFloor = tray ? _tray->headerHeight() : 0;
-  const int timelineMin = std::clamp(h - fixed - trayFloor, 0, kDayView.timelineMin);
-  const int room = std::max(0, h - fixed - timelineMin);
-  int briefingHeight = briefingWant;
-  int trayHeight = trayWant;
-  if (briefingWant + trayWant > room) {
-    trayHeight = std::max(trayFloor, int(std::lround(double(room) * trayWant / (briefingWant + trayWant))));
-    trayHeight = std::min(trayHeight, trayWant);
-    briefingHeight = std::max(0, room - trayHeight);
-  }
+  // The briefing at its own height up to its share, scrolling inside only past that; the tray up
+  // to its limit; the timeline what is left. When that is less than five hours of the grid, the
+  // column scrolls as a whole instead: the briefing at its full height, so its buttons are never
+  // shut in a sliver, and the timeline at its five hours.
+  const bool scrolls = h - fixed - briefingCap - trayHeight < kDayView.timelineLeast;
+  const int briefingHeight = scrolls ? briefingOwn : briefingCap;
   // Limits only, no least height: a height placed for a taller page must not hold the page tall.
-  _briefingScroll->setMinimumHeight(0);
+  _briefingScroll->setMinimumHeight(scrolls ? briefingHeight : 0);
   _briefingScroll->setMaximumHeight(briefingHeight);
-  if (tray && trayHeight != trayLimit) _tray->setHeightLimit(trayHeight);
-  _timeline->setMinimumHeight(timelineMin);
-  // Only when even the fixed parts do not fit: the column runs past the window's end rather than
-  // letting its parts overlap.
-  _column->setMinimumHeight(fixed + timelineMin + trayFloor);
+  _timeline->setMinimumHeight(kDayView.timelineLeast);
+  _column->setMinimumHeight(scrolls ? fixed + briefingHeight + trayHeight + kDayView.timelineLeast : 0);
+  _columnScroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 bool DayView::eventFilter(QObject* watched, QEvent* event) {
@@ -516,8 +533,8 @@ void DayView::openCard(const UpcomingCard& card) { openCardSheet(_context, this,
 void DayView::openEvent(const CalEvent& event) { detach(showEventDetails(_context, event), "showing an event"); }
 
 void DayView::change(const UpcomingCard& card, int start, int minutes) {
-  runFromUi(this, _context.messages, QString(), scheduleOnDay(writes(), card, start, minutes, movedLabel(start)),
-            "moving a block");
+  runFromUi(this, _context.messages, QString(),
+            scheduleOnDay(writes(), card, start, minutes, changedLabel(card, _date, start, minutes)), "moving a block");
 }
 
 QCoro::Task<void> DayView::pickDay() {

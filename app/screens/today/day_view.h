@@ -5,9 +5,13 @@
 #include "app/screens/today/tray_model.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
+#include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -85,6 +89,8 @@ private:
   QDateTime _now;
   TrayOpenState _trayOpen;
   std::optional<QDateTime> _scrolledDay;
+  // Per day, the cards this view showed open there, so a done day can tell ticked from moved away.
+  QHash<QDate, QSet<QString>> _openSeen;
   bool _wasHidden = false;
   std::shared_ptr<const DayModel> _model;
 
@@ -92,6 +98,7 @@ private:
   OptionChip* _todayChip;
   QStackedWidget* _body;
   PlainLabel* _error;
+  QScrollArea* _columnScroll;
   QWidget* _column;
   PlainLabel* _summary;
   AllDayRow* _allDay;
@@ -103,6 +110,7 @@ private:
   DayTray* _tray;
   AutoRefresh* _refresh;
   // After the widgets they touch, so they end first.
+  std::unique_ptr<TimerHandle> _minuteTimer;
   Subscription _agenda;
   Subscription _events;
   Subscription _availability;

@@ -35,6 +35,14 @@ std::array<std::vector<const UpcomingCard*>, 9> upcomingByDayAhead(const std::ve
 
 }  // namespace
 
+QSet<QString> openCardIds(const DayAgenda& agenda) {
+  QSet<QString> ids;
+  for (const UpcomingCard& card : agenda.scheduled)
+    if (!card.card().completed()) ids.insert(card.card().id());
+  for (const UpcomingCard& card : agenda.due) ids.insert(card.card().id());
+  return ids;
+}
+
 QDateTime stepDay(const QDateTime& day, int n) { return localMidnight(day.date().addDays(n)); }
 
 std::pair<QDateTime, QDateTime> eventsRange(const QDateTime& day) { return {stepDay(day, 0), stepDay(day, 9)}; }
@@ -122,6 +130,16 @@ DayModel dayModelFor(const DayViewInput& input) {
   model.allDay = events.allDayOn(date);
   model.summary = daySummary(model.agenda);
   model.arcDone = model.agenda.openCount == 0 && !model.agenda.scheduled.empty();
+  if (input.openSeen) {
+    // Gone from the day yet still open elsewhere: moved away. A ticked card leaves the upcoming
+    // cards too (an overdue one also leaves the day once ticked).
+    QSet<QString> onDay, stillOpen;
+    for (const UpcomingCard& card : input.dayCards) onDay.insert(card.card().id());
+    for (const UpcomingCard& card : input.upcoming)
+      if (!card.card().completed()) stillOpen.insert(card.card().id());
+    model.arcAllTicked = std::none_of(input.openSeen->begin(), input.openSeen->end(),
+                                      [&](const QString& id) { return !onDay.contains(id) && stillOpen.contains(id); });
+  }
   model.firstMinute = firstMinuteFor(model.layout.blocks, model.layout.events, model.agenda.dueTimed, date);
   model.dayLabel = formatDutch(date, QStringLiteral("EEEE d MMMM"));
   return model;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -32,6 +33,9 @@ struct DayViewInput {
   std::optional<Availability> availability;   // none while it loads: 09:00 to 21:00 every day
   int energy = 2;
   bool briefingFolded = false;
+  // Ids of the day's cards the view showed open before: one that has left the day and is still
+  // among the open upcoming cards was moved away, not ticked.
+  const QSet<QString>* openSeen = nullptr;
 };
 
 struct OverloadWarning {
@@ -63,7 +67,8 @@ struct DayModel {
   std::optional<OverloadWarning> overload;
   std::vector<const CalEvent*> allDay;
   QString summary;
-  bool arcDone = false;  // nothing open and at least one scheduled card
+  bool arcDone = false;      // nothing open and at least one scheduled card
+  bool arcAllTicked = true;  // no card seen open on the day has left it for another day
   int firstMinute = 360;
   QString dayLabel;  // "EEEE d MMMM"
 };
@@ -87,6 +92,9 @@ QUORVEL_EXPORT bool isEvening(const QDateTime& day, const QDateTime& now, std::o
 QUORVEL_EXPORT std::optional<OverloadWarning> overloadWarning(const QDateTime& day, const QDateTime& now,
                                                               const DayLoad& dayLoad, bool briefingFolded,
                                                               const std::function<DayLoad(const QDateTime&)>& loadOf);
+
+// The ids of the day's open cards: the scheduled ones and the due ones.
+QUORVEL_EXPORT QSet<QString> openCardIds(const DayAgenda& agenda);
 
 // The day's cards completed on now's local date.
 QUORVEL_EXPORT int doneOn(const std::vector<UpcomingCard>& dayCards, const QDateTime& now);

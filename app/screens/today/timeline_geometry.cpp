@@ -115,9 +115,10 @@ std::optional<BlockChange> finishDrag(const TimelineDrag& drag, const PlacedBloc
   return BlockChange{drag.start, block.card ? durationOf(*block.card) : drag.minutes};
 }
 
-QString blockMeta(const UpcomingCard& card, int minutes, const TimelineDrag* dragged) {
+QString blockMeta(const UpcomingCard& card, const TimelineDrag* dragged) {
   if (dragged) return clockText(dragged->start) + QStringLiteral(" – ") + clockText(dragged->start + dragged->minutes);
-  QStringList parts{isolatedName(card.boardName()), formatDuration(minutes)};
+  // The card's own length: a block cut off at midnight is only the part that fits the day.
+  QStringList parts{isolatedName(card.boardName()), formatDuration(durationOf(card))};
   const QuorvelCard& c = card.card();
   if (c.checklistTotal() > 0) parts << QStringLiteral("%1/%2").arg(c.checklistDone()).arg(c.checklistTotal());
   return parts.join(QStringLiteral(" · "));

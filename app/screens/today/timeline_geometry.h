@@ -120,9 +120,10 @@ struct BlockChange {
 };
 QUORVEL_EXPORT std::optional<BlockChange> finishDrag(const TimelineDrag& drag, const PlacedBlock& block);
 
-// The block's meta line: while dragged the range "10:15 – 11:45"; else board name, duration and
-// the checklist's "done/total" when it has items, joined by " · ".
-QUORVEL_EXPORT QString blockMeta(const UpcomingCard& card, int minutes, const TimelineDrag* dragged);
+// The block's meta line: while dragged the range "10:15 – 11:45"; else board name, the card's own
+// duration (also when the block is cut off at midnight) and the checklist's "done/total" when it
+// has items, joined by " · ".
+QUORVEL_EXPORT QString blockMeta(const UpcomingCard& card, const TimelineDrag* dragged);
 // An event's: calendar, its own local times "HH:mm – HH:mm" and its location, joined by " · ".
 QUORVEL_EXPORT QString eventMeta(const CalEvent& event);
 // A deadline marker's: the local due time "HH:mm", " · ", the title.

@@ -91,7 +91,10 @@ public:
           _context, [this](Snooze choice) { snooze(choice); }, this);
       _layout->addWidget(_snooze);
     }
-    if (_snooze) _snooze->setVisible(entry.snooze);
+    if (_snooze) {
+      _snooze->setVisible(entry.snooze);
+      _snooze->setCardDate(snoozeCardDate(entry.card.card().dueDate(), entry.card.card().startAt()));
+    }
     update();
   }
   const TodayListEntry& entry() const { return _entry; }
@@ -160,7 +163,7 @@ private:
   TodayListEntry _entry;
   QString _date;
   QString _sub;
-  QWidget* _snooze = nullptr;
+  SnoozeButton* _snooze = nullptr;
 };
 
 }  // namespace

@@ -9,14 +9,17 @@
 
 namespace quorvel {
 
-TrayReason trayReason(const UpcomingCard& card, const QDateTime& day) {
+TrayReason trayReason(const UpcomingCard& card, const QDateTime& day, const QDateTime& now) {
   const auto& due = dueOf(card);
   if (!due) return {};
   const QDateTime local = toLocal(*due);
   if (instantMsecs(local) < instantMsecs(dayWindow(day).first)) {
     return {QStringLiteral("Te laat sinds ") + formatDutch(local, QStringLiteral("d MMM")), true};
   }
-  if (!hasTimeOfDay(local)) return {QStringLiteral("Deadline vandaag"), false};
+  if (!hasTimeOfDay(local)) {
+    if (localDate(now) == day.date()) return {QStringLiteral("Deadline vandaag"), false};
+    return {QStringLiteral("Deadline ") + formatDutch(local, QStringLiteral("EEE d MMM")), false};
+  }
   return {QStringLiteral("Deadline ") + formatDutch(local, QStringLiteral("HH:mm")), false};
 }
 
@@ -64,8 +67,10 @@ std::optional<QuickAdd> newCardPlan(const QString& typed, const QDateTime& day, 
   QString title = parsed.title();
   if (title.isEmpty()) title = typed.trimmed();
   if (title.isEmpty()) return std::nullopt;
+  // A day written in the text is where the card goes, at the tapped time; other words it reads
+  // (a time, a length, a repeat) give way to the tap and the dialog.
   return QuickAdd({.title = title,
-                   .date = dateOnly(day),
+                   .date = parsed.date() ? dateOnly(*parsed.date()) : dateOnly(day),
                    .minute = minute,
                    .minutes = minutes,
                    .repeat = std::nullopt,

@@ -28,12 +28,13 @@ private:
 };
 
 // A tray row's second line: "Te laat sinds 3 dec" (overdue against the shown day's midnight),
-// "Deadline vandaag" for a due date without a time, else "Deadline 17:00".
+// for a due date without a time "Deadline vandaag" on today and "Deadline do 17 dec." on another
+// day, else "Deadline 17:00".
 struct TrayReason {
   QString text;
   bool overdue = false;
 };
-QUORVEL_EXPORT TrayReason trayReason(const UpcomingCard& card, const QDateTime& day);
+QUORVEL_EXPORT TrayReason trayReason(const UpcomingCard& card, const QDateTime& day, const QDateTime& now);
 
 // The plan dialog's first free place for the card on the day, around the day's blocks and events.
 QUORVEL_EXPORT std::optional<int> traySuggestion(const std::vector<PlacedBlock>& blocks, const QDateTime& day,
@@ -69,7 +70,8 @@ private:
 };
 
 // The card a tap at `minute` of the day creates: the typed title without what quick add reads from
-// it (only its priority is kept), starting at that minute for `minutes`; none when no title is left.
+// it, starting at that minute for `minutes`, on the day the text names (else the day tapped), with
+// the text's priority; none when no title is left.
 QUORVEL_EXPORT std::optional<QuickAdd> newCardPlan(const QString& typed, const QDateTime& day, int minute, int minutes,
                                                    const QDateTime& now);
 

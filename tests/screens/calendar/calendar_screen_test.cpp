@@ -102,8 +102,11 @@ protected:
 
 TEST_F(CalendarLook, StepsMonthsAndAsksForTheEventsOfExactlyTheDaysShown) {
   serveCards({calendarCard("mine", calendarDue({2026, 12, 16}, 15))});
-  serveEvents({2026, 11, 30}, {calendarEvent("e1", "Overleg", false, calendarInstant({2026, 12, 16}, 9),
-                                             calendarInstant({2026, 12, 16}, 10))});
+  const std::string meeting =
+      calendarEvent("e1", "Overleg", false, calendarInstant({2026, 12, 16}, 9), calendarInstant({2026, 12, 16}, 10));
+  serveEvents({2026, 11, 30}, {meeting});
+  // The selected day's own window, asked for while it lies outside the grid.
+  serveEvents({2026, 12, 16}, {meeting});
   open();
   struct Case {
     const char* button;
@@ -131,15 +134,24 @@ TEST_F(CalendarLook, StepsMonthsAndAsksForTheEventsOfExactlyTheDaysShown) {
     EXPECT_EQ(shownCells(), 7 * c.rows);
     EXPECT_EQ(cell(c.start)->objectName().section(QStringLiteral("-level-"), 0, 0),
               QStringLiteral("cell-%1-%2-%3").arg(c.start.year()).arg(c.start.month()).arg(c.start.day()));
-    const auto queries = eventQueries();
+    std::vector<std::pair<QString, QString>> queries;
+    for (const auto& query : eventQueries())
+      if (query.first.toStdString() != calendarInstant({2026, 12, 16})) queries.push_back(query);
     ASSERT_EQ(queries.size(), ++asked);
     EXPECT_EQ(queries.back().first.toStdString(), calendarInstant(c.start));
     EXPECT_EQ(queries.back().second.toStdString(), calendarInstant(end));
   }
-  // The selection stays on a day outside the grid: its cards, without events.
+  // The selection stays on a day outside the grid: its cards and the events of its own day, so it
+  // reads the same whichever month is shown.
   EXPECT_EQ(screen->selected().date(), QDate(2026, 12, 16));
   EXPECT_EQ(agendaTitle(), QStringLiteral("Woensdag 16 december"));
-  EXPECT_EQ(agendaRows(), QStringList{QStringLiteral("day-card-mine")});
+  test::waitUntil([&] { return agendaRows().size() == 2; });
+  EXPECT_EQ(agendaRows(), (QStringList{QStringLiteral("day-event-cal1-e1"), QStringLiteral("day-card-mine")}));
+  const auto queries = eventQueries();
+  EXPECT_TRUE(std::any_of(queries.begin(), queries.end(), [](const auto& q) {
+    return q.first.toStdString() == calendarInstant({2026, 12, 16}) &&
+           q.second.toStdString() == calendarInstant({2026, 12, 17});
+  }));
 
   click(QStringLiteral("month-today"));
   waitSettled({2026, 11, 30}, {2027, 1, 4});
@@ -277,8 +289,11 @@ TEST_F(CalendarLook, TheAgendaListsEventsThenCardsWithTheDaysLoad) {
 
 TEST_F(CalendarLook, ACardRowOpensItsBoardAndAnEventRowItsDetails) {
   serveCards({calendarCard("c1", calendarDue({2026, 12, 16}, 15), "b2")});
-  serveEvents({2026, 11, 30}, {calendarEvent("e1", "Overleg", false, calendarInstant({2026, 12, 16}, 9),
-                                             calendarInstant({2026, 12, 16}, 10))});
+  const std::string meeting =
+      calendarEvent("e1", "Overleg", false, calendarInstant({2026, 12, 16}, 9), calendarInstant({2026, 12, 16}, 10));
+  serveEvents({2026, 11, 30}, {meeting});
+  // The selected day's own window, asked for while it lies outside the grid.
+  serveEvents({2026, 12, 16}, {meeting});
   open();
   waitSettled({2026, 11, 30}, {2027, 1, 4});
   Navigator& navigator = frame->navigator();

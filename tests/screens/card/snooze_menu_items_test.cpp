@@ -38,5 +38,16 @@ TEST(SnoozeMenuItems, ThreeDatesFromTheReferenceTime) {
   }
 }
 
+// The menu shows the dates the snooze will set: from a deadline on Wednesday 23 December,
+// "Volgende week" is Monday 28, not Monday 21.
+TEST(SnoozeMenuItems, DatesCountFromTheCardsOwnDateWhenThatIsLater) {
+  const QList<SnoozeMenuItem> items =
+      snoozeMenuItems(QDateTime(QDate(2026, 12, 14), QTime(10, 0)), QDateTime(QDate(2026, 12, 23), QTime(17, 0)));
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0].dateText, QStringLiteral("do 24 dec."));
+  EXPECT_EQ(items[1].dateText, QStringLiteral("za 26 dec."));
+  EXPECT_EQ(items[2].dateText, QStringLiteral("ma 28 dec."));
+}
+
 }  // namespace
 }  // namespace quorvel

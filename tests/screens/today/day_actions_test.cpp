@@ -140,7 +140,8 @@ TEST_F(DayWritesTest, ABatchWhoseSecondWriteFailsKeepsTheFirstUnderOneEntryAndSa
             QDateTime(kActionsDay.date(), QTime(9, 0)));
 }
 
-TEST_F(DayWritesTest, ACardAtATappedTimeTakesTheTitleAndPriorityButNotTheDatesOfTheText) {
+// The day the text names is where the card goes, at the tapped time; the text's time gives way.
+TEST_F(DayWritesTest, ACardAtATappedTimeTakesTheTitlePriorityAndDayButNotTheTimeOfTheText) {
   clockNow = kActionsNow;
   answer("POST", "/api/lists/l1/cards",
          R"({"id":"n","list_id":"l1","title":"Boodschappen","position":2,"completed":false})");
@@ -154,7 +155,7 @@ TEST_F(DayWritesTest, ACardAtATappedTimeTakesTheTitleAndPriorityButNotTheDatesOf
   EXPECT_EQ(body.at("durationMinutes"), 45);
   EXPECT_EQ(QDateTime::fromString(QString::fromStdString(body.at("startAt").get<std::string>()), Qt::ISODateWithMs)
                 .toLocalTime(),
-            QDateTime(kActionsDay.date(), QTime(14, 0)));
+            QDateTime(QDate(2026, 3, 13), QTime(14, 0)));  // Friday
   EXPECT_FALSE(body.contains("dueDate"));
 
   // A blank text makes nothing; a refused card says so.

@@ -143,6 +143,15 @@ TEST_F(DayArcTest, TheRevealReplaysOnANewDayOrAllDoneAndTheSunGlidesInBetween) {
   const QDateTime nextDay = local(2026, 6, 3, 12);
   show(nextDay, test::dayModel(nextDay, cards(false), {}, AvailabilityWindow{540, 1020}, local(2026, 6, 3)));
   EXPECT_TRUE(trackAtTop());
+
+  // Shown again (the briefing unfolded), the same day draws itself anew.
+  arc->show();
+  arc->replayReveal();
+  show(nextDay, test::dayModel(nextDay, cards(false), {}, AvailabilityWindow{540, 1020}, local(2026, 6, 3)));
+  clock.advanceBy(100ms);
+  EXPECT_FALSE(trackAtTop());
+  clock.advanceBy(1100ms);
+  EXPECT_TRUE(trackAtTop());
 }
 
 }  // namespace

@@ -150,5 +150,17 @@ TEST(DayPlanLabels, NameTheNewTime) {
   EXPECT_EQ(plannedAtLabel(540), "Ingepland om 09:00");
 }
 
+// A resize keeps the start and says what it changed; a move (also one that changes the length as
+// it goes) names the new time.
+TEST(DayPlanLabels, AResizeNamesTheNewDuration) {
+  const UpcomingCard card = makeCard({.start = local(2026, 12, 16, 10), .minutes = 60});
+  EXPECT_EQ(changedLabel(card, kPlanDay, 600, 120), "Duur aangepast: 2 u");
+  EXPECT_EQ(changedLabel(card, kPlanDay, 600, 45), "Duur aangepast: 45 min");
+  EXPECT_EQ(changedLabel(card, kPlanDay, 660, 60), "Verplaatst naar 11:00");
+  EXPECT_EQ(changedLabel(card, kPlanDay, 570, 90), "Verplaatst naar 09:30");
+  // The same clock time on another day is a move.
+  EXPECT_EQ(changedLabel(card, local(2026, 12, 17), 600, 120), "Verplaatst naar 10:00");
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -369,5 +369,34 @@ TEST(DayModel, TheArcIsDoneWhenEveryScheduledCardIsDone) {
   EXPECT_FALSE(empty.arcDone);
 }
 
+// The view showed "b" open on the day; once it has left the day and stands open on tomorrow, the
+// day is done but was not all ticked off. Ticked there (or, overdue, ticked and gone from the day
+// and from the open cards), it counts as ticked.
+TEST(DayModel, ADoneDayKnowsTickedFromMovedAway) {
+  const std::vector<UpcomingCard> before{makeCard({.id = "a", .start = local(2026, 12, 16, 9)}),
+                                         makeCard({.id = "b", .start = local(2026, 12, 16, 11)})};
+  const auto model = [&](const std::vector<UpcomingCard>& cards, const std::vector<UpcomingCard>& upcoming,
+                         const QSet<QString>& seen) {
+    return dayModelFor({.date = kDayModelToday,
+                        .now = local(2026, 12, 16, 10),
+                        .dayCards = cards,
+                        .events = kNoDayEvents,
+                        .upcoming = upcoming,
+                        .openSeen = &seen});
+  };
+  const QSet<QString> seen = openCardIds(model(before, before, {}).agenda);
+  EXPECT_EQ(seen, (QSet<QString>{"a", "b"}));
+  const UpcomingCard aDone = completedAt(before[0], local(2026, 12, 16, 9, 30));
+  const std::vector<UpcomingCard> bTomorrow{makeCard({.id = "b", .start = local(2026, 12, 17, 11)})};
+  const DayModel moved = model({aDone}, bTomorrow, seen);
+  EXPECT_TRUE(moved.arcDone);
+  EXPECT_FALSE(moved.arcAllTicked);
+  const DayModel ticked = model({aDone, completedAt(before[1], local(2026, 12, 16, 11, 30))}, {}, seen);
+  EXPECT_TRUE(ticked.arcDone);
+  EXPECT_TRUE(ticked.arcAllTicked);
+  const DayModel tickedAndGone = model({aDone}, {}, seen);
+  EXPECT_TRUE(tickedAndGone.arcAllTicked);
+}
+
 }  // namespace
 }  // namespace quorvel

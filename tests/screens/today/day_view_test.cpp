@@ -12,6 +12,8 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <chrono>
 
@@ -144,12 +146,26 @@ TEST_F(DayPage, OneMinuteTimerRenewsTheTimeAndRefreshesTheDay) {
   const int withoutDay = timers.running();
   click("view-day");
   waitUntil([&] { return shows("day-summary"); });
-  EXPECT_EQ(timers.running(), withoutDay + 1);
+  EXPECT_EQ(timers.running(), withoutDay + 2);  // the minute clock and the refresh
   const std::size_t fetches = requests("GET", "/api/cards/agenda").size();
   clockNow = clockNow.addSecs(60);
   timers.advance(60s);
   EXPECT_EQ(view()->now(), clockNow);
   waitUntil([&] { return requests("GET", "/api/cards/agenda").size() > fetches; });
+}
+
+// Under a dialog the refresh waits, but the minute clock goes on: the now line and the evening are
+// right the moment the dialog closes.
+TEST_F(DayPage, TheMinuteClockTicksUnderADialog) {
+  openDay({{.id = "d", .due = at(17), .minutes = 60}});
+  click("tray-d");
+  waitUntil([&] { return has("plan-dialog"); });
+  const std::size_t fetches = requests("GET", "/api/cards/agenda").size();
+  clockNow = clockNow.addSecs(60);
+  timers.advance(60s);
+  EXPECT_EQ(view()->now(), clockNow);
+  settle();
+  EXPECT_EQ(requests("GET", "/api/cards/agenda").size(), fetches);
 }
 
 TEST_F(DayPage, TheTrayOpensForTwoCardsClosesFromThreeAndKeepsTheUsersChoice) {
@@ -255,20 +271,21 @@ TEST_F(DayPage, ReplanningWithNothingMissedSaysSoAndOpensNoDialog) {
 
 // However low the window, the day's parts stand one below the other: the timeline keeps two hours,
 // its blocks show only inside its viewport, and the briefing and the tray give way.
-TEST_F(DayPage, TheDaysPartsNeverOverlapAndTheTimelineKeepsTwoHours) {
+// The briefing at its own height up to 0.42 of the column, the tray up to its limit, the timeline
+// the rest; when that is under five hours the whole column scrolls, and the briefing's buttons stay
+// whole and reachable (never shut in a sliver of the briefing).
+TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
   struct Case {
     const char* name;
     QSize window;
     bool folded;
-    int timeline;  // the least height of its viewport
+    bool scrolls;
   };
   const Case cases[] = {
-      {"a laptop window", {1300, 740}, false, 112},
-      {"the default window", {1280, 720}, false, 112},
-      {"a low window", {1000, 520}, false, 112},
-      // Too low for the two hours next to the arc: the tray's header stays, the timeline gives way.
-      {"a very low window", {1000, 420}, false, 30},
-      {"a very low window, folded", {1000, 420}, true, 112},
+      // A full day: the arc, a warning, a long briefing and an open tray leave under five hours.
+      {"a large window", {1400, 900}, false, true}, {"a large window, folded", {1400, 900}, true, false},
+      {"a small window", {900, 700}, false, true},  {"a small window, folded", {900, 700}, true, true},
+      {"a low window", {1000, 520}, false, true},   {"a very low window, folded", {1000, 420}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,24 +301,30 @@ TEST_F(DayPage, TheDaysPartsNeverOverlapAndTheTimelineKeepsTwoHours) {
     waitUntil([&] { return shows("overload-banner") && shows("tray-list"); });
     settle();
 
-    const auto box = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+    auto* scroll = key<QScrollArea>(QStringLiteral("day-column-scroll"));
+    QWidget* column = key(QStringLiteral("day-column"));
+    const auto box = [&](QWidget* w) { return QRect(w->mapTo(column, QPoint(0, 0)), w->size()); };
     QWidget* viewport = key<QAbstractScrollArea>(QStringLiteral("timeline-scroll"))->viewport();
     std::vector<std::pair<const char*, QRect>> parts;
-    if (shows("day-arc")) parts.emplace_back("arc", box(key(QStringLiteral("day-arc"))));
     EXPECT_EQ(shows("day-arc"), !c.folded);
+    if (shows("day-arc")) parts.emplace_back("arc", box(key(QStringLiteral("day-arc"))));
     parts.emplace_back("briefing", box(key(QStringLiteral("briefing-scroll"))));
     parts.emplace_back("timeline", box(viewport));
     parts.emplace_back("tray", box(key(QStringLiteral("tray"))));
-    const QRect page = box(view());
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      EXPECT_TRUE(page.contains(parts[i].second)) << parts[i].first;
-      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      EXPECT_TRUE(column->rect().contains(parts[i].second)) << parts[i].first;
+      for (std::size_t j = i + 1; j < parts.size(); ++j)
         EXPECT_LE(parts[i].second.bottom(), parts[j].second.top()) << parts[i].first << " over " << parts[j].first;
-      }
     }
-    EXPECT_GE(viewport->height(), c.timeline);
+    EXPECT_GE(viewport->height(), 5 * 56);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls);
+    // The tray at most its share of the page.
+    EXPECT_LE(key(QStringLiteral("tray"))->height(), std::max(int(0.36 * scroll->viewport()->height()), 120) + 1);
 
-    const QRect inside = box(viewport);
+    // The timeline's blocks stay inside its viewport, once the column shows it.
+    scroll->ensureWidgetVisible(viewport, 0, 0);
+    settle();
+    const QRect inside(viewport->mapTo(frame.get(), QPoint(0, 0)), viewport->size());
     int shown = 0;
     for (TimelineBlock* block : view()->findChildren<TimelineBlock*>()) {
       const QRegion visible = block->visibleRegion();
@@ -311,6 +334,25 @@ TEST_F(DayPage, TheDaysPartsNeverOverlapAndTheTimelineKeepsTwoHours) {
       EXPECT_TRUE(inside.contains(seen)) << block->objectName().toStdString();
     }
     EXPECT_GT(shown, 0);
+
+    // Each of the briefing's buttons is whole inside the briefing, and brought into view by
+    // scrolling the column.
+    auto* briefing = key<QScrollArea>(QStringLiteral("briefing-scroll"));
+    for (const char* name : {"replan", "plan-focus", "briefing-fold"}) {
+      QWidget* button = view()->findChild<QWidget*>(QString::fromUtf8(name));
+      if (!button || !button->isVisibleTo(view())) continue;
+      SCOPED_TRACE(name);
+      if (!c.scrolls) EXPECT_EQ(briefing->verticalScrollBar()->maximum(), 0);
+      scroll->ensureWidgetVisible(button, 0, 0);
+      settle();
+      const QRect at(button->mapTo(frame.get(), QPoint(0, 0)), button->size());
+      const QRect inBriefing(briefing->viewport()->mapTo(frame.get(), QPoint(0, 0)), briefing->viewport()->size());
+      const QRect onPage(scroll->viewport()->mapTo(frame.get(), QPoint(0, 0)), scroll->viewport()->size());
+      EXPECT_TRUE(onPage.contains(at));
+      if (c.scrolls) EXPECT_TRUE(inBriefing.contains(at));
+      EXPECT_FALSE(button->visibleRegion().isEmpty());
+    }
+
     frame.reset();
   }
 }

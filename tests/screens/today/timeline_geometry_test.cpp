@@ -273,12 +273,13 @@ TEST(TimelineDragging, AFinishedDragReportsOnlyAChange) {
 
 TEST(TimelineTexts, MetaLinesAndDeadlineMarkers) {
   const UpcomingCard card = workCard({.minutes = 90}, 2, 5);
-  EXPECT_EQ(blockMeta(card, 90, nullptr), "Werk · 1,5 u · 2/5");
-  EXPECT_EQ(blockMeta(workCard({.minutes = 60}), 60, nullptr), "Werk · 1 u");
+  EXPECT_EQ(blockMeta(card, nullptr), "Werk · 1,5 u · 2/5");
+  EXPECT_EQ(blockMeta(workCard({.minutes = 60}), nullptr), "Werk · 1 u");
+  EXPECT_EQ(blockMeta(workCard({}), nullptr), "Werk · 30 min");
   const TimelineDrag dragged{.cardId = "c", .start = 615, .minutes = 90};
-  EXPECT_EQ(blockMeta(card, 90, &dragged), "10:15 – 11:45");
+  EXPECT_EQ(blockMeta(card, &dragged), "10:15 – 11:45");
   const TimelineDrag toMidnight{.cardId = "c", .start = 1380, .minutes = 60};
-  EXPECT_EQ(blockMeta(card, 60, &toMidnight), "23:00 – 00:00");
+  EXPECT_EQ(blockMeta(card, &toMidnight), "23:00 – 00:00");
 
   EXPECT_EQ(eventMeta(agendaEvent(local(2026, 6, 2, 9), local(2026, 6, 2, 10, 30), QStringLiteral("Kantoor"))),
             "Agenda · 09:00 – 10:30 · Kantoor");
@@ -300,7 +301,7 @@ TEST(TimelineTexts, OutsideNamesKeepTheirDirectionToThemselves) {
     QString want;
   };
   const Case cases[] = {
-      {"board name in a block", blockMeta(UpcomingCard(onBoard), 60, nullptr), isolated + " · 1 u"},
+      {"board name in a block", blockMeta(UpcomingCard(onBoard), nullptr), isolated + " · 1 u"},
       {"calendar and place of an event", eventMeta(CalEvent(fromFeed)), isolated + " · 09:00 – 10:00 · " + isolated},
       {"title of a deadline", deadlineText(makeCard({.title = hostile, .due = local(2026, 6, 2, 17).toUTC()})),
        "17:00 · " + isolated},

@@ -47,11 +47,13 @@ TEST(TrayReason, TellsWhyTheCardIsInTheTray) {
       {"due today without a time", kTrayDay, local(2026, 12, 16), "Deadline vandaag", false},
       {"due today at midnight, sent in UTC", kTrayDay, local(2026, 12, 16).toUTC(), "Deadline vandaag", false},
       {"due today at 17:00", kTrayDay, local(2026, 12, 16, 17), "Deadline 17:00", false},
-      {"another day shown: the same words", local(2026, 12, 18), local(2026, 12, 18), "Deadline vandaag", false},
+      {"another day shown: that day", local(2026, 12, 18), local(2026, 12, 18), "Deadline vr 18 dec.", false},
+      {"a day gone by, shown", local(2026, 12, 14), local(2026, 12, 14), "Deadline ma 14 dec.", false},
+      {"another day at 17:00", local(2026, 12, 18), local(2026, 12, 18, 17), "Deadline 17:00", false},
       {"late against the shown day", local(2026, 12, 17), local(2026, 12, 16, 23), "Te laat sinds 16 dec.", true},
   };
   for (const Case& c : cases) {
-    const TrayReason r = trayReason(makeCard({.due = c.due}), c.day);
+    const TrayReason r = trayReason(makeCard({.due = c.due}), c.day, local(2026, 12, 16, 12));
     EXPECT_EQ(r.text, c.text) << c.name;
     EXPECT_EQ(r.overdue, c.overdue) << c.name;
   }
@@ -127,9 +129,9 @@ TEST(PlanChoice, SwitchesBetweenTheSuggestionAndAPickedTime) {
   EXPECT_EQ(none.timeChip(), "09:00");
 }
 
-TEST(NewCardPlan, KeepsTheTappedTimeAndOnlyTheTitleAndPriorityOfTheText) {
-  const QDateTime now = local(2026, 12, 15, 8);
-  const auto plan = newCardPlan("Bellen !!! morgen 10:00", kTrayDay, 840, 45, now);
+TEST(NewCardPlan, KeepsTheTappedTimeAndTheDayTitleAndPriorityOfTheText) {
+  const QDateTime now = local(2026, 12, 16, 8);
+  const auto plan = newCardPlan("Bellen !!! 10:00 1 uur elke dag", kTrayDay, 840, 45, now);
   ASSERT_TRUE(plan);
   EXPECT_EQ(plan->title(), "Bellen");
   EXPECT_EQ(plan->priority(), 3);
@@ -139,6 +141,16 @@ TEST(NewCardPlan, KeepsTheTappedTimeAndOnlyTheTitleAndPriorityOfTheText) {
   EXPECT_FALSE(plan->repeat());
   EXPECT_EQ(plan->startAt(), local(2026, 12, 16, 14));
   EXPECT_EQ(plan->dueDate(), std::nullopt);
+
+  // A day word is not dropped: the card goes to that day, at the tapped time.
+  const auto tomorrow = newCardPlan("Huisarts bellen morgen", kTrayDay, 840, 30, now);
+  ASSERT_TRUE(tomorrow);
+  EXPECT_EQ(tomorrow->title(), "Huisarts bellen");
+  EXPECT_EQ(tomorrow->startAt(), local(2026, 12, 17, 14));
+  const auto friday = newCardPlan("vrijdag tandarts", local(2026, 12, 17), 600, 30, now);
+  ASSERT_TRUE(friday);
+  EXPECT_EQ(friday->title(), "tandarts");
+  EXPECT_EQ(friday->startAt(), local(2026, 12, 18, 10));
 
   EXPECT_FALSE(newCardPlan("   ", kTrayDay, 840, 30, now).has_value());
   EXPECT_FALSE(newCardPlan("", kTrayDay, 840, 30, now).has_value());

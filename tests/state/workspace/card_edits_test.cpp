@@ -229,6 +229,17 @@ TEST_F(CardEditsTest, SnoozingACardWithoutADueDateUndoesToNone) {
   EXPECT_EQ(undoLabels(), QStringList{"Uitgesteld: volgende week"});
 }
 
+// A card already put off past today is counted from its own day: "Morgen" never pulls it back.
+TEST_F(CardEditsTest, SnoozingCountsFromTheCardsOwnDayWhenThatIsLater) {
+  await(board()->snooze("C", Snooze::weekend));
+  await(board()->snooze("C", Snooze::tomorrow));
+  EXPECT_EQ(card("C").dueDate()->toLocalTime(), QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+  await(board()->snooze("C", Snooze::weekend));
+  EXPECT_EQ(card("C").dueDate()->toLocalTime(), QDateTime(QDate(2026, 3, 21), QTime(0, 0)));
+  undoLast();
+  EXPECT_EQ(card("C").dueDate()->toLocalTime(), QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+}
+
 struct DetailCase {
   const char* name;
   CardDetails details;
