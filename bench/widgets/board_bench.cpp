@@ -20,13 +20,14 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/data/cover_loader.h"
 #include "app/root/root_frame.h"
 #include "app/screens/board/board_screen.h"
 #include "app/screens/board/card_tile.h"
 #include "app/state/board_workspace_notifier.h"
+#include "app/state/cover_loader_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
-#include "app/widgets/cover_loader.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_layer.h"
 #include "app/widgets/frame/app_lifecycle.h"
@@ -177,8 +178,9 @@ struct BoardBenchPage {
 
   void warmCovers() {
     for (int i = 0; i < 3; ++i) {
-      CoverLoader::shared().load(images.address(i), &frame, [](const QImage&) {});
-      while (!CoverLoader::shared().cached(images.address(i))) QCoreApplication::processEvents();
+      CoverLoader& covers = *container.read(coverLoaderProvider);
+      covers.load(images.address(i), &frame, [](const QImage&) {});
+      while (!covers.cached(images.address(i))) QCoreApplication::processEvents();
     }
   }
 

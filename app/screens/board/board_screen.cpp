@@ -1,7 +1,7 @@
 #include "app/screens/board/board_screen.h"
 
 #include "app/data/api_exception.h"
-#include "app/screens/board/board_seams.h"
+#include "app/screens/board/archive_sheet.h"
 #include "app/screens/board/card_slot_index.h"
 #include "app/screens/board/insert_slot.h"
 #include "app/screens/board/list_column.h"
@@ -9,6 +9,7 @@
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
+#include "app/state/cover_loader_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/icons.h"
@@ -406,7 +407,9 @@ private:
     });
     connect(filterButton, &QAbstractButton::clicked, this, [this] { toggleFilter(); });
     connect(share, &QAbstractButton::clicked, this, [this] { openShareSheet(_context, share, _boardId); });
-    connect(archive, &QAbstractButton::clicked, this, [this] { openArchiveSheet(_context, archive, _boardId); });
+    connect(archive, &QAbstractButton::clicked, this, [this] {
+      runFromUi(archive, _context.messages, {}, showArchiveSheet(_context, archive, _boardId), "the archive sheet");
+    });
   }
 
   void buildBanner(QVBoxLayout* column) {
@@ -601,7 +604,10 @@ private:
             [this](const QString& cardId) { edit(notifier().toggleCompleted(cardId), "completing a card"); },
         .archiveList = [this, listId] { edit(notifier().archiveList(listId), "archiving a list"); },
         .dragChanged = [this](bool active) { _screen.setDragActive(active); },
-        .loadCover = loadCardCover,
+        .loadCover =
+            [this](const QString& address, QObject* context, std::function<void(const QImage&)> done) {
+              _context.state.read(coverLoaderProvider)->load(address, context, std::move(done));
+            },
         .paintPreviewPanel =
             [this](QPainter& p, const QRectF& box, double radius) {
               const AppPalette& palette = AppPalette::of(this);

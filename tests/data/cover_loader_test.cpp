@@ -1,4 +1,4 @@
-#include "app/widgets/cover_loader.h"
+#include "app/data/cover_loader.h"
 
 #include "tests/support/await.h"
 #include "tests/support/manual_timers.h"

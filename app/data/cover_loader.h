@@ -50,9 +50,6 @@ public:
   explicit CoverLoader(Timers& timers = systemTimers(), CoverLoaderLimits limits = {}, QObject* parent = nullptr);
   ~CoverLoader() override;
 
-  // The program's one loader.
-  static CoverLoader& shared();
-
   // The image, or a null image when broken. Never fails.
   QCoro::Task<QImage> load(QString address);
   // A finished result, without fetching: the image, a null image when broken, none when not

@@ -1,4 +1,4 @@
-#include "app/widgets/cover_loader.h"
+#include "app/data/cover_loader.h"
 
 #include "platform/detach.h"
 
@@ -61,12 +61,6 @@ CoverLoader::~CoverLoader() {
   for (QNetworkReply* reply : open) {
     if (_replies.contains(reply)) reply->abort();
   }
-}
-
-CoverLoader& CoverLoader::shared() {
-  static QPointer<CoverLoader> loader;
-  if (!loader) loader = new CoverLoader(systemTimers(), {}, QCoreApplication::instance());
-  return *loader;
 }
 
 std::optional<QImage> CoverLoader::cached(const QString& address) const {
