@@ -13,7 +13,7 @@ CardTemplate CardTemplate::fromJson(const nlohmann::json& json) {
       .name = reader.text("name"),
       .title = reader.text("title"),
       .description = reader.optionalText("description"),
-      .durationMinutes = reader.optionalInteger("duration_minutes"),
+      .durationMinutes = reader.optionalInteger("duration_minutes", kMinutesOfADay),
       .priority = reader.optionalInteger("priority"),
       .energy = reader.optionalInteger("energy"),
       .checklist = reader.textList("checklist", false),

@@ -77,6 +77,18 @@ std::optional<int> JsonReader::optionalInteger(const char* key) const {
 
 int JsonReader::integerOr(const char* key, int fallback) const { return optionalInteger(key).value_or(fallback); }
 
+int JsonReader::integer(const char* key, IntRange range) const { return range.clamp(integer(key)); }
+
+std::optional<int> JsonReader::optionalInteger(const char* key, IntRange range) const {
+  const std::optional<int> n = optionalInteger(key);
+  if (!n) return std::nullopt;
+  return range.clamp(*n);
+}
+
+int JsonReader::integerOr(const char* key, int fallback, IntRange range) const {
+  return range.clamp(integerOr(key, fallback));
+}
+
 int JsonReader::truncated(const char* key) const {
   const Json& value = present(key);
   if (value.is_number_integer()) return integerOf(value, key);

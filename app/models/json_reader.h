@@ -16,6 +16,21 @@ namespace quorvel {
 // Strict reading of one reply object. A required key must be present, not null and of its kind; an
 // optional one may be missing or null, but a present value of another kind fails as well.
 // Integers are JSON numbers written without a fraction; numbers are any JSON number.
+// The integers a field may hold, both ends included.
+struct IntRange {
+  int lowest;
+  int highest;
+  int clamp(int n) const { return n < lowest ? lowest : n > highest ? highest : n; }
+};
+// Minutes of one day: a card's duration.
+inline constexpr IntRange kMinutesOfADay{0, 1440};
+// A reminder's lead, up to four weeks.
+inline constexpr IntRange kReminderLead{0, 4 * 7 * 1440};
+// How many of something the server counted.
+inline constexpr IntRange kCount{0, 1'000'000};
+// The seconds of one recorded focus period, up to a week.
+inline constexpr IntRange kRecordedSeconds{0, 7 * 86400};
+
 class JsonReader {
 public:
   using Json = nlohmann::json;
@@ -36,6 +51,11 @@ public:
   int integer(const char* key) const;
   std::optional<int> optionalInteger(const char* key) const;
   int integerOr(const char* key, int fallback) const;
+  // The same, brought into `range`: a server's number beyond what the program can plan with is
+  // held at the range's edge rather than carried into its sums.
+  int integer(const char* key, IntRange range) const;
+  std::optional<int> optionalInteger(const char* key, IntRange range) const;
+  int integerOr(const char* key, int fallback, IntRange range) const;
 
   // Any number, truncated towards zero.
   int truncated(const char* key) const;

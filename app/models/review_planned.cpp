@@ -12,7 +12,7 @@ ReviewPlanned ReviewPlanned::fromJson(const nlohmann::json& json) {
   reader.text("title");
   return ReviewPlanned({
       .startAt = reader.timestamp("start_at"),
-      .durationMinutes = reader.optionalInteger("duration_minutes"),
+      .durationMinutes = reader.optionalInteger("duration_minutes", kMinutesOfADay),
       .completed = reader.booleanOr("completed", false),
   });
 }

@@ -11,7 +11,7 @@ ReviewPostponed ReviewPostponed::fromJson(const nlohmann::json& json) {
   ReviewPostponed postponed({
       .id = reader.text("id"),
       .title = reader.text("title"),
-      .postponedCount = reader.integer("postponed_count"),
+      .postponedCount = reader.integer("postponed_count", kCount),
       .boardId = reader.text("board_id"),
       .boardName = reader.textOr("board_name", QString()),
   });

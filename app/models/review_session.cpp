@@ -12,7 +12,7 @@ ReviewSession ReviewSession::fromJson(const nlohmann::json& json) {
   reader.text("title");
   return ReviewSession({
       .startedAt = reader.timestamp("started_at"),
-      .seconds = reader.integer("seconds"),
+      .seconds = reader.integer("seconds", kRecordedSeconds),
   });
 }
 

@@ -95,7 +95,7 @@ std::vector<RecapSlide> buildRecap(const WeekReview& review) {
   }
   if (review.spentSeconds() > 0) {
     int days = 0;
-    for (int seconds : review.focusSecondsByDay) days += seconds > 0 ? 1 : 0;
+    for (qint64 seconds : review.focusSecondsByDay) days += seconds > 0 ? 1 : 0;
     const QString caption = days == 1 ? QStringLiteral("op 1 dag") : QStringLiteral("verdeeld over %1 dagen").arg(days);
     slides.push_back({RecapKind::focus,
                       QStringLiteral("In focus"),

@@ -17,7 +17,9 @@ std::optional<size_t> dayIndex(const QDateTime& moment, QDate monday) {
 
 int WeekReview::completedTotal() const { return std::accumulate(doneByDay.begin(), doneByDay.end(), 0); }
 
-int WeekReview::spentSeconds() const { return std::accumulate(focusSecondsByDay.begin(), focusSecondsByDay.end(), 0); }
+qint64 WeekReview::spentSeconds() const {
+  return std::accumulate(focusSecondsByDay.begin(), focusSecondsByDay.end(), qint64(0));
+}
 
 bool WeekReview::isEmpty() const {
   return completedTotal() == 0 && spentSeconds() == 0 && plannedMinutes == 0 && postponed.empty();

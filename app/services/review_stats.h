@@ -14,13 +14,13 @@ namespace quorvel {
 struct WeekReview {
   QDateTime week;  // local midnight of the Monday
   std::array<int, 7> doneByDay{};
-  std::array<int, 7> focusSecondsByDay{};
+  std::array<qint64, 7> focusSecondsByDay{};  // sums of many periods
   int plannedMinutes = 0;
   int plannedDoneMinutes = 0;
   QList<ReviewPostponed> postponed;
 
   int completedTotal() const;
-  int spentSeconds() const;
+  qint64 spentSeconds() const;
   bool isEmpty() const;
 };
 

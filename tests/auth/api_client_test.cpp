@@ -101,7 +101,8 @@ TEST_F(ApiClientTest, GivesNoneForAnEmptyReplyAndFailsFrom400Up) {
   const ApiException boom = apiFailure(client.get("/boom"));
   EXPECT_EQ(boom.statusCode, 500);
   EXPECT_EQ(boom.toString(), "ApiException(500): kapot");
-  EXPECT_STREQ(boom.what(), "ApiException(500): kapot");
+  // Logs print what(): never the body.
+  EXPECT_STREQ(boom.what(), "ApiException(500)");
   EXPECT_EQ(apiFailure(client.get("/gone")).body, R"({"error":"not_found"})");
   // Not an ApiException: the reading failure passes.
   EXPECT_THROW(test::await(client.get("/broken")), JsonReadError);

@@ -53,6 +53,32 @@ TEST(QuorvelCardReading, MissingOptionalKeysGiveTheDefaults) {
   EXPECT_FALSE(card.completedAt());
 }
 
+TEST(QuorvelCardReading, NumbersBeyondWhatCanBePlannedAreHeldAtTheirBounds) {
+  using Field = std::optional<int> (*)(const QuorvelCard&);
+  const Field duration = [](const QuorvelCard& c) { return c.durationMinutes(); };
+  const Field lead = [](const QuorvelCard& c) { return c.remindMinutesBefore(); };
+  const Field total = [](const QuorvelCard& c) { return std::optional<int>(c.checklistTotal()); };
+  const Field done = [](const QuorvelCard& c) { return std::optional<int>(c.checklistDone()); };
+  const struct {
+    const char* key;
+    Field field;
+    long long sent;
+    int read;
+  } cases[] = {
+      {"duration_minutes", duration, 2147483647, 1440},
+      {"duration_minutes", duration, -30, 0},
+      {"duration_minutes", duration, 1440, 1440},
+      {"remind_minutes_before", lead, 2147483647, 40320},
+      {"remind_minutes_before", lead, -1, 0},
+      {"checklist_total", total, 2147483647, 1000000},
+      {"checklist_done", done, -4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.sent));
+    EXPECT_EQ(c.field(QuorvelCard::fromJson(with(minimalCard, c.key, c.sent))), c.read);
+  }
+}
+
 TEST(QuorvelCardReading, EveryKeyIsReadAndTimesStayAsSent) {
   const QuorvelCard card = QuorvelCard::fromJson(fullCard);
   EXPECT_EQ(card.description(), "Controle");

@@ -23,6 +23,17 @@ const Json review = parse(R"({
                  "board_name": "Werk", "list_name": "Doen"},
                 {"id": "c6", "title": "F", "postponed_count": 1, "board_id": "b2"}]})");
 
+TEST(ReviewDataReading, RecordedSecondsDurationsAndCountsAreHeldAtTheirBounds) {
+  Json huge = review;
+  huge["planned"][0]["duration_minutes"] = 2147483647;
+  huge["sessions"][0]["seconds"] = 2147483647;
+  huge["postponed"][0]["postponed_count"] = -3;
+  const ReviewData read = ReviewData::fromJson(huge);
+  EXPECT_EQ(read.planned()[0].durationMinutes(), 1440);
+  EXPECT_EQ(read.sessions()[0].seconds(), 7 * 86400);
+  EXPECT_EQ(read.postponed()[0].postponedCount(), 0);
+}
+
 TEST(ReviewDataReading, FourListsInReplyOrder) {
   const ReviewData read = ReviewData::fromJson(review);
   ASSERT_EQ(read.completed().size(), 2);

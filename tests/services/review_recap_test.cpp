@@ -61,7 +61,7 @@ TEST(ReviewStats, CountsByLocalDay) {
       json::array({postponed("Belasting", 4)}));
   EXPECT_EQ(r.week, kMonday);
   EXPECT_EQ(r.doneByDay, (std::array<int, 7>{1, 0, 0, 0, 0, 0, 1}));
-  EXPECT_EQ(r.focusSecondsByDay, (std::array<int, 7>{0, 900, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r.focusSecondsByDay, (std::array<qint64, 7>{0, 900, 0, 0, 0, 0, 0}));
   EXPECT_EQ(r.plannedMinutes, 75);
   EXPECT_EQ(r.plannedDoneMinutes, 30);
   EXPECT_EQ(r.completedTotal(), 2);
