@@ -58,6 +58,9 @@ public:
       Timers* timers = nullptr);
   ~ApiClient();
 
+  // The server's current address.
+  QString baseUrl() const { return _baseUrl(); }
+
   // Redirects within the server's origin are followed for reads only; a write answered with
   // a redirect fails with ApiException, since the server did not do what was asked.
   QCoro::Task<Json> get(QString path);

@@ -5,6 +5,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +17,16 @@
 #include <memory>
 
 namespace quorvel {
+
+// Hands a host look-up's answer to the coroutine that waits for it.
+class CoverHostLookup final : public QObject {
+  Q_OBJECT
+public:
+  int id = -1;
+  bool answered = false;
+signals:
+  void found(const QHostInfo& info);
+};
 
 namespace {
 
@@ -47,8 +60,35 @@ bool isFetchableCover(const QUrl& url) {
          scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
-CoverLoader::CoverLoader(Timers& timers, CoverLoaderLimits limits, QObject* parent)
-    : QObject(parent), _timers(timers), _limits(limits), _network(new QNetworkAccessManager(this)) {
+bool isPublicAddress(const QHostAddress& address) {
+  if (address.isNull()) return false;
+  // An IPv4 address written as IPv6 is judged as itself.
+  bool mapped = false;
+  const quint32 v4 = address.toIPv4Address(&mapped);
+  const QHostAddress plain = mapped ? QHostAddress(v4) : address;
+  static const QList<QPair<QHostAddress, int>> reserved = [] {
+    QList<QPair<QHostAddress, int>> ranges;
+    for (const char* range :
+         {"0.0.0.0/8",      "10.0.0.0/8",   "100.64.0.0/10",  "127.0.0.0/8",    "169.254.0.0/16", "172.16.0.0/12",
+          "192.0.0.0/24",   "192.0.2.0/24", "192.88.99.0/24", "192.168.0.0/16", "198.18.0.0/15",  "198.51.100.0/24",
+          "203.0.113.0/24", "224.0.0.0/4",  "240.0.0.0/4",    "::/128",         "::1/128",        "64:ff9b::/96",
+          "64:ff9b:1::/48", "100::/64",     "2001::/23",      "2001:db8::/32",  "2002::/16",      "fc00::/7",
+          "fe80::/10",      "fec0::/10",    "ff00::/8"}) {
+      ranges.append(QHostAddress::parseSubnet(QString::fromLatin1(range)));
+    }
+    return ranges;
+  }();
+  for (const auto& [network, length] : reserved) {
+    if (plain.isInSubnet(network, length)) return false;
+  }
+  return true;
+}
+
+CoverLoader::CoverLoader(Timers& timers, CoverLoaderLimits limits, ServerAddress serverAddress)
+    : _timers(timers),
+      _limits(limits),
+      _serverAddress(std::move(serverAddress)),
+      _network(new QNetworkAccessManager(this)) {
   _cache.setMaxCost(std::max<qint64>(1, _limits.cacheBytes));
   // No cache; cookies and credentials are refused request by request, and a server that asks for
   // credentials gets none, so its request fails.
@@ -56,7 +96,17 @@ CoverLoader::CoverLoader(Timers& timers, CoverLoaderLimits limits, QObject* pare
 }
 
 CoverLoader::~CoverLoader() {
-  // Every fetch ends now, broken; whoever waits gets that result.
+  // Every fetch ends now, broken; whoever waits gets that result. A look-up still out is told it
+  // found nothing; its fetch ends when that answer arrives, without the loader.
+  const QSet<CoverHostLookup*> looking = _lookups;
+  for (CoverHostLookup* lookup : looking) {
+    if (!_lookups.contains(lookup) || lookup->answered) continue;
+    QHostInfo::abortHostLookup(lookup->id);
+    lookup->answered = true;
+    QHostInfo nothing(lookup->id);
+    nothing.setError(QHostInfo::HostNotFound);
+    emit lookup->found(nothing);
+  }
   const QSet<QNetworkReply*> open = _replies;
   for (QNetworkReply* reply : open) {
     if (_replies.contains(reply)) reply->abort();
@@ -97,9 +147,13 @@ void CoverLoader::load(const QString& address, QObject* context, std::function<v
 }
 
 QCoro::Task<void> CoverLoader::run(QString address, SharedResult<QImage> result) {
+  // A host look-up may answer after the loader has gone.
+  const QPointer<CoverLoader> self(this);
   const QImage image = co_await fetch(QUrl(address, QUrl::StrictMode));
-  remember(address, image);
-  _pending.remove(address);
+  if (self) {
+    remember(address, image);
+    _pending.remove(address);
+  }
   result.setValue(image);
 }
 
@@ -117,6 +171,9 @@ QCoro::Task<QImage> CoverLoader::fetch(QUrl url) {
   });
   for (int hop = 0; hop <= _limits.maxRedirects; ++hop) {
     if (state->timedOut) co_return QImage();
+    const QPointer<CoverLoader> self(this);
+    const bool allowed = co_await mayFetch(url);
+    if (!self || !allowed || state->timedOut) co_return QImage();
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -141,6 +198,36 @@ QCoro::Task<QImage> CoverLoader::fetch(QUrl url) {
     co_return decode(*body);
   }
   co_return QImage();
+}
+
+QCoro::Task<bool> CoverLoader::mayFetch(QUrl url) {
+  if (_serverAddress) {
+    const QUrl server(_serverAddress());
+    if (server.isValid() && url.scheme().compare(server.scheme(), Qt::CaseInsensitive) == 0 &&
+        url.host().compare(server.host(), Qt::CaseInsensitive) == 0 &&
+        url.port(url.scheme() == QLatin1String("https") ? 443 : 80) ==
+            server.port(server.scheme() == QLatin1String("https") ? 443 : 80)) {
+      co_return true;
+    }
+  }
+  const QHostAddress literal(url.host());
+  if (!literal.isNull()) co_return isPublicAddress(literal);
+  // A name counts only when every address it has is public.
+  auto lookup = std::make_unique<CoverHostLookup>();
+  _lookups.insert(lookup.get());
+  lookup->id = QHostInfo::lookupHost(url.host(), lookup.get(), [watch = lookup.get()](const QHostInfo& info) {
+    watch->answered = true;
+    emit watch->found(info);
+  });
+  const QPointer<CoverLoader> self(this);
+  const QHostInfo info = co_await qCoro(lookup.get(), &CoverHostLookup::found);
+  if (!self) co_return false;
+  _lookups.remove(lookup.get());
+  if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) co_return false;
+  for (const QHostAddress& address : info.addresses()) {
+    if (!isPublicAddress(address)) co_return false;
+  }
+  co_return true;
 }
 
 QCoro::Task<std::optional<QByteArray>> CoverLoader::download(QNetworkReply* reply, std::shared_ptr<Fetch> state) {
@@ -189,3 +276,5 @@ QImage CoverLoader::decode(const QByteArray& bytes) const {
 }
 
 }  // namespace quorvel
+
+#include "cover_loader.moc"

@@ -18,10 +18,13 @@
 #include <functional>
 #include <optional>
 
+class QHostAddress;
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace quorvel {
+
+class CoverHostLookup;
 
 struct CoverLoaderLimits {
   qint64 maxBytes = 10 * 1024 * 1024;          // of one image as it arrives
@@ -33,10 +36,16 @@ struct CoverLoaderLimits {
 
 // Whether a cover address may be fetched at all: an http or https address with a host.
 QUORVEL_EXPORT bool isFetchableCover(const QUrl& url);
+// Whether an address is one of the public internet's: not loopback, private, link-local, shared,
+// multicast, documentation or otherwise reserved.
+QUORVEL_EXPORT bool isPublicAddress(const QHostAddress& address);
 
 // Fetches the cover images of cards. Addresses come from any member of a board, so the loader
 // talks only http and https, on a network manager of its own that carries no session
-// credentials, cookies or cache, and bounds each image in bytes, time and decoded size. A null
+// credentials, cookies or cache, and bounds each image in bytes, time and decoded size. Each
+// address, redirects included, is fetched only from the server's own origin or from a host whose
+// every address is public, so a cover cannot make every member's client reach into its own
+// network. A null
 // image means "broken": the address could not be fetched, was refused, or was no image.
 // Results are kept in a bounded cache, and one address being fetched is fetched once however
 // many ask for it. A tile that may go, or change its card, while its image loads:
@@ -47,7 +56,10 @@ QUORVEL_EXPORT bool isFetchableCover(const QUrl& url);
 class QUORVEL_EXPORT CoverLoader final : public QObject {
   Q_OBJECT
 public:
-  explicit CoverLoader(Timers& timers = systemTimers(), CoverLoaderLimits limits = {}, QObject* parent = nullptr);
+  // The server's address, whose origin may serve covers whatever its host's addresses are.
+  using ServerAddress = std::function<QString()>;
+  explicit CoverLoader(Timers& timers = systemTimers(), CoverLoaderLimits limits = {},
+                       ServerAddress serverAddress = {});
   ~CoverLoader() override;
 
   // The image, or a null image when broken. Never fails.
@@ -63,16 +75,19 @@ private:
 
   QCoro::Task<void> run(QString address, SharedResult<QImage> result);
   QCoro::Task<QImage> fetch(QUrl url);
+  QCoro::Task<bool> mayFetch(QUrl url);
   QCoro::Task<std::optional<QByteArray>> download(QNetworkReply* reply, std::shared_ptr<Fetch> state);
   QImage decode(const QByteArray& bytes) const;
   void remember(const QString& address, const QImage& image);
 
   Timers& _timers;
   CoverLoaderLimits _limits;
+  ServerAddress _serverAddress;
   QNetworkAccessManager* _network;
   QCache<QString, QImage> _cache;
   QHash<QString, SharedResult<QImage>> _pending;
   QSet<QNetworkReply*> _replies;
+  QSet<CoverHostLookup*> _lookups;
 };
 
 }  // namespace quorvel

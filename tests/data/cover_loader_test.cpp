@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QHostAddress>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -60,9 +61,14 @@ protected:
   QImage load(CoverLoader& with, const QString& address) { return test::await(with.load(address)); }
   QImage load(const QString& address) { return load(loader, address); }
 
+  // The test server stands for the program's own server: its origin serves covers.
+  CoverLoader::ServerAddress own() {
+    return [this] { return server.baseUrl(); };
+  }
+
   test::TestServer server;
   test::ManualTimers timers;
-  CoverLoader loader{timers};
+  CoverLoader loader{timers, {}, own()};
 };
 
 TEST_F(CoverLoaderTest, OnlyHttpAndHttpsAddressesWithAHostMayBeFetched) {
@@ -103,6 +109,62 @@ TEST_F(CoverLoaderTest, RefusedAddressesAreBrokenWithoutARequest) {
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST(CoverAddress, OnlyPublicAddressesCountAsPublic) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"93.184.216.34", true},
+      {"8.8.8.8", true},
+      {"2606:4700::1111", true},
+      {"127.0.0.1", false},
+      {"127.255.0.9", false},
+      {"10.1.2.3", false},
+      {"172.16.0.1", false},
+      {"172.31.255.255", false},
+      {"172.32.0.1", true},
+      {"192.168.1.10", false},
+      {"169.254.169.254", false},
+      {"100.64.0.1", false},
+      {"0.0.0.0", false},
+      {"224.0.0.1", false},
+      {"255.255.255.255", false},
+      {"198.18.0.1", false},
+      {"192.0.2.1", false},
+      {"::1", false},
+      {"::", false},
+      {"fe80::1", false},
+      {"fd00::1", false},
+      {"::ffff:127.0.0.1", false},
+      {"::ffff:10.0.0.1", false},
+      {"::ffff:93.184.216.34", true},
+      {"64:ff9b::a00:1", false},
+      {"ff02::1", false},
+      {"2001:db8::1", false},
+  };
+  for (const auto& [address, isPublic] : cases) {
+    EXPECT_EQ(isPublicAddress(QHostAddress(QString::fromLatin1(address))), isPublic) << address;
+  }
+}
+
+TEST_F(CoverLoaderTest, AnAddressInTheOwnNetworkIsBrokenWithoutARequestUnlessItIsTheServersOrigin) {
+  server.on("GET", "/a.png", coverReply(coverPng(QSize(8, 8))));
+  // The same host on the server's own port is the server; any other port of it is not.
+  const QString other =
+      QStringLiteral("http://127.0.0.1:%1/a.png").arg(server.port() == 65535 ? 65534 : server.port() + 1);
+  CoverLoader stranger(timers, {});
+  EXPECT_TRUE(load(stranger, at("/a.png")).isNull());
+  EXPECT_TRUE(load(other).isNull());
+  EXPECT_TRUE(load(QStringLiteral("http://10.0.0.7/a.png")).isNull());
+  EXPECT_TRUE(load(QStringLiteral("http://[::1]:%1/a.png").arg(server.port())).isNull());
+  EXPECT_EQ(requestsTo("/a.png"), 0u);
+  EXPECT_FALSE(load(at("/a.png")).isNull());
+  EXPECT_EQ(requestsTo("/a.png"), 1u);
+}
+
+TEST_F(CoverLoaderTest, ARedirectIntoTheOwnNetworkIsBroken) {
+  server.on("GET", "/away", coverRedirect("http://192.168.0.1/a.png"));
+  EXPECT_TRUE(load(at("/away")).isNull());
+  EXPECT_EQ(requestsTo("/away"), 1u);
+}
+
 TEST_F(CoverLoaderTest, AnImageIsFetchedAndDecoded) {
   server.on("GET", "/cover.png", coverReply(coverPng({32, 20}, QColor(0x12, 0x34, 0x56))));
   const QImage cover = load(at("/cover.png"));
@@ -139,7 +201,7 @@ TEST_F(CoverLoaderTest, AReplyThatIsNoImageIsBroken) {
 TEST_F(CoverLoaderTest, AnImageOverTheByteLimitIsBrokenWhateverItsLengthSays) {
   const std::string big = coverPng({64, 64}, Qt::red, true);  // noise: no compression
   ASSERT_GT(big.size(), 8000u);
-  CoverLoader small(timers, {.maxBytes = 8000});
+  CoverLoader small(timers, {.maxBytes = 8000}, own());
   server.on("GET", "/announced.png", coverReply(big));
   ScriptedReply chunked = coverReply(big);
   chunked.chunk = 1000;
@@ -156,7 +218,7 @@ TEST_F(CoverLoaderTest, AnImageOverTheByteLimitIsBrokenWhateverItsLengthSays) {
 }
 
 TEST_F(CoverLoaderTest, AnImageOverTheAllocationLimitIsNotDecoded) {
-  CoverLoader strict(timers, {.allocationLimitMb = 1});
+  CoverLoader strict(timers, {.allocationLimitMb = 1}, own());
   server.on("GET", "/huge.png", coverReply(coverPng({1024, 1024})));  // small file, 4 MB decoded
   server.on("GET", "/fine.png", coverReply(coverPng({256, 256})));
   EXPECT_TRUE(load(strict, at("/huge.png")).isNull());
@@ -226,7 +288,7 @@ TEST_F(CoverLoaderTest, AnAddressIsFetchedOnceForEveryoneAndThenComesFromTheCach
 }
 
 TEST_F(CoverLoaderTest, TheCacheKeepsOnlyWhatFitsItsBound) {
-  CoverLoader tight(timers, {.cacheBytes = 64 * 64 * 4 + 100});  // one image of 64 by 64
+  CoverLoader tight(timers, {.cacheBytes = 64 * 64 * 4 + 100}, own());  // one image of 64 by 64
   server.on("GET", "/a.png", coverReply(coverPng({64, 64})));
   server.on("GET", "/b.png", coverReply(coverPng({64, 64})));
   load(tight, at("/a.png"));
@@ -296,7 +358,7 @@ TEST_F(CoverLoaderTest, ALoaderThatGoesMidFetchAnswersBroken) {
   ScriptedReply held = coverReply(coverPng({4, 4}));
   held.gate = gate;
   server.on("GET", "/going.png", held);
-  auto going = std::make_unique<CoverLoader>(timers);
+  auto going = std::make_unique<CoverLoader>(timers, CoverLoaderLimits{}, own());
   QObject tile;
   std::optional<QImage> shown;
   going->load(at("/going.png"), &tile, [&](const QImage& im) { shown = im; });
