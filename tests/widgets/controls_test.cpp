@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/button.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -34,6 +35,41 @@ TEST_F(KitTest, SwitchFlipsByClickSpaceAndEnterButNotWhenDisabled) {
   QTest::mouseClick(toggle, Qt::LeftButton);
   EXPECT_TRUE(toggle->isChecked());
   EXPECT_EQ(toggled.count(), 3);
+}
+
+class PlainFocusRingButton final : public FocusRingButton {
+public:
+  using FocusRingButton::FocusRingButton;
+
+protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
+TEST_F(KitTest, TheFocusRingFollowsFocusByKeyboardOnly) {
+  auto* first = new PlainFocusRingButton(&window);
+  auto* second = new KeyboardFocusAware<QWidget>(&window);
+  second->move(0, 40);
+  first->setFocusPolicy(Qt::StrongFocus);
+  second->setFocusPolicy(Qt::StrongFocus);
+  showWindow();
+  struct Row {
+    Qt::FocusReason reason;
+    bool ring;
+  };
+  for (const Row& row : {Row{Qt::TabFocusReason, true}, Row{Qt::BacktabFocusReason, true},
+                         Row{Qt::ShortcutFocusReason, true}, Row{Qt::MouseFocusReason, false},
+                         Row{Qt::OtherFocusReason, false}}) {
+    SCOPED_TRACE(int(row.reason));
+    first->setFocus(row.reason);
+    EXPECT_EQ(first->hasKeyboardFocus(), row.ring);
+    second->setFocus(row.reason);
+    EXPECT_EQ(second->hasKeyboardFocus(), row.ring);
+    // Leaving takes the ring along.
+    EXPECT_FALSE(first->hasKeyboardFocus());
+  }
+  QTest::mouseClick(first, Qt::LeftButton);
+  EXPECT_TRUE(first->hasFocus());
+  EXPECT_FALSE(first->hasKeyboardFocus());
 }
 
 TEST_F(KitTest, BusyButtonIsDisabledAndShowsASpinnerInsteadOfItsLabel) {

@@ -17,6 +17,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/failure_text.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/auto_refresh.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
@@ -80,21 +81,19 @@ struct BoardScreenMetrics {
 constexpr BoardScreenMetrics kBoardScreen;
 
 const QString kBoardScreenListKind = QStringLiteral("list");
-constexpr std::chrono::seconds kBoardScreenMessageTime{4};
 
-// A change the page starts without awaiting it: when the server refuses it, the server's board
-// comes back on screen (the holder forgets the signature of a refused write, so the reload applies
-// it) and the failure goes on to the failure path. The next refresh tick retries a failed reload
-// and deals with a lost access.
-QCoro::Task<void> boardScreenReloadOnFailure(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
-  return repairOnFailure(
-      std::move(task), [&state, boardId] { return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh(); });
+// What a change the page starts without awaiting it repairs when the server refuses it: the
+// server's board comes back on screen (the holder forgets the signature of a refused write, so the
+// reload applies it). The next refresh tick retries a failed reload and deals with a lost access.
+UiAction boardScreenEdit(ProviderContainer& state, QString boardId, const char* what) {
+  return {.repair = [&state, boardId] { return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh(); },
+          .what = what};
 }
 
 // A filter chip: the chip's colour at 85 % with white text when selected, sunken and muted when not.
-class BoardFilterChip final : public QAbstractButton {
+class BoardFilterChip final : public FocusRingButton {
 public:
-  BoardFilterChip(const QString& label, QColor color, QWidget* parent) : QAbstractButton(parent), _color(color) {
+  BoardFilterChip(const QString& label, QColor color, QWidget* parent) : FocusRingButton(parent), _color(color) {
     setText(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -118,20 +117,11 @@ protected:
     p.setPen(Qt::NoPen);
     p.setBrush(isChecked() ? withOpacity(_color, kBoardScreen.chipOpacity) : palette.sunken);
     p.drawRoundedRect(shape, radius, radius);
-    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    if (hasKeyboardFocus()) paintFocusRing(p, shape, radius, palette.accent);
     // White on a chip colour in both themes.
     p.setPen(isChecked() ? AppPalette::light().onAccent : palette.muted);
     p.setFont(chipFont());
     p.drawText(shape, Qt::AlignCenter, text());
-  }
-
-  void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
-    QAbstractButton::focusInEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
   }
 
 private:
@@ -142,7 +132,6 @@ private:
     return font;
   }
   QColor _color;
-  bool _keyboardFocus = false;
   mutable TextAdvance _advance;
 };
 
@@ -368,8 +357,7 @@ private:
   // comes back on screen and the failure message shows.
   void edit(QCoro::Task<void> task, const char* what) {
     if (_readOnly) return;
-    runFromUi(&_screen, _context.messages, QString(),
-              boardScreenReloadOnFailure(_context.state, _boardId, std::move(task)), what);
+    runFromUi(&_screen, _context.messages, std::move(task), boardScreenEdit(_context.state, _boardId, what));
   }
 
   void buildTopBar(QVBoxLayout* column) {
@@ -810,9 +798,7 @@ QCoro::Task<void> BoardScreen::refresh() {
 void BoardScreen::leaveBecauseAccessIsGone() {
   if (_leaving) return;
   _leaving = true;
-  _context.messages.clearMessages();
-  _context.messages.showMessage(
-      {.text = QStringLiteral("Je hebt geen toegang meer tot dit bord."), .duration = kBoardScreenMessageTime});
+  _context.messages.replace(QStringLiteral("Je hebt geen toegang meer tot dit bord."));
   _context.navigator.popUntilFirst();
   detach(
       [](ProviderContainer& state) -> QCoro::Task<void> {
@@ -831,25 +817,20 @@ QCoro::Task<void> BoardScreen::newCard() {
   if (!workspace) co_return;
   MessageBar& messages = _context.messages;
   if (_content->readOnly()) {
-    messages.clearMessages();
-    messages.showMessage(
-        {.text = QStringLiteral("Je kunt dit bord alleen lezen."), .duration = kBoardScreenMessageTime});
+    messages.replace(QStringLiteral("Je kunt dit bord alleen lezen."));
     co_return;
   }
   const QList<BoardList> lists = workspace->activeLists();
   if (lists.isEmpty()) {
-    messages.clearMessages();
-    messages.showMessage({.text = QStringLiteral("Maak eerst een lijst om een kaart in te zetten."),
-                          .duration = kBoardScreenMessageTime});
+    messages.replace(QStringLiteral("Maak eerst een lijst om een kaart in te zetten."));
     co_return;
   }
   const std::optional<NewCardChoice> choice = co_await showNewCardDialog(_context.navigator, lists);
   if (!self || !choice || _content->readOnly()) co_return;
   const auto notifier = _context.state.notifier(boardWorkspaceProvider(_boardId));
   // Nothing awaits the dialog's card: a refusal goes the way of every other change.
-  runFromUi(this, _context.messages, QString(),
-            boardScreenReloadOnFailure(_context.state, _boardId, notifier->addCard(choice->listId, choice->title)),
-            "adding a card");
+  runFromUi(this, _context.messages, notifier->addCard(choice->listId, choice->title),
+            boardScreenEdit(_context.state, _boardId, "adding a card"));
 }
 
 void BoardScreen::toggleFilter() { _content->toggleFilter(); }

@@ -80,9 +80,8 @@ QCoro::Task<void> saveCardAsTemplate(ScreenContext context, QuorvelCard card, QS
     // Every failure has the one text below.
   }
   if (!messages) co_return;
-  messages->clearMessages();
-  messages->showMessage({.text = saved ? QStringLiteral("Bewaard als sjabloon")
-                                       : QStringLiteral("Bewaren is niet gelukt. Je kunt er maximaal 50 hebben.")});
+  messages->replace(saved ? QStringLiteral("Bewaard als sjabloon")
+                          : QStringLiteral("Bewaren is niet gelukt. Je kunt er maximaal 50 hebben."));
 }
 
 }  // namespace quorvel

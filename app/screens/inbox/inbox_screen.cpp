@@ -333,10 +333,8 @@ QCoro::Task<void> InboxScreen::move(QString cardId) {
     co_return;
   }
   if (!self) co_return;
-  _context.messages.clearMessages();
-  _context.messages.showMessage({.text = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
-                                         QStringLiteral(" · ") + isolatedName(choice->listName),
-                                 .duration = 4s});
+  _context.messages.replace(QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
+                            QStringLiteral(" · ") + isolatedName(choice->listName));
 }
 
 void InboxScreen::startSort() {

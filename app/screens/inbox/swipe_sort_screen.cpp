@@ -310,11 +310,6 @@ void SwipeSortScreen::showFinished(bool empty) {
   }
 }
 
-void SwipeSortScreen::say(const QString& text) {
-  _context.messages.clearMessages();
-  _context.messages.showMessage({.text = text, .duration = 3s});
-}
-
 void SwipeSortScreen::panStarted() {
   // A spring-back under way stops where it is; nothing waits for it.
   _afterAnimation = {};
@@ -419,7 +414,7 @@ QCoro::Task<void> SwipeSortScreen::carryOut(SortAction action, QuorvelCard card)
     done = false;
   }
   if (!self) co_return;
-  if (!done) say(QStringLiteral("Dat is niet gelukt."));
+  if (!done) _context.messages.replace(QStringLiteral("Dat is niet gelukt."), messageTime::brief);
   std::function<QCoro::Task<void>()> back = [] { return swipeSortNothing(); };
   if (done) {
     if (action == SortAction::drop) {
@@ -475,7 +470,7 @@ QCoro::Task<void> SwipeSortScreen::sendToBoard(QuorvelCard card, QString boardId
   }
   if (!self) co_return;
   if (!done) {
-    say(QStringLiteral("Verplaatsen is niet gelukt."));
+    _context.messages.replace(QStringLiteral("Verplaatsen is niet gelukt."), messageTime::brief);
     // The card stays off the deck, but nothing went: the step counts for nothing and undoes nothing.
     for (Step& step : _history) {
       if (step.serial != serial || !step.counted) continue;
@@ -529,11 +524,11 @@ QCoro::Task<void> SwipeSortScreen::runUndo(Step step) {
   }
   if (!self) co_return;
   if (!step.board) {
-    if (!done) say(QStringLiteral("Ongedaan maken is niet gelukt."));
+    if (!done) _context.messages.replace(QStringLiteral("Ongedaan maken is niet gelukt."), messageTime::brief);
     co_return;
   }
   if (!done) {
-    say(QStringLiteral("Dat is niet gelukt."));
+    _context.messages.replace(QStringLiteral("Dat is niet gelukt."), messageTime::brief);
     if (step.counted) ++_counts[step.action];
     ++_index;
     _history.push_back(std::move(step));

@@ -56,7 +56,6 @@ private:
   void render();
   void renderDeck();
   void showFinished(bool empty);
-  void say(const QString& text);
 
   void panStarted();
   void panMoved(QPointF delta);

@@ -582,7 +582,7 @@ std::vector<CalEvent> DayView::shownEvents() const {
 QCoro::Task<void> DayView::proposeAndApply(DayPlanStep step, const char* what) {
   QPointer<DayView> self(this);
   if (!step.proposal) {
-    if (!step.message.isEmpty()) writes().say(step.message);
+    if (!step.message.isEmpty()) _context.messages.replace(step.message);
     co_return;
   }
   const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);
