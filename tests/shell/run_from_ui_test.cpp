@@ -9,8 +9,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QStringList>
 #include <QCoro/QCoroSignal>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 

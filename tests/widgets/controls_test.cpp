@@ -56,9 +56,9 @@ TEST_F(KitTest, TheFocusRingFollowsFocusByKeyboardOnly) {
     Qt::FocusReason reason;
     bool ring;
   };
-  for (const Row& row : {Row{Qt::TabFocusReason, true}, Row{Qt::BacktabFocusReason, true},
-                         Row{Qt::ShortcutFocusReason, true}, Row{Qt::MouseFocusReason, false},
-                         Row{Qt::OtherFocusReason, false}}) {
+  for (const Row& row :
+       {Row{Qt::TabFocusReason, true}, Row{Qt::BacktabFocusReason, true}, Row{Qt::ShortcutFocusReason, true},
+        Row{Qt::MouseFocusReason, false}, Row{Qt::OtherFocusReason, false}}) {
     SCOPED_TRACE(int(row.reason));
     first->setFocus(row.reason);
     EXPECT_EQ(first->hasKeyboardFocus(), row.ring);
