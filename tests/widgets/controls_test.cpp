@@ -6,6 +6,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/switch.h"
@@ -70,6 +71,29 @@ TEST_F(KitTest, TheFocusRingFollowsFocusByKeyboardOnly) {
   QTest::mouseClick(first, Qt::LeftButton);
   EXPECT_TRUE(first->hasFocus());
   EXPECT_FALSE(first->hasKeyboardFocus());
+}
+
+TEST_F(KitTest, PageStatesShowLoadingThenTheFailureTextThenTheOwnersPages) {
+  auto* states = new PageStates(QStringLiteral("boards"), {.spinner = 40, .failureTone = Tone::danger}, &window);
+  auto* content = new QWidget;
+  states->addWidget(content);
+  showWindow();
+  EXPECT_TRUE(states->isLoading());
+  EXPECT_TRUE(states->findChild<QuorvelSpinner*>(QStringLiteral("boards-loading"))->isVisible());
+  EXPECT_EQ(states->spinner()->sizeHint(), QSize(40, 40));
+
+  states->showFailure(QStringLiteral("Kon borden niet laden: weg"));
+  auto* failure = states->findChild<PlainLabel*>(QStringLiteral("boards-error"));
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(states->currentWidget(), failure);
+  EXPECT_EQ(failure->text(), QStringLiteral("Kon borden niet laden: weg"));
+  EXPECT_EQ(failure->tone(), Tone::danger);
+  EXPECT_EQ(failure->textFormat(), Qt::PlainText);
+
+  states->setCurrentWidget(content);
+  EXPECT_FALSE(states->isLoading());
+  states->showLoading();
+  EXPECT_TRUE(states->isLoading());
 }
 
 TEST_F(KitTest, BusyButtonIsDisabledAndShowsASpinnerInsteadOfItsLabel) {

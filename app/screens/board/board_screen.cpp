@@ -31,8 +31,8 @@
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/text_field.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -138,29 +138,16 @@ private:
 }  // namespace
 
 // Everything the page shows once the board is loaded, and the page states around it.
-class BoardScreen::Content final : public QStackedWidget {
+class BoardScreen::Content final : public PageStates {
 public:
   Content(BoardScreen& screen, ScreenContext& context, const QString& boardId)
-      : QStackedWidget(&screen),
+      : PageStates(QStringLiteral("board"), {.spinner = kBoardScreen.spinner}, &screen),
         _screen(screen),
         _context(context),
         _boardId(boardId),
         _columns({.key = &BoardList::id,
                   .make = [this](const BoardList& list) { return makeColumn(list); },
                   .update = [](ListColumn* column, const BoardList& list) { column->setList(list); }}) {
-    auto* loading = new QWidget(this);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new QuorvelSpinner(kBoardScreen.spinner, std::nullopt, loading);
-    spinner->setObjectName(QStringLiteral("board-loading"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    addWidget(loading);
-
-    error = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
-    error->setObjectName(QStringLiteral("board-error"));
-    error->setAlignment(Qt::AlignCenter);
-    error->setWordWrap(true);
-    addWidget(error);
-
     page = new QWidget(this);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(kBoardScreen.margin, kBoardScreen.margin, kBoardScreen.margin, 0);
@@ -307,7 +294,6 @@ public:
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
 
-  PlainLabel* error = nullptr;
   QWidget* page = nullptr;
   ElidedLabel* title = nullptr;
   Button* back = nullptr;
@@ -347,7 +333,7 @@ protected:
         p.drawRoundedRect(QRectF(widget->rect()), kBoardScreen.composerRadius, kBoardScreen.composerRadius);
       }
     }
-    return QStackedWidget::eventFilter(watched, event);
+    return PageStates::eventFilter(watched, event);
   }
 
 private:
@@ -674,10 +660,10 @@ private:
     QWidget* focus = QApplication::focusWidget();
     // Also asked when the widget with the focus is hidden: then the focus moves on unseen, as it
     // does anywhere.
-    if (!focus || !focus->isVisible()) return QStackedWidget::focusNextPrevChild(next);
+    if (!focus || !focus->isVisible()) return PageStates::focusNextPrevChild(next);
     const QList<QWidget*> order = focusOrder();
     const qsizetype at = order.indexOf(focus);
-    if (at < 0) return QStackedWidget::focusNextPrevChild(next);
+    if (at < 0) return PageStates::focusNextPrevChild(next);
     const qsizetype count = order.size();
     for (qsizetype step = 1; step < count; ++step) {
       QWidget* candidate = order[(at + (next ? step : count - step)) % count];
@@ -775,10 +761,9 @@ void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
       }
     }
   } else if (value.isError()) {
-    _content->error->setText(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
-    _content->setCurrentWidget(_content->error);
+    _content->showFailure(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
   } else {
-    _content->setCurrentIndex(0);
+    _content->showLoading();
   }
 }
 

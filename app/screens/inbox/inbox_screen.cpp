@@ -25,8 +25,8 @@
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keys/text_field_focus.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/text_field.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -131,19 +131,7 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   _preview = new QuickAddPreview(this);
   column->addWidget(_preview);
 
-  _content = new QStackedWidget(this);
-  auto* loading = new QWidget(_content);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kInboxScreen.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("inbox-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _content->addWidget(loading);
-
-  _error = new PlainLabel(QString(), TextStyle::body, Tone::ink, _content);
-  _error->setObjectName(QStringLiteral("inbox-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _error->setWordWrap(true);
-  _content->addWidget(_error);
+  _content = new PageStates(QStringLiteral("inbox"), {.spinner = kInboxScreen.spinner, .failureTone = Tone::ink}, this);
 
   auto* scroll = new QScrollArea(_content);
   _scroll = scroll;
@@ -214,15 +202,14 @@ void InboxScreen::followInbox(const AsyncValue<InboxInfo>& value) {
 
 void InboxScreen::render() {
   const auto showFailure = [this](const std::exception_ptr& failure) {
-    _error->setText(QStringLiteral("Kon de inbox niet laden: ") + failureText(failure));
-    _content->setCurrentWidget(_error);
+    _content->showFailure(QStringLiteral("Kon de inbox niet laden: ") + failureText(failure));
     _sort->hide();
   };
   if (!_inbox) {
     if (_inboxValue && _inboxValue->isError()) {
       showFailure(_inboxValue->failure());
     } else {
-      _content->setCurrentIndex(0);
+      _content->showLoading();
       _sort->hide();
     }
     return;
@@ -233,7 +220,7 @@ void InboxScreen::render() {
     if (_workspaceValue && _workspaceValue->isError()) {
       showFailure(_workspaceValue->failure());
     } else {
-      _content->setCurrentIndex(0);
+      _content->showLoading();
       _sort->hide();
     }
     return;

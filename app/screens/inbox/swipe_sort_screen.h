@@ -18,11 +18,11 @@
 #include <vector>
 
 class QEasingCurve;
-class QStackedWidget;
 
 namespace quorvel {
 
 class Button;
+class PageStates;
 class PlainLabel;
 class SwipeDeck;
 class TriageGlyph;
@@ -89,8 +89,7 @@ private:
   bool _finishedShown = false;
 
   PlainLabel* _counter;
-  QStackedWidget* _views;
-  PlainLabel* _error;
+  PageStates* _views;
   SwipeDeck* _stack;
   Button* _deckUndo;
   PlainLabel* _deckHint;
