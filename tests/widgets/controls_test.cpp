@@ -53,6 +53,8 @@ TEST_F(KitTest, TheFocusRingFollowsFocusByKeyboardOnly) {
   first->setFocusPolicy(Qt::StrongFocus);
   second->setFocusPolicy(Qt::StrongFocus);
   showWindow();
+  // Focus moves between the two, so each row's focus is new.
+  second->setFocus(Qt::OtherFocusReason);
   struct Row {
     Qt::FocusReason reason;
     bool ring;
