@@ -61,27 +61,10 @@ struct InboxScreenMetrics {
 };
 constexpr InboxScreenMetrics kInboxScreen;
 
-// A row's change that the screen does not await: when the server refuses it, the inbox board's
-// server state comes back on screen (a refused write makes the next refresh apply), and the
-// failure goes on to the failure path.
-QCoro::Task<void> inboxScreenEdit(ProviderContainer& state, QString boardId, QCoro::Task<void> task,
-                                  bool discardInbox) {
-  std::exception_ptr failure;
-  try {
-    co_await std::move(task);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    if (discardInbox) state.invalidate(inboxProvider);
-    co_return;
-  }
-  try {
-    co_await state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
-  } catch (...) {
-    // The next refresh tick tries again.
-  }
-  std::rethrow_exception(failure);
+// A row's change, and after it the inbox's count read again when the change takes a card out.
+QCoro::Task<void> inboxScreenEdit(ProviderContainer& state, QCoro::Task<void> task, bool discardInbox) {
+  co_await std::move(task);
+  if (discardInbox) state.invalidate(inboxProvider);
 }
 
 QCoro::Task<void> inboxScreenRefresh(ProviderContainer& state, QString boardId) {
@@ -286,8 +269,15 @@ QCoro::Task<void> InboxScreen::addLine(QString line) {
 
 void InboxScreen::edit(QCoro::Task<void> task, bool discardInbox, const char* what) {
   if (!_inbox) return;
-  runFromUi(this, _context.messages, QString(),
-            inboxScreenEdit(_context.state, _inbox->boardId(), std::move(task), discardInbox), what);
+  ProviderContainer& state = _context.state;
+  // When the server refuses it, the inbox board's server state comes back on screen (a refused
+  // write makes the next refresh apply); the next refresh tick retries a failed reload.
+  runFromUi(this, _context.messages, inboxScreenEdit(state, std::move(task), discardInbox),
+            {.repair =
+                 [&state, boardId = _inbox->boardId()] {
+                   return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
+                 },
+             .what = what});
 }
 
 void InboxScreen::complete(const QString& cardId) {
