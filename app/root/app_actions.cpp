@@ -19,18 +19,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::chrono::seconds kSayTime{3};
-constexpr std::chrono::seconds kAnnounceTime{6};
-
 bool signedIn(ProviderContainer& ref) { return ref.read(authProvider).status == AuthStatus::signedIn; }
-
-void sayAfterAction(const QString& text, std::optional<MessageAction> action = std::nullopt,
-                    std::chrono::milliseconds duration = kSayTime) {
-  MessageBar* messages = appMessengerKey.current();
-  if (!messages) return;
-  messages->clearMessages();
-  messages->showMessage({.text = text, .action = std::move(action), .duration = duration});
-}
 
 // The boundary of every action: what goes wrong is reported, never raised into a key handler.
 template <typename F>
@@ -46,7 +35,8 @@ QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
   try {
     co_await ref.notifier(undoProvider)->undoEntry(std::move(entry));
   } catch (...) {
-    sayAfterAction(QStringLiteral("Ongedaan maken is niet gelukt."));
+    if (MessageBar* messages = appMessengerKey.current())
+      messages->replace(QStringLiteral("Ongedaan maken is niet gelukt."), messageTime::brief);
   }
 }
 
@@ -71,24 +61,26 @@ QCoro::Task<void> undoLastAction(ProviderContainer& ref) {
   try {
     if (!signedIn(ref)) co_return;
     const std::optional<UndoEntry> undone = co_await ref.notifier(undoProvider)->undoLast();
-    if (!undone) {
-      sayAfterAction(QStringLiteral("Niets om ongedaan te maken."));
-    } else {
-      sayAfterAction(QStringLiteral("Ongedaan gemaakt: ") + undone->label());
+    if (MessageBar* messages = appMessengerKey.current()) {
+      messages->replace(undone ? QStringLiteral("Ongedaan gemaakt: ") + undone->label()
+                               : QStringLiteral("Niets om ongedaan te maken."),
+                        messageTime::brief);
     }
   } catch (...) {
-    sayAfterAction(QStringLiteral("Ongedaan maken is niet gelukt."));
+    if (MessageBar* messages = appMessengerKey.current())
+      messages->replace(QStringLiteral("Ongedaan maken is niet gelukt."), messageTime::brief);
   }
 }
 
 void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
   guarded("announcing an undo", [&] {
+    MessageBar* messages = appMessengerKey.current();
+    if (!messages) return;
     const QString label = entry.label();
-    sayAfterAction(
-        label,
-        MessageAction{QStringLiteral("Ongedaan maken"),
-                      [&ref, entry = std::move(entry)] { detach(undoAnnounced(ref, entry), "undoing an entry"); }},
-        kAnnounceTime);
+    messages->replace(label, messageTime::announce,
+                      MessageAction{QStringLiteral("Ongedaan maken"), [&ref, entry = std::move(entry)] {
+                                      detach(undoAnnounced(ref, entry), "undoing an entry");
+                                    }});
   });
 }
 

@@ -10,19 +10,7 @@
 
 #include <QPointer>
 
-#include <chrono>
-
 namespace quorvel {
-
-namespace {
-
-void sayShareIntent(MessageBar* messages, const QString& text) {
-  if (!messages) return;
-  messages->clearMessages();
-  messages->showMessage({.text = text, .duration = std::chrono::seconds(3)});
-}
-
-}  // namespace
 
 QCoro::Task<void> addSharedToInbox(ScreenContext context, SharedCard card) {
   ProviderContainer& state = context.state;
@@ -39,8 +27,10 @@ QCoro::Task<void> addSharedToInbox(ScreenContext context, SharedCard card) {
   } catch (...) {
     // Told below; the card was taken from its slot already and is not offered again.
   }
-  sayShareIntent(messages,
-                 added ? QStringLiteral("Toegevoegd aan je inbox") : QStringLiteral("Toevoegen is niet gelukt."));
+  if (messages) {
+    messages->replace(added ? QStringLiteral("Toegevoegd aan je inbox") : QStringLiteral("Toevoegen is niet gelukt."),
+                      messageTime::brief);
+  }
 }
 
 ShareIntentHandler::ShareIntentHandler(ScreenContext context, QWidget* parent)

@@ -27,7 +27,7 @@ ButtonMetrics buttonMetrics(ButtonKind kind) {
 }
 
 Button::Button(ButtonKind kind, const QString& text, QWidget* parent)
-    : QAbstractButton(parent),
+    : FocusRingButton(parent),
       _kind(kind),
       _m(buttonMetrics(kind)),
       _tone(kind == ButtonKind::filled ? Tone::onAccent : Tone::accent) {
@@ -36,7 +36,7 @@ Button::Button(ButtonKind kind, const QString& text, QWidget* parent)
 }
 
 Button::Button(Icon icon, const QString& tooltip, QWidget* parent)
-    : QAbstractButton(parent),
+    : FocusRingButton(parent),
       _kind(ButtonKind::icon),
       _m(buttonMetrics(ButtonKind::icon)),
       _icon(icon),
@@ -176,8 +176,7 @@ void Button::paintEvent(QPaintEvent*) {
     p.setBrush(withOpacity(content, isDown() ? layer.pressed : layer.hover));
     p.drawRoundedRect(shape, radius, radius);
   }
-  if (_keyboardFocus && hasFocus())
-    paintFocusRing(p, shape, radius, _kind == ButtonKind::filled ? palette.ink : palette.accent);
+  if (hasKeyboardFocus()) paintFocusRing(p, shape, radius, _kind == ButtonKind::filled ? palette.ink : palette.accent);
   if (_busy) return;
 
   const QFontMetricsF metrics(labelFont());
@@ -207,16 +206,6 @@ void Button::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QAbstractButton::keyPressEvent(event);
-}
-
-void Button::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QAbstractButton::focusInEvent(event);
-}
-
-void Button::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QAbstractButton::focusOutEvent(event);
 }
 
 void Button::changeEvent(QEvent* event) {

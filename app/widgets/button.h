@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/theme/icons.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
@@ -30,7 +31,7 @@ QUORVEL_EXPORT ButtonMetrics buttonMetrics(ButtonKind kind);
 
 // The application's buttons: filled (accent), outlined, text and icon-only. Colours follow the theme;
 // the content of the outlined, text and icon kinds takes `tone`.
-class QUORVEL_EXPORT Button : public QAbstractButton {
+class QUORVEL_EXPORT Button : public FocusRingButton {
   Q_OBJECT
 public:
   Button(ButtonKind kind, const QString& text, QWidget* parent = nullptr);
@@ -58,8 +59,6 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -78,7 +77,6 @@ private:
   Tone _tone;
   bool _busy = false;
   int _maxLines = 1;
-  bool _keyboardFocus = false;
   QuorvelSpinner* _spinner = nullptr;
 };
 

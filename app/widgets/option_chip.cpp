@@ -12,7 +12,7 @@ namespace quorvel {
 
 OptionChip::OptionChip(const QString& label, bool selected, std::optional<Icon> icon, QWidget* parent,
                        OptionChipMetrics metrics)
-    : QAbstractButton(parent), _icon(icon), _m(metrics) {
+    : FocusRingButton(parent), _icon(icon), _m(metrics) {
   setText(label);
   setCheckable(true);
   setChecked(selected);
@@ -65,7 +65,7 @@ void OptionChip::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(shape, radius, radius);
   }
 
-  if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, selected ? palette.ink : palette.accent);
+  if (hasKeyboardFocus()) paintFocusRing(p, shape, radius, selected ? palette.ink : palette.accent);
 
   double x = _m.paddingX;
   if (_icon) {
@@ -80,16 +80,4 @@ void OptionChip::paintEvent(QPaintEvent*) {
 
 }  // namespace quorvel
 
-namespace quorvel {
-
-void OptionChip::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QAbstractButton::focusInEvent(event);
-}
-
-void OptionChip::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QAbstractButton::focusOutEvent(event);
-}
-
-}  // namespace quorvel
+namespace quorvel {}  // namespace quorvel

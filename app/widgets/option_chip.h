@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/theme/icons.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
@@ -24,7 +25,7 @@ QUORVEL_EXPORT QSize optionChipSize(const QString& text, const QFont& font, Text
                                     const OptionChipMetrics& m = {});
 
 // A pill-shaped choice. It shows `selected` as it is given and reports a tap; the screen decides.
-class QUORVEL_EXPORT OptionChip : public QAbstractButton {
+class QUORVEL_EXPORT OptionChip : public FocusRingButton {
   Q_OBJECT
 public:
   explicit OptionChip(const QString& label, bool selected = false, std::optional<Icon> icon = std::nullopt,
@@ -44,8 +45,6 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   // A tap asks; it does not flip the chip.
   void nextCheckState() override {}
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   QFont labelFont() const;
@@ -53,7 +52,6 @@ private:
   std::optional<Icon> _icon;
   OptionChipMetrics _m;
   mutable TextAdvance _advance;
-  bool _keyboardFocus = false;
 };
 
 }  // namespace quorvel

@@ -21,7 +21,7 @@ constexpr auto kSlide = 180ms;
 }  // namespace
 
 Switch::Switch(bool on, QWidget* parent, SwitchMetrics metrics)
-    : QAbstractButton(parent), _m(metrics), _position(new Tween(this, on ? 1.0 : 0.0)) {
+    : FocusRingButton(parent), _m(metrics), _position(new Tween(this, on ? 1.0 : 0.0)) {
   setCheckable(true);
   setChecked(on);
   setFocusPolicy(Qt::StrongFocus);
@@ -50,16 +50,6 @@ void Switch::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QAbstractButton::keyPressEvent(event);
-}
-
-void Switch::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QAbstractButton::focusInEvent(event);
-}
-
-void Switch::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QAbstractButton::focusOutEvent(event);
 }
 
 void Switch::paintEvent(QPaintEvent*) {
@@ -99,7 +89,7 @@ void Switch::paintEvent(QPaintEvent*) {
   p.setBrush(lerpColor(palette.muted, palette.onAccent, t));
   p.drawEllipse(centre, thumb / 2, thumb / 2);
 
-  if (_keyboardFocus && hasFocus()) paintFocusRing(p, track, r, t >= 0.5 ? palette.ink : palette.accent);
+  if (hasKeyboardFocus()) paintFocusRing(p, track, r, t >= 0.5 ? palette.ink : palette.accent);
 }
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+#include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
 namespace quorvel {
@@ -18,7 +19,7 @@ struct SwitchMetrics {
 };
 
 // An on/off switch; a click, Space or Enter flips it and emits toggled.
-class QUORVEL_EXPORT Switch : public QAbstractButton {
+class QUORVEL_EXPORT Switch : public FocusRingButton {
   Q_OBJECT
 public:
   explicit Switch(bool on = false, QWidget* parent = nullptr, SwitchMetrics metrics = {});
@@ -29,15 +30,12 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void checkStateSet() override;
   void nextCheckState() override;
 
 private:
   SwitchMetrics _m;
   Tween* _position;
-  bool _keyboardFocus = false;
   bool _flipping = false;
 };
 

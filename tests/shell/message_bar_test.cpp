@@ -105,6 +105,35 @@ TEST_F(MessageBarTest, ClearingRemovesTheShownAndTheWaitingAndItsTimerWithThem) 
   EXPECT_FALSE(bar->hasMessage());
 }
 
+TEST_F(MessageBarTest, ReplaceTakesAwayTheShownAndTheWaitingAndShowsItsOwnForItsTime) {
+  int pressed = 0;
+  struct Row {
+    const char* name;
+    std::chrono::milliseconds duration;
+  };
+  for (const Row& row : {Row{"brief", messageTime::brief}, Row{"standard", messageTime::standard}}) {
+    SCOPED_TRACE(row.name);
+    bar->showMessage(withAction("Ongedaan?", &pressed));
+    bar->showMessage(plain("Wacht"));
+    bar->replace(QStringLiteral("Nieuw"), row.duration);
+    EXPECT_EQ(bar->currentText(), QStringLiteral("Nieuw"));
+    EXPECT_EQ(bar->waitingCount(), 0);
+    EXPECT_FALSE(byKey(bar, QStringLiteral("message-action"))->isVisible());
+    timers.advance(row.duration - 1ms);
+    EXPECT_TRUE(bar->hasMessage());
+    timers.advance(1ms);
+    EXPECT_FALSE(bar->hasMessage());
+  }
+  // One with an action stays until it is used.
+  bar->replace(QStringLiteral("Verwijderd"), messageTime::announce,
+               MessageAction{QStringLiteral("Ongedaan maken"), [&pressed] { ++pressed; }});
+  timers.advance(messageTime::announce);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Verwijderd"));
+  byKey<QAbstractButton>(bar, QStringLiteral("message-action"))->click();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(bar->hasMessage());
+}
+
 TEST_F(MessageBarTest, ASwipeTakesTheMessageAwayAndAShortDragDoesNot) {
   int pressed = 0;
   bar->showMessage(withAction("Vegen", &pressed));

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,57 @@ TEST_F(RunFromUi, ATaskWithAValueFailsTheSameWay) {
   test::waitUntil([&] { return bar->hasMessage(); });
   EXPECT_EQ(bar->currentText(), QStringLiteral("Mis."));
   EXPECT_EQ(warnings.containing(QStringLiteral("valued failed")).size(), 1);
+}
+
+// Records when it runs whether the bar shows anything yet, then fails when `fails`.
+QCoro::Task<void> runFromUiRepair(MessageBar* bar, QStringList* seen, bool fails) {
+  seen->append(bar->hasMessage() ? bar->currentText() : QStringLiteral("(nothing)"));
+  if (fails) throw std::runtime_error("repair");
+  co_return;
+}
+
+TEST_F(RunFromUi, AFailureIsRepairedFirstAndASuccessSaysItsText) {
+  struct Row {
+    const char* name;
+    bool fails;
+    bool repairFails;
+    QStringList repaired;
+    QString shown;
+  };
+  const Row rows[] = {
+      {"a failure", true, false, {QStringLiteral("Eerder")}, QStringLiteral("Mis.")},
+      {"a repair that fails too", true, true, {QStringLiteral("Eerder")}, QStringLiteral("Mis.")},
+      {"a success", false, false, {}, QStringLiteral("Gelukt.")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    bar->replace(QStringLiteral("Eerder"));
+    QStringList repaired;
+    test::WarningLines warnings;
+    runFromUi(origin, *bar,
+              runFromUiAction(&go, row.fails ? std::make_exception_ptr(std::runtime_error("weg")) : nullptr),
+              {.failureText = QStringLiteral("Mis."),
+               .successText = QStringLiteral("Gelukt."),
+               .repair = [this, &repaired, &row] { return runFromUiRepair(bar, &repaired, row.repairFails); },
+               .what = "trying"});
+    go.trigger();
+    test::waitUntil([&] { return bar->currentText() != QStringLiteral("Eerder"); });
+    EXPECT_EQ(repaired, row.repaired);
+    EXPECT_EQ(bar->currentText(), row.shown);
+    EXPECT_EQ(bar->waitingCount(), 0);
+    EXPECT_EQ(warnings.containing(QStringLiteral("trying failed")).size(), row.fails ? 1 : 0);
+  }
+}
+
+TEST_F(RunFromUi, NoSuccessTextOnceTheOriginIsGone) {
+  bar->clearMessages();
+  runFromUi(origin, *bar, runFromUiAction(&go, nullptr), {.successText = QStringLiteral("Gelukt.")});
+  delete origin;
+  origin = nullptr;
+  go.trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(bar->hasMessage());
+  origin = new QWidget(window.get());
 }
 
 TEST_F(RunFromUi, NothingIsShownWhenTheOriginOrTheBarWentMeanwhile) {

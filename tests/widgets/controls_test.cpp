@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "app/widgets/button.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/switch.h"
@@ -34,6 +36,66 @@ TEST_F(KitTest, SwitchFlipsByClickSpaceAndEnterButNotWhenDisabled) {
   QTest::mouseClick(toggle, Qt::LeftButton);
   EXPECT_TRUE(toggle->isChecked());
   EXPECT_EQ(toggled.count(), 3);
+}
+
+class PlainFocusRingButton final : public FocusRingButton {
+public:
+  using FocusRingButton::FocusRingButton;
+
+protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
+TEST_F(KitTest, TheFocusRingFollowsFocusByKeyboardOnly) {
+  auto* first = new PlainFocusRingButton(&window);
+  auto* second = new KeyboardFocusAware<QWidget>(&window);
+  second->move(0, 40);
+  first->setFocusPolicy(Qt::StrongFocus);
+  second->setFocusPolicy(Qt::StrongFocus);
+  showWindow();
+  // Focus moves between the two, so each row's focus is new.
+  second->setFocus(Qt::OtherFocusReason);
+  struct Row {
+    Qt::FocusReason reason;
+    bool ring;
+  };
+  for (const Row& row :
+       {Row{Qt::TabFocusReason, true}, Row{Qt::BacktabFocusReason, true}, Row{Qt::ShortcutFocusReason, true},
+        Row{Qt::MouseFocusReason, false}, Row{Qt::OtherFocusReason, false}}) {
+    SCOPED_TRACE(int(row.reason));
+    first->setFocus(row.reason);
+    EXPECT_EQ(first->hasKeyboardFocus(), row.ring);
+    second->setFocus(row.reason);
+    EXPECT_EQ(second->hasKeyboardFocus(), row.ring);
+    // Leaving takes the ring along.
+    EXPECT_FALSE(first->hasKeyboardFocus());
+  }
+  QTest::mouseClick(first, Qt::LeftButton);
+  EXPECT_TRUE(first->hasFocus());
+  EXPECT_FALSE(first->hasKeyboardFocus());
+}
+
+TEST_F(KitTest, PageStatesShowLoadingThenTheFailureTextThenTheOwnersPages) {
+  auto* states = new PageStates(QStringLiteral("boards"), {.spinner = 40, .failureTone = Tone::danger}, &window);
+  auto* content = new QWidget;
+  states->addWidget(content);
+  showWindow();
+  EXPECT_TRUE(states->isLoading());
+  EXPECT_TRUE(states->findChild<QuorvelSpinner*>(QStringLiteral("boards-loading"))->isVisible());
+  EXPECT_EQ(states->spinner()->sizeHint(), QSize(40, 40));
+
+  states->showFailure(QStringLiteral("Kon borden niet laden: weg"));
+  auto* failure = states->findChild<PlainLabel*>(QStringLiteral("boards-error"));
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(states->currentWidget(), failure);
+  EXPECT_EQ(failure->text(), QStringLiteral("Kon borden niet laden: weg"));
+  EXPECT_EQ(failure->tone(), Tone::danger);
+  EXPECT_EQ(failure->textFormat(), Qt::PlainText);
+
+  states->setCurrentWidget(content);
+  EXPECT_FALSE(states->isLoading());
+  states->showLoading();
+  EXPECT_TRUE(states->isLoading());
 }
 
 TEST_F(KitTest, BusyButtonIsDisabledAndShowsASpinnerInsteadOfItsLabel) {

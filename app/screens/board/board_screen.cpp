@@ -18,6 +18,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/failure_text.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/auto_refresh.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
@@ -31,8 +32,8 @@
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/text_field.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -81,21 +82,19 @@ struct BoardScreenMetrics {
 constexpr BoardScreenMetrics kBoardScreen;
 
 const QString kBoardScreenListKind = QStringLiteral("list");
-constexpr std::chrono::seconds kBoardScreenMessageTime{4};
 
-// A change the page starts without awaiting it: when the server refuses it, the server's board
-// comes back on screen (the holder forgets the signature of a refused write, so the reload applies
-// it) and the failure goes on to the failure path. The next refresh tick retries a failed reload
-// and deals with a lost access.
-QCoro::Task<void> boardScreenReloadOnFailure(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
-  return repairOnFailure(
-      std::move(task), [&state, boardId] { return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh(); });
+// What a change the page starts without awaiting it repairs when the server refuses it: the
+// server's board comes back on screen (the holder forgets the signature of a refused write, so the
+// reload applies it). The next refresh tick retries a failed reload and deals with a lost access.
+UiAction boardScreenEdit(ProviderContainer& state, QString boardId, const char* what) {
+  return {.repair = [&state, boardId] { return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh(); },
+          .what = what};
 }
 
 // A filter chip: the chip's colour at 85 % with white text when selected, sunken and muted when not.
-class BoardFilterChip final : public QAbstractButton {
+class BoardFilterChip final : public FocusRingButton {
 public:
-  BoardFilterChip(const QString& label, QColor color, QWidget* parent) : QAbstractButton(parent), _color(color) {
+  BoardFilterChip(const QString& label, QColor color, QWidget* parent) : FocusRingButton(parent), _color(color) {
     setText(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -119,20 +118,11 @@ protected:
     p.setPen(Qt::NoPen);
     p.setBrush(isChecked() ? withOpacity(_color, kBoardScreen.chipOpacity) : palette.sunken);
     p.drawRoundedRect(shape, radius, radius);
-    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    if (hasKeyboardFocus()) paintFocusRing(p, shape, radius, palette.accent);
     // White on a chip colour in both themes.
     p.setPen(isChecked() ? AppPalette::light().onAccent : palette.muted);
     p.setFont(chipFont());
     p.drawText(shape, Qt::AlignCenter, text());
-  }
-
-  void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
-    QAbstractButton::focusInEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
   }
 
 private:
@@ -143,36 +133,22 @@ private:
     return font;
   }
   QColor _color;
-  bool _keyboardFocus = false;
   mutable TextAdvance _advance;
 };
 
 }  // namespace
 
 // Everything the page shows once the board is loaded, and the page states around it.
-class BoardScreen::Content final : public QStackedWidget {
+class BoardScreen::Content final : public PageStates {
 public:
   Content(BoardScreen& screen, ScreenContext& context, const QString& boardId)
-      : QStackedWidget(&screen),
+      : PageStates(QStringLiteral("board"), {.spinner = kBoardScreen.spinner}, &screen),
         _screen(screen),
         _context(context),
         _boardId(boardId),
         _columns({.key = &BoardList::id,
                   .make = [this](const BoardList& list) { return makeColumn(list); },
                   .update = [](ListColumn* column, const BoardList& list) { column->setList(list); }}) {
-    auto* loading = new QWidget(this);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    auto* spinner = new QuorvelSpinner(kBoardScreen.spinner, std::nullopt, loading);
-    spinner->setObjectName(QStringLiteral("board-loading"));
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    addWidget(loading);
-
-    error = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
-    error->setObjectName(QStringLiteral("board-error"));
-    error->setAlignment(Qt::AlignCenter);
-    error->setWordWrap(true);
-    addWidget(error);
-
     page = new QWidget(this);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(kBoardScreen.margin, kBoardScreen.margin, kBoardScreen.margin, 0);
@@ -319,7 +295,6 @@ public:
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
 
-  PlainLabel* error = nullptr;
   QWidget* page = nullptr;
   ElidedLabel* title = nullptr;
   Button* back = nullptr;
@@ -359,7 +334,7 @@ protected:
         p.drawRoundedRect(QRectF(widget->rect()), kBoardScreen.composerRadius, kBoardScreen.composerRadius);
       }
     }
-    return QStackedWidget::eventFilter(watched, event);
+    return PageStates::eventFilter(watched, event);
   }
 
 private:
@@ -369,8 +344,7 @@ private:
   // comes back on screen and the failure message shows.
   void edit(QCoro::Task<void> task, const char* what) {
     if (_readOnly) return;
-    runFromUi(&_screen, _context.messages, QString(),
-              boardScreenReloadOnFailure(_context.state, _boardId, std::move(task)), what);
+    runFromUi(&_screen, _context.messages, std::move(task), boardScreenEdit(_context.state, _boardId, what));
   }
 
   void buildTopBar(QVBoxLayout* column) {
@@ -692,10 +666,10 @@ private:
     QWidget* focus = QApplication::focusWidget();
     // Also asked when the widget with the focus is hidden: then the focus moves on unseen, as it
     // does anywhere.
-    if (!focus || !focus->isVisible()) return QStackedWidget::focusNextPrevChild(next);
+    if (!focus || !focus->isVisible()) return PageStates::focusNextPrevChild(next);
     const QList<QWidget*> order = focusOrder();
     const qsizetype at = order.indexOf(focus);
-    if (at < 0) return QStackedWidget::focusNextPrevChild(next);
+    if (at < 0) return PageStates::focusNextPrevChild(next);
     const qsizetype count = order.size();
     for (qsizetype step = 1; step < count; ++step) {
       QWidget* candidate = order[(at + (next ? step : count - step)) % count];
@@ -793,10 +767,9 @@ void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
       }
     }
   } else if (value.isError()) {
-    _content->error->setText(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
-    _content->setCurrentWidget(_content->error);
+    _content->showFailure(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
   } else {
-    _content->setCurrentIndex(0);
+    _content->showLoading();
   }
 }
 
@@ -816,9 +789,7 @@ QCoro::Task<void> BoardScreen::refresh() {
 void BoardScreen::leaveBecauseAccessIsGone() {
   if (_leaving) return;
   _leaving = true;
-  _context.messages.clearMessages();
-  _context.messages.showMessage(
-      {.text = QStringLiteral("Je hebt geen toegang meer tot dit bord."), .duration = kBoardScreenMessageTime});
+  _context.messages.replace(QStringLiteral("Je hebt geen toegang meer tot dit bord."));
   _context.navigator.popUntilFirst();
   detach(
       [](ProviderContainer& state) -> QCoro::Task<void> {
@@ -837,25 +808,20 @@ QCoro::Task<void> BoardScreen::newCard() {
   if (!workspace) co_return;
   MessageBar& messages = _context.messages;
   if (_content->readOnly()) {
-    messages.clearMessages();
-    messages.showMessage(
-        {.text = QStringLiteral("Je kunt dit bord alleen lezen."), .duration = kBoardScreenMessageTime});
+    messages.replace(QStringLiteral("Je kunt dit bord alleen lezen."));
     co_return;
   }
   const QList<BoardList> lists = workspace->activeLists();
   if (lists.isEmpty()) {
-    messages.clearMessages();
-    messages.showMessage({.text = QStringLiteral("Maak eerst een lijst om een kaart in te zetten."),
-                          .duration = kBoardScreenMessageTime});
+    messages.replace(QStringLiteral("Maak eerst een lijst om een kaart in te zetten."));
     co_return;
   }
   const std::optional<NewCardChoice> choice = co_await showNewCardDialog(_context.navigator, lists);
   if (!self || !choice || _content->readOnly()) co_return;
   const auto notifier = _context.state.notifier(boardWorkspaceProvider(_boardId));
   // Nothing awaits the dialog's card: a refusal goes the way of every other change.
-  runFromUi(this, _context.messages, QString(),
-            boardScreenReloadOnFailure(_context.state, _boardId, notifier->addCard(choice->listId, choice->title)),
-            "adding a card");
+  runFromUi(this, _context.messages, notifier->addCard(choice->listId, choice->title),
+            boardScreenEdit(_context.state, _boardId, "adding a card"));
 }
 
 void BoardScreen::toggleFilter() { _content->toggleFilter(); }

@@ -5,6 +5,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/ink_check.h"
 #include "app/widgets/kit_paint.h"
 
@@ -80,9 +81,9 @@ CardTileShapes& cardTileMetaShapes(const CardTileMetrics& m, bool emphasised) {
 }  // namespace
 
 // The completion circle as a button, so a press on it never reaches the tile.
-class CheckCircle final : public QAbstractButton {
+class CheckCircle final : public FocusRingButton {
 public:
-  CheckCircle(bool done, int size, QWidget* parent) : QAbstractButton(parent) {
+  CheckCircle(bool done, int size, QWidget* parent) : FocusRingButton(parent) {
     setObjectName(QStringLiteral("card-check"));
     setFixedSize(size, size);
     setCursor(Qt::PointingHandCursor);
@@ -96,19 +97,14 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (!hasFocus() || _focusReason != Qt::TabFocusReason) return;
+    if (!hasKeyboardFocus()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()), height() / 2.0, AppPalette::of(this).accent);
   }
-  void focusInEvent(QFocusEvent* event) override {
-    _focusReason = event->reason();
-    QAbstractButton::focusInEvent(event);
-  }
 
 private:
   InkCheck* _ink;
-  Qt::FocusReason _focusReason = Qt::OtherFocusReason;
 };
 
 // Where everything of the tile stands at one width, and its text shaped once.

@@ -45,7 +45,7 @@ QWidget* markSpot(QWidget* tile, const QString& key, const QString& name) {
 
 }  // namespace
 
-Tile::Tile(QWidget* parent) : QAbstractButton(parent) {
+Tile::Tile(QWidget* parent) : FocusRingButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
@@ -58,12 +58,7 @@ void Tile::paintStateLayer(QPainter& p, const QRectF& shape, const QColor& conte
     p.setBrush(withOpacity(content, isDown() ? layer.pressed : layer.hover));
     p.drawRoundedRect(shape, _m.radius, _m.radius);
   }
-  if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, _m.radius, AppPalette::of(this).accent);
-}
-
-void Tile::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QAbstractButton::focusInEvent(event);
+  if (hasKeyboardFocus()) paintFocusRing(p, shape, _m.radius, AppPalette::of(this).accent);
 }
 
 // Enter opens a tile as Space does.
@@ -73,11 +68,6 @@ void Tile::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QAbstractButton::keyPressEvent(event);
-}
-
-void Tile::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QAbstractButton::focusOutEvent(event);
 }
 
 InboxTile::InboxTile(QWidget* parent) : Tile(parent) {

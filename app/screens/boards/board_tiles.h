@@ -4,6 +4,7 @@
 // answers their clicks.
 
 #include "app/theme/icons.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/text_fit.h"
 
 #include <QAbstractButton>
@@ -34,19 +35,16 @@ struct TileMetrics {
 };
 
 // Hover and press tint, keyboard focus ring; subclasses paint the rest.
-class Tile : public QAbstractButton {
+class Tile : public FocusRingButton {
   Q_OBJECT
 public:
   explicit Tile(QWidget* parent = nullptr);
 
 protected:
   void paintStateLayer(QPainter& p, const QRectF& shape, const QColor& content) const;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
   TileMetrics _m;
-  bool _keyboardFocus = false;
 };
 
 // "Inbox" with the number of cards waiting.

@@ -24,8 +24,8 @@
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/keys/text_field_focus.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
@@ -241,19 +241,7 @@ BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, Q
   column->addWidget(_header);
   column->addSpacing(kBoardsScreen.headerGap);
 
-  _area = new QStackedWidget(this);
-  auto* loading = new QWidget(_area);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kBoardsScreen.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("boards-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _area->addWidget(loading);
-
-  _error = new PlainLabel(QString(), TextStyle::body, Tone::muted, _area);
-  _error->setObjectName(QStringLiteral("boards-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _error->setWordWrap(true);
-  _area->addWidget(_error);
+  _area = new PageStates(QStringLiteral("boards"), {.spinner = kBoardsScreen.spinner}, this);
 
   _scroll = new QScrollArea(_area);
   _scroll->setFrameShape(QFrame::NoFrame);
@@ -331,10 +319,9 @@ void BoardsScreen::renderBoards(const AsyncValue<QList<Board>>& boards) {
     _grid->setBoards(*list, [this](const Board& board) { openBoard(_context, board.id()); });
     _area->setCurrentWidget(_scroll);
   } else if (boards.isError()) {
-    _error->setText(QStringLiteral("Kon borden niet laden: ") + failureText(boards.failure()));
-    _area->setCurrentWidget(_error);
+    _area->showFailure(QStringLiteral("Kon borden niet laden: ") + failureText(boards.failure()));
   } else {
-    _area->setCurrentIndex(0);
+    _area->showLoading();
   }
 }
 

@@ -16,12 +16,12 @@
 #include <optional>
 
 class QScrollArea;
-class QStackedWidget;
 
 namespace quorvel {
 
 class AutoRefresh;
 class Button;
+class PageStates;
 class PlainLabel;
 
 // What the boards home hands on that its context does not give.
@@ -64,8 +64,7 @@ private:
   ScreenContext _context;
   BoardsScreenActions _actions;
   Header* _header;
-  QStackedWidget* _area;
-  PlainLabel* _error;
+  PageStates* _area;
   QScrollArea* _scroll;
   Grid* _grid;
   QWidget* _footer;

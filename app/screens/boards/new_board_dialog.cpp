@@ -5,6 +5,7 @@
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
@@ -43,27 +44,10 @@ struct NewBoardDialogMetrics {
 };
 constexpr NewBoardDialogMetrics kNewBoardDialog;
 
-// Tab shows a ring; a click does not.
-class FocusAware : public QAbstractButton {
-public:
-  using QAbstractButton::QAbstractButton;
-
-protected:
-  void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
-    QAbstractButton::focusInEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-  }
-  bool _keyboardFocus = false;
-};
-
 // One board colour as a circle; the chosen one has a ring in the ink colour.
-class BoardColorDot final : public FocusAware {
+class BoardColorDot final : public FocusRingButton {
 public:
-  BoardColorDot(const QColor& color, QWidget* parent) : FocusAware(parent), _color(color) {
+  BoardColorDot(const QColor& color, QWidget* parent) : FocusRingButton(parent), _color(color) {
     setFixedSize(kNewBoardDialog.dot, kNewBoardDialog.dot);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -88,7 +72,7 @@ protected:
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(box.adjusted(half, half, -half, -half));
     }
-    if (_keyboardFocus && hasFocus() && !isChecked()) paintFocusRing(p, box, box.height() / 2, palette.ink);
+    if (hasKeyboardFocus() && !isChecked()) paintFocusRing(p, box, box.height() / 2, palette.ink);
   }
 
 private:
@@ -96,9 +80,9 @@ private:
 };
 
 // A template choice: filled with the chosen colour when chosen, sunken otherwise.
-class TemplateChip final : public FocusAware {
+class TemplateChip final : public FocusRingButton {
 public:
-  TemplateChip(const QString& label, QWidget* parent) : FocusAware(parent) {
+  TemplateChip(const QString& label, QWidget* parent) : FocusRingButton(parent) {
     setText(label);
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -135,7 +119,7 @@ protected:
       p.setBrush(withOpacity(content, isDown() ? layer.pressed : layer.hover));
       p.drawRoundedRect(shape, radius, radius);
     }
-    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, chosen ? palette.ink : palette.accent);
+    if (hasKeyboardFocus()) paintFocusRing(p, shape, radius, chosen ? palette.ink : palette.accent);
     p.setPen(content);
     p.setFont(labelFont());
     p.drawText(shape, Qt::AlignCenter, text());

@@ -22,7 +22,7 @@ constexpr int kCalendarGridCells = 42;
 }  // namespace
 
 CalendarGrid::CalendarGrid(std::function<void(QDate)> onSelect, QWidget* parent)
-    : QWidget(parent), _onSelect(std::move(onSelect)) {
+    : KeyboardFocusAware(parent), _onSelect(std::move(onSelect)) {
   setObjectName(QStringLiteral("month-grid"));
   setFocusPolicy(Qt::StrongFocus);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -147,19 +147,17 @@ void CalendarGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void CalendarGrid::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QWidget::focusInEvent(event);
+  KeyboardFocusAware::focusInEvent(event);
   markFocus();
 }
 
 void CalendarGrid::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QWidget::focusOutEvent(event);
+  KeyboardFocusAware::focusOutEvent(event);
   markFocus();
 }
 
 void CalendarGrid::markFocus() {
-  const bool shown = _keyboardFocus && hasFocus();
+  const bool shown = hasKeyboardFocus();
   for (MonthCell* cell : _cells) cell->setFocusMark(shown && cell->look().selected && cell->isVisible());
 }
 

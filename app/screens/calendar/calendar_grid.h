@@ -7,6 +7,7 @@
 
 #include "app/screens/calendar/month_cell.h"
 #include "app/screens/calendar/month_model.h"
+#include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
 namespace quorvel {
@@ -19,7 +20,7 @@ struct CalendarGridMetrics {
 
 // The weekday header and the month's weeks of day cells, sized from the width it is given. Arrow
 // keys move the selection within the grid's days; a tap selects the cell's day.
-class QUORVEL_EXPORT CalendarGrid final : public QWidget {
+class QUORVEL_EXPORT CalendarGrid final : public KeyboardFocusAware<QWidget> {
   Q_OBJECT
 public:
   explicit CalendarGrid(std::function<void(QDate)> onSelect, QWidget* parent = nullptr);
@@ -53,7 +54,6 @@ private:
   std::vector<MonthCell*> _cells;  // 42, the unused rows hidden
   int _rows = 0;
   QDate _first;  // the day of the first cell
-  bool _keyboardFocus = false;
 };
 
 }  // namespace quorvel

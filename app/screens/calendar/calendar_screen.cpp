@@ -26,8 +26,8 @@
 #include "app/widgets/failure_text.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/screen_openers.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -100,18 +100,7 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   navigation->addWidget(today);
   column->addLayout(navigation);
 
-  _states = new QStackedWidget(this);
-  auto* loading = new QWidget(_states);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kCalendarScreen.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("calendar-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _states->addWidget(loading);
-  _error = new PlainLabel(QString(), TextStyle::body, Tone::muted, _states);
-  _error->setObjectName(QStringLiteral("calendar-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _error->setWordWrap(true);
-  _states->addWidget(_error);
+  _states = new PageStates(QStringLiteral("calendar"), {.spinner = kCalendarScreen.spinner}, this);
 
   auto* scroll = new QScrollArea(_states);
   scroll->setObjectName(QStringLiteral("calendar-scroll"));
@@ -214,11 +203,10 @@ void CalendarScreen::onCards(const AsyncValue<QList<UpcomingCard>>& value) {
     rebuild();
   } else if (value.isError()) {
     _shown.reset();
-    _error->setText(QStringLiteral("Kon kalender niet laden: ") + failureText(value.failure()));
-    _states->setCurrentWidget(_error);
+    _states->showFailure(QStringLiteral("Kon kalender niet laden: ") + failureText(value.failure()));
   } else {
     _shown.reset();
-    _states->setCurrentIndex(0);
+    _states->showLoading();
   }
 }
 

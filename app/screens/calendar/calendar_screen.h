@@ -13,13 +13,12 @@
 #include "platform/export.h"
 #include "platform/subscription.h"
 
-class QStackedWidget;
-
 namespace quorvel {
 
 class Button;
-class MonthAgenda;
 class CalendarGrid;
+class MonthAgenda;
+class PageStates;
 class PlainLabel;
 template <typename T>
 class AsyncValue;
@@ -62,8 +61,7 @@ private:
   std::unique_ptr<Shown> _shown;  // what the page shows now, which its cells and agenda were made from
 
   PlainLabel* _monthTitle;
-  QStackedWidget* _states;
-  PlainLabel* _error;
+  PageStates* _states;
   CalendarGrid* _grid;
   MonthAgenda* _agenda;
   // After the widgets they touch, so they end first.

@@ -20,6 +20,7 @@
 #include "app/theme/board_color.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_fit.h"
@@ -44,9 +45,9 @@ struct MonthAgendaRowMetrics {
 constexpr MonthAgendaRowMetrics kMonthAgendaRow;
 
 // A row that opens what it shows: by a click, or by Enter or Space with the focus on it.
-class MonthAgendaRow : public QAbstractButton {
+class MonthAgendaRow : public FocusRingButton {
 public:
-  explicit MonthAgendaRow(QWidget* parent) : QAbstractButton(parent) {
+  explicit MonthAgendaRow(QWidget* parent) : FocusRingButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -83,8 +84,7 @@ protected:
   }
 
   void paintFocus(QPainter& p) {
-    if (_keyboardFocus && hasFocus())
-      paintFocusRing(p, QRectF(rect()), kMonthAgendaRow.radius, AppPalette::of(this).accent);
+    if (hasKeyboardFocus()) paintFocusRing(p, QRectF(rect()), kMonthAgendaRow.radius, AppPalette::of(this).accent);
   }
 
   void keyPressEvent(QKeyEvent* event) override {
@@ -94,17 +94,8 @@ protected:
     }
     QAbstractButton::keyPressEvent(event);
   }
-  void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
-    QAbstractButton::focusInEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-  }
 
 private:
-  bool _keyboardFocus = false;
   TextFit _titleFit;
   TextFit _secondFit;
 };

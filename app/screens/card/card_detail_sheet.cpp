@@ -23,6 +23,7 @@
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/failure_text.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/auto_refresh.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/run_from_ui.h"
@@ -588,13 +589,13 @@ protected:
 // (struck through and muted when done) and, for an editor, the delete button. The two controls are
 // two Tab stops inside the row; Space or Enter presses the one in focus. Its lines are kept per
 // width: a wrapping label lays its text out again on every height query of a layout pass.
-class CardSheetChecklistRow final : public QWidget {
+class CardSheetChecklistRow final : public KeyboardFocusAware<QWidget> {
 public:
   enum class Part { none, check, remove };
   static constexpr double kControl = 40;  // an icon button's size
   static constexpr double kIcon = 20;
 
-  CardSheetChecklistRow(const ChecklistItem& item, QWidget* parent) : QWidget(parent) {
+  CardSheetChecklistRow(const ChecklistItem& item, QWidget* parent) : KeyboardFocusAware(parent) {
     setObjectName(QStringLiteral("checklist-item-") + item.id());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAttribute(Qt::WA_Hover);
@@ -675,25 +676,18 @@ protected:
   }
 
   void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
     if (event->reason() == Qt::BacktabFocusReason)
       setFocusPart(_canEdit ? Part::remove : Part::check);
     else if (event->reason() == Qt::TabFocusReason)
       setFocusPart(Part::check);
     updateDescription();
-    QWidget::focusInEvent(event);
-    update();
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    _keyboardFocus = false;
-    QWidget::focusOutEvent(event);
-    update();
+    KeyboardFocusAware::focusInEvent(event);
   }
   // Tab moves from the check box to the delete button before it leaves the row, Backtab back.
   bool focusNextPrevChild(bool next) override {
     if (hasFocus() && _canEdit && next == (_focus == Part::check)) {
       setFocusPart(next ? Part::remove : Part::check);
-      _keyboardFocus = true;
+      setKeyboardFocus(true);
       return true;
     }
     return QWidget::focusNextPrevChild(next);
@@ -764,7 +758,7 @@ private:
       p.setBrush(withOpacity(content, _pressed == part ? layer.pressed : layer.hover));
       p.drawRoundedRect(shape, radius, radius);
     }
-    if (_keyboardFocus && hasFocus() && _focus == part) paintFocusRing(p, shape, radius, palette.accent);
+    if (hasKeyboardFocus() && _focus == part) paintFocusRing(p, shape, radius, palette.accent);
   }
   void setFocusPart(Part part) {
     if (part == _focus) return;
@@ -802,7 +796,6 @@ private:
   QString _text;
   bool _done = false;
   bool _canEdit = false;
-  bool _keyboardFocus = false;
   Part _focus = Part::check;
   Part _hovered = Part::none;
   Part _pressed = Part::none;

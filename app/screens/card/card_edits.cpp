@@ -23,28 +23,22 @@ QCoro::Task<void> cardEditsRefreshChecklist(ProviderContainer& state, QString bo
   if (state.contains(handle)) co_await state.notifier(handle)->silentRefresh(boardId);
 }
 
-// A refused edit brings the server's state back; the sheet's next refresh retries a failed reload.
-QCoro::Task<void> cardEditsReloadBoard(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
-  return repairOnFailure(std::move(task), [&state, boardId] { return cardEditsRefreshBoard(state, boardId); });
-}
-
-QCoro::Task<void> cardEditsReloadChecklist(ProviderContainer& state, QString boardId, QString cardId,
-                                           QCoro::Task<void> task) {
-  return repairOnFailure(std::move(task),
-                         [&state, boardId, cardId] { return cardEditsRefreshChecklist(state, boardId, cardId); });
-}
-
 }  // namespace
 
+// A refused edit brings the server's state back; the sheet's next refresh retries a failed reload.
 void runBoardEdit(ScreenContext& context, QWidget* origin, const QString& boardId, QCoro::Task<void> task,
                   const char* what) {
-  runFromUi(origin, context.messages, QString(), cardEditsReloadBoard(context.state, boardId, std::move(task)), what);
+  ProviderContainer& state = context.state;
+  runFromUi(origin, context.messages, std::move(task),
+            {.repair = [&state, boardId] { return cardEditsRefreshBoard(state, boardId); }, .what = what});
 }
 
 void runChecklistEdit(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId,
                       QCoro::Task<void> task, const char* what) {
-  runFromUi(origin, context.messages, QString(),
-            cardEditsReloadChecklist(context.state, boardId, cardId, std::move(task)), what);
+  ProviderContainer& state = context.state;
+  runFromUi(origin, context.messages, std::move(task),
+            {.repair = [&state, boardId, cardId] { return cardEditsRefreshChecklist(state, boardId, cardId); },
+             .what = what});
 }
 
 void runCardUpdate(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId,

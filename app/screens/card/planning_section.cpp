@@ -50,8 +50,6 @@ struct PlanningSectionMetrics {
 };
 constexpr PlanningSectionMetrics kPlanning;
 
-constexpr std::chrono::seconds kPlanningMessageTime{4};
-
 // "Hoe lang duurt het?": the minutes as typed.
 class PlanningDurationDialog final : public DialogSurface {
 public:
@@ -404,14 +402,12 @@ QCoro::Task<void> PlanningSection::move() {
     const auto handle = boardWorkspaceProvider(boardId);
     if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
     if (bar)
-      bar->showMessage({.text = QStringLiteral("Verplaatsen is niet gelukt."), .duration = kPlanningMessageTime});
+      bar->showMessage({.text = QStringLiteral("Verplaatsen is niet gelukt."), .duration = messageTime::standard});
     co_return;
   }
   if (bar) {
-    bar->clearMessages();
-    bar->showMessage({.text = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
-                              QStringLiteral(" · ") + isolatedName(choice->listName),
-                      .duration = kPlanningMessageTime});
+    bar->replace(QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) + QStringLiteral(" · ") +
+                 isolatedName(choice->listName));
   }
   if (!self || choice->boardId == boardId) co_return;
   Route* route = Route::of(this);

@@ -4,13 +4,13 @@
 #include "app/state/templates_provider.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
-#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 #include "platform/provider_container.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -64,25 +64,19 @@ QCoro::Task<void> saveCardAsTemplate(ScreenContext context, QuorvelCard card, QS
       co_await showDialog<QString>(context.navigator, dialog, {.autofocus = dialog->name->lineEdit()});
   const std::optional<QString> name = templateSaveName(answer);
   if (!name) co_return;
-  QPointer<MessageBar> messages(&context.messages);
-  bool saved = false;
-  try {
-    co_await context.state.notifier(templatesProvider)
-        ->save({.name = *name,
-                .title = card.title(),
-                .description = card.description(),
-                .durationMinutes = card.durationMinutes(),
-                .priority = card.priority(),
-                .energy = card.energy(),
-                .checklist = checklist});
-    saved = true;
-  } catch (...) {
-    // Every failure has the one text below.
-  }
-  if (!messages) co_return;
-  messages->clearMessages();
-  messages->showMessage({.text = saved ? QStringLiteral("Bewaard als sjabloon")
-                                       : QStringLiteral("Bewaren is niet gelukt. Je kunt er maximaal 50 hebben.")});
+  // Every failure has the one text.
+  runFromUi(&context.navigator, context.messages,
+            context.state.notifier(templatesProvider)
+                ->save({.name = *name,
+                        .title = card.title(),
+                        .description = card.description(),
+                        .durationMinutes = card.durationMinutes(),
+                        .priority = card.priority(),
+                        .energy = card.energy(),
+                        .checklist = checklist}),
+            {.failureText = QStringLiteral("Bewaren is niet gelukt. Je kunt er maximaal 50 hebben."),
+             .successText = QStringLiteral("Bewaard als sjabloon"),
+             .what = "saving a template"});
 }
 
 }  // namespace quorvel

@@ -10,22 +10,11 @@
 #include <QPointer>
 #include <QSet>
 
-#include <chrono>
-
 namespace quorvel {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString kTemplatePlaceholder = QStringLiteral("§");
-
-void sayAddToInbox(MessageBar* messages, const QString& text) {
-  if (messages) {
-    messages->clearMessages();
-    messages->showMessage({.text = text, .duration = 3s});
-  }
-}
 
 // The plan of a line with a template: the line's planning words, the template's title when the
 // line gives none, and its duration and priority where the line says nothing of them.
@@ -77,13 +66,14 @@ QCoro::Task<bool> addToInbox(ScreenContext context, QString text, AddToInboxOpti
     }
     co_await state.notifier(workspace)->addCard(inbox.listId(), plan.title(), card);
     state.invalidate(inboxProvider);
-    if (options.announce) {
-      sayAddToInbox(messages, plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
-                                                               : QStringLiteral("Toegevoegd aan je inbox"));
+    if (options.announce && messages) {
+      messages->replace(plan.startAt() || plan.dueDate() ? QStringLiteral("Toegevoegd en ingepland")
+                                                         : QStringLiteral("Toegevoegd aan je inbox"),
+                        messageTime::brief);
     }
   } catch (...) {
     // Whatever went wrong, the user hears of it; what the server created stays.
-    sayAddToInbox(messages, QStringLiteral("Toevoegen is niet gelukt."));
+    if (messages) messages->replace(QStringLiteral("Toevoegen is niet gelukt."), messageTime::brief);
     // A card made before a later step failed (its checklist) is not given back to be made twice.
     if (latest && before) {
       for (const QuorvelCard& c : latest->cards()) {

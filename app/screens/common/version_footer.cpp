@@ -3,6 +3,7 @@
 #include "app/state/update_providers.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/kit_paint.h"
@@ -30,13 +31,11 @@ struct VersionFooterMetrics {
 };
 constexpr VersionFooterMetrics kVersionFooter;
 
-constexpr std::chrono::seconds kMessageTime{4};
-
 // The clickable area around the text: a hover and press tint in the text's colour, a focus
 // ring after Tab.
-class CheckArea final : public QAbstractButton {
+class CheckArea final : public FocusRingButton {
 public:
-  explicit CheckArea(QWidget* parent) : QAbstractButton(parent) {
+  explicit CheckArea(QWidget* parent) : FocusRingButton(parent) {
     setObjectName(QStringLiteral("check-update"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -56,26 +55,11 @@ protected:
       p.setBrush(withOpacity(palette.muted, isDown() ? layer.pressed : layer.hover));
       p.drawRoundedRect(shape, kVersionFooter.radius, kVersionFooter.radius);
     }
-    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, kVersionFooter.radius, palette.accent);
-  }
-  void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
-    QAbstractButton::focusInEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
+    if (hasKeyboardFocus()) paintFocusRing(p, shape, kVersionFooter.radius, palette.accent);
   }
 
 private:
-  bool _keyboardFocus = false;
 };
-
-void sayInFooter(MessageBar* messages, const QString& text, bool clearFirst) {
-  if (!messages) return;
-  if (clearFirst) messages->clearMessages();
-  messages->showMessage({.text = text, .duration = kMessageTime});
-}
 
 }  // namespace
 
@@ -136,9 +120,10 @@ QCoro::Task<void> VersionFooter::check() {
     state.invalidate(updateCheckProvider);
     const std::optional<UpdateInfo> update = co_await state.future(updateCheckProvider);
     // A newer build opens the dialog from the root; only "nothing newer" is said here.
-    if (!update) sayInFooter(messages, QStringLiteral("Je hebt de nieuwste versie."), true);
+    if (!update && messages) messages->replace(QStringLiteral("Je hebt de nieuwste versie."));
   } catch (...) {
-    sayInFooter(messages, QStringLiteral("Controleren is niet gelukt."), false);
+    // Said beside whatever the bar shows.
+    if (messages) messages->showMessage({.text = QStringLiteral("Controleren is niet gelukt.")});
   }
   if (!self) co_return;
   _checking = false;

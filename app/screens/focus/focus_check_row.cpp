@@ -30,7 +30,7 @@ constexpr FocusCheckRowMetrics kFocusCheckRow;
 
 }  // namespace
 
-FocusCheckRow::FocusCheckRow(const ChecklistItem& item, QWidget* parent) : QAbstractButton(parent), _item(item) {
+FocusCheckRow::FocusCheckRow(const ChecklistItem& item, QWidget* parent) : FocusRingButton(parent), _item(item) {
   setObjectName(QStringLiteral("focus-item-") + item.id());
   setCheckable(true);
   setFocusPolicy(Qt::StrongFocus);
@@ -66,16 +66,6 @@ QSize FocusCheckRow::minimumSizeHint() const {
   return {int(2 * kFocusCheckRow.paddingX + kFocusCheckRow.box + kFocusCheckRow.gap), int(kFocusCheckRow.height)};
 }
 
-void FocusCheckRow::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QAbstractButton::focusInEvent(event);
-}
-
-void FocusCheckRow::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QAbstractButton::focusOutEvent(event);
-}
-
 void FocusCheckRow::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
@@ -86,7 +76,7 @@ void FocusCheckRow::paintEvent(QPaintEvent*) {
     p.setBrush(withOpacity(palette.ink, kFocusCheckRow.hover));
     p.drawRoundedRect(shape, kFocusCheckRow.radius, kFocusCheckRow.radius);
   }
-  if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, kFocusCheckRow.radius, palette.accent);
+  if (hasKeyboardFocus()) paintFocusRing(p, shape, kFocusCheckRow.radius, palette.accent);
 
   const QRectF box(kFocusCheckRow.paddingX, (height() - kFocusCheckRow.box) / 2, kFocusCheckRow.box,
                    kFocusCheckRow.box);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/checklist_item.h"
+#include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
 #include <QAbstractButton>
@@ -9,7 +10,7 @@ namespace quorvel {
 
 // A dense checklist row: a box in the accent colour, then the item's text; a done item is muted
 // and struck through. It shows the item it is given; a click only asks for the change.
-class QUORVEL_EXPORT FocusCheckRow final : public QAbstractButton {
+class QUORVEL_EXPORT FocusCheckRow final : public FocusRingButton {
   Q_OBJECT
 public:
   explicit FocusCheckRow(const ChecklistItem& item, QWidget* parent = nullptr);
@@ -23,14 +24,11 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void nextCheckState() override {}
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   QFont textFontOf() const;
 
   ChecklistItem _item;
-  bool _keyboardFocus = false;
 };
 
 }  // namespace quorvel

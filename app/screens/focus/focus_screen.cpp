@@ -335,8 +335,7 @@ QCoro::Task<void> FocusScreen::finish(bool done) {
     std::optional<int> suggestion;
     if (total) suggestion = suggestDuration(card->durationMinutes(), *total);
     if (Route* route = Route::of(self)) route->close();
-    context.messages.clearMessages();
-    context.messages.showMessage({.text = focusEndMessage(end, completion)});
+    context.messages.replace(focusEndMessage(end, completion));
     if (suggestion && navigator) {
       const bool accepted = co_await offerFocusDuration(
           *navigator, focusDurationOfferText(*total, card->durationMinutes(), *suggestion), *suggestion);
@@ -374,8 +373,7 @@ QCoro::Task<void> FocusScreen::endForMissingCard() {
   self->setBusy(false);
   if (!end.ended()) co_return;
   if (Route* route = Route::of(self)) route->close();
-  context.messages.clearMessages();
-  context.messages.showMessage({.text = focusEndMessage(end, FocusCompletion::none)});
+  context.messages.replace(focusEndMessage(end, FocusCompletion::none));
 }
 
 void FocusScreen::paintEvent(QPaintEvent*) {

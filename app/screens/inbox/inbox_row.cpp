@@ -35,7 +35,7 @@ constexpr InboxRowMetrics kInboxRow;
 InboxRowShown inboxRowShown(const QuorvelCard& card) { return {card.title(), inboxRowDetails(card)}; }
 
 InboxRow::InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActions actions, QWidget* parent)
-    : QWidget(parent), _actions(std::move(actions)) {
+    : KeyboardFocusAware<QWidget>(parent), _actions(std::move(actions)) {
   setObjectName(QStringLiteral("inbox-row-") + card.id());
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
@@ -97,7 +97,7 @@ void InboxRow::paintEvent(QPaintEvent*) {
   p.setPen(QPen(palette.line, 1));
   p.setBrush(palette.surface);
   p.drawRoundedRect(shape, kInboxRow.radius, kInboxRow.radius);
-  if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, kInboxRow.radius, palette.accent);
+  if (hasKeyboardFocus()) paintFocusRing(p, shape, kInboxRow.radius, palette.accent);
 }
 
 void InboxRow::mousePressEvent(QMouseEvent* event) {
@@ -117,18 +117,6 @@ void InboxRow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
-}
-
-void InboxRow::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  update();
-  QWidget::focusInEvent(event);
-}
-
-void InboxRow::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  update();
-  QWidget::focusOutEvent(event);
 }
 
 }  // namespace quorvel

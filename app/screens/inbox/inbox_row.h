@@ -2,6 +2,7 @@
 
 #include "app/models/quorvel_card.h"
 #include "app/services/snooze.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/screen_context.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ struct InboxRowActions {
 
 // One open inbox card as a tile: the complete button, the title over its details line, the snooze
 // menu and the move button. A tap anywhere else opens the card.
-class InboxRow final : public QWidget {
+class InboxRow final : public KeyboardFocusAware<QWidget> {
   Q_OBJECT
 public:
   InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActions actions, QWidget* parent = nullptr);
@@ -48,8 +49,6 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   InboxRowActions _actions;
@@ -59,7 +58,6 @@ private:
   SnoozeButton* _snooze;
   bool _filled = false;
   bool _pressed = false;
-  bool _keyboardFocus = false;
 };
 
 }  // namespace quorvel

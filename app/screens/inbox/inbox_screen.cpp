@@ -25,8 +25,8 @@
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keys/text_field_focus.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/text_field.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -61,27 +61,10 @@ struct InboxScreenMetrics {
 };
 constexpr InboxScreenMetrics kInboxScreen;
 
-// A row's change that the screen does not await: when the server refuses it, the inbox board's
-// server state comes back on screen (a refused write makes the next refresh apply), and the
-// failure goes on to the failure path.
-QCoro::Task<void> inboxScreenEdit(ProviderContainer& state, QString boardId, QCoro::Task<void> task,
-                                  bool discardInbox) {
-  std::exception_ptr failure;
-  try {
-    co_await std::move(task);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) {
-    if (discardInbox) state.invalidate(inboxProvider);
-    co_return;
-  }
-  try {
-    co_await state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
-  } catch (...) {
-    // The next refresh tick tries again.
-  }
-  std::rethrow_exception(failure);
+// A row's change, and after it the inbox's count read again when the change takes a card out.
+QCoro::Task<void> inboxScreenEdit(ProviderContainer& state, QCoro::Task<void> task, bool discardInbox) {
+  co_await std::move(task);
+  if (discardInbox) state.invalidate(inboxProvider);
 }
 
 QCoro::Task<void> inboxScreenRefresh(ProviderContainer& state, QString boardId) {
@@ -131,19 +114,7 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   _preview = new QuickAddPreview(this);
   column->addWidget(_preview);
 
-  _content = new QStackedWidget(this);
-  auto* loading = new QWidget(_content);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kInboxScreen.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("inbox-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _content->addWidget(loading);
-
-  _error = new PlainLabel(QString(), TextStyle::body, Tone::ink, _content);
-  _error->setObjectName(QStringLiteral("inbox-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _error->setWordWrap(true);
-  _content->addWidget(_error);
+  _content = new PageStates(QStringLiteral("inbox"), {.spinner = kInboxScreen.spinner, .failureTone = Tone::ink}, this);
 
   auto* scroll = new QScrollArea(_content);
   _scroll = scroll;
@@ -214,15 +185,14 @@ void InboxScreen::followInbox(const AsyncValue<InboxInfo>& value) {
 
 void InboxScreen::render() {
   const auto showFailure = [this](const std::exception_ptr& failure) {
-    _error->setText(QStringLiteral("Kon de inbox niet laden: ") + failureText(failure));
-    _content->setCurrentWidget(_error);
+    _content->showFailure(QStringLiteral("Kon de inbox niet laden: ") + failureText(failure));
     _sort->hide();
   };
   if (!_inbox) {
     if (_inboxValue && _inboxValue->isError()) {
       showFailure(_inboxValue->failure());
     } else {
-      _content->setCurrentIndex(0);
+      _content->showLoading();
       _sort->hide();
     }
     return;
@@ -233,7 +203,7 @@ void InboxScreen::render() {
     if (_workspaceValue && _workspaceValue->isError()) {
       showFailure(_workspaceValue->failure());
     } else {
-      _content->setCurrentIndex(0);
+      _content->showLoading();
       _sort->hide();
     }
     return;
@@ -299,8 +269,15 @@ QCoro::Task<void> InboxScreen::addLine(QString line) {
 
 void InboxScreen::edit(QCoro::Task<void> task, bool discardInbox, const char* what) {
   if (!_inbox) return;
-  runFromUi(this, _context.messages, QString(),
-            inboxScreenEdit(_context.state, _inbox->boardId(), std::move(task), discardInbox), what);
+  ProviderContainer& state = _context.state;
+  // When the server refuses it, the inbox board's server state comes back on screen (a refused
+  // write makes the next refresh apply); the next refresh tick retries a failed reload.
+  runFromUi(this, _context.messages, inboxScreenEdit(state, std::move(task), discardInbox),
+            {.repair =
+                 [&state, boardId = _inbox->boardId()] {
+                   return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
+                 },
+             .what = what});
 }
 
 void InboxScreen::complete(const QString& cardId) {
@@ -333,10 +310,8 @@ QCoro::Task<void> InboxScreen::move(QString cardId) {
     co_return;
   }
   if (!self) co_return;
-  _context.messages.clearMessages();
-  _context.messages.showMessage({.text = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
-                                         QStringLiteral(" · ") + isolatedName(choice->listName),
-                                 .duration = 4s});
+  _context.messages.replace(QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
+                            QStringLiteral(" · ") + isolatedName(choice->listName));
 }
 
 void InboxScreen::startSort() {

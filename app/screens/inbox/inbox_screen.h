@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace quorvel {
@@ -24,6 +23,7 @@ class AutoRefresh;
 class Button;
 class InboxRow;
 class InboxRowsView;
+class PageStates;
 class PlainLabel;
 class QuickAddPreview;
 class QuorvelCard;
@@ -63,8 +63,7 @@ private:
   Button* _sort;
   TextField* _field;
   QuickAddPreview* _preview;
-  QStackedWidget* _content;
-  PlainLabel* _error;
+  PageStates* _content;
   QWidget* _scroll;
   InboxRowsView* _list;
   QWidget* _empty;

@@ -13,7 +13,7 @@
 namespace quorvel {
 
 SortRoundButton::SortRoundButton(Icon icon, const QString& label, bool highlighted, QWidget* parent)
-    : QAbstractButton(parent), _icon(icon), _highlighted(highlighted) {
+    : FocusRingButton(parent), _icon(icon), _highlighted(highlighted) {
   setText(label);
   setAccessibleName(label);
   setCursor(Qt::PointingHandCursor);
@@ -45,21 +45,11 @@ void SortRoundButton::paintEvent(QPaintEvent*) {
   }
   const QRectF icon(circle.center().x() - _m.icon / 2.0, circle.center().y() - _m.icon / 2.0, _m.icon, _m.icon);
   paintIcon(p, icon, _icon, IconFace::regular, content);
-  if (_keyboardFocus && hasFocus()) paintFocusRing(p, circle, _m.circle / 2.0, palette.accent);
+  if (hasKeyboardFocus()) paintFocusRing(p, circle, _m.circle / 2.0, palette.accent);
   p.setFont(labelFont());
   p.setPen(palette.muted);
   p.drawText(QRectF(0, circle.bottom() + _m.labelGap, width(), height() - circle.bottom() - _m.labelGap),
              Qt::AlignHCenter | Qt::AlignTop, text());
-}
-
-void SortRoundButton::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QAbstractButton::focusInEvent(event);
-}
-
-void SortRoundButton::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QAbstractButton::focusOutEvent(event);
 }
 
 void SortRoundButton::enterEvent(QEnterEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/icons.h"
+#include "app/widgets/focus_ring_button.h"
 
 #include <QAbstractButton>
 
@@ -15,7 +16,7 @@ struct SortRoundButtonMetrics {
 
 // One of the swipe sort's five choices: a round button with its icon and the label under it. The
 // highlighted one is filled with the accent colour.
-class SortRoundButton final : public QAbstractButton {
+class SortRoundButton final : public FocusRingButton {
   Q_OBJECT
 public:
   SortRoundButton(Icon icon, const QString& label, bool highlighted, QWidget* parent = nullptr);
@@ -24,8 +25,6 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
@@ -35,7 +34,6 @@ private:
   SortRoundButtonMetrics _m;
   Icon _icon;
   bool _highlighted;
-  bool _keyboardFocus = false;
   bool _hovered = false;
 };
 

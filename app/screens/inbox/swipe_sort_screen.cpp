@@ -18,8 +18,8 @@
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/page_header.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/tween.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -54,7 +54,10 @@ struct SwipeSortScreenMetrics {
 };
 constexpr SwipeSortScreenMetrics kSwipeSort;
 
-enum SwipeSortView { swipeSortLoading, swipeSortError, swipeSortDeck, swipeSortFinished };
+// After the page states' loading and failure pages.
+enum SwipeSortView { swipeSortDeck = 2, swipeSortFinished };
+
+const QString kSwipeSortFailed = QStringLiteral("Kon de inbox niet laden.");
 
 // The undo actions run on the holder of the board as it is when undone, once it has loaded: an
 // action on a holder that is still loading would do nothing and look done.
@@ -113,18 +116,9 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   column->addWidget(headerRow);
   markPageHeader(headerRow);
 
-  _views = new QStackedWidget(this);
-  auto* loading = new QWidget(_views);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kSwipeSort.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("sort-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _views->insertWidget(swipeSortLoading, loading);
-
-  _error = new PlainLabel(QStringLiteral("Kon de inbox niet laden."), TextStyle::body, Tone::danger, _views);
-  _error->setObjectName(QStringLiteral("sort-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _views->insertWidget(swipeSortError, _error);
+  _views = new PageStates(QStringLiteral("sort"), {.spinner = kSwipeSort.spinner, .failureTone = Tone::danger}, this);
+  _views->failure()->setText(kSwipeSortFailed);
+  _views->failure()->setWordWrap(false);
 
   _stack = new SwipeDeck(_views);
   // The buttons spread under the deck, not over the whole width of a wide window.
@@ -244,11 +238,11 @@ void SwipeSortScreen::takeDeck() {
   if (_deck) return;
   const AsyncValue<InboxInfo> inbox = _context.state.read(inboxProvider);
   if (inbox.isLoading()) {
-    _views->setCurrentIndex(swipeSortLoading);
+    _views->showLoading();
     return;
   }
   if (!inbox.hasValue() || inbox.isError()) {
-    _views->setCurrentIndex(swipeSortError);
+    _views->showFailure(kSwipeSortFailed);
     return;
   }
   const InboxInfo info = *inbox.currentValueOrNone();
@@ -263,9 +257,9 @@ void SwipeSortScreen::takeDeck() {
     _deck = unsortedCards(shown->cardsForList(_inboxListId));
     render();
   } else if (workspace.isError()) {
-    _views->setCurrentIndex(swipeSortError);
+    _views->showFailure(kSwipeSortFailed);
   } else {
-    _views->setCurrentIndex(swipeSortLoading);
+    _views->showLoading();
   }
 }
 
@@ -308,11 +302,6 @@ void SwipeSortScreen::showFinished(bool empty) {
     _finishedShown = true;
     _glyph->popIn();
   }
-}
-
-void SwipeSortScreen::say(const QString& text) {
-  _context.messages.clearMessages();
-  _context.messages.showMessage({.text = text, .duration = 3s});
 }
 
 void SwipeSortScreen::panStarted() {
@@ -419,7 +408,7 @@ QCoro::Task<void> SwipeSortScreen::carryOut(SortAction action, QuorvelCard card)
     done = false;
   }
   if (!self) co_return;
-  if (!done) say(QStringLiteral("Dat is niet gelukt."));
+  if (!done) _context.messages.replace(QStringLiteral("Dat is niet gelukt."), messageTime::brief);
   std::function<QCoro::Task<void>()> back = [] { return swipeSortNothing(); };
   if (done) {
     if (action == SortAction::drop) {
@@ -475,7 +464,7 @@ QCoro::Task<void> SwipeSortScreen::sendToBoard(QuorvelCard card, QString boardId
   }
   if (!self) co_return;
   if (!done) {
-    say(QStringLiteral("Verplaatsen is niet gelukt."));
+    _context.messages.replace(QStringLiteral("Verplaatsen is niet gelukt."), messageTime::brief);
     // The card stays off the deck, but nothing went: the step counts for nothing and undoes nothing.
     for (Step& step : _history) {
       if (step.serial != serial || !step.counted) continue;
@@ -529,11 +518,11 @@ QCoro::Task<void> SwipeSortScreen::runUndo(Step step) {
   }
   if (!self) co_return;
   if (!step.board) {
-    if (!done) say(QStringLiteral("Ongedaan maken is niet gelukt."));
+    if (!done) _context.messages.replace(QStringLiteral("Ongedaan maken is niet gelukt."), messageTime::brief);
     co_return;
   }
   if (!done) {
-    say(QStringLiteral("Dat is niet gelukt."));
+    _context.messages.replace(QStringLiteral("Dat is niet gelukt."), messageTime::brief);
     if (step.counted) ++_counts[step.action];
     ++_index;
     _history.push_back(std::move(step));

@@ -18,11 +18,11 @@
 #include <vector>
 
 class QEasingCurve;
-class QStackedWidget;
 
 namespace quorvel {
 
 class Button;
+class PageStates;
 class PlainLabel;
 class SwipeDeck;
 class TriageGlyph;
@@ -56,7 +56,6 @@ private:
   void render();
   void renderDeck();
   void showFinished(bool empty);
-  void say(const QString& text);
 
   void panStarted();
   void panMoved(QPointF delta);
@@ -90,8 +89,7 @@ private:
   bool _finishedShown = false;
 
   PlainLabel* _counter;
-  QStackedWidget* _views;
-  PlainLabel* _error;
+  PageStates* _views;
   SwipeDeck* _stack;
   Button* _deckUndo;
   PlainLabel* _deckHint;

@@ -221,8 +221,7 @@ void RecapScreen::hideEvent(QHideEvent* event) {
 
 void RecapScreen::copySummary() {
   QGuiApplication::clipboard()->setText(recapText(_review));
-  _context.messages.clearMessages();
-  _context.messages.showMessage({.text = kRecapCopied, .duration = std::chrono::seconds(4)});
+  _context.messages.replace(kRecapCopied);
 }
 
 void RecapScreen::closePage() {

@@ -8,6 +8,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
@@ -81,9 +82,9 @@ private:
 };
 
 // A postponed card: a muted icon, its title on one line and its count line. Opens its sheet.
-class ReviewPostponedRow final : public QAbstractButton {
+class ReviewPostponedRow final : public FocusRingButton {
 public:
-  ReviewPostponedRow(const ReviewPostponed& card, QWidget* parent) : QAbstractButton(parent) {
+  ReviewPostponedRow(const ReviewPostponed& card, QWidget* parent) : FocusRingButton(parent) {
     setObjectName(QStringLiteral("postponed-") + card.id());
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -125,21 +126,12 @@ protected:
       p.setBrush(withOpacity(palette.ink, kReviewBody.rowHover));
       p.drawRoundedRect(shape, kReviewBody.rowRadius, kReviewBody.rowRadius);
     }
-    if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, kReviewBody.rowRadius, palette.accent);
+    if (hasKeyboardFocus()) paintFocusRing(p, shape, kReviewBody.rowRadius, palette.accent);
     paintIcon(p, QRectF(_icon->geometry()), Icon::hourglass, IconFace::regular, palette.muted);
-  }
-  void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
-    QAbstractButton::focusInEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    _keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
   }
 
 private:
   QWidget* _icon;
-  bool _keyboardFocus = false;
 };
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keys/global_shortcuts.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
@@ -45,7 +45,7 @@ constexpr ReviewScreenMetrics kReviewScreen;
 
 constexpr std::chrono::seconds kReviewSlideDuration{5};
 
-enum ReviewScreenState { reviewLoading = 0, reviewFailed = 1, reviewContent = 2 };
+const QString kReviewFailed = QStringLiteral("Kon het weekoverzicht niet laden.");
 
 // A week button whose icon takes the line colour while it cannot be used.
 class ReviewStepButton final : public Button {
@@ -125,20 +125,11 @@ ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
   column->addLayout(nav);
   column->addSpacing(kReviewScreen.contentGap);
 
-  _states = new QStackedWidget(columnHost);
-  auto* loading = new QWidget;
-  loading->setMinimumHeight(kReviewScreen.stateHeight);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kReviewScreen.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("review-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _states->addWidget(loading);
-  _error = new PlainLabel(QStringLiteral("Kon het weekoverzicht niet laden."), TextStyle::body, Tone::danger);
-  _error->setObjectName(QStringLiteral("review-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _error->setWordWrap(true);
-  _error->setMinimumHeight(kReviewScreen.stateHeight);
-  _states->addWidget(_error);
+  _states = new PageStates(
+      QStringLiteral("review"),
+      {.spinner = kReviewScreen.spinner, .failureTone = Tone::danger, .minimumHeight = kReviewScreen.stateHeight},
+      columnHost);
+  _states->failure()->setText(kReviewFailed);
   column->addWidget(_states);
   column->addStretch(1);
 
@@ -169,7 +160,11 @@ void ReviewScreen::watchWeek() {
 void ReviewScreen::render(const AsyncValue<ReviewData>& value) {
   const auto& data = value.currentValueOrNone();
   if (!data) {
-    _states->setCurrentIndex(value.isError() ? reviewFailed : reviewLoading);
+    if (value.isError()) {
+      _states->showFailure(kReviewFailed);
+    } else {
+      _states->showLoading();
+    }
     return;
   }
   const WeekReview review = buildWeekReview(*data, _week);

@@ -9,13 +9,12 @@
 #include <QDateTime>
 #include <QWidget>
 
-class QStackedWidget;
-
 namespace quorvel {
 
 class Button;
-class ReviewBody;
+class PageStates;
 class PlainLabel;
+class ReviewBody;
 // "Weekoverzicht": one Monday-to-Sunday week looked back on, from this week back to any earlier
 // one. It follows the shown week's review and lets go of a week once it steps away from it.
 class QUORVEL_EXPORT ReviewScreen final : public QWidget {
@@ -40,8 +39,7 @@ private:
   Button* _previous = nullptr;
   Button* _next = nullptr;
   PlainLabel* _label = nullptr;
-  QStackedWidget* _states = nullptr;
-  PlainLabel* _error = nullptr;
+  PageStates* _states = nullptr;
   ReviewBody* _body = nullptr;
   // After the widgets it touches, so it ends first.
   Subscription _review;

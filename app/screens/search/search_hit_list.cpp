@@ -54,7 +54,8 @@ const SearchHitFonts& searchHitFonts(const SearchHitListMetrics& m) {
 
 }  // namespace
 
-SearchHitList::SearchHitList(QWidget* parent, SearchHitListMetrics metrics) : QWidget(parent), _m(metrics) {
+SearchHitList::SearchHitList(QWidget* parent, SearchHitListMetrics metrics)
+    : KeyboardFocusAware<QWidget>(parent), _m(metrics) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setCursor(Qt::PointingHandCursor);
@@ -234,18 +235,6 @@ void SearchHitList::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void SearchHitList::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  if (_current >= 0) update(rowRect(_current));
-  QWidget::focusInEvent(event);
-}
-
-void SearchHitList::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  if (_current >= 0) update(rowRect(_current));
-  QWidget::focusOutEvent(event);
-}
-
 void SearchHitList::paintEvent(QPaintEvent* event) {
   placeRows(width());
   QPainter g(this);
@@ -273,7 +262,7 @@ void SearchHitList::paintRow(QPainter& g, const Row& row, int index, double widt
     g.setBrush(withOpacity(palette.ink, index == _pressed ? layer.pressed : layer.hover));
     g.drawRoundedRect(shape, _m.radius, _m.radius);
   }
-  if (_keyboardFocus && hasFocus() && index == _current) paintFocusRing(g, shape, _m.radius, palette.accent);
+  if (hasKeyboardFocus() && index == _current) paintFocusRing(g, shape, _m.radius, palette.accent);
 
   g.setPen(Qt::NoPen);
   g.setBrush(boardColorOf(row.hit.card().boardColor()));

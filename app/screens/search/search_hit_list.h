@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/search_hit.h"
+#include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
 #include <QHash>
@@ -38,7 +39,7 @@ struct SearchHitListMetrics {
 // "board • list", the label pills and the due date. One widget for every row: the rows' places are
 // worked out when the hits or the width change, and paint draws only the rows in view. A click,
 // or Enter or Space on the current row (Up and Down move it), opens a hit.
-class QUORVEL_EXPORT SearchHitList final : public QWidget {
+class QUORVEL_EXPORT SearchHitList final : public KeyboardFocusAware<QWidget> {
   Q_OBJECT
 public:
   explicit SearchHitList(QWidget* parent = nullptr, SearchHitListMetrics metrics = {});
@@ -72,8 +73,6 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   struct Row {
@@ -101,7 +100,6 @@ private:
   int _current = -1;
   int _hovered = -1;
   int _pressed = -1;
-  bool _keyboardFocus = false;
 };
 
 }  // namespace quorvel

@@ -12,8 +12,8 @@
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/text_field.h"
 #include "platform/async_value.h"
 #include "platform/provider_container.h"
@@ -114,7 +114,8 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
   chips->addStretch(1);
   column->addLayout(chips);
 
-  _area = new QStackedWidget(this);
+  _area = new PageStates(QStringLiteral("search"), {.spinner = kSearchScreen.spinner}, this);
+  _area->loadingPage()->setObjectName(QStringLiteral("search-loading-page"));
   _area->setObjectName(QStringLiteral("search-results"));
   column->addWidget(_area, 1);
 
@@ -130,20 +131,6 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
       searchHintLine(QStringLiteral("Typ #urgent om alleen kaarten met het label \"urgent\" te zien."), _hint));
   hint->addStretch(1);
   _area->addWidget(_hint);
-
-  _loading = new QWidget(_area);
-  _loading->setObjectName(QStringLiteral("search-loading-page"));
-  auto* loading = new QVBoxLayout(_loading);
-  auto* spinner = new QuorvelSpinner(kSearchScreen.spinner, std::nullopt, _loading);
-  spinner->setObjectName(QStringLiteral("search-loading"));
-  loading->addWidget(spinner, 0, Qt::AlignCenter);
-  _area->addWidget(_loading);
-
-  _failure = new PlainLabel(QString(), TextStyle::body, Tone::muted, _area);
-  _failure->setObjectName(QStringLiteral("search-error"));
-  _failure->setAlignment(Qt::AlignCenter);
-  _failure->setWordWrap(true);
-  _area->addWidget(_failure);
 
   _empty = new PlainLabel(QStringLiteral("Niets gevonden."), TextStyle::body, Tone::muted, _area);
   _empty->setObjectName(QStringLiteral("search-empty"));
@@ -246,13 +233,12 @@ void SearchScreen::apply() {
 
 void SearchScreen::renderResults(const AsyncValue<QList<SearchHit>>& results) {
   if (results.isError()) {
-    _failure->setText(QStringLiteral("Zoeken is mislukt: ") + failureText(results.failure()));
-    _area->setCurrentWidget(_failure);
+    _area->showFailure(QStringLiteral("Zoeken is mislukt: ") + failureText(results.failure()));
     return;
   }
   const std::optional<QList<SearchHit>>& hits = results.currentValueOrNone();
   if (!hits) {
-    _area->setCurrentWidget(_loading);
+    _area->showLoading();
     return;
   }
   _hits->setHits(*hits);

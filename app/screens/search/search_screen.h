@@ -13,13 +13,13 @@
 #include <memory>
 
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace quorvel {
 
 class Button;
 class OptionChip;
+class PageStates;
 class PlainLabel;
 class SearchHitList;
 class TextField;
@@ -57,10 +57,8 @@ private:
   TextField* _field;
   OptionChip* _dueChip;
   OptionChip* _openChip;
-  QStackedWidget* _area;
+  PageStates* _area;
   QWidget* _hint;
-  QWidget* _loading;
-  PlainLabel* _failure;
   PlainLabel* _empty;
   QScrollArea* _list;
   SearchHitList* _hits;

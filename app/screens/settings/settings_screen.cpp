@@ -64,12 +64,6 @@ constexpr SettingsScreenMetrics kSettingsScreen;
 
 const QString& kSettingFailed = kActionFailed;
 
-// Clears the bar and shows the text for four seconds.
-void say(MessageBar& messages, const QString& text) {
-  messages.clearMessages();
-  messages.showMessage({.text = text, .duration = 4s});
-}
-
 QWidget* leftAligned(QWidget* widget) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
@@ -251,7 +245,7 @@ public:
     });
     connect(_copy, &QAbstractButton::clicked, this, [this] {
       QGuiApplication::clipboard()->setText(_shown);
-      say(_context.messages, QStringLiteral("Link gekopieerd"));
+      _context.messages.replace(QStringLiteral("Link gekopieerd"));
     });
 
     _feed = _context.state.listen(

@@ -79,7 +79,7 @@ QString shareOpenInviteText(const BoardInvite& invite) {
 
 // --- role chip ---------------------------------------------------------------------------------
 
-ShareRoleChip::ShareRoleChip(QWidget* parent) : QAbstractButton(parent) {
+ShareRoleChip::ShareRoleChip(QWidget* parent) : FocusRingButton(parent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setFocusPolicy(Qt::NoFocus);
 }
@@ -117,7 +117,7 @@ void ShareRoleChip::paintEvent(QPaintEvent*) {
     p.setBrush(withOpacity(content, isDown() ? StateLayer{}.pressed : StateLayer{}.hover));
     p.drawRoundedRect(shape, radius, radius);
   }
-  if (_keyboardFocus && hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+  if (hasKeyboardFocus()) paintFocusRing(p, shape, radius, palette.accent);
   p.setFont(shareSmallFont(QFont::DemiBold));
   p.setPen(content);
   const QRectF label(m.chipPaddingX, 0, width() - 2 * m.chipPaddingX - (_menu ? m.caretGap + m.caretSize : 0),
@@ -127,16 +127,6 @@ void ShareRoleChip::paintEvent(QPaintEvent*) {
     const QRectF caret(width() - m.chipPaddingX - m.caretSize, (height() - m.caretSize) / 2, m.caretSize, m.caretSize);
     paintIcon(p, caret, Icon::caretDown, IconFace::regular, content);
   }
-}
-
-void ShareRoleChip::focusInEvent(QFocusEvent* event) {
-  _keyboardFocus = isKeyboardFocus(event->reason());
-  QAbstractButton::focusInEvent(event);
-}
-
-void ShareRoleChip::focusOutEvent(QFocusEvent* event) {
-  _keyboardFocus = false;
-  QAbstractButton::focusOutEvent(event);
 }
 
 // --- member row --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/models/board_member.h"
 #include "app/models/board_role.h"
 #include "app/models/new_invite.h"
+#include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
 #include <QAbstractButton>
@@ -56,7 +57,7 @@ struct ShareMetrics {
 inline constexpr ShareMetrics kShareMetrics;
 
 // A member's role as a sunken pill; with a drop-down mark when it opens the role menu.
-class QUORVEL_EXPORT ShareRoleChip final : public QAbstractButton {
+class QUORVEL_EXPORT ShareRoleChip final : public FocusRingButton {
   Q_OBJECT
 public:
   explicit ShareRoleChip(QWidget* parent = nullptr);
@@ -67,12 +68,9 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   bool _menu = false;
-  bool _keyboardFocus = false;
 };
 
 // One member: the avatar with initials, the name (" (jij)" for the user), the e-mail address and

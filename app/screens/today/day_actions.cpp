@@ -121,12 +121,6 @@ QCoro::Task<void> addOnDay(DayWrites writes, int minute, int minutes, QString ty
   }
 }
 
-void DayWrites::say(const QString& text) const {
-  if (!messages) return;
-  messages->clearMessages();
-  messages->showMessage({.text = text});
-}
-
 QCoro::Task<void> snoozeUpcoming(ProviderContainer& state, UpcomingCard card, Snooze choice) {
   const QString cardId = card.card().id();
   const std::shared_ptr<BoardWorkspaceNotifier> board = co_await boardHolderOf(state, card.boardId(), cardId);

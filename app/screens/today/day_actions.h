@@ -25,9 +25,6 @@ struct DayWrites {
   QPointer<MessageBar> messages;
   QDateTime day;  // the day shown, at local midnight
   QDateTime now;  // the view's own current time
-
-  // Clears the bar and says `text`.
-  void say(const QString& text) const;
 };
 
 // At once on the day's agenda, then to the server, with the announced undo entry `label`.

@@ -35,9 +35,9 @@
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -246,18 +246,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   nav->addWidget(availability);
   column->addLayout(nav);
 
-  _body = new QStackedWidget(this);
-  auto* loading = new QWidget(_body);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kDayView.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("day-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _body->addWidget(loading);
-  _error = new PlainLabel(QString(), TextStyle::body, Tone::muted, _body);
-  _error->setObjectName(QStringLiteral("day-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _error->setWordWrap(true);
-  _body->addWidget(_error);
+  _body = new PageStates(QStringLiteral("day"), {.spinner = kDayView.spinner}, this);
 
   // On a low window the whole column scrolls, rather than squeezing its parts.
   _columnScroll = new QScrollArea(_body);
@@ -401,10 +390,9 @@ void DayView::rebuild() {
   if (agenda.isError() || !agenda.hasValue()) {
     _model.reset();
     if (agenda.isError()) {
-      _error->setText(QStringLiteral("Kon de dag niet laden: ") + failureText(agenda.failure()));
-      _body->setCurrentWidget(_error);
+      _body->showFailure(QStringLiteral("Kon de dag niet laden: ") + failureText(agenda.failure()));
     } else {
-      _body->setCurrentIndex(0);
+      _body->showLoading();
     }
     return;
   }
@@ -582,7 +570,7 @@ std::vector<CalEvent> DayView::shownEvents() const {
 QCoro::Task<void> DayView::proposeAndApply(DayPlanStep step, const char* what) {
   QPointer<DayView> self(this);
   if (!step.proposal) {
-    if (!step.message.isEmpty()) writes().say(step.message);
+    if (!step.message.isEmpty()) _context.messages.replace(step.message);
     co_return;
   }
   const bool confirmed = co_await showProposalDialog(_context.navigator, *step.proposal);

@@ -19,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-class QStackedWidget;
 class QScrollArea;
 
 namespace quorvel {
@@ -33,6 +32,7 @@ class DayTimeline;
 class DayTray;
 class OptionChip;
 class OverloadBanner;
+class PageStates;
 class PlainLabel;
 class UpcomingCard;
 struct DayModel;
@@ -96,8 +96,7 @@ private:
 
   Button* _dayLabel;
   OptionChip* _todayChip;
-  QStackedWidget* _body;
-  PlainLabel* _error;
+  PageStates* _body;
   QScrollArea* _columnScroll;
   QWidget* _column;
   PlainLabel* _summary;

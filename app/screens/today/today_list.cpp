@@ -16,8 +16,8 @@
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/kit_paint.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/async_value.h"
 #include "platform/provider_container.h"
 
@@ -260,18 +260,7 @@ TodayList::TodayList(ScreenContext& context, QWidget* parent) : QWidget(parent),
   setObjectName(QStringLiteral("today-list"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  _states = new QStackedWidget(this);
-  auto* loading = new QWidget(_states);
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kTodayList.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("today-list-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _states->addWidget(loading);
-  _error = new PlainLabel(QString(), TextStyle::body, Tone::muted, _states);
-  _error->setObjectName(QStringLiteral("today-list-error"));
-  _error->setAlignment(Qt::AlignCenter);
-  _error->setWordWrap(true);
-  _states->addWidget(_error);
+  _states = new PageStates(QStringLiteral("today-list"), {.spinner = kTodayList.spinner}, this);
   auto* empty = new PlainLabel(QStringLiteral("Geen deadlines in zicht."), TextStyle::body, Tone::muted, _states);
   empty->setObjectName(QStringLiteral("today-list-empty"));
   empty->setAlignment(Qt::AlignCenter);
@@ -303,12 +292,11 @@ void TodayList::showCards() {
   const AsyncValue<QList<UpcomingCard>> upcoming = state.read(upcomingCardsProvider);
   const std::optional<QList<UpcomingCard>>& cards = upcoming.currentValueOrNone();
   if (upcoming.isError()) {
-    _error->setText(QStringLiteral("Kon deadlines niet laden: ") + failureText(upcoming.failure()));
-    _states->setCurrentWidget(_error);
+    _states->showFailure(QStringLiteral("Kon deadlines niet laden: ") + failureText(upcoming.failure()));
     return;
   }
   if (!cards) {
-    _states->setCurrentIndex(0);
+    _states->showLoading();
     return;
   }
   if (cards->isEmpty()) {

@@ -8,11 +8,11 @@
 #include <memory>
 
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace quorvel {
 
+class PageStates;
 class PlainLabel;
 struct ScreenContext;
 
@@ -30,8 +30,7 @@ private:
   void showCards();
 
   ScreenContext& _context;
-  QStackedWidget* _states;
-  PlainLabel* _error;
+  PageStates* _states;
   QScrollArea* _scroll;
   Rows* _rows;
   // After the widgets they touch, so they end first.

@@ -306,7 +306,7 @@ void WeekView::drop(const WeekCardDrag& drag, const QDateTime& to) {
   _dropDay.reset();
   for (WeekDayColumn* column : _columns) column->setDropTarget(false);
   if (drag.card.role() == BoardRole::viewer) {
-    say(QStringLiteral("Je mag deze taak niet verplaatsen."));
+    _context.messages.replace(QStringLiteral("Je mag deze taak niet verplaatsen."));
     return;
   }
   runFromUi(this, _context.messages, QString(), weekViewMove(&_context.state, drag.card, drag.from, to),
@@ -314,11 +314,6 @@ void WeekView::drop(const WeekCardDrag& drag, const QDateTime& to) {
 }
 
 void WeekView::setDragActive(bool active) { _context.state.notifier(dragActiveProvider)->set(active); }
-
-void WeekView::say(const QString& text) {
-  _context.messages.clearMessages();
-  _context.messages.showMessage({.text = text});
-}
 
 void WeekView::setPlanBusy(bool busy) {
   _planBusy = busy;
@@ -351,7 +346,7 @@ QCoro::Task<void> WeekView::planWeek() {
     WeekPlanStep step = weekPlanRequest(weekViewVector(upcoming), availability, events, now);
     if (!self) co_return;
     if (!step.proposal) {
-      say(step.message);
+      _context.messages.replace(step.message);
     } else {
       std::vector<WeekMove> moves = step.proposal->moves;
       const bool confirmed = co_await showWeekProposalDialog(context, std::move(*step.proposal));
@@ -365,8 +360,8 @@ QCoro::Task<void> WeekView::planWeek() {
     failed = true;
   }
   if (!self) co_return;
-  if (failed) say(QStringLiteral("Plannen is niet gelukt."));
-  if (applyFailed) say(QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
+  if (failed) _context.messages.replace(QStringLiteral("Plannen is niet gelukt."));
+  if (applyFailed) _context.messages.replace(QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
   setPlanBusy(false);
 }
 

@@ -54,7 +54,6 @@ private:
   void hover(const QDateTime& day, bool over);
   void drop(const WeekCardDrag& drag, const QDateTime& to);
   void setDragActive(bool active);
-  void say(const QString& text);
   QCoro::Task<void> planWeek();
   void setPlanBusy(bool busy);
 

@@ -108,6 +108,11 @@ void MessageBar::showMessage(Message message) {
   if (!_current) showNext();
 }
 
+void MessageBar::replace(const QString& text, std::chrono::milliseconds duration, std::optional<MessageAction> action) {
+  clearMessages();
+  showMessage({.text = text, .action = std::move(action), .duration = duration});
+}
+
 void MessageBar::clearMessages() {
   _waiting.clear();
   _timer.reset();

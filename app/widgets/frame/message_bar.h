@@ -21,6 +21,13 @@ namespace quorvel {
 
 class Tween;
 
+// How long a message without an action stays.
+namespace messageTime {
+inline constexpr std::chrono::milliseconds brief{3000};     // quick notes after an action
+inline constexpr std::chrono::milliseconds standard{4000};  // the bar's default
+inline constexpr std::chrono::milliseconds announce{6000};  // an announcement the user may act on
+}  // namespace messageTime
+
 struct MessageAction {
   QString label;
   std::function<void()> onPressed;
@@ -29,7 +36,7 @@ struct MessageAction {
 struct Message {
   QString text;
   std::optional<MessageAction> action;
-  std::chrono::milliseconds duration = std::chrono::seconds(4);
+  std::chrono::milliseconds duration = messageTime::standard;
 };
 
 // Short messages at the bottom of the window, one at a time; later ones wait in turn. A message
@@ -42,6 +49,9 @@ public:
   ~MessageBar() override;
 
   void showMessage(Message message);
+  // Takes away what is shown and waiting, then shows this one.
+  void replace(const QString& text, std::chrono::milliseconds duration = messageTime::standard,
+               std::optional<MessageAction> action = std::nullopt);
   // Removes the message on screen and every waiting one.
   void clearMessages();
   // Removes the message on screen, as a swipe does; the next one follows.

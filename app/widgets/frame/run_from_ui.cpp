@@ -46,7 +46,8 @@ std::string runFromUiKind(std::exception_ptr failure) {
 struct RunFromUiTarget {
   QPointer<QWidget> origin;
   QPointer<MessageBar> messages;
-  QString text;
+  QString failureText;
+  QString successText;
   const char* what;
 };
 
@@ -55,8 +56,7 @@ void runFromUiFailed(const RunFromUiTarget& target, std::exception_ptr failure) 
     qWarning("quorvel: %s failed (%s)", target.what, runFromUiKind(failure).c_str());
     // Gone while the action ran: the window closes, nobody is left to read it.
     if (!target.origin || !target.messages) return;
-    target.messages->clearMessages();
-    target.messages->showMessage({.text = target.text.isEmpty() ? kActionFailed : target.text});
+    target.messages->replace(target.failureText.isEmpty() ? kActionFailed : target.failureText);
   } catch (...) {
     // Showing the text failed too; there is nowhere left to say so.
   }
@@ -67,15 +67,29 @@ QCoro::Task<void> runFromUiAwait(std::unique_ptr<RunFromUiTarget> target, QCoro:
     co_await std::move(running);
   } catch (...) {
     runFromUiFailed(*target, std::current_exception());
+    co_return;
   }
+  if (!target->successText.isEmpty() && target->origin && target->messages)
+    target->messages->replace(target->successText);
 }
 
 }  // namespace
 
+void runFromUi(QWidget* origin, MessageBar& messages, QCoro::Task<void> task, UiAction action) {
+  auto target = std::make_unique<RunFromUiTarget>(RunFromUiTarget{.origin = origin,
+                                                                  .messages = &messages,
+                                                                  .failureText = std::move(action.failureText),
+                                                                  .successText = std::move(action.successText),
+                                                                  .what = action.what});
+  if (action.repair) {
+    runFromUiAwait(std::move(target), repairOnFailure(std::move(task), std::move(action.repair)));
+  } else {
+    runFromUiAwait(std::move(target), std::move(task));
+  }
+}
+
 void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText, QCoro::Task<void> task, const char* what) {
-  auto target = std::make_unique<RunFromUiTarget>(
-      RunFromUiTarget{.origin = origin, .messages = &messages, .text = std::move(fixedText), .what = what});
-  runFromUiAwait(std::move(target), std::move(task));
+  runFromUi(origin, messages, std::move(task), {.failureText = std::move(fixedText), .what = what});
 }
 
 QCoro::Task<void> repairOnFailure(QCoro::Task<void> task, std::function<QCoro::Task<void>()> repair) {

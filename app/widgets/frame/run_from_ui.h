@@ -18,9 +18,20 @@ class MessageBar;
 // What the user reads when an action fails and the action names nothing better.
 QUORVEL_EXPORT extern const QString kActionFailed;
 
-// Runs a user's action as a task nobody awaits. A failure shows `fixedText` (or kActionFailed when
-// it is empty) on `messages`, but only while both `origin` and the bar still exist, and writes one
-// warning line naming `what`; nothing reaches the event loop.
+// What runFromUi says and repairs around an action.
+struct UiAction {
+  QString failureText;  // kActionFailed when empty
+  QString successText;  // nothing is said on success when empty
+  // What to reload when the action failed, before the failure is said; its own failure is dropped.
+  std::function<QCoro::Task<void>()> repair;
+  const char* what = "a screen action";
+};
+
+// Runs a user's action as a task nobody awaits. A failure runs the repair step, then replaces what
+// the bar shows with the failure text and writes one warning line naming `what`; a success replaces
+// it with the success text, if any. Nothing is said once `origin` or the bar is gone, and nothing
+// reaches the event loop.
+QUORVEL_EXPORT void runFromUi(QWidget* origin, MessageBar& messages, QCoro::Task<void> task, UiAction action);
 QUORVEL_EXPORT void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText, QCoro::Task<void> task,
                               const char* what = "a screen action");
 

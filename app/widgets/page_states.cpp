@@ -1,0 +1,40 @@
+#include "app/widgets/page_states.h"
+
+#include "app/widgets/plain_label.h"
+#include "app/widgets/quorvel_spinner.h"
+
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace quorvel {
+
+PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent) : QStackedWidget(parent) {
+  _loading = new QWidget(this);
+  auto* loadingLayout = new QVBoxLayout(_loading);
+  _spinner = new QuorvelSpinner(look.spinner, std::nullopt, _loading);
+  _spinner->setObjectName(name + QStringLiteral("-loading"));
+  loadingLayout->addWidget(_spinner, 0, Qt::AlignCenter);
+  addWidget(_loading);
+
+  _failure = new PlainLabel(QString(), TextStyle::body, look.failureTone, this);
+  _failure->setObjectName(name + QStringLiteral("-error"));
+  _failure->setAlignment(Qt::AlignCenter);
+  _failure->setWordWrap(true);
+  addWidget(_failure);
+  if (look.minimumHeight > 0) {
+    _loading->setMinimumHeight(look.minimumHeight);
+    _failure->setMinimumHeight(look.minimumHeight);
+  }
+}
+
+void PageStates::showLoading() { setCurrentWidget(_loading); }
+
+void PageStates::showFailure(const QString& text) {
+  _failure->setText(text);
+  setCurrentWidget(_failure);
+}
+
+bool PageStates::isLoading() const { return currentWidget() == _loading; }
+
+}  // namespace quorvel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/widgets/kit_paint.h"
+#include "platform/export.h"
+
+#include <QStackedWidget>
+#include <QString>
+
+namespace quorvel {
+
+class PlainLabel;
+class QuorvelSpinner;
+
+struct PageStatesLook {
+  double spinner = 32;
+  Tone failureTone = Tone::muted;
+  int minimumHeight = 0;  // of the loading and the failure page
+};
+
+// The states of a page that loads: a spinner while loading, a failure text, and the pages the owner
+// adds after them (its content, an empty page). `name` names the parts: name + "-loading" the
+// spinner, name + "-error" the failure text.
+class QUORVEL_EXPORT PageStates : public QStackedWidget {
+  Q_OBJECT
+public:
+  explicit PageStates(const QString& name, PageStatesLook look = {}, QWidget* parent = nullptr);
+
+  QWidget* loadingPage() const { return _loading; }
+  QuorvelSpinner* spinner() const { return _spinner; }
+  PlainLabel* failure() const { return _failure; }
+
+  void showLoading();
+  void showFailure(const QString& text);
+  bool isLoading() const;
+
+private:
+  QWidget* _loading;
+  QuorvelSpinner* _spinner;
+  PlainLabel* _failure;
+};
+
+}  // namespace quorvel
