@@ -16,7 +16,7 @@ namespace {
 const QString kHeatLegendCalm = QStringLiteral("rustig");
 const QString kHeatLegendFull = QStringLiteral("te vol");
 
-QFont heatLegendFont() { return textFont(TextStyle::small, 11); }
+QFont heatLegendFont() { return textFont(TextStyle::captionSmall); }
 
 }  // namespace
 
