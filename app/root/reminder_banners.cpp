@@ -39,7 +39,7 @@ struct BannerMetrics {
   int icon = 22;
   int iconGap = 12;
   int bodyGap = 2;
-  double bodySize = 12.5;
+  TextStyle body = TextStyle::small;
   std::chrono::milliseconds entrance = 250ms;
 };
 constexpr BannerMetrics kBanner;
@@ -56,11 +56,7 @@ protected:
   }
 };
 
-QFont bodyFont() {
-  QFont font = textFont(TextStyle::small);
-  setLogicalPixelSize(font, kBanner.bodySize);
-  return font;
-}
+QFont bodyFont() { return textFont(kBanner.body); }
 
 }  // namespace
 
@@ -89,7 +85,7 @@ public:
     ButtonMetrics compact = buttonMetrics(ButtonKind::text);
     compact.paddingX = 0;
     compact.paddingY = 6;
-    compact.labelSize = 13;
+    compact.label = TextStyle::labelLarge;
     openButton->setMetrics(compact);
     openButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     texts->addWidget(openButton, 0, Qt::AlignLeft);

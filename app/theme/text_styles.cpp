@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <unordered_map>
 
 namespace quorvel {
@@ -18,17 +18,20 @@ struct Row {
 
 // The one table of the type scale.
 constexpr Row kTable[] = {
-    {TextStyle::displayLarge, {true, 34, QFont::DemiBold}},
-    {TextStyle::displayMedium, {true, 28, QFont::DemiBold}},
-    {TextStyle::headlineMedium, {true, 22, QFont::DemiBold}},
-    {TextStyle::headlineSmall, {true, 18, QFont::DemiBold}},
-    {TextStyle::title, {false, 17, QFont::DemiBold}},
-    {TextStyle::titleMedium, {false, 16, QFont::DemiBold}},
-    {TextStyle::titleSmall, {false, 14, QFont::DemiBold}},
-    {TextStyle::bodyLarge, {false, 16, QFont::Normal}},
-    {TextStyle::body, {false, 14, QFont::Normal}},
-    {TextStyle::small, {false, 12.5, QFont::Normal}},
-    {TextStyle::label, {false, 12, QFont::DemiBold}},
+    {TextStyle::displayLarge, {true, 34, QFont::DemiBold}},  {TextStyle::displayMedium, {true, 28, QFont::DemiBold}},
+    {TextStyle::headlineLarge, {false, 32, QFont::Normal}},  {TextStyle::headlineMedium, {true, 22, QFont::DemiBold}},
+    {TextStyle::headlineSmall, {true, 18, QFont::DemiBold}}, {TextStyle::title, {false, 17, QFont::DemiBold}},
+    {TextStyle::titleMedium, {false, 16, QFont::DemiBold}},  {TextStyle::titleSmall, {false, 14, QFont::DemiBold}},
+    {TextStyle::bodyLarge, {false, 16, QFont::Normal}},      {TextStyle::body, {false, 14, QFont::Normal}},
+    {TextStyle::bodySmall, {false, 13, QFont::Normal}},      {TextStyle::small, {false, 12.5, QFont::Normal}},
+    {TextStyle::caption, {false, 12, QFont::Normal}},        {TextStyle::captionSmall, {false, 11, QFont::Normal}},
+    {TextStyle::captionTiny, {false, 10, QFont::Normal}},    {TextStyle::labelLarge, {false, 13, QFont::DemiBold}},
+    {TextStyle::label, {false, 12, QFont::DemiBold}},        {TextStyle::labelSmall, {false, 11, QFont::DemiBold}},
+    {TextStyle::labelTiny, {false, 10, QFont::DemiBold}},    {TextStyle::recapTitle, {true, 40, QFont::DemiBold}},
+    {TextStyle::recapNumber, {true, 96, QFont::DemiBold}},   {TextStyle::inviteCode, {false, 28, QFont::Bold}},
+    {TextStyle::avatarInitials, {false, 13, QFont::Bold}},   {TextStyle::timelineTitle, {false, 13, QFont::Medium}},
+    {TextStyle::timelineEvent, {false, 12, QFont::Medium}},  {TextStyle::filterChip, {false, 12.5, QFont::DemiBold}},
+    {TextStyle::monthChip, {false, 10.5, QFont::Normal}},
 };
 
 }  // namespace
@@ -78,23 +81,16 @@ QFont textFont(TextStyle style) {
 
 namespace quorvel {
 
-QFont textFont(TextStyle style, double pixelSize) {
-  // Never freed, as above.
-  static auto& made = *new std::map<std::pair<int, double>, QFont>;
-  const auto key = std::make_pair(int(style), pixelSize);
-  if (auto found = made.find(key); found != made.end()) return found->second;
-  QFont font = textFont(style);
-  setLogicalPixelSize(font, pixelSize);
-  return made.emplace(key, font).first->second;
-}
+double textPixelSize(TextStyle style) { return textStyleSpec(style).pixelSize; }
 
-QFont familyFont(const QString& family, double pixelSize, std::optional<QFont::Weight> weight) {
-  static auto& made = *new std::map<std::tuple<QString, double, int>, QFont>;
-  const auto key = std::make_tuple(family, pixelSize, weight ? int(*weight) : -1);
+QFont textFontBetween(TextStyle from, TextStyle to, double t) {
+  // Painted in every frame of the float; never freed, as above.
+  static auto& made = *new std::map<std::pair<int, int>, QFont>;
+  const double size = textPixelSize(from) + (textPixelSize(to) - textPixelSize(from)) * t;
+  const auto key = std::make_pair(int(from), std::max(1, int(std::lround(size))));
   if (auto found = made.find(key); found != made.end()) return found->second;
-  QFont font(family);
-  setLogicalPixelSize(font, pixelSize);
-  if (weight) font.setWeight(*weight);
+  QFont font = textFont(from);
+  setLogicalPixelSize(font, key.second);
   return made.emplace(key, font).first->second;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QStringList>
-#include <optional>
 
 #include "platform/export.h"
 
@@ -12,6 +11,7 @@ namespace quorvel {
 enum class TextStyle {
   displayLarge,
   displayMedium,
+  headlineLarge,
   headlineMedium,
   headlineSmall,
   title,
@@ -19,8 +19,24 @@ enum class TextStyle {
   titleSmall,
   bodyLarge,
   body,
+  bodySmall,
   small,
+  caption,
+  captionSmall,
+  captionTiny,
+  labelLarge,
   label,
+  labelSmall,
+  labelTiny,
+  // Styles that belong to one kind of element.
+  recapTitle,      // a recap slide's title
+  recapNumber,     // a recap slide's big figure
+  inviteCode,      // an invitation code to read out
+  avatarInitials,  // initials in a member's circle
+  timelineTitle,   // a block's title on the day timeline
+  timelineEvent,   // an event's title on the day timeline
+  filterChip,      // the search filters
+  monthChip,       // a card or event inside a month cell
 };
 
 struct TextStyleSpec {
@@ -31,12 +47,11 @@ struct TextStyleSpec {
 
 QUORVEL_EXPORT TextStyleSpec textStyleSpec(TextStyle style);
 QUORVEL_EXPORT QFont textFont(TextStyle style);
-// The style's font at another size in logical pixels.
-QUORVEL_EXPORT QFont textFont(TextStyle style, double pixelSize);
-// A font of `family` at a size in logical pixels and, when given, a weight (otherwise the weight
-// comes from where it is painted). Made once per value: paint code may ask for it in every frame.
-QUORVEL_EXPORT QFont familyFont(const QString& family, double pixelSize,
-                                std::optional<QFont::Weight> weight = std::nullopt);
+// The style's size in logical pixels, for layouts that follow the text.
+QUORVEL_EXPORT double textPixelSize(TextStyle style);
+// A font on its way from one style's size to another's (a floating label), `t` from 0 to 1, in
+// whole pixels.
+QUORVEL_EXPORT QFont textFontBetween(TextStyle from, TextStyle to, double t);
 
 // The two families as the application names them.
 // The bundled font files whose faces the type scale and the icons use: the first frame needs no

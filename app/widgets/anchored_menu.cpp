@@ -59,7 +59,7 @@ protected:
     if (!_detail.isEmpty()) {
       const double detailX = x + QFontMetricsF(font).horizontalAdvance(text()) + _m.detailGap;
       p.setPen(palette.muted);
-      p.setFont(textFont(TextStyle::body, _m.detailSize));
+      p.setFont(textFont(_m.detail));
       p.drawText(QRectF(detailX, 0, std::max(0.0, textBox.right() - detailX), height()),
                  Qt::AlignVCenter | Qt::AlignLeft, _detail);
     }

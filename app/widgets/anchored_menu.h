@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>
@@ -38,7 +39,7 @@ struct AnchoredMenuMetrics {
   int shadow = 12;
   int anchorGap = 4;
   int detailGap = 16;  // between an item's text and its detail
-  double detailSize = 12;
+  TextStyle detail = TextStyle::caption;
   int dividerGap = 6;  // above and below a divider
 };
 

@@ -124,7 +124,7 @@ QSize Button::minimumSizeHint() const {
   return {int(std::ceil(width)), sizeHint().height()};
 }
 
-QFont Button::labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
+QFont Button::labelFont() const { return textFont(_m.label); }
 
 QColor Button::contentColor(const AppPalette& palette) const {
   if (_kind == ButtonKind::filled) return palette.onAccent;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/text_fit.h"
@@ -19,7 +20,7 @@ struct ButtonMetrics {
   double paddingX = 20;
   double paddingY = 14;
   double radius = 999;  // a pill
-  double labelSize = 14;
+  TextStyle label = TextStyle::titleSmall;
   double iconSize = 18;
   double iconGap = 8;
   double outline = 1;

@@ -34,7 +34,7 @@ QSize optionChipSize(const QString& text, const QFont& font, TextAdvance& advanc
           int(std::ceil(2 * m.paddingY + QFontMetricsF(font).height()))};
 }
 
-QFont OptionChip::labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
+QFont OptionChip::labelFont() const { return textFont(_m.label); }
 
 QSize OptionChip::sizeHint() const {
   const QFont font = labelFont();

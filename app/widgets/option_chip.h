@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/text_fit.h"
@@ -16,7 +17,7 @@ struct OptionChipMetrics {
   double paddingY = 5;
   double iconSize = 13;
   double gap = 4;
-  double labelSize = 12;
+  TextStyle label = TextStyle::label;
 };
 
 // The size of a pill holding `text` in `font` alone, at the chip's padding; the text's advance is

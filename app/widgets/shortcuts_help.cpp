@@ -27,7 +27,7 @@ struct ShortcutsHelpMetrics {
   int capRadius = 8;
   int capPaddingX = 10;
   int capPaddingY = 4;
-  double capTextSize = 13;
+  TextStyle capText = TextStyle::labelLarge;
 };
 constexpr ShortcutsHelpMetrics kShortcutsHelp;
 
@@ -51,10 +51,7 @@ class KeyCap final : public QWidget {
 public:
   KeyCap(const QString& keys, QWidget* parent) : QWidget(parent), _keys(keys) {
     setObjectName(QStringLiteral("key-cap"));
-    QFont font = textFont(TextStyle::label);
-    setLogicalPixelSize(font, kShortcutsHelp.capTextSize);
-    font.setWeight(QFont::DemiBold);
-    setFont(font);
+    setFont(textFont(kShortcutsHelp.capText));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(keys);
   }

@@ -64,8 +64,7 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
     : QWidget(parent), _mode(mode), _m(metrics), _label(label), _float(new Tween(this)) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setCursor(Qt::IBeamCursor);
-  QFont textFontValue(sansFamily());
-  setLogicalPixelSize(textFontValue, _m.textSize);
+  const QFont textFontValue = textFont(_m.text);
   _textHeight = QFontMetricsF(textFontValue).height();
 
   if (mode == Mode::readOnly) {
@@ -255,7 +254,7 @@ double TextField::editorHeight(int width) const {
 
 double TextField::editorTop() const {
   if (_label.isEmpty()) return _m.paddingY;
-  return _m.labelTop + std::ceil(_m.floatedLabelSize * 1.35);
+  return _m.labelTop + std::ceil(textPixelSize(_m.floatedLabel) * 1.35);
 }
 
 double TextField::boxHeight(int width) const {
@@ -307,9 +306,7 @@ void TextField::paintEvent(QPaintEvent*) {
 
   // The label rests where the text goes and floats up, smaller, once there is text or focus.
   const double t = _float->value();
-  const double restSize = _m.textSize;
-  const double size = restSize + (_m.floatedLabelSize - restSize) * t;
-  const QFont font = familyFont(sansFamily(), std::max(1, int(std::lround(size))));
+  const QFont font = textFontBetween(_m.text, _m.floatedLabel, t);
   const QFontMetricsF metrics(font);
   const double restTop = (box.height() - metrics.height()) / 2;
   const double top = restTop + (_m.labelTop - restTop) * t;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -22,8 +23,8 @@ struct TextFieldMetrics {
   double paddingX = 16;
   double paddingY = 14;
   double labelTop = 8;  // the floated label's top
-  double floatedLabelSize = 12;
-  double textSize = 16;
+  TextStyle floatedLabel = TextStyle::caption;
+  TextStyle text = TextStyle::bodyLarge;
   double labelledHeight = 56;  // the box with a label; without one it fits the text and padding
   double lineGap = 4;          // between the box and the helper or error line
   double trailingSize = 40;

@@ -68,7 +68,7 @@ struct BoardScreenMetrics {
   int barGap = 6;
   int bannerPadding = 12;
   int bannerIcon = 16;
-  double bannerText = 13;
+  TextStyle bannerText = TextStyle::bodySmall;
   int filterGap = 8;
   int chipGap = 8;
   double chipOpacity = 0.85;
@@ -126,12 +126,7 @@ protected:
   }
 
 private:
-  static QFont chipFont() {
-    QFont font = textFont(TextStyle::label);
-    setLogicalPixelSize(font, 12);
-    font.setWeight(QFont::DemiBold);
-    return font;
-  }
+  static QFont chipFont() { return textFont(TextStyle::label); }
   QColor _color;
   mutable TextAdvance _advance;
 };
@@ -398,9 +393,7 @@ private:
     auto* text = new PlainLabel(QStringLiteral("Alleen lezen: je bent lezer van dit bord en kunt niets wijzigen."),
                                 TextStyle::small, Tone::muted, banner);
     text->setObjectName(QStringLiteral("read-only-text"));
-    QFont font = text->font();
-    setLogicalPixelSize(font, kBoardScreen.bannerText);
-    text->setFont(font);
+    text->setFont(textFont(kBoardScreen.bannerText));
     text->setWordWrap(true);
     row->addWidget(text, 1);
     banner->installEventFilter(this);

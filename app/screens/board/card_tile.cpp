@@ -30,16 +30,10 @@ namespace {
 
 int cardTileRenders = 0;
 
-QFont cardTilePillFont(const CardTileMetrics& m) {
-  QFont font = textFont(TextStyle::label);
-  setLogicalPixelSize(font, m.pillText);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
+QFont cardTilePillFont(const CardTileMetrics& m) { return textFont(m.pillText); }
 
 QFont cardTileMetaFont(const CardTileMetrics& m, bool emphasised) {
-  QFont font = textFont(TextStyle::small);
-  setLogicalPixelSize(font, m.metaText);
+  QFont font = textFont(m.metaText);
   if (emphasised) font.setWeight(QFont::DemiBold);
   return font;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/theme/text_styles.h"
 #include "platform/export.h"
 
 #include <QColor>
@@ -52,14 +53,14 @@ struct CardTileMetrics {
   int pillGap = 6;
   double pillPaddingX = 8;
   double pillPaddingY = 3;
-  double pillText = 11;
+  TextStyle pillText = TextStyle::labelSmall;
   double pillFillOpacity = 0.18;
   int rowGap = 8;
   int check = 20;
   int checkGap = 10;
   int metaIcon = 14;
   int metaIconGap = 4;
-  double metaText = 12;
+  TextStyle metaText = TextStyle::caption;
   int metaGap = 10;
   double dragOpacity = 0.3;
 };

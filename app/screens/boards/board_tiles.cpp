@@ -32,8 +32,6 @@ void paintLines(QPainter& p, const QRectF& box, const QString& text, const QFont
   }
 }
 
-QFont sizedFont(TextStyle style, double size) { return textFont(style, size); }
-
 // A named spot on a tile for assistive technology and tests; the tile paints what it marks.
 QWidget* markSpot(QWidget* tile, const QString& key, const QString& name) {
   auto* spot = new QWidget(tile);
@@ -76,7 +74,7 @@ InboxTile::InboxTile(QWidget* parent) : Tile(parent) {
   _title = new PlainLabel(QStringLiteral("Inbox"), TextStyle::title, Tone::ink, this);
   _caption = new PlainLabel(caption(0), TextStyle::small, Tone::muted, this);
   _caption->setObjectName(QStringLiteral("inbox-caption"));
-  _caption->setFont(sizedFont(TextStyle::small, _m.captionSize));
+  _caption->setFont(textFont(_m.caption));
   for (QWidget* label : {static_cast<QWidget*>(_title), static_cast<QWidget*>(_caption)}) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
@@ -141,7 +139,7 @@ void BoardTile::resizeEvent(QResizeEvent*) { placeMarks(); }
 // The marks stand right of the colour bar, from the right edge inwards: the count, the shared
 // mark, then the read-only mark.
 void BoardTile::placeMarks() {
-  const QFontMetricsF metrics(sizedFont(TextStyle::small, _m.countSize));
+  const QFontMetricsF metrics(textFont(_m.count));
   const double top = _m.inset + _m.colorBar.height() / 2 - _m.markIcon / 2;
   double right = width() - _m.inset;
   if (_shown.memberCount > 1) {
@@ -175,7 +173,7 @@ void BoardTile::paintEvent(QPaintEvent*) {
   if (_shown.memberCount > 1) {
     paintIcon(p, _sharedMark->geometry(), Icon::users, IconFace::regular, palette.muted);
     p.setPen(palette.muted);
-    p.setFont(sizedFont(TextStyle::small, _m.countSize));
+    p.setFont(textFont(_m.count));
     p.drawText(_count->geometry(), Qt::AlignCenter, QString::number(_shown.memberCount));
   }
   if (_shown.readOnly) paintIcon(p, _readOnlyMark->geometry(), Icon::eye, IconFace::regular, palette.muted);

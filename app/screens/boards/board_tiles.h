@@ -4,6 +4,7 @@
 // answers their clicks.
 
 #include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/text_fit.h"
 
@@ -21,12 +22,12 @@ struct TileMetrics {
   double inset = 16;
   double bigIcon = 24;
   double captionGap = 2;
-  double captionSize = 12;
+  TextStyle caption = TextStyle::caption;
   QSizeF colorBar{36, 8};
   double markIcon = 16;
   double markGap = 8;
   double countGap = 4;
-  double countSize = 12;
+  TextStyle count = TextStyle::caption;
   double outline = 1.5;
   double newIcon = 28;
   double newGap = 8;

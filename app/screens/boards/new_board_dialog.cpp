@@ -126,7 +126,7 @@ protected:
   }
 
 private:
-  QFont labelFont() const { return familyFont(sansFamily(), _m.labelSize, QFont::DemiBold); }
+  QFont labelFont() const { return textFont(_m.label); }
   OptionChipMetrics _m;
   QColor _fill;
 };

@@ -111,9 +111,7 @@ void CalendarGrid::paintEvent(QPaintEvent* event) {
   // A restyled cell repaints what lies under it; the header only when it is in the way.
   if (event->rect().top() >= _m.headerHeight) return;
   QPainter p(this);
-  QFont font = textFont(TextStyle::label, _m.headerText);
-  font.setWeight(QFont::DemiBold);
-  p.setFont(font);
+  p.setFont(textFont(_m.headerText));
   p.setPen(AppPalette::of(this).muted);
   const double cell = width() / 7.0;
   for (int c = 0; c < 7; ++c)

@@ -7,13 +7,14 @@
 
 #include "app/screens/calendar/month_cell.h"
 #include "app/screens/calendar/month_model.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
 namespace quorvel {
 
 struct CalendarGridMetrics {
-  double headerText = 12;
+  TextStyle headerText = TextStyle::label;
   double headerHeight = 22;
   MonthMetrics cells;
 };

@@ -16,8 +16,6 @@ namespace {
 const QString kHeatLegendCalm = QStringLiteral("rustig");
 const QString kHeatLegendFull = QStringLiteral("te vol");
 
-QFont heatLegendFont() { return textFont(TextStyle::small, 11); }
-
 }  // namespace
 
 HeatLegend::HeatLegend(QWidget* parent) : QWidget(parent) {
@@ -26,7 +24,7 @@ HeatLegend::HeatLegend(QWidget* parent) : QWidget(parent) {
 }
 
 QSize HeatLegend::sizeHint() const {
-  const QFontMetricsF metrics(heatLegendFont());
+  const QFontMetricsF metrics(textFont(_m.text));
   const double width = _m.inset + metrics.horizontalAdvance(kHeatLegendCalm) + 2 * _m.gap +
                        5 * (_m.swatchWidth + 2 * _m.swatchMargin) + metrics.horizontalAdvance(kHeatLegendFull);
   return {int(std::ceil(width)), int(std::ceil(std::max(metrics.height(), _m.swatchHeight)))};
@@ -36,7 +34,7 @@ void HeatLegend::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QFont font = heatLegendFont();
+  const QFont font = textFont(_m.text);
   const QFontMetricsF metrics(font);
   p.setFont(font);
   p.setPen(palette.muted);

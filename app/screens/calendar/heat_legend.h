@@ -2,13 +2,14 @@
 
 #include <QWidget>
 
+#include "app/theme/text_styles.h"
 #include "platform/export.h"
 
 namespace quorvel {
 
 struct HeatLegendMetrics {
   double inset = 4;
-  double text = 11;
+  TextStyle text = TextStyle::captionSmall;
   double gap = 4;
   double swatchWidth = 16;
   double swatchHeight = 10;

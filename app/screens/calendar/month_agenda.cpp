@@ -38,7 +38,7 @@ struct MonthAgendaRowMetrics {
   double bar = 4;
   double barHeight = 32;
   double barGap = 12;
-  double small = 12;
+  TextStyle small = TextStyle::caption;
   double lineGap = 2;
   double endGap = 10;
 };
@@ -54,7 +54,7 @@ public:
   }
 
 protected:
-  static QFont smallFont() { return textFont(TextStyle::small, kMonthAgendaRow.small); }
+  static QFont smallFont() { return textFont(kMonthAgendaRow.small); }
 
   // The two lines and the end text, right of `left`, in the row's box.
   void paintLines(QPainter& p, double left, const QFont& titleFont, const QColor& titleColor, const QString& title,
@@ -262,11 +262,8 @@ MonthAgenda::MonthAgenda(MonthAgendaActions actions, QWidget* parent) : QWidget(
   _title->setObjectName(QStringLiteral("day-title"));
   column->addWidget(_title);
   column->addSpacing(_m.titleGap);
-  _load = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+  _load = new PlainLabel(QString(), _m.loadText, Tone::muted, this);
   _load->setObjectName(QStringLiteral("day-load"));
-  QFont font = _load->font();
-  setLogicalPixelSize(font, _m.loadText);
-  _load->setFont(font);
   _load->setWordWrap(true);
   column->addWidget(_load);
   column->addSpacing(_m.listGap);

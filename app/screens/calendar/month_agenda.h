@@ -8,6 +8,7 @@
 #include "app/models/cal_event.h"
 #include "app/models/upcoming_card.h"
 #include "app/services/capacity.h"
+#include "app/theme/text_styles.h"
 #include "platform/export.h"
 
 namespace quorvel {
@@ -20,7 +21,7 @@ struct MonthAgendaActions {
 };
 
 struct MonthAgendaMetrics {
-  double loadText = 12;
+  TextStyle loadText = TextStyle::caption;
   int titleGap = 4;
   int listGap = 8;
   int rowGap = 6;

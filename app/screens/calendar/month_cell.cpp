@@ -15,8 +15,8 @@ namespace quorvel {
 
 namespace {
 
-QFont monthCellFont(double pixels, QFont::Weight weight) {
-  QFont font = textFont(TextStyle::body, pixels);
+QFont monthCellFont(TextStyle style, QFont::Weight weight) {
+  QFont font = textFont(style);
   font.setWeight(weight);
   return font;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "app/theme/text_styles.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -37,9 +38,9 @@ struct MonthCellMetrics {
   double radius = 8;
   double border = 1.5;
   double padding = 6;
-  double dayText = 13;
+  TextStyle dayText = TextStyle::bodySmall;
   double dayGap = 4;
-  double chipText = 10.5;
+  TextStyle chipText = TextStyle::monthChip;
   double chipHeight = 15;
   double chipGap = 2;
   double chipRadius = 4;

@@ -84,7 +84,7 @@ struct CardDetailSheetMetrics {
   double ring = 2;
   int chipGapX = 6;
   int chipGapY = 6;
-  double labelChipText = 12;
+  TextStyle labelChipText = TextStyle::label;
   double labelChipOpacity = 0.85;
   int rowIcon = 18;
   int checkSize = 32;
@@ -335,12 +335,7 @@ protected:
   }
 
 private:
-  static QFont chipFont() {
-    QFont font = textFont(TextStyle::label);
-    setLogicalPixelSize(font, kCardSheet.labelChipText);
-    font.setWeight(QFont::DemiBold);
-    return font;
-  }
+  static QFont chipFont() { return textFont(kCardSheet.labelChipText); }
   CardSheetLabelEntry _entry;
   mutable TextAdvance _advance;
 };

@@ -41,7 +41,7 @@ namespace {
 struct PlanningSectionMetrics {
   int icon = 18;
   int iconGap = 12;
-  double caption = 11;
+  TextStyle caption = TextStyle::captionSmall;
   int captionGap = 2;
   int rowGap = 10;
   int chipGap = 6;
@@ -106,10 +106,7 @@ PlanningRow::PlanningRow(Icon icon, const QString& title, const QString& caption
   _content = new FlowLayout(kPlanning.chipGap, kPlanning.chipGap, this);
   int top = 0;
   if (!caption.isEmpty()) {
-    auto* label = new PlainLabel(caption, TextStyle::small, Tone::muted, this);
-    QFont font = label->font();
-    setLogicalPixelSize(font, kPlanning.caption);
-    label->setFont(font);
+    auto* label = new PlainLabel(caption, kPlanning.caption, Tone::muted, this);
     label->setGeometry(QRect(QPoint(kPlanning.icon + kPlanning.iconGap, 0), label->sizeHint()));
     top = label->height() + kPlanning.captionGap;
   }

@@ -27,7 +27,7 @@ struct RepeatDialogMetrics {
   int chipGap = 6;
   int counterWidth = 44;
   int captionGap = 6;
-  double caption = 12;
+  TextStyle caption = TextStyle::caption;
   int actionsGap = 20;
 };
 constexpr RepeatDialogMetrics kRepeatDialog;
@@ -101,10 +101,7 @@ public:
     auto* weekdays = new QVBoxLayout(_weekdays);
     weekdays->setContentsMargins(0, 0, 0, 0);
     weekdays->setSpacing(kRepeatDialog.captionGap);
-    auto* caption = new PlainLabel(QStringLiteral("Op deze dagen"), TextStyle::small, Tone::muted, _weekdays);
-    QFont font = caption->font();
-    setLogicalPixelSize(font, kRepeatDialog.caption);
-    caption->setFont(font);
+    auto* caption = new PlainLabel(QStringLiteral("Op deze dagen"), kRepeatDialog.caption, Tone::muted, _weekdays);
     weekdays->addWidget(caption);
     QWidget* days = repeatDialogChipRow(_weekdays);
     for (int day = 1; day <= 7; ++day) {

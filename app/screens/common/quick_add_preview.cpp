@@ -16,7 +16,7 @@ namespace {
 struct QuickAddPreviewMetrics {
   int chipSpacing = 6;
   int titleGap = 6;
-  double titleSize = 12;
+  TextStyle title = TextStyle::caption;
   // More than two lines at the preview's width hold, so the shown lines are those of the whole
   // title, and a long line costs no more per keystroke than this much of it.
   int titleChars = 400;
@@ -43,9 +43,7 @@ QuickAddPreview::QuickAddPreview(QWidget* parent) : QWidget(parent) {
   auto* chipArea = new QWidget(this);
   _chips = new FlowLayout(kQuickAddPreview.chipSpacing, kQuickAddPreview.chipSpacing, chipArea);
   column->addWidget(chipArea);
-  QFont titleFont = textFont(TextStyle::small);
-  setLogicalPixelSize(titleFont, kQuickAddPreview.titleSize);
-  _title = new ClampedLabel(QString(), titleFont, Tone::muted, 2, this);
+  _title = new ClampedLabel(QString(), textFont(kQuickAddPreview.title), Tone::muted, 2, this);
   _title->setObjectName(QStringLiteral("quick-add-title"));
   column->addWidget(_title);
   setVisible(false);

@@ -22,7 +22,7 @@ namespace quorvel {
 namespace {
 
 struct VersionFooterMetrics {
-  double textSize = 12;
+  TextStyle text = TextStyle::caption;
   int radius = 6;
   int paddingX = 6;
   int paddingY = 4;  // above and below the text, inside the area
@@ -73,11 +73,8 @@ VersionFooter::VersionFooter(ScreenContext context, QWidget* parent)
   auto* inside = new QHBoxLayout(_area);
   inside->setContentsMargins(kVersionFooter.paddingX, kVersionFooter.paddingY, kVersionFooter.paddingX,
                              kVersionFooter.paddingY);
-  _text = new PlainLabel(QString(), TextStyle::small, Tone::muted, _area);
+  _text = new PlainLabel(QString(), kVersionFooter.text, Tone::muted, _area);
   _text->setObjectName(QStringLiteral("app-version"));
-  QFont font(sansFamily());
-  setLogicalPixelSize(font, kVersionFooter.textSize);
-  _text->setFont(font);
   _text->setAttribute(Qt::WA_TransparentForMouseEvents);
   // Inside a button a label would take the button's text role instead of its own tone.
   _text->setForegroundRole(QPalette::WindowText);

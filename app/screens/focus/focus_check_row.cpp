@@ -22,7 +22,7 @@ struct FocusCheckRowMetrics {
   double boxStroke = 1.6;
   double paddingX = 8;
   double gap = 12;
-  double textSize = 14;
+  TextStyle text = TextStyle::body;
   double hover = 0.06;
   double radius = 8;
 };
@@ -50,7 +50,7 @@ void FocusCheckRow::setItem(const ChecklistItem& item) {
 }
 
 QFont FocusCheckRow::textFontOf() const {
-  QFont font = textFont(TextStyle::body, kFocusCheckRow.textSize);
+  QFont font = textFont(kFocusCheckRow.text);
   font.setStrikeOut(_item.done());
   return font;
 }

@@ -39,12 +39,12 @@ namespace {
 struct FocusScreenMetrics {
   int padding = 24;
   int spinner = 40;
-  double captionSize = 12;
+  TextStyle caption = TextStyle::label;
   double captionSpacing = 1.2;
   int captionGap = 8;
   int titleGap = 20;
   int pausedLine = 22;
-  double plannedSize = 12;
+  TextStyle planned = TextStyle::caption;
   int sectionGap = 24;
   int checklistWidth = 420;
   int checklistHeight = 220;
@@ -57,12 +57,8 @@ const QString kFocusAdjustFailed = QStringLiteral("Aanpassen is niet gelukt.");
 
 enum FocusScreenState { focusLoading = 0, focusMissing = 1, focusContent = 2 };
 
-// A label at a size of its own within a named style.
-PlainLabel* focusScreenLabel(const QString& text, TextStyle style, Tone tone, double size, QWidget* parent) {
-  auto* label = new PlainLabel(text, style, tone, parent);
-  QFont font = textFont(style, size);
-  label->setFont(font);
-  return label;
+PlainLabel* focusScreenLabel(const QString& text, TextStyle style, Tone tone, QWidget* parent) {
+  return new PlainLabel(text, style, tone, parent);
 }
 
 }  // namespace
@@ -136,8 +132,7 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   column->setContentsMargins(0, kFocusScreen.padding, 0, kFocusScreen.padding);
   column->setSpacing(0);
   column->addStretch(1);
-  auto* caption =
-      focusScreenLabel(QStringLiteral("Focus"), TextStyle::label, Tone::muted, kFocusScreen.captionSize, content);
+  auto* caption = focusScreenLabel(QStringLiteral("Focus"), kFocusScreen.caption, Tone::muted, content);
   QFont captionFont = caption->font();
   captionFont.setLetterSpacing(QFont::AbsoluteSpacing, kFocusScreen.captionSpacing);
   caption->setFont(captionFont);
@@ -160,7 +155,7 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   _paused->setObjectName(QStringLiteral("focus-paused"));
   pausedLayout->addWidget(_paused, 0, Qt::AlignCenter);
   column->addWidget(pausedLine);
-  _planned = focusScreenLabel(QString(), TextStyle::body, Tone::muted, kFocusScreen.plannedSize, content);
+  _planned = focusScreenLabel(QString(), kFocusScreen.planned, Tone::muted, content);
   _planned->setObjectName(QStringLiteral("focus-planned"));
   column->addWidget(_planned, 0, Qt::AlignHCenter);
   column->addSpacing(kFocusScreen.sectionGap);

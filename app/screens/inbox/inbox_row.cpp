@@ -26,7 +26,7 @@ struct InboxRowMetrics {
   int paddingY = 10;
   int gap = 4;
   int textGap = 2;
-  double detailsSize = 12;
+  TextStyle details = TextStyle::caption;
 };
 constexpr InboxRowMetrics kInboxRow;
 
@@ -56,9 +56,8 @@ InboxRow::InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActi
   _title->setObjectName(QStringLiteral("inbox-card-title"));
   _title->setAttribute(Qt::WA_TransparentForMouseEvents);
   texts->addWidget(_title);
-  _details = new ElidedLabel(QString(), TextStyle::small, Tone::muted, this);
+  _details = new ElidedLabel(QString(), kInboxRow.details, Tone::muted, this);
   _details->setObjectName(QStringLiteral("inbox-details"));
-  _details->setFont(textFont(TextStyle::small, kInboxRow.detailsSize));
   _details->setAttribute(Qt::WA_TransparentForMouseEvents);
   texts->addWidget(_details);
   row->addLayout(texts, 1);

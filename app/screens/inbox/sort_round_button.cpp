@@ -21,7 +21,7 @@ SortRoundButton::SortRoundButton(Icon icon, const QString& label, bool highlight
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QFont SortRoundButton::labelFont() const { return textFont(TextStyle::small, _m.labelSize); }
+QFont SortRoundButton::labelFont() const { return textFont(_m.label); }
 
 QSize SortRoundButton::sizeHint() const {
   const QFontMetricsF metrics(labelFont());

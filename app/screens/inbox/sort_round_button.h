@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/icons.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,7 @@ struct SortRoundButtonMetrics {
   int circle = 52;
   int icon = 22;
   int labelGap = 6;
-  double labelSize = 11;
+  TextStyle label = TextStyle::captionSmall;
 };
 
 // One of the swipe sort's five choices: a round button with its icon and the label under it. The

@@ -28,15 +28,11 @@ constexpr int kSwipeDeckBand = 40;  // rows
 
 QFont swipeDeckTitleFont() { return textFont(TextStyle::headlineMedium); }
 
-QFont swipeDeckDescriptionFont(const SwipeDeckMetrics& m) { return textFont(TextStyle::body, m.descriptionSize); }
+QFont swipeDeckDescriptionFont(const SwipeDeckMetrics& m) { return textFont(m.description); }
 
-QFont swipeDeckSmallFont(const SwipeDeckMetrics& m) { return textFont(TextStyle::small, m.durationSize); }
+QFont swipeDeckSmallFont(const SwipeDeckMetrics& m) { return textFont(m.duration); }
 
-QFont swipeDeckPillFont(const SwipeDeckMetrics& m) {
-  QFont font = textFont(TextStyle::label, m.pillTextSize);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
+QFont swipeDeckPillFont(const SwipeDeckMetrics& m) { return textFont(m.pillText); }
 
 QString swipeDeckHintText(SortAction action) {
   switch (action) {
@@ -410,7 +406,7 @@ const QPixmap& SwipeDeck::bodyOf(const Face& face) const {
     y += _m.descriptionGap;
     const QFont descriptionFont = swipeDeckDescriptionFont(_m);
     const QFontMetricsF descriptionMetrics(descriptionFont);
-    const double lineHeight = _m.descriptionSize * _m.descriptionLineHeight;
+    const double lineHeight = textPixelSize(_m.description) * _m.descriptionLineHeight;
     const double lead = (lineHeight - descriptionMetrics.height()) / 2;
     p.setFont(descriptionFont);
     p.setPen(palette.muted);

@@ -2,6 +2,7 @@
 
 #include "app/models/quorvel_card.h"
 #include "app/services/swipe_sort.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/swipe_recognizer.h"
 #include "platform/export.h"
 
@@ -35,14 +36,14 @@ struct SwipeDeckMetrics {
   double turn = 0.35;  // radians at a displacement of the whole width
   double descriptionGap = 12;
   double descriptionLineHeight = 1.4;
-  double descriptionSize = 14;
+  TextStyle description = TextStyle::body;
   int titleLines = 5;
   int descriptionLines = 6;
-  double durationSize = 12;
+  TextStyle duration = TextStyle::caption;
   double pillPaddingX = 12;
   double pillPaddingY = 6;
   double pillInset = 16;
-  double pillTextSize = 13;
+  TextStyle pillText = TextStyle::labelLarge;
   double borderBase = 1.5;
   double hintFrom = 0.25;
   double accentFrom = 0.15;

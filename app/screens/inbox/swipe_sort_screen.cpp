@@ -45,7 +45,7 @@ struct SwipeSortScreenMetrics {
   int headerGap = 8;
   int spinner = 40;
   int undoLine = 36;
-  double hintSize = 12;
+  TextStyle hint = TextStyle::caption;
   int glyph = 64;
   int finishedGap = 12;
   int finishedButtonsGap = 8;
@@ -164,9 +164,8 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   _deckUndo->setTone(Tone::ink);
   undoRow->addWidget(_deckUndo, 0, Qt::AlignCenter);
   _deckHint =
-      new PlainLabel(QStringLiteral("Sleep de kaart, of kies hieronder."), TextStyle::small, Tone::muted, undoLine);
+      new PlainLabel(QStringLiteral("Sleep de kaart, of kies hieronder."), kSwipeSort.hint, Tone::muted, undoLine);
   _deckHint->setObjectName(QStringLiteral("sort-drag-hint"));
-  _deckHint->setFont(textFont(TextStyle::small, kSwipeSort.hintSize));
   _deckHint->setAlignment(Qt::AlignCenter);
   undoRow->addWidget(_deckHint, 0, Qt::AlignCenter);
   _stack->controls()->addWidget(undoLine);

@@ -24,9 +24,9 @@ namespace quorvel {
 namespace {
 
 struct RecapSlideBodyMetrics {
-  double titleSize = 40;
-  double numberSize = 96;
-  double captionSize = 16;
+  TextStyle title = TextStyle::recapTitle;
+  TextStyle number = TextStyle::recapNumber;
+  TextStyle caption = TextStyle::bodyLarge;
   int numberGap = 18;
   int captionGap = 10;
   int barsGap = 28;
@@ -47,7 +47,7 @@ struct RecapBarsMetrics {
   double barSpace = 7;  // on either side
   double radius = 4;
   int nameGap = 6;
-  double nameSize = 11;
+  TextStyle name = TextStyle::labelSmall;
   double otherOpacity = 0.4;
   double otherNameOpacity = 0.65;
   int growBase = 500;  // ms
@@ -61,7 +61,7 @@ const QStringList& recapBarsDayNames() {
   return names;
 }
 
-QFont recapBarsNameFont() { return textFont(TextStyle::label, kRecapBars.nameSize); }
+QFont recapBarsNameFont() { return textFont(kRecapBars.name); }
 
 // The outro's buttons: the filled one in the slide's foreground with its label in the accent.
 class RecapButtonRow final : public QWidget, public PaletteScope {
@@ -170,8 +170,7 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
   column->setSpacing(0);
   column->addStretch(1);
 
-  auto* title = new PlainLabel(slide.title, TextStyle::displayMedium, Tone::ink, this);
-  title->setFont(textFont(TextStyle::displayMedium, kRecapSlideBody.titleSize));
+  auto* title = new PlainLabel(slide.title, kRecapSlideBody.title, Tone::ink, this);
   title->setObjectName(QStringLiteral("recap-title"));
   title->setWordWrap(true);
   column->addWidget(title);
@@ -179,15 +178,14 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
 
   if (slide.value) {
     column->addSpacing(kRecapSlideBody.numberGap);
-    auto* number = new RollingNumber(*slide.value, textFont(TextStyle::displayLarge, kRecapSlideBody.numberSize),
-                                     slide.unit, std::chrono::milliseconds(kRecapSlideBody.count), std::nullopt, this);
+    auto* number = new RollingNumber(*slide.value, textFont(kRecapSlideBody.number), slide.unit,
+                                     std::chrono::milliseconds(kRecapSlideBody.count), std::nullopt, this);
     number->setObjectName(QStringLiteral("recap-number"));
     column->addWidget(number, 0, Qt::AlignLeft);
   }
   if (!slide.caption.isEmpty()) {
     column->addSpacing(kRecapSlideBody.captionGap);
-    auto* caption = new PlainLabel(slide.caption, TextStyle::body, Tone::muted, this);
-    caption->setFont(textFont(TextStyle::body, kRecapSlideBody.captionSize));
+    auto* caption = new PlainLabel(slide.caption, kRecapSlideBody.caption, Tone::muted, this);
     caption->setObjectName(QStringLiteral("recap-caption"));
     caption->setWordWrap(true);
     column->addWidget(caption);

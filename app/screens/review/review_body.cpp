@@ -30,8 +30,8 @@ struct ReviewBodyMetrics {
   int nameGap = 4;
   int barSpace = 8;  // on each side of a bar
   double barRadius = 4;
-  double smallText = 11;
-  double introText = 12;
+  TextStyle smallText = TextStyle::labelSmall;
+  TextStyle introText = TextStyle::label;
   int rowPadding = 10;
   int rowGap = 12;
   int rowIcon = 18;
@@ -47,10 +47,8 @@ const QStringList& reviewBodyDayNames() {
   return names;
 }
 
-PlainLabel* reviewBodyLabel(const QString& text, Tone tone, double size, QWidget* parent) {
-  auto* label = new PlainLabel(text, TextStyle::label, tone, parent);
-  label->setFont(textFont(TextStyle::label, size));
-  return label;
+PlainLabel* reviewBodyLabel(const QString& text, Tone tone, TextStyle style, QWidget* parent) {
+  return new PlainLabel(text, style, tone, parent);
 }
 
 // One day's bar of the chart, at its full height, in its tone's colour.
@@ -106,8 +104,7 @@ public:
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     lines->addWidget(title);
     // One line, cut with "…", however long the board's name.
-    auto* count = new ElidedLabel(postponedLine(card), TextStyle::label, Tone::muted, this);
-    count->setFont(textFont(TextStyle::label, kReviewBody.smallText));
+    auto* count = new ElidedLabel(postponedLine(card), kReviewBody.smallText, Tone::muted, this);
     count->setObjectName(objectName() + QStringLiteral("-count"));
     count->setAttribute(Qt::WA_TransparentForMouseEvents);
     lines->addWidget(count);

@@ -22,8 +22,8 @@ struct ReviewTileCardMetrics {
   int padding = 16;
   double radius = 16;
   int labelGap = 4;
-  double labelSize = 12;
-  double noteSize = 11;
+  TextStyle label = TextStyle::label;
+  TextStyle note = TextStyle::labelSmall;
   int stagger = 90;  // ms per entry position
   int fade = 320;
   int slide = 380;
@@ -46,14 +46,12 @@ ReviewTileCard::ReviewTileCard(const ReviewTile& tile, QWidget* parent)
                               std::chrono::milliseconds(kReviewTileCard.count), std::nullopt, this);
   _number->setObjectName(tile.key + QStringLiteral("-number"));
   column->addWidget(_number, 0, Qt::AlignLeft);
-  auto* label = new PlainLabel(tile.label, TextStyle::label, Tone::muted, this);
-  label->setFont(textFont(TextStyle::label, kReviewTileCard.labelSize));
+  auto* label = new PlainLabel(tile.label, kReviewTileCard.label, Tone::muted, this);
   label->setObjectName(tile.key + QStringLiteral("-label"));
   label->setWordWrap(true);
   column->addWidget(label);
   if (!tile.note.isEmpty()) {
-    auto* note = new PlainLabel(tile.note, TextStyle::label, Tone::muted, this);
-    note->setFont(textFont(TextStyle::label, kReviewTileCard.noteSize));
+    auto* note = new PlainLabel(tile.note, kReviewTileCard.note, Tone::muted, this);
     note->setObjectName(tile.key + QStringLiteral("-note"));
     note->setWordWrap(true);
     column->addWidget(note);

@@ -40,9 +40,9 @@ const SearchHitFonts& searchHitFonts(const SearchHitListMetrics& m) {
     f.title = textFont(TextStyle::bodyLarge);
     f.struck = f.title;
     f.struck.setStrikeOut(true);
-    f.place = familyFont(sansFamily(), m.placeSize);
-    f.pill = familyFont(sansFamily(), m.pillSize, QFont::DemiBold);
-    f.due = familyFont(sansFamily(), m.dueSize);
+    f.place = textFont(m.place);
+    f.pill = textFont(m.pill);
+    f.due = textFont(m.due);
     f.titleHeight = QFontMetricsF(f.title).height();
     f.placeHeight = QFontMetricsF(f.place).height();
     f.pillHeight = QFontMetricsF(f.pill).height();

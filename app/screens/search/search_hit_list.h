@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/search_hit.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
@@ -23,16 +24,16 @@ struct SearchHitListMetrics {
   double paddingY = 10;
   double rowGap = 2;
   double radius = 14;
-  double placeSize = 12;
+  TextStyle place = TextStyle::caption;
   double placeTop = 2;
-  double pillSize = 11;
+  TextStyle pill = TextStyle::labelSmall;
   double pillPaddingX = 8;
   double pillPaddingY = 2;
   double pillGapX = 6;
   double pillGapY = 4;
   double pillsTop = 6;
   double pillOpacity = 0.18;
-  double dueSize = 12;
+  TextStyle due = TextStyle::caption;
 };
 
 // The found cards, one row each: the board's colour, the title (struck through when done),

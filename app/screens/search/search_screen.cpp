@@ -38,7 +38,7 @@ struct SearchScreenMetrics {
   int barGap = 8;
   int sectionGap = 12;
   int chipGap = 8;
-  double chipText = 12.5;
+  TextStyle chipText = TextStyle::filterChip;
   int spinner = 40;
   int hintTop = 24;
   double hintLineHeight = 1.5;
@@ -104,7 +104,7 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
 
   auto* chips = new QHBoxLayout;
   chips->setSpacing(kSearchScreen.chipGap);
-  const OptionChipMetrics chipLook{.labelSize = kSearchScreen.chipText};
+  const OptionChipMetrics chipLook{.label = kSearchScreen.chipText};
   _dueChip = new OptionChip(QStringLiteral("Met deadline"), false, std::nullopt, this, chipLook);
   _dueChip->setObjectName(QStringLiteral("search-filter-due"));
   chips->addWidget(_dueChip);
@@ -123,7 +123,7 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
   _hint->setObjectName(QStringLiteral("search-hint"));
   auto* hint = new QVBoxLayout(_hint);
   hint->setContentsMargins(0, kSearchScreen.hintTop, 0, 0);
-  const double lineGap = (kSearchScreen.hintLineHeight - 1) * textStyleSpec(TextStyle::body).pixelSize;
+  const double lineGap = (kSearchScreen.hintLineHeight - 1) * textPixelSize(TextStyle::body);
   hint->setSpacing(int(lineGap));
   hint->addWidget(
       searchHintLine(QStringLiteral("Zoekt in al je borden, in titels, beschrijvingen en checklists."), _hint));

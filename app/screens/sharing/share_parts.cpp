@@ -29,7 +29,9 @@ namespace quorvel {
 namespace {
 
 QFont shareSmallFont(QFont::Weight weight = QFont::Normal) {
-  return familyFont(sansFamily(), kShareMetrics.smallText, weight);
+  QFont font = textFont(kShareMetrics.smallText);
+  font.setWeight(weight);
+  return font;
 }
 
 PlainLabel* shareMutedSmall(const QString& text, QWidget* parent) {
@@ -182,7 +184,7 @@ void ShareMemberRow::paintEvent(QPaintEvent*) {
   p.setBrush(withOpacity(color, m.avatarTint));
   p.drawEllipse(circle);
   p.setPen(color);
-  p.setFont(familyFont(sansFamily(), m.initialsSize, QFont::Bold));
+  p.setFont(textFont(m.initials));
   p.drawText(circle, Qt::AlignCenter, _member.initials());
 }
 
@@ -217,7 +219,7 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
 
   code = new PlainLabel(QString(), TextStyle::headlineMedium, Tone::ink, this);
   code->setObjectName(QStringLiteral("share-code"));
-  QFont codeFont = familyFont(sansFamily(), m.codeSize, QFont::Bold);
+  QFont codeFont = textFont(m.code);
   codeFont.setLetterSpacing(QFont::AbsoluteSpacing, m.codeSpacing);
   code->setFont(codeFont);
   code->setAlignment(Qt::AlignCenter);

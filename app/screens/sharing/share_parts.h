@@ -6,6 +6,7 @@
 #include "app/models/board_member.h"
 #include "app/models/board_role.h"
 #include "app/models/new_invite.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 #include "platform/export.h"
 
@@ -31,17 +32,17 @@ QUORVEL_EXPORT QString shareOpenInviteText(const BoardInvite& invite);
 
 struct ShareMetrics {
   int avatarRadius = 18;
-  double initialsSize = 13;
+  TextStyle initials = TextStyle::avatarInitials;
   int rowPadding = 6;
   int rowGap = 12;
-  double smallText = 12;
+  TextStyle smallText = TextStyle::caption;
   double chipPaddingX = 10;
   double chipPaddingY = 5;
   double caretSize = 12;
   double caretGap = 4;
   int panelInset = 16;
   double panelRadius = 16;
-  double codeSize = 28;
+  TextStyle code = TextStyle::inviteCode;
   double codeSpacing = 3;
   int qrInset = 10;
   double qrRadius = 14;

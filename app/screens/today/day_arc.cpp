@@ -36,7 +36,7 @@ struct DayArcMetrics {
   double windowOpacity = 0.7;
   double busyOpacity = 0.65;
   double labelLane = -1.7;
-  double labelSize = 10;
+  TextStyle label = TextStyle::captionTiny;
   double cut = 2.5;  // the ring of sky around a bead
   double doneOpacity = 0.35;
   double checkStroke = 1.6;
@@ -47,7 +47,7 @@ struct DayArcMetrics {
   double sunHaloOpacity = 0.16;
   double captionLift = 46;  // the caption's top above the centre
   double captionGap = 2;
-  double smallSize = 12;
+  TextStyle small = TextStyle::caption;
   std::chrono::milliseconds reveal = 1100ms;
   std::chrono::milliseconds glide = 700ms;
 };
@@ -165,7 +165,7 @@ protected:
     }
 
     p.setPen(palette.muted);
-    p.setFont(familyFont(sansFamily(), m.labelSize));
+    p.setFont(textFont(m.label));
     static const std::pair<double, const char*> kLabels[] = {
         {0.0, "06"}, {1.0 / 3, "12"}, {2.0 / 3, "18"}, {1.0, "24"}};
     for (const auto& [fraction, text] : kLabels) {
@@ -286,9 +286,7 @@ DayArc::DayArc(ScreenContext& context, std::function<void(const UpcomingCard&)> 
   setFixedHeight(int(kArcHeight + kDayArc.space));
   _big->setObjectName(QStringLiteral("day-arc-big"));
   _small->setObjectName(QStringLiteral("day-arc-small"));
-  QFont small = _small->font();
-  setLogicalPixelSize(small, kDayArc.smallSize);
-  _small->setFont(small);
+  _small->setFont(textFont(kDayArc.small));
   for (PlainLabel* label : {_big, _small}) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -41,15 +41,15 @@ struct DayBriefingMetrics {
   int disc = 20;
   int discGap = 10;
   int reasonGap = 8;
-  double discText = 11;
-  double reasonText = 11;
-  double small = 12;
+  TextStyle discText = TextStyle::captionSmall;
+  TextStyle reasonText = TextStyle::captionSmall;
+  TextStyle small = TextStyle::caption;
   int tomorrowGap = 4;
 };
 const DayBriefingMetrics kDayBriefing;
 
-QFont briefingSmallFont(double size, QFont::Weight weight = QFont::Normal) {
-  QFont font = textFont(TextStyle::small, size);
+QFont briefingSmallFont(TextStyle style, QFont::Weight weight = QFont::Normal) {
+  QFont font = textFont(style);
   font.setWeight(weight);
   return font;
 }

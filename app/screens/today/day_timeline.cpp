@@ -33,7 +33,7 @@ struct DayTimelineMetrics {
   double labelWidth = 40;
   double labelLift = 7;  // the label's top above its hour line
   double labelHeight = 14;
-  double labelSize = 11;
+  TextStyle label = TextStyle::captionSmall;
   double line = 1;
   double nowLeft = 38;
   double nowDot = 10;
@@ -87,7 +87,7 @@ protected:
     const AppPalette& palette = AppPalette::of(this);
     const DayTimelineMetrics& m = kDayTimeline;
     QPainter p(this);
-    const QFont font = familyFont(sansFamily(), m.labelSize);
+    const QFont font = textFont(m.label);
     p.setFont(font);
     const QRect dirty = event->rect();
     const TimelineMetrics grid;

@@ -42,8 +42,8 @@ struct DayTrayMetrics {
   int barWidth = 4;
   int barHeight = 28;
   int barGap = 10;
-  double reasonSize = 11;
-  double durationSize = 12;
+  TextStyle reason = TextStyle::captionSmall;
+  TextStyle duration = TextStyle::caption;
   int textGap = 8;
 };
 constexpr DayTrayMetrics kDayTray;
@@ -140,7 +140,7 @@ protected:
     x += kDayTray.barWidth + kDayTray.barGap;
     double right = width() - kDayTray.rowEnd;
     if (const std::optional<int>& minutes = _card.card().durationMinutes()) {
-      QFont font = textFont(TextStyle::small, kDayTray.durationSize);
+      QFont font = textFont(kDayTray.duration);
       const QString text = formatDuration(*minutes);
       const double w = QFontMetricsF(font).horizontalAdvance(text);
       p.setFont(font);
@@ -150,7 +150,7 @@ protected:
     }
     const double textWidth = std::max(0.0, right - x);
     const QFont title = textFont(TextStyle::body);
-    const QFont reason = textFont(TextStyle::small, kDayTray.reasonSize);
+    const QFont reason = textFont(kDayTray.reason);
     const QFontMetricsF titleMetrics(title);
     const QFontMetricsF reasonMetrics(reason);
     const double top = (height() - titleMetrics.height() - reasonMetrics.height()) / 2;

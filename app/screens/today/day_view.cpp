@@ -69,7 +69,7 @@ struct DayViewMetrics {
   int navGap = 4;
   int navIcon = 18;
   int toolIcon = 20;
-  double summaryText = 12;
+  TextStyle summaryText = TextStyle::caption;
   int summaryInset = 4;
   int summaryGap = 8;
   int pillGap = 6;
@@ -84,7 +84,7 @@ struct DayViewMetrics {
   int pillPaddingY = 4;
   int pillDot = 8;
   int pillDotGap = 6;
-  double pillText = 11;
+  TextStyle pillText = TextStyle::captionSmall;
   double pillOutline = 0.6;
 };
 constexpr DayViewMetrics kDayView;
@@ -111,8 +111,6 @@ QCoro::Task<void> dayViewRefresh(ProviderContainer& state, QDateTime day) {
   co_await agenda->silentRefresh();
 }
 
-QFont dayViewSmall(double size) { return textFont(TextStyle::small, size); }
-
 // "Hele dag · Titel": an outlined pill with the event's colour; a tap shows the event.
 class DayAllDayPill final : public QAbstractButton {
 public:
@@ -129,7 +127,7 @@ public:
     update();
   }
   QSize sizeHint() const override {
-    const QFontMetricsF metrics(dayViewSmall(kDayView.pillText));
+    const QFontMetricsF metrics(textFont(kDayView.pillText));
     return {int(std::ceil(2 * kDayView.pillPaddingX + kDayView.pillDot + kDayView.pillDotGap +
                           metrics.horizontalAdvance(text()))),
             int(std::ceil(2 * kDayView.pillPaddingY + std::max<double>(metrics.height(), kDayView.pillDot)))};
@@ -150,7 +148,7 @@ protected:
     p.setPen(Qt::NoPen);
     p.setBrush(_color);
     p.drawEllipse(QRectF(kDayView.pillPaddingX, middle - kDayView.pillDot / 2.0, kDayView.pillDot, kDayView.pillDot));
-    const QFont font = dayViewSmall(kDayView.pillText);
+    const QFont font = textFont(kDayView.pillText);
     const double x = kDayView.pillPaddingX + kDayView.pillDot + kDayView.pillDotGap;
     const double w = std::max(0.0, width() - x - kDayView.pillPaddingX);
     p.setFont(font);
@@ -265,7 +263,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   day->setSpacing(0);
   _summary = new PlainLabel(QString(), TextStyle::small, Tone::muted, _column);
   _summary->setObjectName(QStringLiteral("day-summary"));
-  _summary->setFont(dayViewSmall(kDayView.summaryText));
+  _summary->setFont(textFont(kDayView.summaryText));
   _summary->setContentsMargins(kDayView.summaryInset, 0, 0, 0);
   day->addWidget(_summary);
   day->addSpacing(kDayView.summaryGap);

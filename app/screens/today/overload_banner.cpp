@@ -20,7 +20,7 @@ struct OverloadBannerMetrics {
   int icon = 18;
   int iconGap = 10;
   int chevron = 14;
-  double text = 13;
+  TextStyle text = TextStyle::bodySmall;
   double tint = 0.12;
 };
 constexpr OverloadBannerMetrics kOverloadBanner;
@@ -32,11 +32,8 @@ OverloadBanner::OverloadBanner(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kOverloadBanner.padding + kOverloadBanner.icon + kOverloadBanner.iconGap,
                           kOverloadBanner.padding, kOverloadBanner.padding, kOverloadBanner.padding);
-  auto* text = new PlainLabel(QString(), TextStyle::body, Tone::ink, this);
+  auto* text = new PlainLabel(QString(), kOverloadBanner.text, Tone::ink, this);
   text->setObjectName(QStringLiteral("overload-message"));
-  QFont font = text->font();
-  setLogicalPixelSize(font, kOverloadBanner.text);
-  text->setFont(font);
   text->setWordWrap(true);
   text->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(text, 1);

@@ -32,16 +32,12 @@ struct PlanDialogMetrics {
   int sectionGap = 16;
   int warningGap = 12;
   int actionsGap = 20;
-  double small = 12;
+  TextStyle small = TextStyle::caption;
 };
 constexpr PlanDialogMetrics kPlanDialog;
 
 PlainLabel* planDialogCaption(const QString& text, Tone tone, QWidget* parent) {
-  auto* label = new PlainLabel(text, TextStyle::small, tone, parent);
-  QFont font = label->font();
-  setLogicalPixelSize(font, kPlanDialog.small);
-  label->setFont(font);
-  return label;
+  return new PlainLabel(text, kPlanDialog.small, tone, parent);
 }
 
 class PlanDialog final : public DialogSurface {

@@ -25,18 +25,14 @@ struct ProposalDialogMetrics {
   int arrowGap = 6;
   int noteGap = 8;
   int actionsGap = 20;
-  double small = 12;
+  TextStyle small = TextStyle::caption;
+  TextStyle strong = TextStyle::label;
   int maxContentHeight = 420;
 };
 constexpr ProposalDialogMetrics kProposalDialog;
 
 PlainLabel* proposalSmall(const QString& text, Tone tone, bool strong, QWidget* parent) {
-  auto* label = new PlainLabel(text, TextStyle::small, tone, parent);
-  QFont font = label->font();
-  setLogicalPixelSize(font, kProposalDialog.small);
-  if (strong) font.setWeight(QFont::DemiBold);
-  label->setFont(font);
-  return label;
+  return new PlainLabel(text, strong ? kProposalDialog.strong : kProposalDialog.small, tone, parent);
 }
 
 class ProposalDialog final : public DialogSurface {

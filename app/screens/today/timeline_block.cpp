@@ -54,7 +54,7 @@ private:
 };
 
 QFont timelineBlockTitleFont(const TimelineBlockMetrics& m, bool completed) {
-  QFont font = familyFont(sansFamily(), m.titleSize, QFont::Medium);
+  QFont font = textFont(m.title);
   if (completed) font.setStrikeOut(true);
   return font;
 }
@@ -185,7 +185,7 @@ void TimelineBlock::paintPicture(QPainter& p) {
     right -= _m.markSize + _m.markGap;
   }
   const QFont titleFont = timelineBlockTitleFont(_m, _shown.completed);
-  const double titleLine = _m.titleSize * _m.lineHeight;
+  const double titleLine = textPixelSize(_m.title) * _m.lineHeight;
   const double titleWidth = std::max(0.0, right - left);
   p.setFont(titleFont);
   p.setPen(_shown.completed ? palette.muted : palette.ink);
@@ -201,11 +201,11 @@ void TimelineBlock::paintPicture(QPainter& p) {
   if (title.isEmpty()) y += titleLine;
 
   if (parts.meta) {
-    const QFont metaFont = familyFont(sansFamily(), _m.metaSize);
+    const QFont metaFont = textFont(_m.meta);
     const double metaWidth = std::max(0.0, box.width() - _m.paddingLeft - _m.paddingRight);
     p.setFont(metaFont);
     p.setPen(palette.muted);
-    const double metaTop = (_m.metaSize * _m.lineHeight - QFontMetricsF(metaFont).height()) / 2;
+    const double metaTop = (textPixelSize(_m.meta) * _m.lineHeight - QFontMetricsF(metaFont).height()) / 2;
     _lines.draw(p, index, _metaFit.elided(_shown.meta, metaFont, metaWidth), metaFont,
                 QPointF(_m.paddingLeft, y + metaTop));
   }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/screens/today/timeline_lines.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -45,11 +46,11 @@ struct TimelineBlockMetrics {
   double paddingRight = 6;
   double check = 17;
   double checkGap = 6;
-  double titleSize = 13;
+  TextStyle title = TextStyle::timelineTitle;
   double lineHeight = 1.25;
   double markSize = 13;
   double markGap = 4;
-  double metaSize = 11;
+  TextStyle meta = TextStyle::captionSmall;
   double fillLight = 0.20;
   double fillDark = 0.28;
   double draggedLight = 0.38;

@@ -29,7 +29,7 @@ void TimelineDeadlineMarker::paintEvent(QPaintEvent*) {
   p.fillRect(QRectF(0, 0, width(), _m.border), withOpacity(palette.accent, _m.borderOpacity));
   const double top = _m.border + _m.rowGap;
   paintIcon(p, QRectF(0, top, _m.iconSize, _m.iconSize), Icon::flag, IconFace::fill, palette.accent);
-  const QFont font = familyFont(sansFamily(), _m.textSize);
+  const QFont font = textFont(_m.text);
   const double left = _m.iconSize + _m.iconGap;
   const double width = std::max(0.0, this->width() - left);
   p.setFont(font);

@@ -4,6 +4,7 @@
 
 #include "app/screens/today/timeline_lines.h"
 #include "app/screens/today/timeline_tap_item.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -24,7 +25,7 @@ struct TimelineDeadlineMetrics {
   double rowGap = 2;
   double iconSize = 13;
   double iconGap = 4;
-  double textSize = 11;
+  TextStyle text = TextStyle::captionSmall;
   double height = 18;
 };
 

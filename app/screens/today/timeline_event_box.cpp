@@ -66,12 +66,13 @@ void TimelineEventBox::paintEvent(QPaintEvent*) {
 
   const int lines = parts.twoLines ? 2 : 1;
   double y = parts.topPadding;
-  const QRectF icon(_m.paddingLeft, y + (_m.titleSize * _m.lineHeight - _m.iconSize) / 2, _m.iconSize, _m.iconSize);
+  const QRectF icon(_m.paddingLeft, y + (textPixelSize(_m.title) * _m.lineHeight - _m.iconSize) / 2, _m.iconSize,
+                    _m.iconSize);
   paintIcon(p, icon, Icon::calendar, IconFace::regular, palette.muted);
   const double titleLeft = _m.paddingLeft + _m.iconSize + _m.iconGap;
   const double titleWidth = std::max(0.0, box.width() - titleLeft - _m.paddingRight);
-  const QFont titleFont = familyFont(sansFamily(), _m.titleSize, QFont::Medium);
-  const double titleLine = _m.titleSize * _m.lineHeight;
+  const QFont titleFont = textFont(_m.title);
+  const double titleLine = textPixelSize(_m.title) * _m.lineHeight;
   p.setFont(titleFont);
   p.setPen(palette.ink);
   const QStringList& title = _titleFit.lines(_shown.title, titleFont, titleWidth, lines);
@@ -85,8 +86,8 @@ void TimelineEventBox::paintEvent(QPaintEvent*) {
   if (title.isEmpty()) y += titleLine;
 
   if (parts.meta) {
-    const QFont metaFont = familyFont(sansFamily(), _m.metaSize);
-    const double metaLine = _m.metaSize * _m.lineHeight;
+    const QFont metaFont = textFont(_m.meta);
+    const double metaLine = textPixelSize(_m.meta) * _m.lineHeight;
     const double metaWidth = std::max(0.0, box.width() - _m.paddingLeft - _m.paddingRight);
     p.setFont(metaFont);
     p.setPen(palette.muted);

@@ -6,6 +6,7 @@
 
 #include "app/screens/today/timeline_lines.h"
 #include "app/screens/today/timeline_tap_item.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
@@ -32,9 +33,9 @@ struct TimelineEventMetrics {
   double paddingRight = 6;
   double iconSize = 12;
   double iconGap = 4;
-  double titleSize = 12;
+  TextStyle title = TextStyle::timelineEvent;
   double lineHeight = 1.25;
-  double metaSize = 11;
+  TextStyle meta = TextStyle::captionSmall;
   double outlineOpacity = 0.7;
   double dash = 4;
 };

@@ -52,8 +52,8 @@ struct TodayListMetrics {
   int stripHeight = 32;
   int stripGap = 12;
   int dateGap = 8;
-  double subText = 12;
-  double dateText = 12;
+  TextStyle subText = TextStyle::caption;
+  TextStyle dateText = TextStyle::caption;
 };
 constexpr TodayListMetrics kTodayList;
 
@@ -115,7 +115,7 @@ protected:
     x += kTodayList.strip + kTodayList.stripGap;
     double right = width() - kTodayList.rowPadding;
     if (_snooze && _snooze->isVisibleTo(this)) right = _snooze->x() - kTodayList.dateGap;
-    QFont dateFont = textFont(TextStyle::small, kTodayList.dateText);
+    QFont dateFont = textFont(kTodayList.dateText);
     dateFont.setWeight(_entry.overdue ? QFont::Bold : QFont::Medium);
     const double dateWidth = QFontMetricsF(dateFont).horizontalAdvance(_date);
     p.setFont(dateFont);
@@ -124,7 +124,7 @@ protected:
     right -= dateWidth + kTodayList.dateGap;
     const double w = std::max(0.0, right - x);
     const QFont title = textFont(TextStyle::bodyLarge);
-    const QFont sub = textFont(TextStyle::small, kTodayList.subText);
+    const QFont sub = textFont(kTodayList.subText);
     const QFontMetricsF titleMetrics(title);
     const QFontMetricsF subMetrics(sub);
     const double top = (height() - titleMetrics.height() - subMetrics.height()) / 2;

@@ -36,16 +36,12 @@ struct TodayScreenMetrics {
   int switchPadding = 3;
   int pillPaddingX = 14;
   int pillPaddingY = 6;
-  double pillText = 13;
+  TextStyle pillText = TextStyle::labelLarge;
   int fabInset = 24;
 };
 constexpr TodayScreenMetrics kTodayScreen;
 
-QFont todayPillFont() {
-  QFont font = textFont(TextStyle::label, kTodayScreen.pillText);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
+QFont todayPillFont() { return textFont(kTodayScreen.pillText); }
 
 // One option of the view switch: accent filled when selected, else transparent with muted text.
 class TodayViewPill final : public QAbstractButton {

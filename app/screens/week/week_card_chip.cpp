@@ -21,10 +21,10 @@ WeekCardChipShown weekCardChipShownOf(const UpcomingCard& card, const QDateTime&
   return {titleOf(card), cardChipLine(card, day), isDone(card), boardColorOf(card.boardColor())};
 }
 
-QFont weekCardChipLineFont() { return textFont(TextStyle::label, kWeekCardChip.lineText); }
+QFont weekCardChipLineFont() { return textFont(kWeekCardChip.lineText); }
 
 QFont weekCardChipTitleFont(bool completed) {
-  QFont font = textFont(TextStyle::body, kWeekCardChip.titleText);
+  QFont font = textFont(kWeekCardChip.titleText);
   font.setStrikeOut(completed);
   return font;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/theme/text_styles.h"
 #include "platform/export.h"
 
 #include <vector>
@@ -22,11 +23,11 @@ struct WeekChipMetrics {
   double padding = 8;
   double radius = 8;
   double stripe = 3;
-  double lineText = 10;
-  double titleText = 12;
+  TextStyle lineText = TextStyle::labelTiny;
+  TextStyle titleText = TextStyle::caption;
   int titleLines = 3;
   double lineGap = 2;
-  double eventText = 11;
+  TextStyle eventText = TextStyle::labelSmall;
   int eventLines = 2;
   int previewWidth = 130;
   double previewOpacity = 0.9;

@@ -106,10 +106,7 @@ public:
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     row->addWidget(title, 1);
-    count = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
-    QFont small = count->font();
-    setLogicalPixelSize(small, WeekDayColumnMetrics{}.countText);
-    count->setFont(small);
+    count = new PlainLabel(QString(), WeekDayColumnMetrics{}.countText, Tone::muted, this);
     row->addWidget(count);
   }
   QSize sizeHint() const override { return layout()->sizeHint(); }
@@ -194,10 +191,7 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
   _scroll->viewport()->setAutoFillBackground(false);
   _scroll->viewport()->installEventFilter(this);
   _chips = new QWidget(_scroll);
-  _empty = new PlainLabel(QString(), TextStyle::small, Tone::muted, _chips);
-  QFont emptyFont = _empty->font();
-  setLogicalPixelSize(emptyFont, _m.emptyText);
-  _empty->setFont(emptyFont);
+  _empty = new PlainLabel(QString(), _m.emptyText, Tone::muted, _chips);
   _empty->setWordWrap(true);
   _empty->hide();
   _scroll->setWidget(_chips);

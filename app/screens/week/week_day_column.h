@@ -5,6 +5,7 @@
 #include "app/models/upcoming_card.h"
 #include "app/screens/week/week_model.h"
 #include "app/services/day_layout.h"
+#include "app/theme/text_styles.h"
 #include "app/widgets/keyed_children.h"
 #include "platform/export.h"
 
@@ -66,8 +67,8 @@ struct WeekDayColumnMetrics {
   int loadGap = 8;
   int chipGap = 4;
   int loadHeight = 5;
-  double countText = 12;
-  double emptyText = 11;
+  TextStyle countText = TextStyle::caption;
+  TextStyle emptyText = TextStyle::captionSmall;
 };
 
 // One day of the week: its header (a tap opens the day), its load bar, and its events and cards

@@ -24,7 +24,7 @@ QString weekEventChipText(const CalEvent& event) {
   return clockText(localMinute(event.start())) + QStringLiteral(" ") + isolatedName(event.title());
 }
 
-QFont weekEventChipFont() { return textFont(TextStyle::label, kWeekEventChip.eventText); }
+QFont weekEventChipFont() { return textFont(kWeekEventChip.eventText); }
 
 int weekEventChipEstimate(const QString& text, int width) {
   const WeekChipMetrics& m = kWeekEventChip;

@@ -33,16 +33,12 @@ struct WeekProposalDialogMetrics {
   int unplacedGap = 16;
   int noteGap = 4;
   int actionsGap = 20;
-  double smallText = 12;
+  TextStyle smallText = TextStyle::caption;
 };
 constexpr WeekProposalDialogMetrics kWeekProposalDialog;
 
 PlainLabel* weekProposalSmall(const QString& text, Tone tone, QWidget* parent) {
-  auto* label = new PlainLabel(text, TextStyle::small, tone, parent);
-  QFont font = label->font();
-  setLogicalPixelSize(font, kWeekProposalDialog.smallText);
-  label->setFont(font);
-  return label;
+  return new PlainLabel(text, kWeekProposalDialog.smallText, tone, parent);
 }
 
 // One row of the proposal, painted: a card's time range (muted, small) and its title on one line,
@@ -80,7 +76,7 @@ protected:
   }
 
 private:
-  static QFont timeFont() { return textFont(TextStyle::small, kWeekProposalDialog.smallText); }
+  static QFont timeFont() { return textFont(kWeekProposalDialog.smallText); }
   static QFont titleFont() { return textFont(TextStyle::body); }
 
   QString _time;
