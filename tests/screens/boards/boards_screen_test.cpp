@@ -279,6 +279,7 @@ TEST_F(BoardsHome, TheSettingsButtonOpensTheSettingsScreen) {
 TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndNobodyTypes) {
   open();
   test::waitUntil([&] { return key(QStringLiteral("boards-grid"))->isVisible(); });
+  waitForIdle();
   const auto boardsFetches = [&] { return requestsOf("GET", "/api/boards").size(); };
   const auto inboxFetches = [&] { return requestsOf("GET", "/api/inbox").size(); };
   ASSERT_EQ(boardsFetches(), 1u);

@@ -45,7 +45,7 @@ protected:
     openFrame(mode, size);
     screen = new SettingsScreen(*context);
     detach(frame->navigator().pushPage(screen));
-    QCoreApplication::processEvents();
+    waitForIdle();
   }
   // Answers the confirmation on top: true for the confirm button, false for "Annuleren", none for a
   // tap outside.
