@@ -25,21 +25,21 @@ struct DeleteLater {
   void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-// Counts a write from its call until its outcome, failures included.
-class WriteInFlight {
+// Counts a call from its start until its outcome, failures included.
+class CallInFlight {
 public:
-  WriteInFlight(int& count, bool writes) : _count(count), _writes(writes) {
-    if (_writes) ++_count;
+  CallInFlight(int& count, bool counts) : _count(count), _counts(counts) {
+    if (_counts) ++_count;
   }
-  ~WriteInFlight() {
-    if (_writes) --_count;
+  ~CallInFlight() {
+    if (_counts) --_count;
   }
-  WriteInFlight(const WriteInFlight&) = delete;
-  WriteInFlight& operator=(const WriteInFlight&) = delete;
+  CallInFlight(const CallInFlight&) = delete;
+  CallInFlight& operator=(const CallInFlight&) = delete;
 
 private:
   int& _count;
-  bool _writes;
+  bool _counts;
 };
 
 // A request body that can be read once only: Qt then cannot send a write again by itself after
@@ -104,7 +104,8 @@ QCoro::Task<ApiClient::Json> ApiClient::patch(QString path, Body body, ReplyUse 
 }
 
 QCoro::Task<ApiClient::Json> ApiClient::_send(QByteArray method, QString path, std::optional<Body> body, ReplyUse use) {
-  const WriteInFlight counted(_pendingWrites, method != "GET");
+  const CallInFlight call(_pendingCalls, true);
+  const CallInFlight write(_pendingWrites, method != "GET");
   co_return co_await _sendOnce(std::move(method), std::move(path), std::move(body), use);
 }
 

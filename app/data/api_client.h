@@ -27,8 +27,8 @@ inline constexpr std::chrono::milliseconds kDataReplyLimit = std::chrono::second
 inline constexpr qint64 kDataReplyMaxBytes = qint64(64) * 1024 * 1024;
 
 // The single door of every data call: bearer token, JSON in and out, ApiException for a
-// status of 400 or above, one renewal and one repetition after a 401, and the count of writes
-// in flight. Each call gives the reply's JSON, or none for an empty reply.
+// status of 400 or above, one renewal and one repetition after a 401, and the count of calls and
+// writes in flight. Each call gives the reply's JSON, or none for an empty reply.
 class ApiClient {
 public:
   // What a call makes of a success reply: its JSON (text that does not read fails with
@@ -72,6 +72,8 @@ public:
 
   // Writing requests (every method but "GET") between their call and their outcome.
   int pendingWrites() const { return _pendingWrites; }
+  // Every call, reads included, between its call and its outcome.
+  int pendingCalls() const { return _pendingCalls; }
 
   // Ends every call in flight: each fails with NetworkException, and none can be sent again by the
   // network stack later, with whatever token is current then. For the end of a session.
@@ -94,6 +96,7 @@ private:
   std::unique_ptr<QNetworkAccessManager> _httpClient;
   std::unique_ptr<QNetworkAccessManager> _writeClient;
   int _pendingWrites = 0;
+  int _pendingCalls = 0;
   std::vector<QPointer<QNetworkReply>> _inFlight;
 };
 

@@ -253,7 +253,7 @@ TEST_F(ApiClientTest, A401FromAnEndedSessionRenewsNothingAndIsNotSentAgain) {
   for (const auto& request : server.requests()) EXPECT_NE(request.header("Authorization"), "Bearer next-user");
 }
 
-TEST_F(ApiClientTest, CountsWritesFromCallToOutcome) {
+TEST_F(ApiClientTest, CountsWritesAndAllCallsFromCallToOutcome) {
   auto gate = std::make_shared<test::ReplyGate>();
   server.on("GET", "/read", held(200, "", gate));
   server.on("PATCH", "/fails", held(500, "no", gate));
@@ -261,10 +261,12 @@ TEST_F(ApiClientTest, CountsWritesFromCallToOutcome) {
 
   auto read = client.get("/read");
   EXPECT_EQ(client.pendingWrites(), 0);
+  EXPECT_EQ(client.pendingCalls(), 1);
   auto failing = client.patch("/fails", {});
   EXPECT_EQ(client.pendingWrites(), 1);  // counted at the call, before anything is sent
   auto posting = client.post("/ok", {});
   EXPECT_EQ(client.pendingWrites(), 2);
+  EXPECT_EQ(client.pendingCalls(), 3);
   waitUntil([&] { return server.requestCount() == 3; });
   gate->release();
   EXPECT_EQ(apiFailure(std::move(failing)).statusCode, 500);
@@ -272,6 +274,7 @@ TEST_F(ApiClientTest, CountsWritesFromCallToOutcome) {
   test::await(std::move(posting));
   EXPECT_EQ(client.pendingWrites(), 0);
   test::await(std::move(read));
+  EXPECT_EQ(client.pendingCalls(), 0);
 }
 
 TEST_F(ApiClientTest, AWriteStaysCountedWhileItWaitsForTheRenewalAndItsRetry) {

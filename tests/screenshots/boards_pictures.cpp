@@ -12,7 +12,7 @@ namespace {
 class BoardsPictures : public BoardsScreenTest {
 protected:
   BoardsPictures() {
-    joinBoard = [this](QWidget*) { return showJoinDialog(context()); };
+    joinBoard = [this](QWidget*) { return showJoinDialog(*context); };
   }
 
   void look(const Look& look) {

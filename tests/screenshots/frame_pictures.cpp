@@ -10,10 +10,10 @@
 #include "app/widgets/shortcuts_help.h"
 #include "platform/detach.h"
 #include "tests/screenshots/pictures.h"
-#include "tests/shell/frame_demo.h"
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/widgets.h"
+#include "tests/widgets/frame/frame_demo.h"
 
 namespace quorvel::test {
 namespace {

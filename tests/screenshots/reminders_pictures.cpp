@@ -1,5 +1,5 @@
 #include "app/state/theme_mode_provider.h"
-#include "tests/reminders/reminders_fixture.h"
+#include "tests/screens/quick_add/quick_add_fixture.h"
 #include "tests/screenshots/pictures.h"
 
 namespace quorvel::test {

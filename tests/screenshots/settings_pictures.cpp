@@ -39,12 +39,12 @@ TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogs) {
   for (const Look& look : looks({420, 2000}, {1000, 1560})) {
     container.notifier(themeModeProvider)->setThemeMode(look.mode);
     frame->resize(look.size);
-    auto* screen = new SettingsScreen(context());
+    auto* screen = new SettingsScreen(*context);
     detach(frame->navigator().pushPage(screen));
     waitUntil([&] { return shown(QStringLiteral("template-t2")) && shown(QStringLiteral("feed-url")); });
     shoot(frame.get(), QStringLiteral("settings"), look);
 
-    detach(showCalendarsDialog(context()));
+    detach(showCalendarsDialog(*context));
     waitUntil([&] { return shown(QStringLiteral("calendar-c3")); });
     shoot(frame.get(), QStringLiteral("calendars-dialog"), look);
     frame->navigator().pop();
@@ -52,16 +52,16 @@ TEST_F(SettingsPictures, TheSettingsScreenAndItsDialogs) {
 
     container.read(availabilityProvider);
     waitUntil([&] { return container.read(availabilityProvider).isData(); });
-    detach(showAvailabilityDialog(context(), *container.read(availabilityProvider).currentValueOrNone()));
+    detach(showAvailabilityDialog(*context, *container.read(availabilityProvider).currentValueOrNone()));
     shoot(frame.get(), QStringLiteral("availability-dialog"), look);
     frame->navigator().pop();
     flushDeletes();
 
-    detach(showEventDetails(context(), CalEvent({.calendarName = QStringLiteral("Werk"),
-                                                 .title = QStringLiteral("Overleg met het team over de planning"),
-                                                 .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
-                                                 .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
-                                                 .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
+    detach(showEventDetails(*context, CalEvent({.calendarName = QStringLiteral("Werk"),
+                                                .title = QStringLiteral("Overleg met het team over de planning"),
+                                                .location = QStringLiteral("Vergaderzaal 3, tweede verdieping"),
+                                                .start = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                                .end = QDateTime(QDate(2026, 3, 2), QTime(11, 30))})));
     shoot(frame.get(), QStringLiteral("event-dialog"), look);
     frame->navigator().pop();
     flushDeletes();

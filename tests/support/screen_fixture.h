@@ -22,6 +22,7 @@
 #include "tests/support/widgets.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -47,9 +48,11 @@ protected:
     motion::setDurationScale(0);
     server.setFallback([this](const RecordedRequest& request) { return routed(request); });
     container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
+      auto api = std::make_shared<ApiClient>([this] { return server.baseUrl(); },
+                                             [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                             []() -> QCoro::Task<bool> { co_return false; });
+      watchCalls(api);
+      return api;
     });
     container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
   }
@@ -95,19 +98,49 @@ protected:
     queue(method + " " + path, reply);
     return reply.gate;
   }
+  // The next request under `key` waits, with whatever reply it gets, until the gate is released.
+  std::shared_ptr<ReplyGate> holdNext(const std::string& key) {
+    auto gate = std::make_shared<ReplyGate>();
+    keepGate(gate);
+    std::lock_guard lock(_mutex);
+    _holdNext.insert_or_assign(key, gate);
+    return gate;
+  }
   // A gate that releaseGates() opens.
   void keepGate(std::shared_ptr<ReplyGate> gate) { _gates.push_back(std::move(gate)); }
   void releaseGates() {
     for (const auto& gate : _gates) gate->release();
   }
 
-  // Lays out what changed and runs what was posted.
-  void settle() {
+  // Lays out what changed and runs what was posted. Enough only where no reply is awaited.
+  virtual void settle() {
     for (int i = 0; i < 3; ++i) {
       QCoreApplication::sendPostedEvents();
       flushDeletes();
     }
   }
+
+  // Returns once no call is in flight but those the server holds at a gate, every other request
+  // that reached the server was answered, and what the answers posted has run: a few turns in a
+  // row without a call, so that "nothing was sent" holds too. The deadline only ends a test that
+  // would otherwise hang; a loaded machine under the sanitizers can take seconds for one reply.
+  void waitForIdle() {
+    QDeadlineTimer deadline(60000);
+    for (int quiet = 0; quiet < 3;) {
+      settle();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      quiet = idle() ? quiet + 1 : 0;
+      if (quiet == 0 && deadline.hasExpired()) {
+        ADD_FAILURE() << "still busy after a minute: " << callsInFlight() << " calls in flight, "
+                      << server.openRequests() << " requests open, " << server.heldRequests() << " held";
+        return;
+      }
+    }
+  }
+
+  // Api clients this fixture's container made, whose calls waitForIdle() waits for. A fixture that
+  // makes its own api client hands it here.
+  void watchCalls(const std::shared_ptr<ApiClient>& api) { _apis.push_back(api); }
 
   template <typename T = QWidget>
   T* key(const QString& name) {
@@ -143,6 +176,8 @@ private:
   std::map<std::string, ScriptedReply> _answers;
   std::map<std::string, std::vector<ScriptedReply>> _queued;
   std::vector<std::shared_ptr<ReplyGate>> _gates;
+  std::vector<std::weak_ptr<ApiClient>> _apis;
+  std::map<std::string, std::shared_ptr<ReplyGate>> _holdNext;
 
 protected:
   TestServer server;
@@ -156,9 +191,29 @@ protected:
   std::optional<ScreenContext> context;
 
 private:
+  int callsInFlight() const {
+    int calls = 0;
+    for (const auto& api : _apis)
+      if (const auto alive = api.lock()) calls += alive->pendingCalls();
+    return calls;
+  }
+  // A held request stands for one call in flight: the test releases it when it is ready.
+  bool idle() const {
+    const int held = server.heldRequests();
+    return server.openRequests() == held && callsInFlight() <= held;
+  }
+
   ScriptedReply routed(const RecordedRequest& request) {
     std::lock_guard lock(_mutex);
     const std::string key = _routeKey(request);
+    ScriptedReply reply = replyFor(key, request);
+    if (auto held = _holdNext.find(key); held != _holdNext.end()) {
+      reply.gate = held->second;
+      _holdNext.erase(held);
+    }
+    return reply;
+  }
+  ScriptedReply replyFor(const std::string& key, const RecordedRequest& request) {
     if (auto queued = _queued.find(key); queued != _queued.end() && !queued->second.empty()) {
       ScriptedReply reply = queued->second.front();
       queued->second.erase(queued->second.begin());

@@ -16,6 +16,18 @@ bool sameName(const std::string& a, const std::string& b) {
          });
 }
 
+// Counts a request down when its handler returns, however it returns.
+class OpenRequest {
+public:
+  explicit OpenRequest(std::atomic<int>& count) : _count(count) {}
+  ~OpenRequest() { --_count; }
+  OpenRequest(const OpenRequest&) = delete;
+  OpenRequest& operator=(const OpenRequest&) = delete;
+
+private:
+  std::atomic<int>& _count;
+};
+
 }  // namespace
 
 std::string RecordedRequest::header(const std::string& name) const {
@@ -53,6 +65,8 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
   _server->set_keep_alive_timeout(5);
   _server->set_keep_alive_max_count(1);
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    ++_open;
+    const OpenRequest open(_open);
     RecordedRequest recorded;
     recorded.method = req.method;
     const auto mark = req.target.find('?');
@@ -61,7 +75,11 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
     for (const auto& [key, value] : req.headers) recorded.headers.emplace_back(key, value);
     recorded.body = req.body;
     ScriptedReply reply = answer(recorded);
-    if (reply.gate) reply.gate->wait();
+    if (reply.gate) {
+      ++_held;
+      const OpenRequest held(_held);
+      reply.gate->wait();
+    }
     res.status = reply.status;
     for (const auto& [key, value] : reply.headers) res.set_header(key, value);
     if (reply.drip.count() > 0) {

@@ -92,6 +92,10 @@ public:
   std::size_t requestCount() const;
   void clearRequests();
 
+  // Requests that arrived and whose handler has not returned, and those of them held at a gate.
+  int openRequests() const { return _open; }
+  int heldRequests() const { return _held; }
+
   // Releases every held reply and stops without waiting on idle connections.
   void stop();
 
@@ -107,6 +111,8 @@ private:
   Handler _fallback;
   std::vector<std::shared_ptr<ReplyGate>> _gates;
   std::atomic<bool> _stopping{false};
+  std::atomic<int> _open{0};
+  std::atomic<int> _held{0};
 };
 
 }  // namespace quorvel::test

@@ -109,7 +109,7 @@ protected:
     ScreenContext sheetContext = screenContext(container, *frame, theme, timers, lifecycle, pickers);
     detach(showArchiveSheet(sheetContext, page, QStringLiteral("b1")));
     waitUntil([&] { return has(QStringLiteral("archive-sheet")); });
-    QCoreApplication::processEvents();
+    waitForIdle();
   }
 
   bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }

@@ -78,7 +78,7 @@ TEST_F(ArchiveSheetTest, AViewerSeesEveryNameButNoActionAndSendsNothing) {
   // Not even a click that reaches the hidden button writes.
   key<QAbstractButton>(QStringLiteral("archive-card-restore-c3"))->click();
   key<QAbstractButton>(QStringLiteral("archive-card-delete-c3"))->click();
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_FALSE(topIs(QStringLiteral("confirm-dialog")));
   EXPECT_TRUE(writes().empty());
 }

@@ -40,7 +40,7 @@ TEST_F(BoardDrag, ALongPressMoveAndDropSendsOneMoveToTheListAndPlaceDroppedOn) {
   EXPECT_FALSE(dragActive());
   EXPECT_EQ(tilesOf(QStringLiteral("l2")), (QStringList{"a", "d"}));
   EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"b", "c"}));
-  settle();
+  waitForIdle();
   EXPECT_EQ(writes().size(), 1u);
 }
 
@@ -76,7 +76,7 @@ TEST_F(BoardDrag, AnEarlyReleaseIsATapAndEscapeCancelsWithoutARequest) {
     test::flushDeletes();
     return frame->findChildren<CardDetailSheet*>().isEmpty();
   });
-  settle();
+  waitForIdle();
 
   pickUp(tile);
   moveOver(keyIn(QStringLiteral("list-column-l3"), QStringLiteral("card-end-slot")));
@@ -85,7 +85,7 @@ TEST_F(BoardDrag, AnEarlyReleaseIsATapAndEscapeCancelsWithoutARequest) {
   EXPECT_FALSE(dragActive());
   EXPECT_FALSE(tile->isDragged());
   release();
-  settle();
+  waitForIdle();
   EXPECT_TRUE(writes().empty());
   EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
 }
@@ -135,7 +135,7 @@ TEST_F(BoardDrag, ARefreshDuringTheDragKeepsTheDraggedTileOrEndsTheDragWhenItsCa
       test::flushDeletes();
       EXPECT_FALSE(tile);
       release();
-      settle();
+      waitForIdle();
       EXPECT_TRUE(writes().empty());
     }
     EXPECT_FALSE(dragActive());

@@ -105,7 +105,7 @@ protected:
     showActive(frame.get());
     frame->navigator().finishTransition();
     waitUntil([&] { return key(QStringLiteral("board-row"))->isVisible(); });
-    settle();
+    waitForIdle();
   }
 
   std::size_t boardFetches() const {
@@ -127,7 +127,7 @@ protected:
     const QPoint to = inWindow(widget);
     for (int step = 1; step <= 3; ++step) QTest::mouseMove(window(), _pointer + (to - _pointer) * step / 3);
     _pointer = to;
-    settle();
+    waitForIdle();
     QTest::mouseMove(window(), inWindow(widget));
     _pointer = inWindow(widget);
   }
@@ -137,7 +137,7 @@ protected:
 
   // The ids of the tiles of a column, top to bottom.
   QStringList tilesOf(const QString& listId) {
-    settle();
+    waitForIdle();
     QWidget* column = key(QStringLiteral("list-column-") + listId);
     QList<QWidget*> tiles;
     for (QWidget* w : column->findChildren<QWidget*>()) {

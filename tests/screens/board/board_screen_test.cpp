@@ -96,7 +96,7 @@ TEST_F(BoardPage, AChangeOfTheBoardKeepsTheComposersTextAndFocusAndTheRowsScroll
   const QPointer<QWidget> b = key(QStringLiteral("card-tile-b"));
 
   container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->bumpChecklistCounts(QStringLiteral("a"), 3, 1);
-  settle();
+  waitForIdle();
   EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-a"))->shown().checklistTotal, 3);
   EXPECT_EQ(key(QStringLiteral("card-tile-b")), b.data());
   EXPECT_EQ(field->text(), QStringLiteral("Verf"));
@@ -137,7 +137,7 @@ TEST_F(BoardPage, AViewerSeesTheNoticeAndNothingTheyDoSendsARequest) {
   click(key(QStringLiteral("card-tile-b")));
   EXPECT_TRUE(key(QStringLiteral("archive-button"))->isVisible());
   EXPECT_TRUE(key(QStringLiteral("share-button"))->isVisible());
-  settle();
+  waitForIdle();
   EXPECT_TRUE(writes().empty());
   EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
   EXPECT_FALSE(key<CardTile>(QStringLiteral("card-tile-a"))->shown().completed);
@@ -161,7 +161,7 @@ TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
   EXPECT_EQ(frame->messages().waitingCount(), 0);
   timers.advance(15s);
   timers.advance(15s);
-  settle();
+  waitForIdle();
   EXPECT_EQ(frame->navigator().routes().size(), 1);
   EXPECT_EQ(frame->messages().waitingCount(), 0);
   test::waitUntil([&] { return boardLists() == 2; });
@@ -173,7 +173,7 @@ TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
   answer("GET", "/api/boards/b1/full", R"({"error":"kapot"})", 500);
   timers.advance(15s);
   test::waitUntil([&] { return boardFetches() == 2; });
-  settle();
+  waitForIdle();
   EXPECT_EQ(frame->navigator().routes().size(), 2);
   EXPECT_FALSE(frame->messages().hasMessage());
   EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
@@ -283,7 +283,7 @@ QStringList boardTabOrder(QWidget* back) {
 TEST_F(BoardPage, TabFollowsThePageFromTheTopBarThroughEachColumnToTheNewListsComposer) {
   open();
   QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
-  settle();
+  waitForIdle();
   const QStringList top{"filter-button", "share-button", "archive-button", "", "filter-chip-due"};
   EXPECT_EQ(boardTabOrder(key(QStringLiteral("board-back"))),
             (top + QStringList{"l1/list-menu-button", "l1/card-tile-a", "l1/card-check", "l1/card-tile-b",
@@ -296,7 +296,7 @@ TEST_F(BoardPage, TabFollowsThePageFromTheTopBarThroughEachColumnToTheNewListsCo
                         {boardCard("a", "l1", 1), boardCard("e", "l1", 1.5), boardCard("d", "l2", 1)}));
   detach(container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->silentRefresh());
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("card-tile-e")); });
-  settle();
+  waitForIdle();
   EXPECT_EQ(boardTabOrder(key(QStringLiteral("board-back"))),
             (top + QStringList{"l3/list-menu-button", "l3/add-card-button", "l1/list-menu-button", "l1/card-tile-a",
                                "l1/card-check", "l1/card-tile-e", "l1/card-check", "l1/add-card-button",
@@ -332,7 +332,7 @@ TEST_F(BoardPage, ANewBoardShowsWhatTheClockAndTheLabelsChangedOnTilesWhoseCardD
   // Past noon, a change elsewhere on the board renders it again.
   now = QDateTime(QDate(2026, 3, 11), QTime(13, 0));
   container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->bumpChecklistCounts(QStringLiteral("c"), 2, 1);
-  settle();
+  waitForIdle();
   EXPECT_TRUE(a->shown().overdue);
   EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-c"))->shown().checklistTotal, 2);
 

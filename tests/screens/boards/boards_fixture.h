@@ -19,6 +19,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/widgets.h"
 
@@ -47,28 +48,17 @@ inline std::string inboxJson(int count) {
   return R"({"board_id":"inbox","list_id":"inbox-list","card_count":)" + std::to_string(count) + "}";
 }
 
-class BoardsScreenTest : public ::testing::Test {
+class BoardsScreenTest : public ScreenFixture {
 protected:
   BoardsScreenTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      const auto found = _answers.find({request.method, request.path});
-      return found == _answers.end() ? ScriptedReply::json(404, R"({"error":"not scripted"})") : found->second;
-    });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    otherwise([](const RecordedRequest&) { return ScriptedReply::json(404, R"({"error":"not scripted"})"); });
+    pickers = realPickers(container);
     answer("GET", "/api/boards", "[]");
     answer("GET", "/api/inbox", inboxJson(0));
   }
 
   ~BoardsScreenTest() override {
-    for (const auto& gate : _gates) gate->release();
+    releaseGates();
     // Before the scripted answers go: a request still in flight reads them.
     server.stop();
   }
@@ -77,14 +67,14 @@ protected:
   // With `hold`, each such reply waits until it is released.
   void answer(const std::string& method, const std::string& path, std::string body, int status = 200,
               std::shared_ptr<ReplyGate> hold = {}) {
-    std::lock_guard lock(_mutex);
     ScriptedReply reply = ScriptedReply::json(status, std::move(body));
     reply.gate = std::move(hold);
-    _answers[{method, path}] = std::move(reply);
+    script(method + " " + path, std::move(reply));
   }
   std::shared_ptr<ReplyGate> gate() {
-    _gates.push_back(std::make_shared<ReplyGate>());
-    return _gates.back();
+    auto made = std::make_shared<ReplyGate>();
+    keepGate(made);
+    return made;
   }
 
   // Builds the frame and the screen as the first route, in the given theme.
@@ -93,18 +83,13 @@ protected:
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
-    screen = new BoardsScreen(context(), {.joinBoard = joinBoard});
+    context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
+    screen = new BoardsScreen(*context, {.joinBoard = joinBoard});
     detach(frame->navigator().pushPage(screen));
     showActive(frame.get());
   }
 
-  // The context of the screens on the frame; after open().
-  ScreenContext context() { return screenContext(container, *frame, theme, timers, lifecycle, pickers); }
-
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
+  using ScreenFixture::click;
   void click(const QString& name) { QTest::mouseClick(key<QAbstractButton>(name), Qt::LeftButton); }
 
   // The grid's tiles in reading order, by key.
@@ -127,22 +112,9 @@ protected:
     return found;
   }
 
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers = realPickers(container);
-  std::unique_ptr<RootFrame> frame;
   BoardsScreen* screen = nullptr;
   // The home's join dialog; set before open().
   std::function<QCoro::Task<std::optional<Board>>(QWidget*)> joinBoard;
-
-private:
-  std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
-  std::vector<std::shared_ptr<ReplyGate>> _gates;
 };
 
 }  // namespace quorvel::test

@@ -98,7 +98,7 @@ TEST_F(BoardsHome, TheInboxCaptionCountsTheWaitingCardsAndReadsLeegUntilALoadSuc
   open();
   auto* caption = key<QLabel>(QStringLiteral("inbox-caption"));
   test::waitUntil([&] { return !requestsOf("GET", "/api/inbox").empty(); });
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(caption->text(), QStringLiteral("Leeg"));
 
   for (const auto& [count, text] :
@@ -135,7 +135,7 @@ TEST_F(BoardsHome, TheGridScrollsToEveryTileAndTheFloatingButtonCoversNone) {
     open(ThemeMode::light, size);
     const QString last = QStringLiteral("board-tile-b%1").arg(count - 1);
     test::waitUntil([&] { return test::hasKey(frame.get(), last); });
-    QCoreApplication::processEvents();
+    waitForIdle();
     auto* grid = key(QStringLiteral("boards-grid"));
     auto* viewport = grid->parentWidget();
     auto* area = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
@@ -255,7 +255,7 @@ TEST_F(BoardsHome, TheSearchOpensNoSecondSearchPageWhileOneExists) {
   click(QStringLiteral("search-button"));
   ASSERT_EQ(frame->navigator().routes().size(), 2);
   // The search's own key on the search page opens nothing more.
-  ScreenContext here = context();
+  ScreenContext here = *context;
   openSearch(here);
   EXPECT_EQ(frame->navigator().routes().size(), 2);
   QTest::mouseClick(test::byKey<QAbstractButton>(key(QStringLiteral("search-screen")), QStringLiteral("search-back")),
@@ -279,6 +279,7 @@ TEST_F(BoardsHome, TheSettingsButtonOpensTheSettingsScreen) {
 TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndNobodyTypes) {
   open();
   test::waitUntil([&] { return key(QStringLiteral("boards-grid"))->isVisible(); });
+  waitForIdle();
   const auto boardsFetches = [&] { return requestsOf("GET", "/api/boards").size(); };
   const auto inboxFetches = [&] { return requestsOf("GET", "/api/inbox").size(); };
   ASSERT_EQ(boardsFetches(), 1u);
@@ -288,7 +289,7 @@ TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndN
   answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
   answer("GET", "/api/inbox", inboxJson(3));
   timers.advance(29s);
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(boardsFetches(), 1u);
   timers.advance(1s);
   test::waitUntil([&] {
@@ -315,7 +316,7 @@ TEST_F(BoardsHome, TheRefreshRunsEveryThirtySecondsOnlyWhileTheHomeIsCurrentAndN
   field->setFocus();
   test::waitUntil([&] { return field->hasFocus(); });
   timers.advance(60s);
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(boardsFetches(), 2u);
   EXPECT_EQ(inboxFetches(), 2u);
 

@@ -68,7 +68,7 @@ TEST_F(NewBoard, EachTemplateCreatesTheBoardThenItsListsOneAfterTheOtherInOrder)
     for (int i = 0; i < c.lists.size(); ++i) {
       const std::shared_ptr<ReplyGate> held = gates[i];
       test::waitUntil([&] { return held->reached(); });
-      for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+      waitForIdle();
       ASSERT_EQ(listRequests(id), std::size_t(i + 1));
       const auto list = body(requestsOf("POST", path)[i]);
       EXPECT_EQ(list["name"], c.lists[i].toStdString());
@@ -78,7 +78,7 @@ TEST_F(NewBoard, EachTemplateCreatesTheBoardThenItsListsOneAfterTheOtherInOrder)
     }
     const QString tile = QStringLiteral("board-tile-") + QString::fromStdString(id);
     test::waitUntil([&] { return test::hasKey(frame.get(), tile); });
-    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    waitForIdle();
     EXPECT_EQ(listRequests(id), std::size_t(c.lists.size()));
     // The home stays; the new board is not opened.
     EXPECT_EQ(frame->navigator().routes().size(), 1);
@@ -100,7 +100,7 @@ TEST_F(NewBoard, ABlankNameOrCancellingCreatesNothingAndSaysNothing) {
   QTest::keyClick(key(QStringLiteral("new-board-name"))->findChild<QLineEdit*>(), Qt::Key_Return);
   ASSERT_EQ(frame->navigator().routes().size(), 2);
   click(QStringLiteral("new-board-cancel"));
-  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_TRUE(requestsOf("POST", "/api/boards").empty());
   EXPECT_EQ(frame->navigator().routes().size(), 1);
   EXPECT_FALSE(frame->messages().hasMessage());

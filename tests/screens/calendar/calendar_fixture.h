@@ -26,6 +26,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -68,13 +69,11 @@ inline std::string calendarItems(const std::vector<std::string>& items) {
   return result + "]";
 }
 
-class CalendarScreenTest : public ::testing::Test {
+class CalendarScreenTest : public ScreenFixture {
 protected:
   CalendarScreenTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
+    otherwise([this](const RecordedRequest& request) {
+      std::lock_guard lock(_eventsMutex);
       if (request.method == "GET" && request.path == "/api/calendars/events") {
         // The events of a window only when that very window was scripted.
         const QUrlQuery query(QString::fromStdString(request.query));
@@ -82,15 +81,8 @@ protected:
         if (_eventsStatus != 200) return ScriptedReply::json(_eventsStatus, R"({"error":"kapot"})");
         return ScriptedReply::json(200, found == _events.end() ? "[]" : found->second);
       }
-      const auto found = _answers.find({request.method, request.path});
-      return found == _answers.end() ? ScriptedReply::json(404, R"({"error":"not scripted"})") : found->second;
+      return ScriptedReply::json(404, R"({"error":"not scripted"})");
     });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
     container.overrideWith(clockProvider,
                            [](Ref&) -> Clock { return [] { return QDateTime(QDate(2026, 12, 16), QTime(10, 0)); }; });
     // 09:00 to 17:00 on weekdays, 10:00 to 14:00 on Saturday, no time on Sunday.
@@ -101,31 +93,26 @@ protected:
   }
 
   ~CalendarScreenTest() override {
-    if (_gate) _gate->release();
+    releaseGates();
     frame.reset();
     server.stop();
   }
 
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
-  }
   void serveCards(const std::vector<std::string>& cards) { answer("GET", "/api/cards/calendar", calendarItems(cards)); }
   // The cards' answer waits until the gate is released.
   std::shared_ptr<ReplyGate> holdCards(const std::vector<std::string>& cards) {
-    std::lock_guard lock(_mutex);
     ScriptedReply reply = ScriptedReply::json(200, calendarItems(cards));
-    reply.gate = _gate = std::make_shared<ReplyGate>();
-    _answers[{"GET", "/api/cards/calendar"}] = reply;
-    return _gate;
+    keepGate(reply.gate = std::make_shared<ReplyGate>());
+    script("GET /api/cards/calendar", reply);
+    return reply.gate;
   }
   // The events of the grid that starts on `gridStart`.
   void serveEvents(QDate gridStart, const std::vector<std::string>& events) {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_eventsMutex);
     _events[calendarInstant(gridStart)] = calendarItems(events);
   }
   void failEvents() {
-    std::lock_guard lock(_mutex);
+    std::lock_guard lock(_eventsMutex);
     _eventsStatus = 500;
   }
 
@@ -144,14 +131,7 @@ protected:
     frame->navigator().finishTransition();
     if (waitForContent) {
       waitUntil([&] { return key(QStringLiteral("month-grid"))->isVisible(); });
-      settle();
-    }
-  }
-
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      flushDeletes();
+      waitForIdle();
     }
   }
 
@@ -163,14 +143,10 @@ protected:
       return !container.read(calendarCardsProvider).isLoading() && !container.read(availabilityProvider).isLoading() &&
              !container.read(eventsProvider(window)).isLoading();
     });
-    settle();
+    waitForIdle();
   }
 
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+  using ScreenFixture::click;
   void click(const QString& name) { click(key(name)); }
 
   // The from and to of every events request, in the order sent.
@@ -185,24 +161,13 @@ protected:
     return found;
   }
 
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers;
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   QWidget* home = nullptr;
   CalendarScreen* screen = nullptr;
 
 private:
-  std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
+  std::mutex _eventsMutex;
   std::map<std::string, std::string> _events;
   int _eventsStatus = 200;
-  std::shared_ptr<ReplyGate> _gate;
 };
 
 }  // namespace quorvel::test

@@ -65,7 +65,7 @@ protected:
   void gridWidth(int width) {
     for (int i = 0; i < 3 && grid()->width() != width; ++i) {
       frame->resize(frame->width() + width - grid()->width(), frame->height());
-      settle();
+      waitForIdle();
     }
     ASSERT_EQ(grid()->width(), width);
   }
@@ -79,7 +79,7 @@ protected:
   QString agendaTitle() { return key<QLabel>(QStringLiteral("day-title"))->text(); }
   // The keys of the agenda's rows, top to bottom.
   QStringList agendaRows() {
-    settle();
+    waitForIdle();
     QList<QWidget*> rows;
     for (QWidget* w : key(QStringLiteral("day-agenda"))->findChildren<QWidget*>()) {
       const QString name = w->objectName();
@@ -96,7 +96,7 @@ protected:
   QWidget* loadLine() { return key(QStringLiteral("day-load")); }
   void select(QDate day) {
     click(cell(day));
-    settle();
+    waitForIdle();
   }
 };
 

@@ -129,7 +129,7 @@ TEST_F(CardPartsTest, LabelChipsToggleAndANewLabelTakesTheClocksColour) {
 
   click(key(QStringLiteral("label-add")));
   click(key(QStringLiteral("new-label-create")));
-  settle();
+  waitForIdle();
   EXPECT_EQ(writesTo("POST", "/api/boards/b1/labels").size(), 1u);
 }
 

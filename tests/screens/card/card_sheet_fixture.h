@@ -81,7 +81,7 @@ protected:
     waitUntil([&] { return !container.read(checklistItemsProvider(QStringLiteral("a"))).isLoading(); });
     waitUntil([&] { return sheetOpen() && key(QStringLiteral("card-title"))->isVisible(); });
     waitUntil([&] { return !key(QStringLiteral("checklist-loading"))->isVisible(); });
-    settle();
+    waitForIdle();
   }
 
   bool sheetOpen() {
@@ -96,7 +96,7 @@ protected:
   void refreshBoard(std::string board) {
     serveBoard(std::move(board));
     await(container.notifier(boardWorkspaceProvider(QStringLiteral("b1")))->silentRefresh());
-    settle();
+    waitForIdle();
   }
 
   // The body of the one write to `path`, once it has arrived.
@@ -116,7 +116,7 @@ protected:
   // Every request sent so far has been answered and its outcome shown.
   void drain() {
     waitUntil([&] { return container.read(apiClientProvider)->pendingWrites() == 0; });
-    settle();
+    waitForIdle();
   }
 
   // A checklist row paints its check box at its left end and its delete button at its right.

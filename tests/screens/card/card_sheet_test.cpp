@@ -95,7 +95,7 @@ TEST_F(CardSheetTest, ClosesAfterTheFrameInWhichTheCardWent) {
   // Told of the change after the sheet was, and not closed during it.
   EXPECT_EQ(openWhenTold, true);
   waitUntil([&] { return !sheetOpen(); });
-  settle();
+  waitForIdle();
   EXPECT_TRUE(frame->navigator().isTop(Route::of(home)));
   EXPECT_TRUE(writes().empty());
 }
@@ -275,7 +275,7 @@ TEST_F(CardSheetTest, ChecklistRefreshesOnItsPeriodUnlessTyping) {
 
   typeInto(key<TextField>(QStringLiteral("checklist-new"))->lineEdit(), QStringLiteral("a"));
   timers.advance(container.read(boardRefreshIntervalProvider));
-  settle();
+  waitForIdle();
   EXPECT_EQ(fetches(), before + 1);
 }
 
@@ -290,11 +290,11 @@ TEST_F(CardSheetTest, FocusRowFollowsTheTimerAndTheTimeSpent) {
             QStringLiteral("Besteed: ") + formatSpent(1500) + QStringLiteral(" van 45 min"));
   await(
       container.notifier(focusSessionProvider)->start(QStringLiteral("a"), QDateTime(QDate(2026, 3, 11), QTime(9, 0))));
-  settle();
+  waitForIdle();
   EXPECT_EQ(button->text(), QStringLiteral("Verder met focus"));
   await(
       container.notifier(focusSessionProvider)->start(QStringLiteral("b"), QDateTime(QDate(2026, 3, 11), QTime(9, 0))));
-  settle();
+  waitForIdle();
   EXPECT_EQ(button->text(), QStringLiteral("Start focus"));
   click(button);
   waitUntil([&] { return !sheetOpen(); });
@@ -326,7 +326,7 @@ TEST_F(CardSheetTest, HandleDragsWithinItsBounds) {
     QTest::mouseMove(window(), QPoint(start.x(), (start.y() + to) / 2));
     QTest::mouseMove(window(), QPoint(start.x(), to));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(start.x(), to));
-    settle();
+    waitForIdle();
     if (to == 0) EXPECT_DOUBLE_EQ(sheet()->extent(), 0.95);
     if (to == 900) EXPECT_DOUBLE_EQ(sheet()->extent(), 0.4);
   }

@@ -35,7 +35,7 @@ protected:
       out = co_await showMoveCardDialog(c);
     }(*context, result));
     test::waitUntil([&] { return has(QStringLiteral("move-card-dialog")); });
-    QCoreApplication::processEvents();
+    waitForIdle();
   }
 
   // Rows of an earlier step may linger hidden until their deferred deletion: the shown one counts.

@@ -71,7 +71,7 @@ TEST_F(PlanningSectionTest, OtherDurationReadsDigitsWithinBounds) {
     auto* field = key<TextField>(QStringLiteral("duration-field"));
     field->setText(c.typed);
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-    settle();
+    waitForIdle();
     EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("duration-dialog")) &&
                  key(QStringLiteral("duration-dialog"))->isVisible());
     if (c.sent) {
@@ -219,7 +219,7 @@ TEST_F(PlanningMoveTest, MoveTellsWhereAndClosesForAnotherBoard) {
   EXPECT_EQ(bodyOf("POST", "/api/cards/a/move"), nlohmann::json({{"listId", "l2"}}));
   waitUntil([&] { return frame->messages().hasMessage(); });
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Verplaatst naar Verbouwing · Lijst l2"));
-  settle();
+  waitForIdle();
   EXPECT_TRUE(sheetOpen());
 
   server.clearRequests();

@@ -21,11 +21,11 @@ protected:
       outcome->answer = answer;
     }(_outcome, *context, std::move(rule)));
     frame->navigator().finishTransition();
-    settle();
+    waitForIdle();
   }
   void tap(const QString& name) {
     click(key(name));
-    settle();
+    waitForIdle();
   }
   bool selected(const QString& name) { return key<OptionChip>(name)->isSelected(); }
   QString summary() { return key<QLabel>(QStringLiteral("repeat-summary"))->text(); }

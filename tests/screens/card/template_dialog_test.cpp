@@ -45,7 +45,7 @@ TEST_F(TemplateDialogTest, BlankSavesNothingAndAFailureHasOneText) {
   TextField* name = nameField();
   name->setText(QStringLiteral("   "));
   QTest::keyClick(name->lineEdit(), Qt::Key_Return);
-  settle();
+  waitForIdle();
   EXPECT_TRUE(writesTo("POST", "/api/templates").empty());
   EXPECT_FALSE(frame->messages().hasMessage());
 

@@ -107,7 +107,7 @@ protected:
     timers.advance(step);
   }
 
-  void settle() {
+  void settle() override {
     for (int i = 0; i < 3; ++i) {
       QCoreApplication::sendPostedEvents();
       flushDeletes();

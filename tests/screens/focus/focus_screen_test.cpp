@@ -20,12 +20,12 @@ protected:
       co_await openFocus(context, QStringLiteral("b1"), card);
       *done = true;
     }(*context, cardId, ended));
-    settle();
+    waitForIdle();
   }
   void openOn(const QString& cardId) {
     ask(cardId);
     waitUntil([&] { return shown(QStringLiteral("focus-done")) || shown(QStringLiteral("focus-missing")); });
-    settle();
+    waitForIdle();
   }
   FocusClock* clock() { return key<FocusClock>(QStringLiteral("focus-clock")); }
   bool screenOpen() { return shown(QStringLiteral("focus-screen")); }
@@ -56,11 +56,11 @@ TEST_F(FocusScreenTest, StartsAtTheMomentAskedAndTicksFromTheClock) {
 
   // Covered by another page, the clock stops; shown again it shows the time from the clock.
   detach(frame->navigator().pushPage(new QWidget));
-  settle();
+  waitForIdle();
   EXPECT_FALSE(clock()->isTicking());
   now = now.addSecs(3600);
   frame->navigator().pop();
-  settle();
+  waitForIdle();
   EXPECT_TRUE(clock()->isTicking());
   EXPECT_EQ(clock()->text(), QStringLiteral("1:01:01"));
 }
@@ -80,7 +80,7 @@ TEST_F(FocusScreenTest, APausedSessionOfTheCardIsShownAsItIsAndResumes) {
   EXPECT_EQ(clock()->text(), QStringLiteral("01:30"));
 
   click(QStringLiteral("focus-toggle"));
-  settle();
+  waitForIdle();
   ASSERT_TRUE(session());
   EXPECT_EQ(session()->runningSince(), now);
   EXPECT_FALSE(shown(QStringLiteral("focus-paused")));
@@ -115,7 +115,7 @@ TEST_P(FocusSwitchTest, AnotherCardsTimerIsSettledFirst) {
   now = now.addSecs(30);
   click(c.confirm ? QStringLiteral("focus-switch") : QStringLiteral("focus-switch-dialog-cancel"));
   waitUntil([&] { return c.switched ? screenOpen() : askEnded(); });
-  settle();
+  waitForIdle();
 
   if (c.confirm) {
     const auto body = nlohmann::json::parse(requests("POST", "/api/cards/c1/sessions").at(0).body);
@@ -167,7 +167,7 @@ TEST_P(FocusEndingScreenTest, EndsRecordsAndReports) {
   click(QString::fromLatin1(c.button));
   waitUntil([&] { return !screenOpen(); });
   if (c.offer) waitUntil([&] { return shown(QStringLiteral("focus-accept")); });
-  settle();
+  waitForIdle();
 
   EXPECT_FALSE(session());
   EXPECT_EQ(writes(), c.writes);
@@ -228,7 +228,7 @@ TEST_F(FocusScreenTest, ARefusedRecordingKeepsTheScreenAndTheSession) {
   auto gate = hold("POST", "/api/cards/c1/sessions", R"({"error":"nope"})", 500);
 
   click(QStringLiteral("focus-done"));
-  settle();
+  waitForIdle();
   // While the ending runs nothing else can start.
   EXPECT_FALSE(enabled(QStringLiteral("focus-done")));
   EXPECT_FALSE(enabled(QStringLiteral("focus-toggle")));

@@ -94,7 +94,7 @@ protected:
     detach(frame->navigator().pushPage(page));
     showActive(frame.get());
     frame->navigator().finishTransition();
-    settle();
+    waitForIdle();
   }
   void makeFrame() {
     frame = std::make_unique<RootFrame>(nullptr, timers);
@@ -115,7 +115,7 @@ protected:
   }
   void waitForWrites(std::size_t count) {
     waitUntil([&] { return writes().size() >= count; });
-    settle();
+    waitForIdle();
   }
   QString message() const { return frame->messages().currentText(); }
 

@@ -29,8 +29,9 @@ protected:
     screen = new InboxScreen(*context);
     show(screen);
     test::waitUntil([&] { return shows(QStringLiteral("inbox-list")) || shows(QStringLiteral("inbox-empty")); });
-    settle();
+    waitForIdle();
   }
+  // The rows as they stand now, replies still on their way included: a removal shows at once.
   QStringList rows() {
     settle();
     QList<QWidget*> shown;
@@ -148,7 +149,7 @@ TEST_F(InboxPage, ALinePreviewsWhatItPlansAndEnterAddsItClearsTheFieldAndKeepsTh
   // Only spaces: nothing is sent and the field keeps them.
   QTest::keyClicks(line(), QStringLiteral("   "));
   click(key(QStringLiteral("inbox-add")));
-  settle();
+  waitForIdle();
   EXPECT_EQ(line()->text(), QStringLiteral("   "));
   EXPECT_EQ(writes().size(), 1u);
 }
@@ -168,7 +169,7 @@ TEST_F(InboxPage, ARefusedLineComesBackUnlessANewOneIsBeingTyped) {
     test::waitUntil([&] { return !writes().empty(); });
     gate->release();
     test::waitUntil([&] { return message() == QStringLiteral("Toevoegen is niet gelukt."); });
-    settle();
+    waitForIdle();
     EXPECT_EQ(line()->text(), typeMeanwhile ? QStringLiteral("nieuw") : QStringLiteral("kapper bellen"));
     EXPECT_TRUE(rows().isEmpty());
     line()->setText(QString());
@@ -179,6 +180,8 @@ TEST_F(InboxPage, ARefusedLineComesBackUnlessANewOneIsBeingTyped) {
 TEST_F(InboxPage, CompletingARowRemovesItAndAFailureBringsItBackWithTheMessage) {
   open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2)}));
   const std::size_t inboxLoads = fetches("/api/inbox");
+  // What the server holds once it took the completion, for the reload that follows it.
+  serveInbox(test::inboxBoard({test::inboxCard("a", 1, R"(,"completed":true)"), test::inboxCard("b", 2)}));
   click(test::byKey(key(QStringLiteral("inbox-row-a")), QStringLiteral("inbox-complete")));
   EXPECT_EQ(rows(), QStringList{"b"});
   waitForWrites(1);
@@ -190,7 +193,6 @@ TEST_F(InboxPage, CompletingARowRemovesItAndAFailureBringsItBackWithTheMessage) 
 
   // Refused: the server's inbox (b still open) is on screen again.
   answer("PATCH", "/api/cards/b", R"({"error":"kapot"})", 500);
-  serveInbox(test::inboxBoard({test::inboxCard("a", 1, R"(,"completed":true)"), test::inboxCard("b", 2)}));
   click(test::byKey(key(QStringLiteral("inbox-row-b")), QStringLiteral("inbox-complete")));
   EXPECT_TRUE(rows().isEmpty());
   test::waitUntil([&] { return message() == QStringLiteral("Dat is niet gelukt."); });
@@ -313,18 +315,18 @@ TEST_F(InboxPage, TheRefreshRunsEvery15SecondsOnlyWhileThePageIsCurrentAndNobody
   line()->setFocus();
   QTest::keyClicks(line(), QStringLiteral("iets"));
   timers.advance(15s);
-  settle();
+  waitForIdle();
   EXPECT_EQ(fetches("/api/boards/inbox/full"), first + 1);
   line()->clearFocus();
 
   // Covered by the swipe sort: no refresh of the inbox's own.
   click(key(QStringLiteral("sort-start")));
   frame->navigator().finishTransition();
-  settle();
+  waitForIdle();
   const std::size_t covered = fetches("/api/boards/inbox/full");
   timers.advance(15s);
   timers.advance(15s);
-  settle();
+  waitForIdle();
   EXPECT_EQ(fetches("/api/boards/inbox/full"), covered);
 }
 

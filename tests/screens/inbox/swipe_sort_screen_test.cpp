@@ -44,7 +44,7 @@ protected:
     page = new SwipeSortScreen(*context);
     show(page);
     test::waitUntil([&] { return shows(QStringLiteral("sort-deck")) || shows(QStringLiteral("sort-finished")); });
-    settle();
+    waitForIdle();
   }
 
   QString text(const QString& name) { return key<QLabel>(name)->text(); }
@@ -72,7 +72,7 @@ protected:
   }
   void let() {
     QTest::mouseRelease(window(), Qt::LeftButton, {}, _at);
-    settle();
+    waitForIdle();
   }
   void throwBy(QPoint by) {
     hold(by);
@@ -82,7 +82,7 @@ protected:
   void settled(std::size_t count) {
     waitForWrites(count);
     test::waitUntil([&] { return !page->isBusy(); });
-    settle();
+    waitForIdle();
   }
 
   SwipeSortScreen* page = nullptr;
@@ -112,7 +112,7 @@ TEST_F(SortPage, AThrowDecidesByItsDominantAxisPast110PixelsAndWritesItsDay) {
     SCOPED_TRACE(testing::Message() << c.by.x() << "," << c.by.y());
     throwBy(c.by);
     if (!c.day) {
-      settle();
+      waitForIdle();
       EXPECT_EQ(writes().size(), sent);
       EXPECT_EQ(deck()->offset(), QPointF());
       EXPECT_EQ(faces().first(), QStringLiteral("c") + QString::number(front));
@@ -168,13 +168,13 @@ TEST_F(SortPage, TheDeckIsDrawnInTheThemeOnScreenAndTheCardBehindShowsWhereTheFr
   for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark, ThemeMode::light}) {
     SCOPED_TRACE(themeModeName(mode).toStdString());
     container.notifier(themeModeProvider)->setThemeMode(mode);
-    settle();
+    waitForIdle();
     const AppPalette& palette = AppPalette::of(deck());
     const QImage still = deck()->grab().toImage();
     EXPECT_TRUE(near(still.pixelColor(rest.center()), palette.surface))
         << still.pixelColor(rest.center()).name().toStdString();
     hold({150, 0});
-    settle();
+    waitForIdle();
     const QImage held = deck()->grab().toImage();
     EXPECT_TRUE(near(held.pixelColor(uncovered), palette.surface)) << held.pixelColor(uncovered).name().toStdString();
     EXPECT_TRUE(near(held.pixelColor(moved), palette.surface)) << held.pixelColor(moved).name().toStdString();
@@ -233,7 +233,7 @@ TEST_F(SortPage, AFailedStepSaysSoAndIsNotCounted) {
   click(QStringLiteral("sort-undo"));
   settled(4);
   click(QStringLiteral("sort-undo"));
-  settle();
+  waitForIdle();
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("2 / 3"));
   EXPECT_EQ(faces().first(), QStringLiteral("c2"));
   // The failed step's undo went nowhere.
@@ -251,7 +251,7 @@ TEST_F(SortPage, UndoGoesBackThreeStepsFromTheClosingView) {
   ASSERT_EQ(text(QStringLiteral("sort-finished")), QStringLiteral("Inbox opgeruimd"));
   EXPECT_EQ(text(QStringLiteral("sort-summary")), QStringLiteral("3 naar vandaag"));
   click(QStringLiteral("sort-undo"));
-  settle();
+  waitForIdle();
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("3 / 3"));
   EXPECT_EQ(faces().first(), QStringLiteral("c3"));
   click(QStringLiteral("sort-undo"));
@@ -287,7 +287,7 @@ TEST_F(SortPage, WhileADecisionRunsPressesThrowsAndUndoAreIgnored) {
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("2 / 3"));
   gate->release();
   test::waitUntil([&] { return !page->isBusy(); });
-  settle();
+  waitForIdle();
   EXPECT_EQ(writes().size(), 2u);
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("3 / 3"));
   EXPECT_EQ(swipeTestWrittenDay(writes()[1]), QDate(2026, 3, 12));
@@ -339,7 +339,7 @@ TEST_F(SortToBoard, UndoingABoardThrowWaitsForThatBoardAndARefusedOneKeepsItsSte
   click(QStringLiteral("sort-undo"));
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("1 / 2"));
   test::waitUntil([&] { return gate->reached(); });
-  settle();
+  waitForIdle();
   EXPECT_EQ(writes().size(), 1u);
   gate->release();
   settled(2);
@@ -365,7 +365,7 @@ TEST_F(SortToBoard, ACancelledDialogSpringsTheCardBackAndARefusedMoveCountsForNo
   throwBy({0, 130});
   choose("move-cancel");
   test::waitUntil([&] { return !page->isBusy(); });
-  settle();
+  waitForIdle();
   EXPECT_EQ(deck()->offset(), QPointF());
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("1 / 1"));
   EXPECT_TRUE(shows(QStringLiteral("sort-drag-hint")));
@@ -412,7 +412,7 @@ TEST_F(SortPage, LeavingWhileACardFliesOutSendsNothing) {
   click(QStringLiteral("sort-back"));
   clock.advanceBy(400ms);
   motion::setDurationScale(0);
-  settle();
+  waitForIdle();
   test::flushDeletes();
   EXPECT_EQ(frame->navigator().routes().size(), 1);
   // A decision carried out would have dated the card in the holder at once.

@@ -20,7 +20,7 @@ using test::waitUntil;
 class JoinDialogTest : public test::BoardsScreenTest {
 protected:
   JoinDialogTest() {
-    joinBoard = [this](QWidget*) { return showJoinDialog(context()); };
+    joinBoard = [this](QWidget*) { return showJoinDialog(*context); };
   }
   // Opens the home and its join dialog; the code field has the focus.
   QLineEdit* openDialog() {

@@ -30,18 +30,18 @@ protected:
     openFrame();
     recap = new RecapScreen(*context, review, 5s);
     detach(frame->navigator().pushPage(recap));
-    settle();
+    waitForIdle();
   }
   QPoint at(double xFraction, int y = 100) const {
     return recap->mapTo(frame.get(), QPoint(int(recap->width() * xFraction), y));
   }
   void tap(QPoint point) {
     QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, point);
-    settle();
+    waitForIdle();
   }
   void goTo(int index) {
     while (recap->index() < index) recap->step(1);
-    settle();
+    waitForIdle();
   }
 
   RecapScreen* recap = nullptr;
@@ -128,7 +128,7 @@ TEST_F(RecapScreenTest, ALongPressHoldsTheSlideAndItsReleaseGoesOn) {
   advance(3s);
   EXPECT_DOUBLE_EQ(recap->slideProgress(), 0.3);
   QTest::mouseRelease(window, Qt::LeftButton, {}, at(0.8));
-  settle();
+  waitForIdle();
   // Not a tap: the slide stays and runs on to its end.
   EXPECT_EQ(recap->index(), 1);
   advance(3500ms);
@@ -139,7 +139,7 @@ TEST_F(RecapScreenTest, ALongPressHoldsTheSlideAndItsReleaseGoesOn) {
   QTest::mousePress(window, Qt::LeftButton, {}, at(0.8));
   advance(500ms);
   QTest::mouseRelease(window, Qt::LeftButton, {}, at(0.8));
-  settle();
+  waitForIdle();
   advance(10s);
   EXPECT_EQ(recap->index(), 2);
   EXPECT_DOUBLE_EQ(recap->slideProgress(), 0.3);
@@ -151,14 +151,14 @@ TEST_F(RecapScreenTest, TheOutroCopiesTheSummaryAndCloses) {
   play(review);
   goTo(int(recap->slides().size()) - 1);
   click(QStringLiteral("recap-copy"));
-  settle();
+  waitForIdle();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), recapText(review));
   EXPECT_EQ(message(), QStringLiteral("Samenvatting gekopieerd"));
   // The buttons took their taps: the story did not move.
   EXPECT_EQ(recap->index(), int(recap->slides().size()) - 1);
 
   click(QStringLiteral("recap-done"));
-  settle();
+  waitForIdle();
   EXPECT_FALSE(shown(QStringLiteral("recap-screen")));
 }
 
@@ -195,13 +195,13 @@ TEST_F(RecapScreenTest, ACoveredStoryStandsStill) {
   play(recapWeek({}, 0, 1));
   advance(1s);
   detach(frame->navigator().pushPage(new QWidget));
-  settle();
+  waitForIdle();
   EXPECT_FALSE(recap->slideTimer().isTicking());
   advance(10s);
   EXPECT_EQ(recap->index(), 0);
   EXPECT_DOUBLE_EQ(recap->slideProgress(), 0.2);
   frame->navigator().pop();
-  settle();
+  waitForIdle();
   EXPECT_TRUE(recap->slideTimer().isTicking());
   advance(3s);
   EXPECT_DOUBLE_EQ(recap->slideProgress(), 0.8);
@@ -216,7 +216,7 @@ TEST_F(RecapScreenTest, ArrowKeysStepAndEscapeCloses) {
   QTest::keyClick(recap, Qt::Key_Left);
   EXPECT_EQ(recap->index(), 0);
   QTest::keyClick(recap, Qt::Key_Escape);
-  settle();
+  waitForIdle();
   EXPECT_FALSE(shown(QStringLiteral("recap-screen")));
 }
 

@@ -32,11 +32,11 @@ protected:
   void open() {
     openFrame();
     openReview(*context);
-    settle();
+    waitForIdle();
   }
   void step(const QString& button) {
     click(button);
-    settle();
+    waitForIdle();
   }
   QString label() { return key<QLabel>(QStringLiteral("review-week"))->text(); }
   bool nextEnabled() { return key(QStringLiteral("review-next"))->isEnabled(); }
@@ -52,7 +52,7 @@ protected:
   }
   void waitForBody() {
     waitUntil([&] { return shown(QStringLiteral("review-body")) || shown(QStringLiteral("review-error")); });
-    settle();
+    waitForIdle();
   }
 };
 
@@ -177,7 +177,7 @@ TEST_F(ReviewScreenTest, TheStoryPlaysTheShownWeek) {
   open();
   waitForBody();
   click(QStringLiteral("recap-play"));
-  settle();
+  waitForIdle();
   auto* recap = key<RecapScreen>(QStringLiteral("recap-screen"));
   ASSERT_TRUE(recap->isVisible());
   // Intro, the postponed cards, outro.

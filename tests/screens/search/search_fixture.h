@@ -86,7 +86,7 @@ protected:
     openSearch(*context);
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("search-screen")); });
     frame->navigator().finishTransition();
-    QCoreApplication::processEvents();
+    waitForIdle();
   }
   SearchScreen* screen() { return byKey<SearchScreen>(frame.get(), QStringLiteral("search-screen")); }
   QLineEdit* field() { return key<TextField>(QStringLiteral("search-field"))->lineEdit(); }

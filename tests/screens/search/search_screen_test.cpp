@@ -15,10 +15,10 @@ TEST_F(SearchScreenTest, ThePageOpensOnceWithTheFocusedFieldAndTheHintAndSendsNo
   EXPECT_EQ(area(), QStringLiteral("search-hint"));
   EXPECT_FALSE(key(QStringLiteral("search-clear"))->isVisibleTo(frame.get()));
   openSearch(*context);
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(frame->navigator().routes().size(), 2);
   timers.advance(1s);
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_TRUE(searches().empty());
 }
 
@@ -54,7 +54,7 @@ TEST_F(SearchScreenTest, EnterAndTheClearButtonApplyAtOnceAndEqualQueriesShareOn
   QTest::keyClick(field(), Qt::Key_Return);
   type(QStringLiteral("  "));
   timers.advance(250ms);
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(hitTitles(), QStringList{"Tegels"});
   EXPECT_EQ(searches(), std::vector<std::string>{"q=tegels&label=klus"});
 
@@ -80,7 +80,7 @@ TEST_F(SearchScreenTest, AFieldWithNothingToSearchForShowsTheHint) {
   for (auto* label : hint->findChildren<PlainLabel*>()) lines << label->text();
   EXPECT_EQ(lines, (QStringList{"Zoekt in al je borden, in titels, beschrijvingen en checklists.",
                                 "Typ #urgent om alleen kaarten met het label \"urgent\" te zien."}));
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_TRUE(searches().empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(SearchScreenTest, WhileLoadingASpinnerOnFailureItsTextAndAnEarlierQueryIs
   test::waitUntil([&] { return hitTitles() == QStringList{"Nieuw"}; });
   slow->release();
   test::waitUntil([&] { return searches().size() == 2; });
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(hitTitles(), QStringList{"Nieuw"});
 
   answer("q=abc", R"({"error":"kapot"})", 500);

@@ -28,7 +28,7 @@ protected:
     showDialog();
   }
   void showDialog() {
-    detach(showAvailabilityDialog(context(), *container.read(availabilityProvider).currentValueOrNone()));
+    detach(showAvailabilityDialog(*context, *container.read(availabilityProvider).currentValueOrNone()));
     QCoreApplication::processEvents();
   }
   bool selected(const QString& name) { return key<OptionChip>(name)->isSelected(); }

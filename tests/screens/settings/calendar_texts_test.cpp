@@ -71,7 +71,7 @@ TEST_F(EventDetails, ShowsTitleWhenWhereAndCalendarAsPlainText) {
                                  .location = link,
                                  .start = local(2, 10),
                                  .end = local(2, 11)});
-  detach(showEventDetails(context(), withPlace));
+  detach(showEventDetails(*context, withPlace));
   QCoreApplication::processEvents();
   EXPECT_EQ(text(QStringLiteral("event-title")), QStringLiteral("<i>Overleg</i>"));
   EXPECT_EQ(text(QStringLiteral("event-when")), QStringLiteral("maandag 2 maart · 10:00 – 11:00"));
@@ -86,7 +86,7 @@ TEST_F(EventDetails, ShowsTitleWhenWhereAndCalendarAsPlainText) {
   test::flushDeletes();
   EXPECT_EQ(routeCount(), 1);
 
-  detach(showEventDetails(context(), event(false, local(2, 10), local(2, 11))));
+  detach(showEventDetails(*context, event(false, local(2, 10), local(2, 11))));
   QCoreApplication::processEvents();
   EXPECT_TRUE(shown(QStringLiteral("event-when")));
   EXPECT_FALSE(has(QStringLiteral("event-where")));

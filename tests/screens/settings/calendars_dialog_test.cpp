@@ -23,7 +23,7 @@ protected:
   void open(const std::string& calendars) {
     answer("GET", "/api/calendars", calendars);
     openFrame();
-    detach(showCalendarsDialog(context()));
+    detach(showCalendarsDialog(*context));
     QCoreApplication::processEvents();
   }
   void waitForRows(int count) {
@@ -53,7 +53,7 @@ TEST_F(CalendarsDialog, WhileTheListLoadsTheSpinnerStandsAloneAndAFailedLoadRead
   auto gate = hold("GET", "/api/calendars");
   answer("GET", "/api/calendars", R"({"error":"kapot"})", 500);
   openFrame();
-  detach(showCalendarsDialog(context()));
+  detach(showCalendarsDialog(*context));
   test::waitUntil([&] { return gate->reached(); });
   EXPECT_TRUE(shown(QStringLiteral("calendars-loading")));
   EXPECT_FALSE(shown(QStringLiteral("calendars-empty")));
@@ -135,7 +135,7 @@ TEST_F(CalendarsDialog, ALinkOfSpacesSendsNothingAndAPaddedOneIsSentTrimmedAndAd
   type(QStringLiteral("    "));
   click(QStringLiteral("calendar-add"));
   QTest::keyClick(key<TextField>(QStringLiteral("calendar-url"))->lineEdit(), Qt::Key_Return);
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_TRUE(requestsOf("POST", "/api/calendars").empty());
 
   answer("POST", "/api/calendars", calendarJson("n1", "Nieuw"));

@@ -26,7 +26,7 @@ protected:
   }
   void openSettings() {
     openFrame();
-    detach(frame->navigator().pushPage(new SettingsScreen(context())));
+    detach(frame->navigator().pushPage(new SettingsScreen(*context)));
   }
   void press(const QString& name) {
     test::waitUntil([&] { return shown(name); });
@@ -55,7 +55,7 @@ TEST_F(ClosingWindow, AFailureThatArrivesAfterTheWindowClosedTouchesNothingThatW
       {"switching a calendar", "PATCH", "/api/calendars/c1",
        [this] {
          openFrame();
-         detach(showCalendarsDialog(context()));
+         detach(showCalendarsDialog(*context));
          press(QStringLiteral("calendar-switch-c1"));
        }},
       {"saving the availability", "PATCH", "/api/preferences",
@@ -63,7 +63,7 @@ TEST_F(ClosingWindow, AFailureThatArrivesAfterTheWindowClosedTouchesNothingThatW
          openFrame();
          container.read(availabilityProvider);
          test::waitUntil([&] { return container.read(availabilityProvider).isData(); });
-         detach(showAvailabilityDialog(context(), *container.read(availabilityProvider).currentValueOrNone()));
+         detach(showAvailabilityDialog(*context, *container.read(availabilityProvider).currentValueOrNone()));
          press(QStringLiteral("save-availability"));
        }},
   };
@@ -79,7 +79,7 @@ TEST_F(ClosingWindow, AFailureThatArrivesAfterTheWindowClosedTouchesNothingThatW
     gate->release();
     const QString failed = QString::fromUtf8(row.what) + QStringLiteral(" failed");
     test::waitUntil([&] { return !warnings.containing(failed).isEmpty(); });
-    QCoreApplication::processEvents();
+    waitForIdle();
     EXPECT_EQ(warnings.containing(failed).size(), 1);
     // The line names the kind of failure, never what the server said.
     EXPECT_TRUE(warnings.containing(QStringLiteral("kapot")).isEmpty());

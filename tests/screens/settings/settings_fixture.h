@@ -21,6 +21,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/widgets.h"
 
@@ -53,29 +54,13 @@ inline std::string calendarsJson(int count) {
   return list + "]";
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public ScreenFixture {
 protected:
   SettingsTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      const auto found = _answers.find({request.method, request.path});
-      if (found == _answers.end()) return ScriptedReply::json(404, R"({"error":"not scripted"})");
-      ScriptedReply reply = found->second;
-      if (auto gate = _gates.find({request.method, request.path}); gate != _gates.end()) {
-        reply.gate = gate->second;
-        _gates.erase(gate);
-      }
-      return reply;
-    });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    otherwise([](const RecordedRequest&) { return ScriptedReply::json(404, R"({"error":"not scripted"})"); });
     container.overrideWith(clockProvider, [this](Ref&) -> Clock { return [this] { return now; }; });
+    // Real confirmations; the dates and times are scripted.
+    pickers = realPickers(container);
     pickers.time = [this](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
       pickerStarts.push_back(initial);
       co_return nextTime;
@@ -84,23 +69,15 @@ protected:
   }
 
   ~SettingsTest() override {
-    for (const auto& gate : _held) gate->release();
+    releaseGates();
     // Before the scripted answers go: a request still in flight reads them.
     server.stop();
+    frame.reset();
   }
 
-  // From now on, every request of that method and path gets this reply.
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
-  }
   // The next request of that method and path waits until the returned gate is released.
   std::shared_ptr<ReplyGate> hold(const std::string& method, const std::string& path) {
-    auto gate = std::make_shared<ReplyGate>();
-    std::lock_guard lock(_mutex);
-    _gates[{method, path}] = gate;
-    _held.push_back(gate);
-    return gate;
+    return holdNext(method + " " + path);
   }
 
   // The frame with an empty page as its first route, in the given theme.
@@ -109,19 +86,14 @@ protected:
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
+    context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
     detach(frame->navigator().pushPage(new QWidget));
     showActive(frame.get());
   }
 
-  ScreenContext context() { return screenContext(container, *frame, theme, timers, lifecycle, pickers); }
-
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  bool has(const QString& name) { return hasKey(frame.get(), name); }
   // Shown on screen, not merely existing.
   bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }
+  using ScreenFixture::click;
   void click(const QString& name) { QTest::mouseClick(key<QAbstractButton>(name), Qt::LeftButton); }
   QString text(const QString& name) { return key<QLabel>(name)->text(); }
   int routeCount() { return int(frame->navigator().routes().size()); }
@@ -145,25 +117,10 @@ protected:
     return found;
   }
 
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
   // What the clock reads: how long ago a calendar was fetched is counted from it.
   QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  // Real confirmations; the dates and times are scripted.
-  Pickers pickers = realPickers(container);
   std::optional<QTime> nextTime;
   std::vector<QTime> pickerStarts;
-  std::unique_ptr<RootFrame> frame;
-
-private:
-  std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
-  std::map<std::pair<std::string, std::string>, std::shared_ptr<ReplyGate>> _gates;
-  std::vector<std::shared_ptr<ReplyGate>> _held;
 };
 
 }  // namespace quorvel::test

@@ -43,9 +43,9 @@ protected:
   }
   void open(ThemeMode mode = ThemeMode::light, QSize size = {900, 1400}) {
     openFrame(mode, size);
-    screen = new SettingsScreen(context());
+    screen = new SettingsScreen(*context);
     detach(frame->navigator().pushPage(screen));
-    QCoreApplication::processEvents();
+    waitForIdle();
   }
   // Answers the confirmation on top: true for the confirm button, false for "Annuleren", none for a
   // tap outside.
@@ -96,7 +96,7 @@ TEST_F(Settings, TheCalendarsDescriptionCountsTheLinkedCalendarsOnceThereAreAny)
       QStringLiteral("Je afspraken uit Google, Outlook of Apple op je tijdlijn, zodat Quorvel er rekening mee houdt.");
   open();
   test::waitUntil([&] { return !requestsOf("GET", "/api/calendars").empty(); });
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(text(QStringLiteral("settings-calendars-section-description")), base);
 
   answer("GET", "/api/calendars", calendarsJson(3));
@@ -194,7 +194,7 @@ TEST_F(Settings, RenewingAndRemovingRunOnlyWhenConfirmed) {
     EXPECT_EQ(text(QStringLiteral("confirm-title")), QStringLiteral("Link verwijderen?"));
     answerConfirm(answerGiven);
   }
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_TRUE(requestsOf("POST", kFeed).empty());
   EXPECT_TRUE(requestsOf("DELETE", kFeed).empty());
   EXPECT_EQ(key<TextField>(QStringLiteral("feed-url"))->text(),

@@ -118,7 +118,7 @@ protected:
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("share-sheet")); });
     if (waitForMembers) waitUntil([&] { return shown(QStringLiteral("share-members")); });
     if (waitForMembers && role == "owner") waitUntil([&] { return shown(QStringLiteral("share-invites")); });
-    QCoreApplication::processEvents();
+    waitForIdle();
   }
 
   bool shown(const QString& name) { return has(name) && key(name)->isVisibleTo(frame.get()); }

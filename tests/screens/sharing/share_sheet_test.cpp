@@ -37,7 +37,7 @@ TEST_F(ShareSheetTest, AnOwnerManagesOthersWhileAnEditorOrViewerOnlySeesTheMembe
     EXPECT_EQ(gets("/api/boards/b1/invites"), owner ? 1u : 0u);
     // A click on a plain chip opens nothing.
     click(QStringLiteral("share-member-role-u2"));
-    QCoreApplication::processEvents();
+    waitForIdle();
     EXPECT_EQ(topIs(QStringLiteral("share-role-menu")), owner);
     frame.reset();
     test::flushDeletes();
@@ -269,7 +269,7 @@ TEST_F(ShareSheetTest, OneActionAtATimeEveryControlThatWritesWaitsForTheRunningO
   click(QStringLiteral("share-member-role-u2"));
   key<QAbstractButton>(QStringLiteral("share-revoke-i2"))->click();
   key<QAbstractButton>(QStringLiteral("share-create"))->click();
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_FALSE(topIs(QStringLiteral("share-role-menu")));
   gate->release();
   waitIdle();
@@ -360,7 +360,7 @@ TEST_F(ShareSheetTest, AFailedMemberListShowsItsMessageAndFailedInvitationsHideT
   open("owner", false);
   test::waitUntil([&] { return shown(QStringLiteral("share-members-error")); });
   test::waitUntil([&] { return gets("/api/boards/b1/invites") == 1u; });
-  QCoreApplication::processEvents();
+  waitForIdle();
   EXPECT_EQ(text(QStringLiteral("share-members-error")), QStringLiteral("Alleen een eigenaar van dit bord mag dit."));
   EXPECT_FALSE(shown(QStringLiteral("share-leave")));
   EXPECT_FALSE(shown(QStringLiteral("share-members-loading")));

@@ -127,7 +127,7 @@ TEST_F(DayWritesTest, ABatchWhoseSecondWriteFailsKeepsTheFirstUnderOneEntryAndSa
   EXPECT_EQ(requests("PATCH", "/api/cards/a").size(), 1u);
   EXPECT_EQ(requests("PATCH", "/api/cards/b").size(), 1u);
   EXPECT_TRUE(requests("PATCH", "/api/cards/c").empty());
-  settle();
+  waitForIdle();
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
   ASSERT_EQ(undos().size(), 1);
   EXPECT_EQ(undos().last().label(), QStringLiteral("Dag opnieuw gepland"));
@@ -163,7 +163,7 @@ TEST_F(DayWritesTest, ACardAtATappedTimeTakesTheTitlePriorityAndDayButNotTheTime
   EXPECT_EQ(requests("POST", "/api/lists/l1/cards").size(), 1u);
   answer("POST", "/api/lists/l1/cards", R"({"message":"nee"})", 400);
   test::await(addOnDay(writes(), 840, 45, QStringLiteral("Bellen")));
-  settle();
+  waitForIdle();
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Toevoegen is niet gelukt."));
 }
 
@@ -173,9 +173,9 @@ TEST_F(DayWritesTest, TheNewCardDialogAnswersTheTextAndTheChosenLength) {
   detach([](Navigator& navigator, std::optional<std::optional<DayNewCard>>& out) -> QCoro::Task<void> {
     out = co_await showDayNewCardDialog(navigator, 840);
   }(frame->navigator(), answer));
-  settle();
+  waitForIdle();
   frame->navigator().finishTransition();
-  settle();
+  waitForIdle();
   EXPECT_EQ(text("day-new-card-title"), QStringLiteral("Nieuwe kaart om 14:00"));
   EXPECT_TRUE(key<OptionChip>(QStringLiteral("duration-30"))->isSelected());
   QLineEdit* field = key<TextField>(QStringLiteral("day-new-card-field"))->lineEdit();

@@ -23,6 +23,7 @@
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/widgets.h"
 
 #include <QAbstractScrollArea>
@@ -87,12 +88,9 @@ inline std::shared_ptr<const DayModel> dayModel(
   return std::shared_ptr<const DayModel>(owner, &owner->model);
 }
 
-class DayPartsTest : public ::testing::Test {
+// No server answers here: the parts get their day from the test.
+class DayPartsTest : public ScreenFixture {
 protected:
-  DayPartsTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-  }
   ~DayPartsTest() override {
     frame.reset();
     motion::setDurationScale(0);
@@ -140,24 +138,9 @@ protected:
     settle();
   }
 
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      flushDeletes();
-    }
-  }
-
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
   bool has(const QString& name) {
     const auto found = frame->findChildren<QWidget*>(name);
     return std::any_of(found.begin(), found.end(), [](QWidget* w) { return w->isVisible(); });
-  }
-  QWindow* window() const { return frame->windowHandle(); }
-  QPoint inWindow(QWidget* widget, std::optional<QPoint> at = std::nullopt) const {
-    return widget->mapTo(frame.get(), at.value_or(widget->rect().center()));
   }
   // The window point of minute `minute` on the grid, at x in the ground.
   QPoint atMinute(int minute, int x = 200) {
@@ -185,13 +168,6 @@ protected:
     release();
   }
 
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers;
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   QWidget* page = nullptr;
   DayTimeline* timeline = nullptr;
   DayArc* arc = nullptr;

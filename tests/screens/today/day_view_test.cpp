@@ -37,7 +37,7 @@ protected:
     serveDay(cards);
     open();
     waitUntil([&] { return shows("day-summary"); });
-    settle();
+    waitForIdle();
   }
   // The local time a request body names at `field`.
   static QDateTime bodyTime(const RecordedRequest& request, const char* field) {
@@ -93,10 +93,10 @@ TEST_F(DayPage, TheDatePickerOpensInsideItsRangeWhateverDayIsShown) {
   };
   openDay({});
   click("day-label");
-  settle();
+  waitForIdle();
   EXPECT_EQ(text("day-label"), QStringLiteral("dinsdag 31 december"));
   click("day-label");
-  settle();
+  waitForIdle();
   EXPECT_EQ(initial, (std::vector<QDate>{today(), QDate(2020, 1, 1)}));
 }
 
@@ -109,7 +109,7 @@ TEST_F(DayPage, AnOverFullDayAheadIsNamedAndATapShowsIt) {
   EXPECT_TRUE(message.startsWith(QStringLiteral("Zondag is te vol: "))) << message.toStdString();
   EXPECT_TRUE(message.endsWith(QStringLiteral(" beschikbaar."))) << message.toStdString();
   click("overload-banner");
-  settle();
+  waitForIdle();
   EXPECT_EQ(text("day-label"), QStringLiteral("zondag 15 maart"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(DayPage, FoldingTheBriefingHidesTheArcAndWarnsOfTodayInTheBanner) {
   EXPECT_TRUE(shows("load-headline"));
   EXPECT_EQ(key(QStringLiteral("briefing-fold"))->toolTip(), QStringLiteral("Inklappen"));
   click("briefing-fold");
-  settle();
+  waitForIdle();
   EXPECT_TRUE(container.read(briefingFoldedProvider));
   EXPECT_FALSE(shows("day-arc"));
   EXPECT_FALSE(shows("load-headline"));
@@ -133,7 +133,7 @@ TEST_F(DayPage, FoldingTheBriefingHidesTheArcAndWarnsOfTodayInTheBanner) {
 TEST_F(DayPage, TheEnergyChipsSetTodaysEnergy) {
   openDay({});
   click("energy-hoog");
-  settle();
+  waitForIdle();
   EXPECT_EQ(container.read(energyTodayProvider), 3);
   EXPECT_TRUE(key<OptionChip>(QStringLiteral("energy-hoog"))->isSelected());
   EXPECT_FALSE(key<OptionChip>(QStringLiteral("energy-normaal"))->isSelected());
@@ -142,7 +142,7 @@ TEST_F(DayPage, TheEnergyChipsSetTodaysEnergy) {
 TEST_F(DayPage, OneMinuteTimerRenewsTheTimeAndRefreshesTheDay) {
   openDay({});
   click("view-list");
-  settle();
+  waitForIdle();
   const int withoutDay = timers.running();
   click("view-day");
   waitUntil([&] { return shows("day-summary"); });
@@ -164,7 +164,7 @@ TEST_F(DayPage, TheMinuteClockTicksUnderADialog) {
   clockNow = clockNow.addSecs(60);
   timers.advance(60s);
   EXPECT_EQ(view()->now(), clockNow);
-  settle();
+  waitForIdle();
   EXPECT_EQ(requests("GET", "/api/cards/agenda").size(), fetches);
 }
 
@@ -176,7 +176,7 @@ TEST_F(DayPage, TheTrayOpensForTwoCardsClosesFromThreeAndKeepsTheUsersChoice) {
   waitUntil([&] { return has("tray-d3"); });
   EXPECT_FALSE(shows("tray-list"));
   click("tray-toggle");
-  settle();
+  waitForIdle();
   EXPECT_TRUE(shows("tray-list"));
   click("day-next");
   click("day-previous");
@@ -195,7 +195,7 @@ TEST_F(DayPage, PlanningATrayCardWritesItsPlaceWithAnUndoEntry) {
   // 23:30 for an hour runs past midnight; half an hour ends on it.
   pickers.time = [](QWidget*, QTime) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 30); };
   click("time-chip");
-  settle();
+  waitForIdle();
   EXPECT_EQ(text("time-chip"), QStringLiteral("23:30"));
   EXPECT_TRUE(shows("plan-overflow"));
   EXPECT_FALSE(key(QStringLiteral("plan-confirm"))->isEnabled());
@@ -226,7 +226,7 @@ TEST_F(DayPage, AViewersTrayCardHasNoCheckAndOpensNoPlanDialog) {
   EXPECT_FALSE(key(QStringLiteral("tray-v"))->findChild<QWidget*>(QStringLiteral("tray-complete"))->isVisible());
   EXPECT_TRUE(key(QStringLiteral("tray-o"))->findChild<QWidget*>(QStringLiteral("tray-complete"))->isVisible());
   click("tray-v");
-  settle();
+  waitForIdle();
   EXPECT_FALSE(has("plan-dialog"));
 }
 
@@ -264,7 +264,7 @@ TEST_F(DayPage, InTheEveningTheDayClosesByMovingItsOpenCardsToTomorrow) {
 TEST_F(DayPage, ReplanningWithNothingMissedSaysSoAndOpensNoDialog) {
   openDay({{.id = "later", .start = at(15), .minutes = 60}});
   click("replan");
-  settle();
+  waitForIdle();
   EXPECT_FALSE(has("proposal-dialog"));
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Er is niets om te herplannen."));
 }
@@ -299,7 +299,7 @@ TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
     serveDay(cards);
     open(c.window);
     waitUntil([&] { return shows("overload-banner") && shows("tray-list"); });
-    settle();
+    waitForIdle();
 
     auto* scroll = key<QScrollArea>(QStringLiteral("day-column-scroll"));
     QWidget* column = key(QStringLiteral("day-column"));
@@ -323,7 +323,7 @@ TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
 
     // The timeline's blocks stay inside its viewport, once the column shows it.
     scroll->ensureWidgetVisible(viewport, 0, 0);
-    settle();
+    waitForIdle();
     const QRect inside(viewport->mapTo(frame.get(), QPoint(0, 0)), viewport->size());
     int shown = 0;
     for (TimelineBlock* block : view()->findChildren<TimelineBlock*>()) {
@@ -344,7 +344,7 @@ TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
       SCOPED_TRACE(name);
       if (!c.scrolls) EXPECT_EQ(briefing->verticalScrollBar()->maximum(), 0);
       scroll->ensureWidgetVisible(button, 0, 0);
-      settle();
+      waitForIdle();
       const QRect at(button->mapTo(frame.get(), QPoint(0, 0)), button->size());
       const QRect inBriefing(briefing->viewport()->mapTo(frame.get(), QPoint(0, 0)), briefing->viewport()->size());
       const QRect onPage(scroll->viewport()->mapTo(frame.get(), QPoint(0, 0)), scroll->viewport()->size());

@@ -24,6 +24,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
@@ -95,28 +96,9 @@ inline std::string todayBoard(const std::vector<TodayCard>& cards) {
   return board.dump();
 }
 
-class TodayTest : public ::testing::Test {
+class TodayTest : public ScreenFixture {
 protected:
   TodayTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    server.setFallback([this](const RecordedRequest& request) {
-      std::lock_guard lock(_mutex);
-      auto queued = _queued.find({request.method, request.path});
-      if (queued != _queued.end() && !queued->second.empty()) {
-        ScriptedReply reply = queued->second.front();
-        queued->second.erase(queued->second.begin());
-        return reply;
-      }
-      const auto found = _answers.find({request.method, request.path});
-      return found == _answers.end() ? ScriptedReply::json(200, "{}") : found->second;
-    });
-    container.overrideWith(apiClientProvider, [this](Ref&) {
-      return std::make_shared<ApiClient>([this] { return server.baseUrl(); },
-                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                         []() -> QCoro::Task<bool> { co_return false; });
-    });
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
     container.overrideWith(clockProvider, [this](Ref&) -> Clock { return [this] { return clockNow; }; });
     answer("GET", "/api/boards", "[]");
     answer("GET", "/api/cards/upcoming", "[]");
@@ -128,19 +110,11 @@ protected:
   }
 
   ~TodayTest() override {
-    for (const auto& gate : _gates) gate->release();
+    releaseGates();
     frame.reset();
     server.stop();
   }
 
-  void answer(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _answers[{method, path}] = ScriptedReply::json(status, std::move(body));
-  }
-  void once(const std::string& method, const std::string& path, std::string body, int status = 200) {
-    std::lock_guard lock(_mutex);
-    _queued[{method, path}].push_back(ScriptedReply::json(status, std::move(body)));
-  }
   // The agenda of every day, and the board that holds its cards.
   void serveDay(const std::vector<TodayCard>& cards) {
     answer("GET", "/api/cards/agenda", todayCards(cards));
@@ -161,21 +135,9 @@ protected:
     detach(frame->navigator().pushPage(screen));
     showActive(frame.get());
     frame->navigator().finishTransition();
-    settle();
+    waitForIdle();
   }
 
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      flushDeletes();
-    }
-  }
-
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
-  bool has(const QString& name) { return hasKey(frame.get(), name); }
   bool shows(const QString& name) { return has(name) && key(name)->isVisible(); }
   QString text(const QString& name) {
     QWidget* widget = key(name);
@@ -183,7 +145,7 @@ protected:
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
     return {};
   }
-  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+  using ScreenFixture::click;
   void click(const QString& name) { click(key(name)); }
 
   std::vector<RecordedRequest> requests(const std::string& method, const std::string& path) const {
@@ -200,22 +162,7 @@ protected:
   }
 
   QDateTime clockNow = QDateTime(QDate(2026, 3, 11), QTime(10, 0));  // a Wednesday
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers;
-  std::unique_ptr<RootFrame> frame;
-  std::optional<ScreenContext> context;
   TodayScreen* screen = nullptr;
-
-private:
-  std::mutex _mutex;
-  std::map<std::pair<std::string, std::string>, ScriptedReply> _answers;
-  std::map<std::pair<std::string, std::string>, std::vector<ScriptedReply>> _queued;
-  std::vector<std::shared_ptr<ReplyGate>> _gates;
 };
 
 }  // namespace quorvel::test

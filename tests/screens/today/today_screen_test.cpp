@@ -36,14 +36,14 @@ TEST_F(TodayPage, TheTitleFollowsTheViewAndTheShownDateWhichTheViewsKeep) {
   EXPECT_EQ(text("day-label"), QStringLiteral("maandag 9 maart"));
 
   click("view-list");
-  settle();
+  waitForIdle();
   EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
   EXPECT_FALSE(has("day-view"));
   click("view-week");
-  settle();
+  waitForIdle();
   EXPECT_EQ(text("today-title"), QStringLiteral("Week"));
   click("view-day");
-  settle();
+  waitForIdle();
   // The day shown before the switch is still the day.
   EXPECT_EQ(text("today-title"), QStringLiteral("Maandag"));
   click("day-today");
@@ -55,7 +55,7 @@ TEST_F(TodayPage, TheViewSwitchMovesBelowTheTitleOnlyUnder480Pixels) {
   for (const int width : {480, 479, 700}) {
     SCOPED_TRACE(width);
     frame->resize(width, 700);
-    settle();
+    waitForIdle();
     QWidget* title = key("today-title");
     QWidget* viewSwitch = key("view-switch");
     const bool below = viewSwitch->mapTo(screen, QPoint()).y() >= title->mapTo(screen, QPoint()).y() + title->height();
@@ -73,7 +73,7 @@ TEST_F(TodayPage, TheDeadlineListGroupsByUrgencyAndLeavesOutEmptyGroups) {
                            {.id = "started", .start = utcOf(today, QTime(15, 0))}}));
   open();
   click("view-list");
-  settle();
+  waitForIdle();
   waitUntil([&] { return has("upcoming-late"); });
   QStringList headings;
   for (QLabel* label : key("today-list-rows")->findChildren<QLabel*>()) {
@@ -87,7 +87,7 @@ TEST_F(TodayPage, TheDeadlineListGroupsByUrgencyAndLeavesOutEmptyGroups) {
 
   // Tapping a row opens its board.
   click("upcoming-today");
-  settle();
+  waitForIdle();
   EXPECT_TRUE(onTop(QStringLiteral("board-screen")));
 }
 
@@ -113,11 +113,11 @@ TEST_F(TodayPage, ALongListMakesTheRowsItScrollsTo) {
   open({600, 600});
   click("view-list");
   waitUntil([&] { return has("upcoming-c0"); });
-  settle();
+  waitForIdle();
   EXPECT_FALSE(has("upcoming-c79"));
   auto* scroll = key<QScrollArea>(QStringLiteral("today-list-scroll"));
   scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-  settle();
+  waitForIdle();
   ASSERT_TRUE(has("upcoming-c79"));
   EXPECT_TRUE(key(QStringLiteral("upcoming-c79"))->isVisible());
   EXPECT_FALSE(has("upcoming-c0"));
@@ -133,7 +133,7 @@ TEST_F(TodayPage, ARowOffersItsSnoozeUnlessTheLoadedBoardsNameTheUserAViewer) {
   open();
   click("view-list");
   waitUntil([&] { return has("upcoming-own") && container.read(boardsProvider).hasValue(); });
-  settle();
+  waitForIdle();
   EXPECT_FALSE(hasKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button")) &&
                byKey(key(QStringLiteral("upcoming-read")), QStringLiteral("snooze-button"))->isVisible());
   EXPECT_TRUE(byKey(key(QStringLiteral("upcoming-own")), QStringLiteral("snooze-button"))->isVisible());
@@ -149,7 +149,7 @@ TEST_F(TodayPage, ASnoozeFromTheListReloadsAStaleBoardAndSaysWhenItFails) {
   open();
   click("view-list");
   waitUntil([&] { return has("upcoming-s"); });
-  settle();
+  waitForIdle();
   click(byKey(key(QStringLiteral("upcoming-s")), QStringLiteral("snooze-button")));
   waitUntil([&] { return shows("snooze-tomorrow"); });
   click("snooze-tomorrow");

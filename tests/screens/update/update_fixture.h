@@ -22,6 +22,7 @@
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/screen_context.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/test_server.h"
 #include "tests/support/widgets.h"
 
@@ -72,12 +73,11 @@ protected:
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), AppPalette::of(this).background); }
 };
 
-class UpdateScreensTest : public ::testing::Test {
+class UpdateScreensTest : public ScreenFixture {
 protected:
   UpdateScreensTest() {
-    loadTestFonts();
-    motion::setDurationScale(0);
-    container.overrideWith(preferenceStoreProvider, [this](Ref&) -> std::shared_ptr<PreferenceStore> { return prefs; });
+    otherwise([](const RecordedRequest&) { return ScriptedReply::json(404, R"({"error":"not scripted"})"); });
+    pickers = realPickers(container);
     container.overrideWith(updateServerUrlProvider, [url = server.baseUrl()](Ref&) { return url; });
   }
   ~UpdateScreensTest() override {
@@ -92,12 +92,7 @@ protected:
   }
   // From now on the manifest gets this reply.
   void manifest(int status, std::string body) {
-    std::lock_guard lock(_mutex);
-    _manifest = ScriptedReply::json(status, std::move(body));
-    server.setFallback([this](const RecordedRequest&) {
-      std::lock_guard held(_mutex);
-      return _manifest;
-    });
+    otherwise([reply = ScriptedReply::json(status, std::move(body))](const RecordedRequest&) { return reply; });
   }
 
   void open(ThemeMode mode = ThemeMode::light, QSize size = {560, 360}) {
@@ -110,26 +105,11 @@ protected:
     showActive(frame.get());
   }
 
-  template <typename T = QWidget>
-  T* key(const QString& name) {
-    return byKey<T>(frame.get(), name);
-  }
+  using ScreenFixture::click;
   void click(const QString& name) { QTest::mouseClick(key<QAbstractButton>(name), Qt::LeftButton); }
   QString line() { return key<QLabel>(QStringLiteral("app-version"))->text(); }
 
-  TestServer server;
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
-  ProviderContainer container;
-  ThemeManager theme;
-  ManualTimers timers;
-  AppLifecycle lifecycle;
-  Pickers pickers = realPickers(container);
-  std::unique_ptr<RootFrame> frame;
   FooterPage* page = nullptr;
-
-private:
-  std::mutex _mutex;
-  ScriptedReply _manifest;
 };
 
 }  // namespace quorvel::test

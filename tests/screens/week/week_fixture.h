@@ -173,7 +173,7 @@ protected:
       const auto events = container.read(eventsProvider({first, localMidnight(first.date().addDays(7))}));
       return (events.hasValue() || events.isError()) && !events.isLoading();
     });
-    settle();
+    waitForIdle();
   }
   std::vector<QDateTime> weekDaysShown() const {
     std::vector<QDateTime> days;
@@ -195,7 +195,7 @@ protected:
     const QPoint to = inWindow(widget);
     for (int step = 1; step <= 3; ++step) QTest::mouseMove(window(), _pointer + (to - _pointer) * step / 3);
     _pointer = to;
-    settle();
+    waitForIdle();
   }
   void release() { QTest::mouseRelease(window(), Qt::LeftButton, {}, _pointer); }
 

@@ -46,7 +46,7 @@ TEST_F(WeekPlan, TheProposalGroupsByDayAndConfirmingWritesEachMoveWithOneUndo) {
   open();
   tapPlan();
   test::waitUntil([&] { return dialog() != nullptr; });
-  settle();
+  waitForIdle();
   EXPECT_EQ(keyIn<QLabel>(QStringLiteral("week-proposal-dialog"), QStringLiteral("week-proposal-intro"))->text(),
             QStringLiteral("3 taken krijgen een plek in je vrije tijd, rond je diensten en afspraken."));
   // Equal deadlines go by title.
@@ -91,7 +91,7 @@ TEST_F(WeekPlan, AFailureAtTheThirdMoveStopsTheRestAndUndoesWhatWentThrough) {
   click(key(QStringLiteral("confirm-week-plan")));
   test::waitUntil(
       [&] { return frame->messages().currentText() == QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."); });
-  settle();
+  waitForIdle();
   ASSERT_EQ(patches(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(writes()[size_t(i)].path, "/api/cards/" + order[i].toStdString());
   EXPECT_FALSE(card(order[0].toStdString())["start_at"].is_null());
@@ -119,7 +119,7 @@ TEST_F(WeekPlan, ASecondTapWhileBusyDoesNothingAndCancellingChangesNothing) {
   test::waitUntil([&] { return dialog() != nullptr; });
   click(key(QStringLiteral("week-proposal-cancel")));
   test::waitUntil([&] { return planLabel() == QStringLiteral("Plan mijn week"); });
-  settle();
+  waitForIdle();
   EXPECT_EQ(count("GET", "/api/cards/upcoming"), 1u);
   EXPECT_TRUE(writes().empty());
   EXPECT_TRUE(undoEntries().isEmpty());

@@ -37,7 +37,7 @@ TEST_F(WeekViewScreen, ColumnsShareTheWidthAndTheRowScrollsBelowItsMinimum) {
     SCOPED_TRACE(c.viewWidth);
     open({c.viewWidth + 32, 720});
     ASSERT_EQ(view->width(), c.viewWidth);
-    settle();
+    waitForIdle();
     EXPECT_EQ(key(dayKey("week-day-", 0))->width(), c.column);
     auto* scroll = key<QScrollArea>(QStringLiteral("week-scroll"));
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, c.scrolls);
@@ -144,7 +144,7 @@ TEST_F(WeekViewScreen, ADragToAnotherDaySendsOneUpdateAndDroppingOnItsOwnDaySend
     test::flushDeletes();
     return frame->findChildren<CardDetailSheet*>().isEmpty();
   });
-  settle();
+  waitForIdle();
 
   pickUp(chip);
   ASSERT_TRUE(dragActive());
@@ -154,7 +154,7 @@ TEST_F(WeekViewScreen, ADragToAnotherDaySendsOneUpdateAndDroppingOnItsOwnDaySend
   EXPECT_FALSE(static_cast<WeekDayColumn*>(key(today))->isDropTarget());
   EXPECT_FALSE(static_cast<WeekDayColumn*>(key(friday))->isDropTarget());
   release();
-  settle();
+  waitForIdle();
   EXPECT_FALSE(dragActive());
   EXPECT_TRUE(writes().empty());
 
@@ -174,7 +174,7 @@ TEST_F(WeekViewScreen, ADragToAnotherDaySendsOneUpdateAndDroppingOnItsOwnDaySend
   EXPECT_TRUE(undoEntries().front().announce());
   test::waitUntil([&] { return test::hasKey(key(friday), QStringLiteral("week-card-a")); });
   test::waitUntil([&] { return !test::hasKey(key(today), QStringLiteral("week-card-a")); });
-  settle();
+  waitForIdle();
   EXPECT_EQ(writes().size(), 1u);
 
   // The undo puts the start back.
@@ -339,7 +339,7 @@ TEST_F(WeekViewScreen, ChipsThatArriveWhileHiddenArePlacedWhenShown) {
   test::waitUntil([&] { return test::hasKey(view, QStringLiteral("week-card-b")); });
   waitForWeek();
   view->show();
-  settle();
+  waitForIdle();
   QWidget* a = keyIn(dayKey("week-day-", 0), QStringLiteral("week-card-a"));
   QWidget* b = keyIn(dayKey("week-day-", 0), QStringLiteral("week-card-b"));
   EXPECT_EQ(b->width(), a->width());
@@ -358,7 +358,7 @@ TEST_F(WeekViewScreen, CompletedAndViewedCardsCannotBeLiftedButStillOpen) {
     EXPECT_FALSE(dragActive());
     EXPECT_FALSE(DragController::of(chip)->isPressed());
     release();
-    settle();
+    waitForIdle();
   }
   EXPECT_TRUE(writes().empty());
 }
@@ -395,7 +395,7 @@ TEST_F(WeekViewScreen, TheViewGoingAwayDuringADragEndsIt) {
   view = nullptr;
   EXPECT_FALSE(dragActive());
   release();
-  settle();
+  waitForIdle();
   EXPECT_TRUE(writes().empty());
 }
 

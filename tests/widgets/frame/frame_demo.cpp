@@ -1,4 +1,4 @@
-#include "tests/shell/frame_demo.h"
+#include "tests/widgets/frame/frame_demo.h"
 
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"

@@ -1,4 +1,4 @@
-#include "tests/shell/frame_demo.h"
+#include "tests/widgets/frame/frame_demo.h"
 #include "app/root/root_frame.h"
 #include "app/theme/motion.h"
 #include "app/widgets/frame/message_bar.h"

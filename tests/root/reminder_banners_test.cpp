@@ -1,6 +1,6 @@
 #include "app/screens/board/board_screen.h"
 #include "app/widgets/clamped_label.h"
-#include "tests/reminders/reminders_fixture.h"
+#include "tests/screens/quick_add/quick_add_fixture.h"
 
 #include "tests/support/manual_animation_clock.h"
 

@@ -2,7 +2,7 @@
 #include "app/screens/common/quick_add_preview.h"
 #include "app/widgets/clamped_label.h"
 #include "app/widgets/option_chip.h"
-#include "tests/reminders/reminders_fixture.h"
+#include "tests/screens/quick_add/quick_add_fixture.h"
 
 namespace quorvel {
 namespace {
@@ -20,8 +20,9 @@ protected:
   }
   void type(const QString& text) { QTest::keyClicks(line(), text); }
   // Waits until the quick add has ended: dialog gone, card added or failed.
-  void settle() {
+  void untilEnded() {
     test::waitUntil([] { return !quickAddOpen(); });
+    waitForIdle();
   }
   QStringList chips() {
     QStringList texts;
@@ -47,7 +48,7 @@ TEST_F(QuickAddTest, OpensOnceAndAgainAfterCancel) {
   EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(), 1);
   EXPECT_TRUE(quickAddOpen());
   click(QStringLiteral("quick-add-cancel"));
-  settle();
+  untilEnded();
   flushDeletes();
   EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
   openDialog();
@@ -59,7 +60,7 @@ TEST_F(QuickAddTest, EscapeInTheLineClosesTheDialogAndAddsNothing) {
   openDialog();
   type(QStringLiteral("tandarts morgen"));
   QTest::keyClick(line(), Qt::Key_Escape);
-  settle();
+  untilEnded();
   flushDeletes();
   EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
   EXPECT_TRUE(createdCards().empty());
@@ -86,10 +87,10 @@ TEST_F(QuickAddTest, AnEmptyLineAddsNothing) {
   openDialog();
   type(QStringLiteral("   "));
   click(QStringLiteral("quick-add-submit"));
-  settle();
+  untilEnded();
   openDialog();
   QTest::keyClick(line(), Qt::Key_Return);
-  settle();
+  untilEnded();
   flushDeletes();
   EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
   EXPECT_TRUE(createdCards().empty());
@@ -107,7 +108,7 @@ TEST_F(QuickAddTest, AnEmptyLineWithATemplateAddsTheTemplatesCard) {
   EXPECT_TRUE(key<OptionChip>(QStringLiteral("quick-template-t1"))->isSelected());
   EXPECT_EQ(line()->placeholderText(), "Wanneer? Bijvoorbeeld: vrijdag 14:00");
   click(QStringLiteral("quick-add-submit"));
-  settle();
+  untilEnded();
   ASSERT_EQ(createdCards().size(), 1u);
   const nlohmann::json card = createdCards()[0];
   EXPECT_EQ(card["title"], "Controle tandarts");
@@ -142,7 +143,7 @@ TEST_F(QuickAddTest, ATemplateTakesThePlanningWordsOfTheLine) {
   click(QStringLiteral("quick-template-t2"));
   type(QStringLiteral("morgen 9u"));
   QTest::keyClick(line(), Qt::Key_Return);
-  settle();
+  untilEnded();
   ASSERT_EQ(createdCards().size(), 1u);
   EXPECT_EQ(createdCards()[0]["title"], "Boodschappen doen");
   EXPECT_EQ(createdCards()[0]["startAt"],
@@ -161,7 +162,7 @@ TEST_F(QuickAddTest, TappingTheChosenTemplateAgainClearsIt) {
   // Without the template, a line of planning words only is a title.
   type(QStringLiteral("morgen 9u"));
   click(QStringLiteral("quick-add-submit"));
-  settle();
+  untilEnded();
   ASSERT_EQ(createdCards().size(), 1u);
   EXPECT_EQ(createdCards()[0]["title"], "morgen 9u");
   EXPECT_FALSE(createdCards()[0].contains("startAt"));
@@ -190,7 +191,7 @@ TEST_F(QuickAddTest, ARefusedLineComesBackInTheDialogAsTyped) {
   answer("POST", "/api/lists/inbox-list/cards",
          R"({"id":"N","list_id":"inbox-list","title":"Boodschappen doen","position":0,"completed":false})");
   QTest::keyClick(line(), Qt::Key_Return);
-  settle();
+  untilEnded();
   ASSERT_EQ(createdCards().size(), 2u);
   EXPECT_EQ(createdCards()[1], createdCards()[0]);
   EXPECT_EQ(frame->messages().currentText(), "Toegevoegd en ingepland");
@@ -203,7 +204,7 @@ TEST_F(QuickAddTest, ARefusedLineComesBackInTheDialogAsTyped) {
   test::waitUntil([&] { return hasKey(frame->navigator().top(), QStringLiteral("quick-template-t1")); });
   QTest::mouseClick(byKey<OptionChip>(frame->navigator().top(), QStringLiteral("quick-template-t1")), Qt::LeftButton);
   QTest::keyClick(line(), Qt::Key_Return);
-  settle();
+  untilEnded();
   EXPECT_EQ(createdCards().size(), 3u);
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Toevoegen is niet gelukt."));
   flushDeletes();
@@ -228,8 +229,7 @@ TEST_F(QuickAddTest, AStallThatEndsLetsTheNextQuickAddOpen) {
     // Meanwhile: the home refreshes, and the shortcut opens nothing.
     for (int i = 0; i < 4; ++i) timers.advance(std::chrono::seconds(30));
     quickAdd();
-    QCoreApplication::processEvents();
-    flushDeletes();
+    waitForIdle();
     EXPECT_FALSE(hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")));
     EXPECT_TRUE(quickAddOpen());
 
@@ -240,11 +240,11 @@ TEST_F(QuickAddTest, AStallThatEndsLetsTheNextQuickAddOpen) {
       EXPECT_EQ(line()->text(), QStringLiteral("bellen"));
       click(QStringLiteral("quick-add-cancel"));
     }
-    settle();
+    untilEnded();
     flushDeletes();
     openDialog();
     click(QStringLiteral("quick-add-cancel"));
-    settle();
+    untilEnded();
     flushDeletes();
   }
 }
@@ -265,7 +265,7 @@ TEST_F(QuickAddTest, KeepsAPlaceholderSignTheUserTyped) {
       {"morgen", "Boodschappen doen"},
   };
   for (const MergeCase& c : cases) {
-    test::await(addToInbox(context(), QString::fromUtf8(c.line), {.cardTemplate = chosen}));
+    test::await(addToInbox(*context, QString::fromUtf8(c.line), {.cardTemplate = chosen}));
   }
   ASSERT_EQ(createdCards().size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(createdCards()[i]["title"], cases[i].title) << cases[i].line;
@@ -273,18 +273,18 @@ TEST_F(QuickAddTest, KeepsAPlaceholderSignTheUserTyped) {
 
 TEST_F(QuickAddTest, SaysWhatHappened) {
   open();
-  test::await(addToInbox(context(), QStringLiteral("kapper vrijdag 14:00"), {.announce = true}));
+  test::await(addToInbox(*context, QStringLiteral("kapper vrijdag 14:00"), {.announce = true}));
   EXPECT_EQ(frame->messages().currentText(), "Toegevoegd en ingepland");
-  test::await(addToInbox(context(), QStringLiteral("kapper bellen"), {.announce = true}));
+  test::await(addToInbox(*context, QStringLiteral("kapper bellen"), {.announce = true}));
   EXPECT_EQ(frame->messages().currentText(), "Toegevoegd aan je inbox");
   // Unannounced, as the inbox's own line adds: no word on success.
   frame->messages().clearMessages();
-  test::await(addToInbox(context(), QStringLiteral("kapper bellen")));
+  test::await(addToInbox(*context, QStringLiteral("kapper bellen")));
   EXPECT_FALSE(frame->messages().hasMessage());
   EXPECT_EQ(createdCards().size(), 3u);
 
   answer("POST", "/api/lists/inbox-list/cards", R"({"error":"nee"})", 500);
-  test::await(addToInbox(context(), QStringLiteral("kapper bellen")));
+  test::await(addToInbox(*context, QStringLiteral("kapper bellen")));
   EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
   // The message lasts 3 seconds.
   timers.advance(std::chrono::milliseconds(2999));
@@ -296,7 +296,7 @@ TEST_F(QuickAddTest, SaysWhatHappened) {
 TEST_F(QuickAddTest, NoInboxIsAFailure) {
   answer("GET", "/api/inbox", R"({"error":"weg"})", 500);
   open();
-  test::await(addToInbox(context(), QStringLiteral("kapper"), {.announce = true}));
+  test::await(addToInbox(*context, QStringLiteral("kapper"), {.announce = true}));
   EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
   EXPECT_TRUE(createdCards().empty());
 }

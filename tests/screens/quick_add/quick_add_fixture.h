@@ -39,11 +39,11 @@ protected:
   // The home with the banner layer over it.
   void openWithBanners(ThemeMode mode = ThemeMode::light, QSize size = {1000, 680}) {
     open(mode, size);
-    banners = new ReminderBanners(context());
+    banners = new ReminderBanners(*context);
     frame->setBanners(banners);
   }
 
-  void quickAdd() { detach(showQuickAdd(context()), "quick add"); }
+  void quickAdd() { detach(showQuickAdd(*context), "quick add"); }
   // The input of the dialog on top; a closed one may linger until its deferred delete.
   LineEditor* line() {
     return byKey<TextField>(frame->navigator().top(), QStringLiteral("quick-add-input"))->lineEditor();
