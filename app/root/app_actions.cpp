@@ -21,16 +21,6 @@ namespace {
 
 bool signedIn(ProviderContainer& ref) { return ref.read(authProvider).status == AuthStatus::signedIn; }
 
-// The boundary of every action: what goes wrong is reported, never raised into a key handler.
-template <typename F>
-void guarded(const char* what, F&& action) {
-  try {
-    action();
-  } catch (...) {
-    reportFailure(what, std::current_exception());
-  }
-}
-
 QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
   try {
     co_await ref.notifier(undoProvider)->undoEntry(std::move(entry));
@@ -51,7 +41,7 @@ void quickAddFromKeys(ScreenContext& context) {
 }
 
 void showHelp(ProviderContainer& ref) {
-  guarded("opening the shortcuts", [&] {
+  reportingFailure("opening the shortcuts", [&] {
     if (!signedIn(ref)) return;
     if (Navigator* navigator = appNavigatorKey.current()) detach(showShortcutsHelp(*navigator), "the shortcuts");
   });
@@ -73,7 +63,7 @@ QCoro::Task<void> undoLastAction(ProviderContainer& ref) {
 }
 
 void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
-  guarded("announcing an undo", [&] {
+  reportingFailure("announcing an undo", [&] {
     MessageBar* messages = appMessengerKey.current();
     if (!messages) return;
     const QString label = entry.label();

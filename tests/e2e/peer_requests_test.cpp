@@ -310,11 +310,13 @@ TEST(PeerProgramTest, TheDemoAccountSignsInAndSeesItsBoards) {
   }
   // Every picture cover of the demo is one of those: no tile shows a broken image.
   EXPECT_EQ(covers, 3);
-  for (const Board& board : boards)
-    for (const QuorvelCard& card : await(device.repository().fetchBoardDetail(board.id())).cards())
+  for (const Board& board : boards) {
+    const BoardDetail detail = await(device.repository().fetchBoardDetail(board.id()));
+    for (const QuorvelCard& card : detail.cards())
       if (card.coverImageUrl())
         EXPECT_TRUE(card.coverImageUrl()->startsWith(program.address + QStringLiteral("/demo/covers/")))
             << card.coverImageUrl()->toStdString();
+  }
   // A board of the demo's own, shared with two others, with two open invitations.
   const auto shared = std::find_if(boards.begin(), boards.end(),
                                    [](const Board& b) { return b.name() == QStringLiteral("Zomervakantie"); });

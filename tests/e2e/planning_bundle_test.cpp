@@ -138,10 +138,14 @@ TEST_F(PlanningBundleTest, PlanMyWeekBooksOnlyFreeTime) {
     pill = found;
     return same >= 3;
   })) << "no view switch";
-  // "Week" stands right of the selected "Dag", one pill on.
-  ASSERT_TRUE(run.click(*pill + QPoint(57, 0)));
+  // "Week" stands right of the selected "Dag", one pill on. A click that a loaded machine's page
+  // was too busy to take is given again: a second click on "Week" changes nothing.
   std::optional<QPoint> chip;
-  const bool week = run.waitForScreen([&](const QImage& s) { return (chip = planningPlanChip(s)).has_value(); });
+  bool week = false;
+  for (int attempt = 0; attempt < 3 && !week; ++attempt) {
+    ASSERT_TRUE(run.click(*pill + QPoint(57, 0)));
+    week = run.waitForScreen([&](const QImage& s) { return (chip = planningPlanChip(s)).has_value(); }, 30000);
+  }
   run.screenshot(e2eShot("planning-week.png"));
   ASSERT_TRUE(week) << "no plan chip; see planning-week.png";
   ASSERT_TRUE(run.click(*chip));

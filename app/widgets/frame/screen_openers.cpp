@@ -9,18 +9,8 @@ namespace quorvel {
 
 namespace {
 
-// The boundary of every opener: what goes wrong is reported, never raised into a click handler.
-template <typename F>
-void guardedOpen(const char* what, F&& open) {
-  try {
-    open();
-  } catch (...) {
-    reportFailure(what, std::current_exception());
-  }
-}
-
 void openPage(ScreenContext& context, const std::function<void(ScreenContext&)>& entry, const char* what) {
-  guardedOpen(what, [&] {
+  reportingFailure(what, [&] {
     if (entry) entry(context);
   });
 }
@@ -43,19 +33,19 @@ const ScreenOpeners& ScreenContext::openers() const {
 }
 
 void openBoard(ScreenContext& context, const QString& boardId, const QString& cardId) {
-  guardedOpen("opening a board", [&] {
+  reportingFailure("opening a board", [&] {
     if (context.openers().board) context.openers().board(context, boardId, cardId);
   });
 }
 
 void openCardSheet(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId) {
-  guardedOpen("opening a card", [&] {
+  reportingFailure("opening a card", [&] {
     if (context.openers().card) context.openers().card(context, origin, boardId, cardId);
   });
 }
 
 void openShareSheet(ScreenContext& context, QWidget* origin, const QString& boardId) {
-  guardedOpen("the sharing sheet", [&] {
+  reportingFailure("the sharing sheet", [&] {
     if (context.openers().sharing) context.openers().sharing(context, origin, boardId);
   });
 }
