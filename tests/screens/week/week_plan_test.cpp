@@ -100,6 +100,8 @@ TEST_F(WeekPlan, AFailureAtTheThirdMoveStopsTheRestAndUndoesWhatWentThrough) {
 
   detach(container.notifier(undoProvider)->undoLast());
   test::waitUntil([&] { return patches() == 5; });
+  // A request is recorded before it is answered: the cards change once the server has answered.
+  waitForIdle();
   for (int i = 0; i < 2; ++i) {
     const nlohmann::json back = card(order[i].toStdString());
     EXPECT_TRUE(back["start_at"].is_null());
