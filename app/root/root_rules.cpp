@@ -18,6 +18,7 @@
 #include "app/state/upcoming_cards_provider.h"
 #include "app/state/update_providers.h"
 #include "app/widgets/frame/app_keys.h"
+#include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -87,7 +88,8 @@ void RootRules::onUpdate(const AsyncValue<std::optional<UpdateInfo>>& value) {
   if (!value.isData()) return;
   const std::optional<UpdateInfo>& update = *value.currentValueOrNone();
   if (!update) return;
-  if (Navigator* navigator = appNavigatorKey.current()) detach(showUpdateDialog(*navigator, *update), "the update");
+  if (Navigator* navigator = appNavigatorKey.current())
+    detach(showUpdateDialog(*navigator, appMessengerKey.current(), *update), "the update");
 }
 
 }  // namespace quorvel

@@ -17,7 +17,7 @@ TEST_F(UpdatePictures, TheVersionLineAndTheUpdateDialog) {
     frame->resize(look.size);
     shoot(frame.get(), QStringLiteral("version-line"), look);
     detach(
-        showUpdateDialog(frame->navigator(),
+        showUpdateDialog(frame->navigator(), &frame->messages(),
                          {.build = 2,
                           .version = QStringLiteral("1.1.0"),
                           .notes = QStringLiteral("Zoeken vindt nu ook labels.\nDe weekweergave laadt sneller."),

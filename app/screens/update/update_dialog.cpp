@@ -4,7 +4,6 @@
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
-#include "app/widgets/frame/app_keys.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/plain_label.h"
@@ -110,11 +109,11 @@ QCoro::Task<void> download(QUrl url, QPointer<MessageBar> messages) {
 
 }  // namespace
 
-QCoro::Task<void> showUpdateDialog(Navigator& navigator, UpdateInfo info) {
+QCoro::Task<void> showUpdateDialog(Navigator& navigator, MessageBar* shownOn, UpdateInfo info) {
   auto* dialog = new UpdateDialog(info);
   QObject::connect(dialog->later, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
-  QObject::connect(dialog->download, &QAbstractButton::clicked, dialog, [dialog, url = info.downloadUrl] {
-    QPointer<MessageBar> messages = appMessengerKey.current();
+  QObject::connect(dialog->download, &QAbstractButton::clicked, dialog, [dialog, shownOn, url = info.downloadUrl] {
+    QPointer<MessageBar> messages = shownOn;
     closeDialog(dialog);
     detach(download(url, messages), "opening the download");
   });

@@ -19,7 +19,7 @@ UpdateInfo offer(std::optional<QString> notes) {
 
 TEST_F(UpdateDialogTest, ShowsTheVersionTheNotesAndHowToInstall) {
   open();
-  detach(showUpdateDialog(frame->navigator(), offer(QStringLiteral("Zoeken is sneller."))));
+  detach(showUpdateDialog(frame->navigator(), &frame->messages(), offer(QStringLiteral("Zoeken is sneller."))));
   EXPECT_EQ(key<QLabel>(QStringLiteral("update-title"))->text(), QStringLiteral("Nieuwe versie beschikbaar"));
   EXPECT_EQ(key<QLabel>(QStringLiteral("update-version"))->text(), QStringLiteral("Quorvel 1.1.0 staat klaar."));
   EXPECT_EQ(key<QLabel>(QStringLiteral("update-notes"))->text(), QStringLiteral("Zoeken is sneller."));
@@ -31,7 +31,7 @@ TEST_F(UpdateDialogTest, ShowsTheVersionTheNotesAndHowToInstall) {
   EXPECT_FALSE(frame->navigator().canPop());
   EXPECT_TRUE(frame->messages().currentText().isEmpty());
 
-  detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+  detach(showUpdateDialog(frame->navigator(), &frame->messages(), offer(std::nullopt)));
   EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("update-notes")));
 }
 
@@ -41,7 +41,7 @@ TEST_F(UpdateDialogTest, LongNotesScrollAndTheButtonsStayInTheWindow) {
   for (int i = 0; i < 120; ++i) lines << QStringLiteral("Regel %1 van de notities.").arg(i);
   UpdateInfo info = offer(lines.join(QLatin1Char('\n')));
   info.version = QString::fromUtf8("\u202E1.1");
-  detach(showUpdateDialog(frame->navigator(), info));
+  detach(showUpdateDialog(frame->navigator(), &frame->messages(), info));
   // The version's direction stays inside it.
   EXPECT_EQ(key<QLabel>(QStringLiteral("update-version"))->text(),
             QString::fromUtf8("Quorvel \u2068\u202E1.1\u2069 staat klaar."));
@@ -55,7 +55,7 @@ TEST_F(UpdateDialogTest, LongNotesScrollAndTheButtonsStayInTheWindow) {
 
 TEST_F(UpdateDialogTest, ATapOutsideDoesNotCloseIt) {
   open();
-  detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+  detach(showUpdateDialog(frame->navigator(), &frame->messages(), offer(std::nullopt)));
   QTest::mouseClick(frame->navigator().top(), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::keyClick(frame->navigator().top(), Qt::Key_Escape);
   test::flushDeletes();
@@ -66,7 +66,7 @@ TEST_F(UpdateDialogTest, DownloadHandsTheLinkToTheBrowser) {
   test::LauncherHost host;
   setAppHost(&host);
   open();
-  detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+  detach(showUpdateDialog(frame->navigator(), &frame->messages(), offer(std::nullopt)));
   click(QStringLiteral("update-download"));
   test::flushDeletes();
   EXPECT_EQ(host.launched, QStringList{QStringLiteral("https://quorvel.example/downloads/quorvel-1.1.0.zip")});
@@ -83,7 +83,7 @@ TEST_F(UpdateDialogTest, ALinkTheBrowserDidNotTakeIsSaidWithoutClearingOthers) {
     if (!frame) open();
     frame->messages().clearMessages();
     frame->messages().showMessage({.text = QStringLiteral("Eerder")});
-    detach(showUpdateDialog(frame->navigator(), offer(std::nullopt)));
+    detach(showUpdateDialog(frame->navigator(), &frame->messages(), offer(std::nullopt)));
     click(QStringLiteral("update-download"));
     test::flushDeletes();
     EXPECT_FALSE(frame->navigator().canPop());
