@@ -29,6 +29,29 @@ QRect dragVisibleRect(const QWidget* widget, QRect area) {
   return QRect(w->mapToGlobal(area.topLeft()), area.size());
 }
 
+// Whether `area` has anything to scroll along `orientation`.
+bool dragCanScroll(const QAbstractScrollArea* area, Qt::Orientation orientation) {
+  const QScrollBar* bar = orientation == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+  return bar && bar->maximum() > bar->minimum();
+}
+
+// The scroll area a wheel turned at `global` scrolls during a drag: the innermost one under the
+// pointer that scrolls the wheel's way (sideways for a sideways wheel or with Shift held), else the
+// innermost that scrolls the other way.
+QAbstractScrollArea* dragWheelArea(const QWidget* window, QPoint global, Qt::Orientation orientation) {
+  QWidget* under = window->childAt(window->mapFromGlobal(global));
+  QAbstractScrollArea* other = nullptr;
+  for (QWidget* w = under; w; w = w->parentWidget()) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+      if (dragCanScroll(area, orientation)) return area;
+      const Qt::Orientation across = orientation == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal;
+      if (!other && dragCanScroll(area, across)) other = area;
+    }
+    if (w->isWindow()) break;
+  }
+  return other;
+}
+
 int dragScrollBy(QScrollBar* bar, int step) {
   if (!bar || step == 0) return 0;
   const int before = bar->value();
@@ -88,7 +111,11 @@ void DragController::pickUp() {
   s.item = DragItem{s.spec.kind, s.spec.payload ? s.spec.payload() : std::any()};
   if (s.spec.preview) {
     DragPreview preview = s.spec.preview(s.grab);
-    s.hotSpot = preview.hotSpot.value_or(s.grab);
+    // The preview stays where it was grabbed, but on the pointer: a point below or beside it (a
+    // tall tile grabbed low) would float the preview far from the hand.
+    const QPoint hot = preview.hotSpot.value_or(s.grab);
+    s.hotSpot = QPoint(std::clamp(hot.x(), 0, std::max(0, preview.size.width())),
+                       std::clamp(hot.y(), 0, std::max(0, preview.size.height())));
     _layer.setPreview(std::move(preview), effective(s.pointer) - s.hotSpot);
   }
   if (s.spec.onStarted) s.spec.onStarted(effective(s.pointer));
@@ -227,16 +254,33 @@ void DragController::edgeTick() {
   if (moved != 0) follow();
 }
 
-bool DragController::scrollWheel(QObject* receiver, QEvent* event) {
+bool DragController::scrollWheel(QEvent* event) {
+  if (!_session->spec.wheelScrolls) return true;
   const quint64 serial = _serial;
-  if (_session->spec.wheelScrolls) {
-    // Delivered again, without this filter, the wheel scrolls whatever lies under the pointer, as
-    // it would without a drag.
-    _forwarding = true;
-    QCoreApplication::sendEvent(receiver, event);
-    _forwarding = false;
-    if (_session && _serial == serial) follow();
-  }
+  auto* wheel = static_cast<QWheelEvent*>(event);
+  const QPoint angle = wheel->angleDelta();
+  const QPoint pixels = wheel->pixelDelta();
+  const bool sideways = (wheel->modifiers() & Qt::ShiftModifier) || std::abs(angle.x()) > std::abs(angle.y());
+  const Qt::Orientation orientation = sideways ? Qt::Horizontal : Qt::Vertical;
+  QAbstractScrollArea* area = dragWheelArea(_layer.window(), wheel->globalPosition().toPoint(), orientation);
+  if (!area) return true;
+  // Handed to that area alone, as a plain turn its way: Qt would give the wheel to the widget under
+  // the pointer only (a tile), and Shift would make a slider step by pages.
+  const bool across = std::abs(angle.x()) > std::abs(angle.y());
+  const int turn = across ? angle.x() : angle.y();
+  const int moved = std::abs(pixels.x()) > std::abs(pixels.y()) ? pixels.x() : pixels.y();
+  const bool horizontal = dragCanScroll(area, orientation) ? sideways : !sideways;
+  const QPoint sentAngle = horizontal ? QPoint(turn, 0) : QPoint(0, turn);
+  const QPoint sentPixels = horizontal ? QPoint(moved, 0) : QPoint(0, moved);
+  QWidget* viewport = area->viewport();
+  QWheelEvent sent(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), sentPixels, sentAngle,
+                   wheel->buttons(), Qt::NoModifier, wheel->phase(), wheel->inverted(), wheel->source(),
+                   wheel->pointingDevice());
+  _forwarding = true;
+  QCoreApplication::sendEvent(viewport, &sent);
+  _forwarding = false;
+  // What lies under the pointer moved with the content.
+  if (_session && _serial == serial) follow();
   return true;
 }
 
@@ -267,7 +311,7 @@ bool DragController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
       return picked;
     case QEvent::Wheel:
-      return picked ? scrollWheel(watched, event) : false;
+      return picked ? scrollWheel(event) : false;
     case QEvent::KeyPress:
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         finish(DragEnd::escape);

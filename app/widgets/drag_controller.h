@@ -74,7 +74,7 @@ private:
   void edgeTick();
   QPoint edgeStep() const;
   QPoint effective(QPoint global) const;
-  bool scrollWheel(QObject* receiver, QEvent* event);
+  bool scrollWheel(QEvent* event);
   void finish(DragEnd reason);
   void sourceGone(DragSource* source);
   void targetGone(DropTarget* target);

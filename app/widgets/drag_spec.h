@@ -40,7 +40,8 @@ enum class DragEnd {
 struct DragPreview {
   QSize size;
   std::function<void(QPainter&)> paint;
-  // The preview's point under the pointer; none: the point where the source was grabbed.
+  // The preview's point under the pointer; none: the point where the source was grabbed. Either is
+  // kept within the preview, so the preview is always under the pointer.
   std::optional<QPoint> hotSpot;
   double scale = 1.0;
   double rotation = 0.0;  // radians, clockwise
@@ -66,8 +67,8 @@ struct DragSpec {
   // A handle (a resize grip): the drag starts at the press, with no long press and no tap.
   bool immediate = false;
   DragAxis axis = DragAxis::free;
-  // The mouse wheel scrolls the scroll area under the pointer during the drag; otherwise it is
-  // swallowed.
+  // The mouse wheel scrolls the innermost scroll area under the pointer that scrolls its way during
+  // the drag (sideways for a sideways wheel or with Shift held); otherwise it is swallowed.
   bool wheelScrolls = false;
   EdgeScroll edgeScroll;
 

@@ -42,16 +42,9 @@ double boardBundlePosition(const nlohmann::json& state, const std::string& title
 // The colour band of "Woonkamer verven" is the only place the board shows its green.
 const QColor kBoardBundleBand(0x3fa66b);
 
-// Signed in, the person opens "Verbouwing", picks up "Woonkamer verven" in "In uitvoering" with a
-// long press and drops it at the top of "Review"; the peer then holds it in "Review".
-TEST_F(PeerTest, ACardDraggedByHandToAnotherListIsStoredThere) {
-  if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  const peer::DemoAccount demo = peer->seedDemo();
-  const std::string review = boardBundleListId(peer->state(), "Verbouwing", "Review");
-  ASSERT_FALSE(review.empty());
-  ASSERT_NE(boardBundleListOf(peer->state(), "Woonkamer verven"), review);
-
-  BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
+// Signs in on `run`, opens "Verbouwing" and picks up "Woonkamer verven" with a long press; `band`
+// is where its colour band was.
+void boardBundleLift(BundleRun& run, const peer::DemoAccount& demo, QPoint& band) {
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
   ASSERT_TRUE(run.focusWindow());
@@ -76,13 +69,35 @@ TEST_F(PeerTest, ACardDraggedByHandToAnotherListIsStoredThere) {
   run.screenshot(boardBundleShot("board-bundle-open.png"));
   ASSERT_TRUE(opened) << "the board did not open; see board-bundle-open.png";
 
-  const QPoint band = *BundleRun::centreOf(*run.screen(), kBoardBundleBand);
+  band = *BundleRun::centreOf(*run.screen(), kBoardBundleBand);
   ASSERT_TRUE(run.pressAt(band));
   // Lifted: the card stays in place, dimmed, so its green is gone.
   const bool lifted =
       run.waitForScreen([&](const QImage& screen) { return BundleRun::pixelsOf(screen, kBoardBundleBand) == 0; });
   run.screenshot(boardBundleShot("board-bundle-lifted.png"));
   ASSERT_TRUE(lifted) << "no long press; see board-bundle-lifted.png";
+}
+
+// Waits until the peer holds "Woonkamer verven" in `list`; the peer's state then.
+nlohmann::json boardBundleStoredIn(peer::Peer& peer, const std::string& list) {
+  QDeadlineTimer deadline(30000);
+  while (boardBundleListOf(peer.state(), "Woonkamer verven") != list && !deadline.hasExpired()) QThread::msleep(50);
+  return peer.state();
+}
+
+// Signed in, the person opens "Verbouwing", picks up "Woonkamer verven" in "In uitvoering" with a
+// long press and drops it at the top of "Review"; the peer then holds it in "Review".
+TEST_F(PeerTest, ACardDraggedByHandToAnotherListIsStoredThere) {
+  if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const peer::DemoAccount demo = peer->seedDemo();
+  const std::string review = boardBundleListId(peer->state(), "Verbouwing", "Review");
+  ASSERT_FALSE(review.empty());
+  ASSERT_NE(boardBundleListOf(peer->state(), "Woonkamer verven"), review);
+
+  BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
+  QPoint band;
+  boardBundleLift(run, demo, band);
+  if (HasFatalFailure()) return;
 
   // The next column, 280 px and a list slot further; its first slot lies just above its first card,
   // at the height of the band's top.
@@ -104,11 +119,45 @@ TEST_F(PeerTest, ACardDraggedByHandToAnotherListIsStoredThere) {
   run.screenshot(boardBundleShot("board-bundle-dropped.png"));
   ASSERT_TRUE(dropped) << "the card is not in the next column; see board-bundle-dropped.png";
   // Stored in "Review", ahead of the cards that were there.
-  QDeadlineTimer deadline(30000);
-  while (boardBundleListOf(peer->state(), "Woonkamer verven") != review && !deadline.hasExpired()) QThread::msleep(50);
-  const nlohmann::json state = peer->state();
+  const nlohmann::json state = boardBundleStoredIn(*peer, review);
   ASSERT_EQ(boardBundleListOf(state, "Woonkamer verven"), review);
   EXPECT_LT(boardBundlePosition(state, "Woonkamer verven"), boardBundlePosition(state, "Offerte aannemer nakijken"));
+}
+
+// Let go anywhere over the middle of the next list's column, not on one of its thin slots, the card
+// lands in that list: the peer holds it in "Review", after the cards that were there.
+TEST_F(PeerTest, ACardLetGoOverTheMiddleOfAnotherListsColumnIsStoredInThatList) {
+  if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const peer::DemoAccount demo = peer->seedDemo();
+  const std::string review = boardBundleListId(peer->state(), "Verbouwing", "Review");
+  ASSERT_FALSE(review.empty());
+  ASSERT_NE(boardBundleListOf(peer->state(), "Woonkamer verven"), review);
+
+  BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
+  QPoint band;
+  boardBundleLift(run, demo, band);
+  if (HasFatalFailure()) return;
+
+  // The next column's middle, well below its cards.
+  const QImage before = *run.screen();
+  const QPoint middle(band.x() + 290, 500);
+  ASSERT_TRUE(run.moveTo(middle));
+  // The end area lights up under the pointer.
+  const QRect around(middle.x() - 100, middle.y() - 150, 200, 300);
+  const bool lit = run.waitForScreen([&](const QImage& screen) { return screen.copy(around) != before.copy(around); });
+  run.screenshot(boardBundleShot("board-bundle-middle-hover.png"));
+  ASSERT_TRUE(lit) << "nothing opened in the column; see board-bundle-middle-hover.png";
+  ASSERT_TRUE(run.release());
+
+  const bool dropped = run.waitForScreen([&](const QImage& screen) {
+    const auto at = BundleRun::centreOf(screen, kBoardBundleBand);
+    return at && std::abs(at->x() - middle.x()) < 40;
+  });
+  run.screenshot(boardBundleShot("board-bundle-middle-dropped.png"));
+  ASSERT_TRUE(dropped) << "the card is not in the next column; see board-bundle-middle-dropped.png";
+  const nlohmann::json state = boardBundleStoredIn(*peer, review);
+  ASSERT_EQ(boardBundleListOf(state, "Woonkamer verven"), review);
+  EXPECT_GT(boardBundlePosition(state, "Woonkamer verven"), boardBundlePosition(state, "Offerte aannemer nakijken"));
 }
 
 }  // namespace

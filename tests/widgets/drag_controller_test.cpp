@@ -329,26 +329,98 @@ TEST_F(DragTest, EdgeZonesOfASmallAreaKeepItsMiddleHalfStill) {
   QTest::mouseRelease(&window, Qt::LeftButton, {}, {50, 150 + height / 2});
 }
 
+// The wheel as the platform hands it to the window, and as a widget gets it: only a source that asks
+// for it scrolls, and then the area under the pointer, the way the wheel turns; the target follows.
 TEST_F(DragTest, TheWheelScrollsTheAreaUnderThePointerOnlyWhenTheSourceAsks) {
-  for (const bool scrolls : {false, true}) {
-    SCOPED_TRACE(scrolls);
+  // A row around the scroll area, which scrolls only sideways.
+  auto* row = new QScrollArea(&window);
+  row->setFrameShape(QFrame::NoFrame);
+  row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  row->setGeometry(170, 150, 100, 100);
+  auto* wide = new QWidget;
+  wide->resize(400, 50);
+  row->setWidget(wide);
+  struct Case {
+    const char* name;
+    bool scrolls;
+    bool toWindow;
+    QPoint angle;
+    Qt::KeyboardModifiers modifiers;
+    QPoint over;  // in the window
+    bool columnMoves;
+    bool rowMoves;
+  };
+  const std::vector<Case> cases = {
+      {"not asked", false, true, {0, -120}, {}, {50, 180}, false, false},
+      {"to a widget", true, false, {0, -120}, {}, {50, 180}, true, false},
+      {"to the window", true, true, {0, -120}, {}, {50, 180}, true, false},
+      {"with Shift over an area that scrolls only down",
+       true,
+       true,
+       {0, -120},
+       Qt::ShiftModifier,
+       {50, 180},
+       true,
+       false},
+      {"with Shift over the row", true, true, {0, -120}, Qt::ShiftModifier, {200, 180}, false, true},
+      {"sideways over the row", true, true, {-120, 0}, {}, {200, 180}, false, true},
+      {"down over the row, which scrolls only sideways", true, true, {0, -120}, {}, {200, 180}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     DragSpec spec = cardSpec();
-    spec.wheelScrolls = scrolls;
+    spec.wheelScrolls = c.scrolls;
     auto* src = makeSource(std::move(spec));
     scroll->verticalScrollBar()->setValue(0);
+    row->horizontalScrollBar()->setValue(0);
     pickUp();
-    QTest::mouseMove(&window, {50, 150 + 30});
-    EXPECT_EQ(controller().target()->widget(), upper);
-    const QPoint local(50, 30);
-    QWheelEvent wheel(local, scroll->viewport()->mapToGlobal(local), {}, {0, -120}, Qt::LeftButton, {},
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(scroll->viewport(), &wheel);
+    QTest::mouseMove(&window, c.over);
+    QWidget* receiver = window.childAt(c.over);
+    ASSERT_TRUE(receiver);
+    const QPoint local = c.toWindow ? c.over : receiver->mapFrom(&window, c.over);
+    QWheelEvent wheel(local, window.mapToGlobal(c.over), {}, c.angle, Qt::LeftButton, c.modifiers, Qt::NoScrollPhase,
+                      false);
+    if (c.toWindow) {
+      QApplication::sendEvent(window.windowHandle(), &wheel);
+    } else {
+      QApplication::sendEvent(receiver, &wheel);
+    }
     const int value = scroll->verticalScrollBar()->value();
-    EXPECT_EQ(value > 0, scrolls);
-    const QPoint under(40, 30 + value);  // in the content
-    QWidget* expected = upper->geometry().contains(under) ? upper : lower->geometry().contains(under) ? lower : nullptr;
-    EXPECT_EQ(controller().target() ? controller().target()->widget() : nullptr, expected);
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, {50, 150 + 30});
+    EXPECT_EQ(value > 0, c.columnMoves);
+    EXPECT_EQ(row->horizontalScrollBar()->value() > 0, c.rowMoves);
+    if (c.over.x() < 160) {
+      const QPoint under(40, 30 + value);  // in the content
+      QWidget* expected = upper->geometry().contains(under)   ? upper
+                          : lower->geometry().contains(under) ? lower
+                                                              : nullptr;
+      EXPECT_EQ(controller().target() ? controller().target()->widget() : nullptr, expected);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, c.over);
+    delete src;
+  }
+}
+
+// Grabbed below or beside where its preview reaches, the preview still floats under the pointer.
+TEST_F(DragTest, AHotSpotOutsideThePreviewIsKeptWithinIt) {
+  for (const bool given : {false, true}) {
+    SCOPED_TRACE(given);
+    DragSpec spec = cardSpec();
+    if (given) {
+      spec.preview = [](QPoint grab) {
+        DragPreview preview;
+        preview.size = QSize(60, 20);
+        preview.hotSpot = grab + QPoint(100, 0);
+        return preview;
+      };
+    }
+    auto* src = makeSource(std::move(spec));
+    QTest::mousePress(source, Qt::LeftButton, {}, {20, 35});
+    timers.advance(500ms);
+    ASSERT_TRUE(controller().isDragging());
+    // The pointer at (30, 45) of the window; the preview 60 by 20 with the pointer on its lower edge.
+    const QPoint hot(given ? 60 : 20, 20);
+    EXPECT_EQ(layer->previewRect(), QRect(QPoint(30, 45) - hot, QSize(60, 20)).adjusted(-2, -2, 2, 2));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {30, 45});
     delete src;
   }
 }

@@ -5,6 +5,7 @@
 #include "app/screens/board/card_slot_index.h"
 #include "app/screens/board/insert_slot.h"
 #include "app/screens/board/list_column.h"
+#include "app/screens/board/nearest_slot.h"
 #include "app/screens/board/new_card_dialog.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/board_workspace_notifier.h"
@@ -16,6 +17,7 @@
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
+#include "app/widgets/drop_target.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/failure_text.h"
 #include "app/widgets/focus_ring_button.h"
@@ -34,6 +36,7 @@
 #include "app/widgets/option_chip.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/sideways_wheel.h"
 #include "app/widgets/text_field.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -50,7 +53,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <chrono>
 #include <exception>
@@ -304,15 +306,6 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The row only scrolls sideways: a plain wheel over it scrolls it so.
-    if (row && watched == row->viewport() && event->type() == QEvent::Wheel) {
-      auto* wheel = static_cast<QWheelEvent*>(event);
-      const QPoint delta = wheel->angleDelta();
-      const int step = delta.x() != 0 ? delta.x() : delta.y();
-      QScrollBar* bar = row->horizontalScrollBar();
-      bar->setValue(bar->value() - step);
-      return true;
-    }
     if (event->type() == QEvent::Paint && (watched == banner || (watched == _composer && _addingList))) {
       auto* widget = static_cast<QWidget*>(watched);
       const AppPalette& palette = AppPalette::of(widget);
@@ -430,6 +423,7 @@ private:
     _labelChips.setLayout(_chipLayout, 1);
     chips->setWidget(chipRow);
     chipRow->setAutoFillBackground(false);
+    scrollSidewaysByWheel(chips);
     chips->setFixedHeight(_dueChip->sizeHint().height() + 4);
     layout->addWidget(chips);
     filterBar->hide();
@@ -482,7 +476,26 @@ private:
     row->setWidgetResizable(true);
     row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->viewport()->setAutoFillBackground(false);
-    row->viewport()->installEventFilter(this);
+    // The row only scrolls sideways: a plain wheel over it scrolls it so.
+    scrollSidewaysByWheel(row);
+    // All of the row takes a list: it lands in the list slot nearest the pointer.
+    new DropTarget(row->viewport(), DropSpec{.kind = kBoardScreenListKind,
+                                             .onHover =
+                                                 [this](const DragItem&, QPoint local) {
+                                                   hoverListSlot(nearestInsertSlot(_listSlots, Qt::Horizontal,
+                                                                                   row->viewport()->mapToGlobal(local),
+                                                                                   row->viewport()));
+                                                 },
+                                             .onLeave =
+                                                 [this] {
+                                                   if (_hoveredListSlot) _hoveredListSlot->setActive(false);
+                                                 },
+                                             .onDrop =
+                                                 [this](const DragItem& item, QPoint) {
+                                                   const QPointer<InsertSlot> slot =
+                                                       std::exchange(_hoveredListSlot, nullptr);
+                                                   if (slot) slot->accept(item);
+                                                 }});
     _rowContent = new QWidget(row);
     _rowContent->setObjectName(QStringLiteral("board-row-content"));
     _rowLayout = new QHBoxLayout(_rowContent);
@@ -541,9 +554,18 @@ private:
 
   void closeListComposer() {
     _addingList = false;
-    _listComposer->hide();
+    // The focus stays in the composer; hidden with it, Qt would hand it on to the Back button.
+    const bool focused = _listComposer->isAncestorOf(QApplication::focusWidget());
     addList->setVisible(!_readOnly);
+    if (focused && !_readOnly) addList->setFocus(Qt::OtherFocusReason);
+    _listComposer->hide();
     _composer->update();
+  }
+
+  void hoverListSlot(InsertSlot* slot) {
+    if (_hoveredListSlot != slot && _hoveredListSlot) _hoveredListSlot->setActive(false);
+    _hoveredListSlot = slot;
+    if (slot) slot->setActive(true);
   }
 
   void submitList() {
@@ -589,6 +611,7 @@ private:
               p.setPen(QPen(look.border, 1));
               p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
             },
+        .row = row,
     };
     auto* column = new ListColumn(list, _context.navigator, std::move(actions), _rowContent);
     column->setReadOnly(_readOnly);
@@ -599,7 +622,7 @@ private:
     const QList<ListColumn*>& columns = _columns.children();
     const size_t needed = size_t(columns.size()) + 1;
     while (_listSlots.size() < needed) {
-      auto* slot = new InsertSlot(kBoardScreenListKind, Qt::Horizontal, {}, _rowContent);
+      auto* slot = new InsertSlot(Qt::Horizontal, {}, _rowContent);
       slot->setOnAccept([this, slot](const DragItem& item) { dropList(slot, item); });
       slot->show();
       _listSlots.push_back(slot);
@@ -698,6 +721,7 @@ private:
   QWidget* _listComposer = nullptr;
   TextField* _listName = nullptr;
   std::vector<InsertSlot*> _listSlots;
+  QPointer<InsertSlot> _hoveredListSlot;  // where a list dragged over the row would land
   KeyedChildren<BoardList, ListColumn> _columns;
   KeyedChildren<QuorvelLabel, BoardFilterChip> _labelChips{
       {.key = &QuorvelLabel::id,
@@ -811,6 +835,8 @@ QCoro::Task<void> BoardScreen::newCard() {
   }
   const std::optional<NewCardChoice> choice = co_await showNewCardDialog(_context.navigator, lists);
   if (!self || !choice || _content->readOnly()) co_return;
+  // Back from the dialog the focus is where the card goes, not where it was (perhaps Back).
+  if (ListColumn* column = _content->column(choice->listId)) column->focusComposer();
   const auto notifier = _context.state.notifier(boardWorkspaceProvider(_boardId));
   // Nothing awaits the dialog's card: a refusal goes the way of every other change.
   runFromUi(this, _context.messages, notifier->addCard(choice->listId, choice->title),

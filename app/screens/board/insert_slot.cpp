@@ -2,7 +2,6 @@
 
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
-#include "app/widgets/drop_target.h"
 #include "app/widgets/tween.h"
 
 #include <QPainter>
@@ -18,8 +17,8 @@ constexpr std::chrono::milliseconds kInsertSlotGrowTime{300};
 
 }  // namespace
 
-InsertSlot::InsertSlot(const QString& kind, Qt::Orientation axis, std::function<void(const DragItem&)> onAccept,
-                       QWidget* parent, std::optional<int> fixedExtent)
+InsertSlot::InsertSlot(Qt::Orientation axis, std::function<void(const DragItem&)> onAccept, QWidget* parent,
+                       std::optional<int> fixedExtent)
     : QWidget(parent), _axis(axis), _fixed(fixedExtent), _onAccept(std::move(onAccept)), _grow(new Tween(this)) {
   if (axis == Qt::Vertical) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -30,15 +29,12 @@ InsertSlot::InsertSlot(const QString& kind, Qt::Orientation axis, std::function<
     if (!_fixed) updateGeometry();
     update();
   });
-  new DropTarget(this, DropSpec{.kind = kind,
-                                .onEnter = [this](const DragItem&) { setActive(true); },
-                                .onLeave = [this] { setActive(false); },
-                                .onDrop =
-                                    [this](const DragItem& item, QPoint) {
-                                      // The slot may go with the change the drop makes.
-                                      const auto accept = _onAccept;
-                                      if (accept) accept(item);
-                                    }});
+}
+
+void InsertSlot::accept(const DragItem& item) {
+  // The slot may go with the change the drop makes.
+  const auto accept = _onAccept;
+  if (accept) accept(item);
 }
 
 void InsertSlot::setFixedExtent(std::optional<int> extent) {

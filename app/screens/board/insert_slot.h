@@ -10,7 +10,6 @@
 
 namespace quorvel {
 
-class DropTarget;
 class Tween;
 
 struct InsertSlotMetrics {
@@ -22,18 +21,22 @@ struct InsertSlotMetrics {
 };
 
 // A gap before, between or after the items of a sequence where a dragged item of its kind may land.
-// It grows while such an item hovers over it and hands a drop to `onAccept`. An end area keeps its
-// fixed extent and only shows the highlight.
+// The sequence's own drop target picks the slot nearest the pointer: that slot grows while it is
+// the active one and hands a drop to `onAccept`. An end area keeps its fixed extent and only shows
+// the highlight.
 class QUORVEL_EXPORT InsertSlot final : public QWidget {
   Q_OBJECT
 
 public:
-  InsertSlot(const QString& kind, Qt::Orientation axis, std::function<void(const DragItem&)> onAccept,
-             QWidget* parent = nullptr, std::optional<int> fixedExtent = std::nullopt);
+  InsertSlot(Qt::Orientation axis, std::function<void(const DragItem&)> onAccept, QWidget* parent = nullptr,
+             std::optional<int> fixedExtent = std::nullopt);
 
   void setFixedExtent(std::optional<int> extent);
   void setOnAccept(std::function<void(const DragItem&)> onAccept) { _onAccept = std::move(onAccept); }
   bool isActive() const { return _active; }
+  void setActive(bool active);
+  // The drop of `item` on this slot.
+  void accept(const DragItem& item);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -41,7 +44,6 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  void setActive(bool active);
   int extent() const;
 
   Qt::Orientation _axis;

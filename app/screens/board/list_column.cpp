@@ -1,6 +1,7 @@
 #include "app/screens/board/list_column.h"
 
 #include "app/screens/board/insert_slot.h"
+#include "app/screens/board/nearest_slot.h"
 #include "app/services/date_utils.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
@@ -10,6 +11,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_source.h"
+#include "app/widgets/drop_target.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
@@ -17,6 +19,7 @@
 #include "app/widgets/tween.h"
 #include "platform/detach.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -30,6 +33,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace quorvel {
 
@@ -142,9 +146,21 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _scroll->installEventFilter(this);
 
   _end = new InsertSlot(
-      kListColumnCardKind, Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack,
-      _m.emptyEndArea);
+      Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack, _m.emptyEndArea);
   _end->setObjectName(QStringLiteral("card-end-slot"));
+  // The whole column takes a card: it lands in the slot nearest the pointer.
+  new DropTarget(this,
+                 DropSpec{.kind = kListColumnCardKind,
+                          .onHover = [this](const DragItem&, QPoint local) { hoverSlot(slotAt(mapToGlobal(local))); },
+                          .onLeave =
+                              [this] {
+                                if (_hovered) _hovered->setActive(false);
+                              },
+                          .onDrop =
+                              [this](const DragItem& item, QPoint) {
+                                const QPointer<InsertSlot> slot = std::exchange(_hovered, nullptr);
+                                if (slot) slot->accept(item);
+                              }});
 
   _composer = new QWidget(this);
   auto* composer = new QVBoxLayout(_composer);
@@ -192,7 +208,10 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
     controller->setPreviewLook(1 + 0.04 * t, 0.035 * t, 1);
   });
 
-  DragSpec listSpec{.kind = kListColumnListKind, .axis = DragAxis::horizontal, .wheelScrolls = true};
+  DragSpec listSpec{.kind = kListColumnListKind,
+                    .axis = DragAxis::horizontal,
+                    .wheelScrolls = true,
+                    .edgeScroll = {.area = _actions.row, .orientations = Qt::Horizontal}};
   listSpec.payload = [this] { return std::any(_list.id()); };
   listSpec.preview = [this](QPoint grab) {
     DragPreview preview = listColumnPreview(_list.name(), _m.width, _m.listPreviewPadding, _m.previewRadius,
@@ -361,7 +380,9 @@ CardTile* ListColumn::makeTile(const QuorvelCard& card) {
   connect(tile, &CardTile::toggled, this, [this, id] {
     if (!_readOnly && _actions.toggleCompleted) _actions.toggleCompleted(id);
   });
-  DragSpec spec{.kind = kListColumnCardKind, .wheelScrolls = true};
+  DragSpec spec{.kind = kListColumnCardKind,
+                .wheelScrolls = true,
+                .edgeScroll = {.area = _actions.row, .orientations = Qt::Horizontal}};
   spec.payload = [id] { return std::any(id); };
   QPointer<CardTile> guard(tile);
   spec.preview = [this, guard](QPoint grab) {
@@ -426,11 +447,26 @@ void ListColumn::dropCard(InsertSlot* slot, const DragItem& item) {
   _actions.moveCard(*cardId, index);
 }
 
+InsertSlot* ListColumn::slotAt(QPoint global) const {
+  // Below the last tile (or in a column without tiles) lies the end area.
+  if (_placed.isEmpty()) return _end;
+  const CardTile* last = _placed.last();
+  if (global.y() >= last->mapToGlobal(QPoint(0, last->height())).y()) return _end;
+  InsertSlot* nearest = nearestInsertSlot(_slots, Qt::Vertical, global, _scroll->viewport());
+  return nearest ? nearest : _end;
+}
+
+void ListColumn::hoverSlot(InsertSlot* slot) {
+  if (_hovered != slot && _hovered) _hovered->setActive(false);
+  _hovered = slot;
+  if (slot) slot->setActive(true);
+}
+
 void ListColumn::placeCards() {
   const QList<CardTile*>& tiles = _tiles.children();
   const size_t needed = size_t(tiles.size()) + 1;
   while (_slots.size() < needed) {
-    auto* slot = new InsertSlot(kListColumnCardKind, Qt::Vertical, {}, _stack);
+    auto* slot = new InsertSlot(Qt::Vertical, {}, _stack);
     // The slot's index is read at the drop: slots stay while tiles come and go.
     slot->setOnAccept([this, slot](const DragItem& item) { dropCard(slot, item); });
     slot->show();
@@ -490,8 +526,19 @@ void ListColumn::openComposer() {
 }
 
 void ListColumn::closeComposer() {
-  _composerOpen->hide();
+  // The focus stays in the composer; hidden with it, Qt would hand it on to the page's first control.
+  const bool focused = _composerOpen->isAncestorOf(QApplication::focusWidget());
   _openComposer->show();
+  if (focused) _openComposer->setFocus(Qt::OtherFocusReason);
+  _composerOpen->hide();
+}
+
+void ListColumn::focusComposer() {
+  if (_composerOpen->isVisible()) {
+    _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+  } else {
+    _openComposer->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void ListColumn::submitComposer() {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractScrollArea;
 class QPainter;
 class QScrollArea;
 class QScrollBar;
@@ -47,6 +48,8 @@ struct ListColumnActions {
   std::function<void(const QString& address, QObject* context, std::function<void(const QImage&)> done)> loadCover;
   // The board's glass panel behind a dragged item's preview.
   std::function<void(QPainter&, const QRectF&, double radius)> paintPreviewPanel;
+  // The board row, which a drag held near its left or right edge scrolls.
+  QPointer<QAbstractScrollArea> row;
 };
 
 struct ListColumnMetrics {
@@ -95,6 +98,8 @@ public:
   QScrollArea* cardArea() const { return _scroll; }
   // While a list drag of this column lasts: dimmed.
   void setDragged(bool dragged);
+  // The focus to the card composer: its field while it is open, else the button that opens it.
+  void focusComposer();
 
   static CardTileShown shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now);
 
@@ -117,6 +122,9 @@ private:
   void cardDragStarted(const QString& cardId);
   void cardDragEnded(const QString& cardId, bool sourceGone);
   void dropCard(InsertSlot* slot, const DragItem& item);
+  // The slot a card let go at `global` over the column lands in.
+  InsertSlot* slotAt(QPoint global) const;
+  void hoverSlot(InsertSlot* slot);
 
   BoardList _list;
   Navigator& _navigator;
@@ -143,6 +151,7 @@ private:
   std::vector<InsertSlot*> _slots;  // slot i stands before tile i; the last after the last tile
   QList<CardTile*> _placed;         // the tiles in the layout, in its order
   InsertSlot* _end;
+  QPointer<InsertSlot> _hovered;  // the slot a card dragged over the column would land in
   QWidget* _composer;
   Button* _openComposer;
   QWidget* _composerOpen;

@@ -122,15 +122,17 @@ protected:
     timers.advance(std::chrono::milliseconds(500));
     _pointer = at;
   }
-  // Moves the pointer over `widget` in a few steps.
-  void moveOver(QWidget* widget) {
-    const QPoint to = inWindow(widget);
+  // Moves the pointer over `widget` (at `at` in it, else its middle) in a few steps.
+  void moveOver(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
+    const QPoint to = inWindow(widget, at);
     for (int step = 1; step <= 3; ++step) QTest::mouseMove(window(), _pointer + (to - _pointer) * step / 3);
     _pointer = to;
     waitForIdle();
-    QTest::mouseMove(window(), inWindow(widget));
-    _pointer = inWindow(widget);
+    // Again where it now is: the slot that opened on the way may have moved what lies there.
+    QTest::mouseMove(window(), inWindow(widget, at));
+    _pointer = inWindow(widget, at);
   }
+  QPoint pointer() const { return _pointer; }
   void release() { QTest::mouseRelease(window(), Qt::LeftButton, {}, _pointer); }
 
   bool dragActive() { return container.read(dragActiveProvider); }

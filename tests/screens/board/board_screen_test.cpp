@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <chrono>
 
@@ -228,6 +229,62 @@ TEST_F(BoardPage, NAsksForANewCardAndAddsItToTheChosenList) {
   test::waitUntil([&] { return !writes().empty(); });
   EXPECT_EQ(writes().front().method, "POST");
   EXPECT_EQ(nlohmann::json::parse(writes().front().body).at("title"), "Tegels");
+}
+
+// After adding a card or a list by keyboard the focus stays where the user works, never on Back
+// (whose Enter would leave the board).
+TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
+  open();
+  answer("POST", "/api/lists/l2/cards", boardCard("n1", "l2", 2));
+  answer("POST", "/api/lists/l1/cards", boardCard("n2", "l1", 4));
+  answer("POST", "/api/boards/b1/lists", boardList("l9", 4));
+  QWidget* addToL2 = keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button"));
+  click(addToL2);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Verf"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), addToL2);
+  test::waitUntil([&] { return writes().size() == 1; });
+  // Closed without adding, too.
+  QTest::keyClick(addToL2, Qt::Key_Space);
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-close")));
+  EXPECT_EQ(QApplication::focusWidget(), addToL2);
+
+  QWidget* addList = key(QStringLiteral("add-list-button"));
+  click(addList);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keuken"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), addList);
+  test::waitUntil([&] { return writes().size() == 2; });
+
+  // From "n" with the focus on Back: the focus goes to the composer of the card's list.
+  key(QStringLiteral("board-back"))->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window(), Qt::Key_N);
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("new-card-dialog")); });
+  frame->navigator().finishTransition();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tegels"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  test::waitUntil([&] { return writes().size() == 3; });
+  EXPECT_EQ(writes().back().path, "/api/lists/l1/cards");
+  EXPECT_EQ(QApplication::focusWidget(), keyIn(QStringLiteral("list-column-l1"), QStringLiteral("add-card-button")));
+}
+
+// The filter's label chips that do not fit scroll sideways by the wheel.
+TEST_F(BoardPage, TheFilterChipsScrollSidewaysByTheWheel) {
+  std::string labels = "[";
+  for (int i = 0; i < 16; ++i) {
+    labels += std::string(i ? "," : "") + R"({"id":"g)" + std::to_string(i) + R"(","board_id":"b1","name":"Label )" +
+              std::to_string(i) + R"(","color":"#e0643c"})";
+  }
+  open(boardReply({boardList("l1", 1)}, {}, "owner", labels + "]"), ThemeMode::light, {700, 600});
+  QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+  auto* chips = key<QScrollArea>(QStringLiteral("filter-chips"));
+  waitForIdle();
+  ASSERT_GT(chips->horizontalScrollBar()->maximum(), 0);
+  const QPoint at = chips->viewport()->rect().center();
+  QWheelEvent down(at, chips->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, {},
+                   Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(chips->viewport(), &down);
+  EXPECT_GT(chips->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(BoardPage, ABoardWithoutListsHasOneListSlotAndTheComposerAndNSaysToMakeAListFirst) {

@@ -1,6 +1,5 @@
 #include "app/screens/board/list_column.h"
 #include "app/screens/board/insert_slot.h"
-#include "app/widgets/drop_target.h"
 #include "app/widgets/frame/navigator.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/widgets.h"
@@ -58,8 +57,7 @@ TEST(ListColumnTiles, TheFirstFillTheViewTheRestComeWhenAskedAndTheEndAreaCounts
   EXPECT_EQ(test::byKey<QLabel>(&column, QStringLiteral("list-count"))->text(), QStringLiteral("30"));
 
   const auto drop = [&](const QString& slot) {
-    auto* target = test::byKey<InsertSlot>(&column, slot)->findChild<DropTarget*>();
-    target->spec().onDrop(DragItem{QStringLiteral("card"), std::any(QStringLiteral("c2"))}, QPoint());
+    test::byKey<InsertSlot>(&column, slot)->accept(DragItem{QStringLiteral("card"), std::any(QStringLiteral("c2"))});
   };
   drop(QStringLiteral("card-end-slot"));
   drop(QStringLiteral("card-slot-1"));
