@@ -1,6 +1,7 @@
 #include "tests/e2e/bundle_run.h"
 #include "tests/e2e/peer_fixture.h"
 
+#include <functional>
 #include <string>
 
 namespace quorvel::test {
@@ -85,78 +86,71 @@ nlohmann::json boardBundleStoredIn(peer::Peer& peer, const std::string& list) {
   return peer.state();
 }
 
+class BoardBundle : public PeerTest {
+protected:
+  // On the bundle, signed in, "Woonkamer verven" picked up by hand, moved to `to` (given where its
+  // band was) and let go there once `hover` (given the band and `to`) shows a change; `state` is the
+  // peer's once it holds the card in "Review". `name` names the screenshots.
+  void dragToReview(const std::string& name, const std::function<QPoint(QPoint)>& to,
+                    const std::function<QRect(QPoint, QPoint)>& hover, nlohmann::json& state) {
+    const peer::DemoAccount demo = peer->seedDemo();
+    const std::string review = boardBundleListId(peer->state(), "Verbouwing", "Review");
+    ASSERT_FALSE(review.empty());
+    ASSERT_NE(boardBundleListOf(peer->state(), "Woonkamer verven"), review);
+    BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
+    QPoint band;
+    boardBundleLift(run, demo, band);
+    if (HasFatalFailure()) return;
+
+    const QImage before = *run.screen();
+    const QPoint target = to(band);
+    ASSERT_TRUE(run.moveTo(target));
+    const QRect changed = hover(band, target);
+    const bool open =
+        run.waitForScreen([&](const QImage& screen) { return screen.copy(changed) != before.copy(changed); });
+    const std::string hovered = "board-bundle-" + name + "-hover.png";
+    run.screenshot(boardBundleShot(hovered.c_str()));
+    ASSERT_TRUE(open) << "no slot opened; see " << hovered;
+    ASSERT_TRUE(run.release());
+
+    // Back at full colour, in the other column.
+    const bool dropped = run.waitForScreen([&](const QImage& screen) {
+      const auto at = BundleRun::centreOf(screen, kBoardBundleBand);
+      return at && std::abs(at->x() - target.x()) < 40;
+    });
+    const std::string shot = "board-bundle-" + name + "-dropped.png";
+    run.screenshot(boardBundleShot(shot.c_str()));
+    ASSERT_TRUE(dropped) << "the card is not in the next column; see " << shot;
+    state = boardBundleStoredIn(*peer, review);
+    ASSERT_EQ(boardBundleListOf(state, "Woonkamer verven"), review);
+  }
+};
+
 // Signed in, the person opens "Verbouwing", picks up "Woonkamer verven" in "In uitvoering" with a
-// long press and drops it at the top of "Review"; the peer then holds it in "Review".
-TEST_F(PeerTest, ACardDraggedByHandToAnotherListIsStoredThere) {
+// long press and drops it at the top of "Review"; the peer then holds it in "Review", ahead of the
+// cards that were there.
+TEST_F(BoardBundle, ACardDraggedByHandToAnotherListIsStoredThere) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  const peer::DemoAccount demo = peer->seedDemo();
-  const std::string review = boardBundleListId(peer->state(), "Verbouwing", "Review");
-  ASSERT_FALSE(review.empty());
-  ASSERT_NE(boardBundleListOf(peer->state(), "Woonkamer verven"), review);
-
-  BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
-  QPoint band;
-  boardBundleLift(run, demo, band);
+  nlohmann::json state;
+  // The next column, 280 px and a list slot further; its first slot lies just above its first
+  // card, at the height of the band's top. The slot opens: the cards of "Review" move down.
+  dragToReview(
+      "top", [](QPoint band) { return QPoint(band.x() + 290, band.y() - 25); },
+      [](QPoint band, QPoint to) { return QRect(to.x() - 130, band.y() + 60, 260, 200); }, state);
   if (HasFatalFailure()) return;
-
-  // The next column, 280 px and a list slot further; its first slot lies just above its first card,
-  // at the height of the band's top.
-  const QImage before = *run.screen();
-  const QPoint slot(band.x() + 290, band.y() - 25);
-  ASSERT_TRUE(run.moveTo(slot));
-  // The slot opens: the cards of "Review" move down, below the preview.
-  const QRect below(slot.x() - 130, band.y() + 60, 260, 200);
-  const bool open = run.waitForScreen([&](const QImage& screen) { return screen.copy(below) != before.copy(below); });
-  run.screenshot(boardBundleShot("board-bundle-hover.png"));
-  ASSERT_TRUE(open) << "no slot opened; see board-bundle-hover.png";
-  ASSERT_TRUE(run.release());
-
-  // Back at full colour, in the other column.
-  const bool dropped = run.waitForScreen([&](const QImage& screen) {
-    const auto at = BundleRun::centreOf(screen, kBoardBundleBand);
-    return at && std::abs(at->x() - slot.x()) < 40;
-  });
-  run.screenshot(boardBundleShot("board-bundle-dropped.png"));
-  ASSERT_TRUE(dropped) << "the card is not in the next column; see board-bundle-dropped.png";
-  // Stored in "Review", ahead of the cards that were there.
-  const nlohmann::json state = boardBundleStoredIn(*peer, review);
-  ASSERT_EQ(boardBundleListOf(state, "Woonkamer verven"), review);
   EXPECT_LT(boardBundlePosition(state, "Woonkamer verven"), boardBundlePosition(state, "Offerte aannemer nakijken"));
 }
 
-// Let go anywhere over the middle of the next list's column, not on one of its thin slots, the card
-// lands in that list: the peer holds it in "Review", after the cards that were there.
-TEST_F(PeerTest, ACardLetGoOverTheMiddleOfAnotherListsColumnIsStoredInThatList) {
+// Let go over the middle of the next list's column, well below its cards and on none of its thin
+// slots, the card lands in that list: the peer holds it in "Review", after the cards that were there.
+TEST_F(BoardBundle, ACardLetGoOverTheMiddleOfAnotherListsColumnIsStoredInThatList) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-  const peer::DemoAccount demo = peer->seedDemo();
-  const std::string review = boardBundleListId(peer->state(), "Verbouwing", "Review");
-  ASSERT_FALSE(review.empty());
-  ASSERT_NE(boardBundleListOf(peer->state(), "Woonkamer verven"), review);
-
-  BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
-  QPoint band;
-  boardBundleLift(run, demo, band);
-  if (HasFatalFailure()) return;
-
-  // The next column's middle, well below its cards.
-  const QImage before = *run.screen();
-  const QPoint middle(band.x() + 290, 500);
-  ASSERT_TRUE(run.moveTo(middle));
+  nlohmann::json state;
   // The end area lights up under the pointer.
-  const QRect around(middle.x() - 100, middle.y() - 150, 200, 300);
-  const bool lit = run.waitForScreen([&](const QImage& screen) { return screen.copy(around) != before.copy(around); });
-  run.screenshot(boardBundleShot("board-bundle-middle-hover.png"));
-  ASSERT_TRUE(lit) << "nothing opened in the column; see board-bundle-middle-hover.png";
-  ASSERT_TRUE(run.release());
-
-  const bool dropped = run.waitForScreen([&](const QImage& screen) {
-    const auto at = BundleRun::centreOf(screen, kBoardBundleBand);
-    return at && std::abs(at->x() - middle.x()) < 40;
-  });
-  run.screenshot(boardBundleShot("board-bundle-middle-dropped.png"));
-  ASSERT_TRUE(dropped) << "the card is not in the next column; see board-bundle-middle-dropped.png";
-  const nlohmann::json state = boardBundleStoredIn(*peer, review);
-  ASSERT_EQ(boardBundleListOf(state, "Woonkamer verven"), review);
+  dragToReview(
+      "middle", [](QPoint band) { return QPoint(band.x() + 290, 500); },
+      [](QPoint, QPoint to) { return QRect(to.x() - 100, to.y() - 150, 200, 300); }, state);
+  if (HasFatalFailure()) return;
   EXPECT_GT(boardBundlePosition(state, "Woonkamer verven"), boardBundlePosition(state, "Offerte aannemer nakijken"));
 }
 
