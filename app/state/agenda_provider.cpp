@@ -59,8 +59,7 @@ QCoro::Task<void> AgendaNotifier::_repair(QList<QuorvelCard> shown) {
   if (!cards) {
     // A day that never loaded has nothing to put back; its next refresh loads it.
     if (!currentValueOrNone()) co_return;
-    for (const QuorvelCard& former : shown)
-      applyLocal(former.id(), [&former](const QuorvelCard&) { return former; });
+    for (const QuorvelCard& former : shown) applyLocal(former.id(), [&former](const QuorvelCard&) { return former; });
     co_return;
   }
   if (writesInFlight()) {

@@ -128,10 +128,9 @@ QCoro::Task<void> applyDayPlan(DayWrites writes, QString label, std::vector<Plan
   QList<QuorvelCard> shown;
   for (const PlanWrite& write : batch) shown.append(write.card.card());
   auto boards = std::make_shared<std::vector<std::shared_ptr<BoardWorkspaceNotifier>>>();
-  PlanBatchResult result =
-      co_await runPlanBatch(std::move(batch), [state, agenda, boards](const PlanWrite& write) {
-        return dayActionsWriteOne(state, agenda, boards, write);
-      });
+  PlanBatchResult result = co_await runPlanBatch(std::move(batch), [state, agenda, boards](const PlanWrite& write) {
+    return dayActionsWriteOne(state, agenda, boards, write);
+  });
   // The day comes back from the server whatever went through, also when nothing did; the card
   // whose write was refused shows as it was when that cannot be read.
   const qsizetype refused = qsizetype(result.restore.size());

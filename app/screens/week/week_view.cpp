@@ -375,7 +375,8 @@ QCoro::Task<void> WeekView::planWeek() {
   if (!self) co_return;
   if (failed) _context.messages.replace(QStringLiteral("Plannen is niet gelukt."));
   if (applyFailed) {
-    _context.messages.replace(noneApplied ? kActionFailed : QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
+    _context.messages.replace(noneApplied ? kActionFailed
+                                          : QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
   }
   setPlanBusy(false);
 }
