@@ -509,23 +509,12 @@ private:
     // The row only scrolls sideways: a plain wheel over it scrolls it so.
     scrollSidewaysByWheel(row);
     // All of the row takes a list: it lands in the list slot nearest the pointer.
-    new DropTarget(row->viewport(), DropSpec{.kind = kBoardScreenListKind,
-                                             .onHover =
-                                                 [this](const DragItem&, QPoint local) {
-                                                   hoverListSlot(nearestInsertSlot(_listSlots, Qt::Horizontal,
-                                                                                   row->viewport()->mapToGlobal(local),
-                                                                                   row->viewport()));
-                                                 },
-                                             .onLeave =
-                                                 [this] {
-                                                   if (_hoveredListSlot) _hoveredListSlot->setActive(false);
-                                                 },
-                                             .onDrop =
-                                                 [this](const DragItem& item, QPoint) {
-                                                   const QPointer<InsertSlot> slot =
-                                                       std::exchange(_hoveredListSlot, nullptr);
-                                                   if (slot) slot->accept(item);
-                                                 }});
+    new DropTarget(
+        row->viewport(),
+        DropSpec{.kind = kBoardScreenListKind,
+                 .onHover = [this](const DragItem&, QPoint local) { hoverListSlotAt(local); },
+                 .onLeave = [this] { openInsertSlot(_hoveredListSlot, nullptr); },
+                 .onDrop = [this](const DragItem& item, QPoint) { dropOnInsertSlot(_hoveredListSlot, item); }});
     _rowContent = new QWidget(row);
     _rowContent->setObjectName(QStringLiteral("board-row-content"));
     _rowLayout = new QHBoxLayout(_rowContent);
@@ -592,10 +581,10 @@ private:
     _composer->update();
   }
 
-  void hoverListSlot(InsertSlot* slot) {
-    if (_hoveredListSlot != slot && _hoveredListSlot) _hoveredListSlot->setActive(false);
-    _hoveredListSlot = slot;
-    if (slot) slot->setActive(true);
+  // A list dragged over the row at `local` (in its viewport) lands in the list slot nearest it.
+  void hoverListSlotAt(QPoint local) {
+    QWidget* view = row->viewport();
+    openInsertSlot(_hoveredListSlot, nearestInsertSlot(_listSlots, Qt::Horizontal, view->mapToGlobal(local), view));
   }
 
   void submitList() {

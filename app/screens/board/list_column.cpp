@@ -151,16 +151,10 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   // The whole column takes a card: it lands in the slot nearest the pointer.
   new DropTarget(this,
                  DropSpec{.kind = kListColumnCardKind,
-                          .onHover = [this](const DragItem&, QPoint local) { hoverSlot(slotAt(mapToGlobal(local))); },
-                          .onLeave =
-                              [this] {
-                                if (_hovered) _hovered->setActive(false);
-                              },
-                          .onDrop =
-                              [this](const DragItem& item, QPoint) {
-                                const QPointer<InsertSlot> slot = std::exchange(_hovered, nullptr);
-                                if (slot) slot->accept(item);
-                              }});
+                          .onHover = [this](const DragItem&,
+                                            QPoint local) { openInsertSlot(_hovered, slotAt(mapToGlobal(local))); },
+                          .onLeave = [this] { openInsertSlot(_hovered, nullptr); },
+                          .onDrop = [this](const DragItem& item, QPoint) { dropOnInsertSlot(_hovered, item); }});
 
   _composer = new QWidget(this);
   auto* composer = new QVBoxLayout(_composer);
@@ -454,12 +448,6 @@ InsertSlot* ListColumn::slotAt(QPoint global) const {
   if (global.y() >= last->mapToGlobal(QPoint(0, last->height())).y()) return _end;
   InsertSlot* nearest = nearestInsertSlot(_slots, Qt::Vertical, global, _scroll->viewport());
   return nearest ? nearest : _end;
-}
-
-void ListColumn::hoverSlot(InsertSlot* slot) {
-  if (_hovered != slot && _hovered) _hovered->setActive(false);
-  _hovered = slot;
-  if (slot) slot->setActive(true);
 }
 
 void ListColumn::placeCards() {

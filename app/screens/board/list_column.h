@@ -124,7 +124,6 @@ private:
   void dropCard(InsertSlot* slot, const DragItem& item);
   // The slot a card let go at `global` over the column lands in.
   InsertSlot* slotAt(QPoint global) const;
-  void hoverSlot(InsertSlot* slot);
 
   BoardList _list;
   Navigator& _navigator;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <limits>
+#include <utility>
 
 namespace quorvel {
 
@@ -52,6 +53,18 @@ InsertSlot* nearestInsertSlot(const std::vector<InsertSlot*>& candidates, Qt::Or
   const SlotSpan view = nearestSlotSpan(QRect(viewport->mapToGlobal(QPoint()), viewport->size()), axis);
   const int at = nearestSlot(spans, axis == Qt::Vertical ? global.y() : global.x(), view);
   return at < 0 ? nullptr : candidates[size_t(at)];
+}
+
+void openInsertSlot(QPointer<InsertSlot>& open, InsertSlot* next) {
+  if (open && open != next) open->setActive(false);
+  if (!next) return;
+  open = next;
+  next->setActive(true);
+}
+
+void dropOnInsertSlot(QPointer<InsertSlot>& open, const DragItem& item) {
+  const QPointer<InsertSlot> slot = std::exchange(open, nullptr);
+  if (slot) slot->accept(item);
 }
 
 }  // namespace quorvel

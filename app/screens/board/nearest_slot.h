@@ -3,6 +3,7 @@
 #include "platform/export.h"
 
 #include <QPoint>
+#include <QPointer>
 
 #include <vector>
 
@@ -11,6 +12,7 @@ class QWidget;
 namespace quorvel {
 
 class InsertSlot;
+struct DragItem;
 
 // Where a slot stands along its sequence, from `start` up to (not including) `end`.
 struct SlotSpan {
@@ -27,5 +29,11 @@ QUORVEL_EXPORT int nearestSlot(const std::vector<SlotSpan>& spans, int at, SlotS
 // shows; null without slots.
 QUORVEL_EXPORT InsertSlot* nearestInsertSlot(const std::vector<InsertSlot*>& candidates, Qt::Orientation axis,
                                              QPoint global, const QWidget* viewport);
+
+// Opens `next` as the slot a dragged item hovers over, closing `open`, and keeps it in `open`. With
+// null (the item left) it closes `open` but keeps it there: a drop right after lands in it.
+QUORVEL_EXPORT void openInsertSlot(QPointer<InsertSlot>& open, InsertSlot* next);
+// The drop of `item` on the slot `open` holds, if any; `open` is cleared.
+QUORVEL_EXPORT void dropOnInsertSlot(QPointer<InsertSlot>& open, const DragItem& item);
 
 }  // namespace quorvel
