@@ -5,6 +5,7 @@
 #include "platform/subscription.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +14,9 @@
 
 namespace quorvel {
 
+class BoardList;
 class BoardWorkspace;
+struct NewCardChoice;
 template <typename T>
 class AsyncValue;
 
@@ -41,6 +44,8 @@ private:
   QCoro::Task<void> refresh();
   void leaveBecauseAccessIsGone();
   QCoro::Task<void> newCard();
+  QCoro::Task<void> askForCard(QList<BoardList> lists, std::optional<NewCardChoice> typed);
+  QCoro::Task<void> askAgain(NewCardChoice refused);
   void toggleFilter();
   void setDragActive(bool active);
 
