@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/frame/screen_context.h"
+#include "app/widgets/keys/shortcut_binding.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 
@@ -16,6 +17,7 @@ namespace quorvel {
 
 class BoardList;
 class BoardWorkspace;
+class GlobalShortcuts;
 struct NewCardChoice;
 template <typename T>
 class AsyncValue;
@@ -48,6 +50,8 @@ private:
   QCoro::Task<void> askAgain(NewCardChoice refused);
   void toggleFilter();
   void setDragActive(bool active);
+  // The page's keys; while the board could not be loaded, Escape goes back.
+  QList<ShortcutBinding> keyBindings(bool failed);
 
   ScreenContext _context;
   QString _boardId;
@@ -55,6 +59,8 @@ private:
   bool _leaving = false;
   bool _cardOpened = false;
   Content* _content;
+  GlobalShortcuts* _keys = nullptr;
+  bool _failed = false;
   // After the widgets they touch, so they end first.
   Subscription _workspace;
   Subscription _interval;
