@@ -608,8 +608,11 @@ private:
     if (_readOnly) return;
     putBackTyped(_listName, typed);
     _addingList = true;
-    addList->hide();
+    // Still on the composer's button since the add, the focus goes back into its field.
+    const bool focused = addList->hasFocus();
     _listComposer->show();
+    if (focused) _listName->lineEdit()->setFocus(Qt::OtherFocusReason);
+    addList->hide();
     _composer->update();
   }
 

@@ -547,8 +547,11 @@ void ListColumn::submitComposer() {
 void ListColumn::giveBackTitle(const QString& typed) {
   if (_readOnly) return;
   putBackTyped(_field, typed);
-  _openComposer->hide();
+  // Still on the composer's button since the add, the focus goes back into its field.
+  const bool focused = _openComposer->hasFocus();
   _composerOpen->show();
+  if (focused) _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+  _openComposer->hide();
 }
 
 QCoro::Task<void> ListColumn::openMenu() {

@@ -266,6 +266,28 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
   test::waitUntil([&] { return writes().size() == 3; });
   EXPECT_EQ(writes().back().path, "/api/lists/l1/cards");
   EXPECT_EQ(QApplication::focusWidget(), keyIn(QStringLiteral("list-column-l1"), QStringLiteral("add-card-button")));
+
+  // A refused card or list comes back into its composer's field, with the focus.
+  answer("POST", "/api/lists/l2/cards", R"({"error":"nee"})", 500);
+  answer("POST", "/api/boards/b1/lists", R"({"error":"nee"})", 500);
+  auto* cardField =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  auto* listField = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
+  struct Refused {
+    QWidget* open;
+    QLineEdit* field;
+  };
+  for (const Refused& r : {Refused{addToL2, cardField}, Refused{addList, listField}}) {
+    SCOPED_TRACE(r.field->parentWidget()->objectName().toStdString());
+    click(r.open);
+    QTest::keyClicks(r.field, QStringLiteral("Nee"));
+    QTest::keyClick(r.field, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), r.open);
+    test::waitUntil([&] { return r.field->isVisible(); });
+    EXPECT_EQ(r.field->text(), QStringLiteral("Nee"));
+    EXPECT_TRUE(r.field->hasFocus());
+    r.field->clear();
+  }
 }
 
 // The filter's label chips that do not fit scroll sideways by the wheel.
