@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -630,16 +631,17 @@ private:
         .paintPreviewPanel =
             [this](QPainter& p, const QRectF& box, double radius) {
               const AppPalette& palette = AppPalette::of(this);
-              const GlassLook look = glassLook(palette, _context.theme.isDark(), std::nullopt, 28, 0.5, false);
+              // Glass over a live blur: the preview paints what it passes over under this face.
+              const GlassLook look = glassLook(palette, _context.theme.isDark(), std::nullopt, 28, 0.5);
               p.setRenderHint(QPainter::Antialiasing);
+              QLinearGradient face(box.topLeft(), box.bottomRight());
+              face.setStops(glassFaceStops(look));
               p.setPen(Qt::NoPen);
-              p.setBrush(look.shade);
+              p.setBrush(face);
               p.drawRoundedRect(box, radius, radius);
-              QColor tint = look.tint;
-              tint.setAlphaF(std::max(look.tintOpacity, 0.85));
-              p.setBrush(tint);
+              p.setBrush(Qt::NoBrush);
               p.setPen(QPen(look.border, 1));
-              p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+              p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
             },
     };
     auto* column = new ListColumn(list, _context.navigator, std::move(actions), _rowContent);

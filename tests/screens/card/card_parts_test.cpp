@@ -29,13 +29,16 @@ TEST_F(CardPartsTest, CoverRingFollowsTheExactTextInTheThemeOnShow) {
     ThemeMode mode;
     int ringed;  // -1: none
     bool noCover;
+    bool imageMarked = false;  // the image link's dot is marked as the chosen cover
   };
   const std::vector<Case> cases{
       {"light colour, light theme", R"(,"cover_color":"#e0643c")", ThemeMode::light, 0, true},
       {"light colour, dark theme", R"(,"cover_color":"#e0643c")", ThemeMode::dark, -1, true},
       {"dark colour, dark theme", R"(,"cover_color":"#7fa0cc")", ThemeMode::dark, 3, true},
       {"upper-case digits", R"(,"cover_color":"#E0643C")", ThemeMode::light, -1, true},
-      {"image", R"(,"cover_image_url":"https://example.com/a.png")", ThemeMode::light, -1, true},
+      {"image", R"(,"cover_image_url":"https://example.com/a.png")", ThemeMode::light, -1, true, true},
+      {"image and colour, left by another client",
+       R"(,"cover_color":"#e0643c","cover_image_url":"https://example.com/a.png")", ThemeMode::light, 0, true, true},
       {"none", "", ThemeMode::light, -1, false},
   };
   for (const Case& c : cases) {
@@ -45,6 +48,9 @@ TEST_F(CardPartsTest, CoverRingFollowsTheExactTextInTheThemeOnShow) {
       EXPECT_EQ(key<QAbstractButton>(QStringLiteral("cover-color-") + QString::number(i))->isChecked(), i == c.ringed)
           << i;
     EXPECT_EQ(key(QStringLiteral("cover-none"))->isVisible(), c.noCover);
+    auto* image = key<QAbstractButton>(QStringLiteral("cover-image"));
+    EXPECT_EQ(image->isChecked(), c.imageMarked);
+    EXPECT_EQ(image->accessibleDescription(), c.imageMarked ? QStringLiteral("Gekozen") : QString());
     frame.reset();
   }
 }

@@ -248,16 +248,23 @@ TEST_F(PlanningMoveTest, RefusedMoveSaysSoAndBringsTheCardBack) {
   waitUntil([&] { return boardFetches() > before; });
 }
 
-// The snooze menu's choice snoozes the card.
-TEST_F(PlanningSectionTest, SnoozeChoiceSnoozesTheCard) {
+// The snooze row is three one-tap chips, never shown as chosen; each snoozes the card at once.
+TEST_F(PlanningSectionTest, SnoozeChipsSnoozeTheCardAtOneTap) {
   openSheet(sheetBoard(R"(,"due_date":"2026-03-11T16:00:00.000Z")"));
+  const QList<OptionChip*> chips = key(QStringLiteral("planning-snooze"))->findChildren<OptionChip*>();
+  QStringList labels;
+  for (OptionChip* chip : chips) {
+    labels.append(chip->text());
+    EXPECT_FALSE(chip->isSelected());
+  }
+  EXPECT_EQ(labels,
+            QStringList({QStringLiteral("Morgen"), QStringLiteral("Dit weekend"), QStringLiteral("Volgende week")}));
   server.clearRequests();
-  click(key(QStringLiteral("snooze-button")));
-  waitUntil([&] { return hasKey(frame.get(), QStringLiteral("snooze-tomorrow")); });
   click(key(QStringLiteral("snooze-tomorrow")));
   const nlohmann::json body = bodyOf("PATCH", "/api/cards/a");
   ASSERT_TRUE(body.contains("dueDate")) << body.dump();
   EXPECT_EQ(planningInstant(body["dueDate"]).toLocalTime().date(), QDate(2026, 3, 12));
+  EXPECT_FALSE(chips.front()->isSelected());
 }
 
 // Tab goes down the sheet as it reads, also past the rows made after the sheet was.
