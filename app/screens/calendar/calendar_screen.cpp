@@ -198,7 +198,8 @@ void CalendarScreen::watchSelectedEvents() {
 }
 
 void CalendarScreen::onCards(const AsyncValue<QList<UpcomingCard>>& value) {
-  _cards = value.currentValueOrNone();
+  // A failed reload says so, rather than leaving the month before it on screen as if it were current.
+  _cards = value.isError() ? std::nullopt : value.currentValueOrNone();
   if (_cards) {
     rebuild();
   } else if (value.isError()) {

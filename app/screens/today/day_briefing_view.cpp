@@ -243,6 +243,7 @@ public:
     focusColumn->addSpacing(kDayBriefing.titleGap);
     FlowLayout* energyFlow = nullptr;
     QWidget* energyRow = briefingFlow(focus, &energyFlow);
+    energyFlow->setCentredRows(true);
     auto* energyLabel = briefingSmall(QStringLiteral("energy-label"), Tone::muted, energyRow);
     energyLabel->setText(QStringLiteral("Energie"));
     energyLabel->setWordWrap(false);

@@ -134,10 +134,10 @@ void TimelineBlock::keyPressEvent(QKeyEvent* event) {
 
 // Everything but the focus ring drawn once into a picture and kept until what it shows, its size
 // or the palette changes: a hundred blocks then cost a hundred image copies a frame, not a hundred
-// antialiased paths, icons and texts. The body is translucent, so the picture is too.
+// antialiased paths, icons and texts. The corners are round, so the picture keeps an alpha channel.
 const QImage& TimelineBlock::picture() {
   const AppPalette& palette = AppPalette::of(this);
-  PictureKey key{_shown, size(), devicePixelRatioF(), palette.ink, palette.muted, palette.accent};
+  PictureKey key{_shown, size(), devicePixelRatioF(), palette.ink, palette.muted, palette.accent, palette.background};
   if (_pictureKey && *_pictureKey == key && !_picture.isNull()) return _picture;
   _picture = QImage(size() * key.ratio, QImage::Format_ARGB32_Premultiplied);
   _picture.setDevicePixelRatio(key.ratio);
@@ -160,7 +160,9 @@ void TimelineBlock::paintPicture(QPainter& p) {
       _shown.dragged ? (_shown.dark ? _m.draggedDark : _m.draggedLight) : (_shown.dark ? _m.fillDark : _m.fillLight);
   QPainterPath shape;
   shape.addRoundedRect(box, _m.radius, _m.radius);
-  p.fillPath(shape, withOpacity(_shown.color, opacity));
+  // The tint laid over the page's colour, opaque: what lies under the block (the hour lines, the
+  // now line) does not run through its text.
+  p.fillPath(shape, lerpColor(palette.background, _shown.color, opacity));
   // The bar is the body's own shape cut to its left edge.
   p.save();
   p.setClipRect(QRectF(0, 0, _m.bar, height()));

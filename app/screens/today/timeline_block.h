@@ -104,6 +104,7 @@ private:
     QColor ink;
     QColor muted;
     QColor accent;
+    QColor background;
     friend bool operator==(const PictureKey&, const PictureKey&) = default;
   };
 

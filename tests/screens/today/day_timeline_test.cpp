@@ -1,5 +1,6 @@
 #include "tests/screens/today/day_parts_fixture.h"
 
+#include "app/theme/app_palette.h"
 #include "app/widgets/drag_controller.h"
 
 #include <QAbstractScrollArea>
@@ -77,6 +78,14 @@ TEST_F(DayTimelineTest, TheNowLineStandsOnTodayOnlyWhereTheGridReachesIt) {
     EXPECT_EQ(has(QStringLiteral("now-line")), c.y.has_value());
     if (c.y) EXPECT_EQ(key(QStringLiteral("now-line"))->geometry().top() + 5, *c.y);
   }
+  // It passes under a block, so it never reads as the strike-through of the block's text.
+  show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 9, 0, 120)}));
+  const QImage ground = key(QStringLiteral("timeline-ground"))->grab().toImage();
+  const QRect block = key(QStringLiteral("block-a"))->geometry();
+  const QColor accent = AppPalette::of(timeline).accent;
+  EXPECT_EQ(ground.pixelColor(43, 224), accent);
+  EXPECT_EQ(ground.pixelColor(block.center().x(), 224), ground.pixelColor(block.center().x(), 236));
+  EXPECT_NE(ground.pixelColor(block.center().x(), 224), accent);
 }
 
 TEST_F(DayTimelineTest, ABlocksHeightAndItsBoardRoleDecideItsCheckBoxAndResizeZone) {

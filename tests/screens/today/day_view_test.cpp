@@ -161,6 +161,20 @@ TEST_F(DayPage, FoldingTheBriefingHidesTheArcAndWarnsOfTodayInTheBanner) {
   EXPECT_TRUE(message.endsWith(QStringLiteral(" door.")));
 }
 
+TEST_F(DayPage, TheGapUnderTheBannerGoesWithItAndTheTimelineFollowsTheBriefing) {
+  openDay({{.id = "big", .start = at(9), .minutes = 800}});
+  const auto top = [&](const char* name) { return key(QString::fromLatin1(name))->geometry().top(); };
+  const auto bottom = [&](const char* name) { return key(QString::fromLatin1(name))->geometry().bottom() + 1; };
+  EXPECT_FALSE(shows("overload-banner"));
+  EXPECT_EQ(top("day-arc"), bottom("day-summary") + 8);
+  EXPECT_EQ(top("day-timeline"), bottom("briefing-scroll"));
+  click("briefing-fold");
+  waitForIdle();
+  ASSERT_TRUE(shows("overload-banner"));
+  EXPECT_EQ(top("briefing-scroll"), bottom("overload-banner") + 10);
+  EXPECT_EQ(top("day-timeline"), bottom("briefing-scroll"));
+}
+
 TEST_F(DayPage, TheEnergyChipsSetTodaysEnergy) {
   openDay({});
   click("energy-hoog");
