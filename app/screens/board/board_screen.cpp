@@ -287,6 +287,7 @@ public:
   }
 
   bool readOnly() const { return _readOnly; }
+  bool filterOpen() const { return _filterOpen; }
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
 
@@ -722,7 +723,17 @@ BoardScreen::BoardScreen(ScreenContext& context, QString boardId, std::optional<
   new GlobalShortcuts(
       this,
       {{.character = QStringLiteral("n"), .callback = [this] { detach(newCard(), "a new card"); }},
-       {.key = Qt::Key_F, .control = true, .callback = [this] { toggleFilter(); }, .allowWhileTyping = true}},
+       {.key = Qt::Key_F, .control = true, .callback = [this] { toggleFilter(); }, .allowWhileTyping = true},
+       // Escape closes an open filter first, then leaves the board.
+       {.key = Qt::Key_Escape,
+        .callback =
+            [this] {
+              if (_content->filterOpen())
+                toggleFilter();
+              else
+                _content->back->click();
+            },
+        .allowWhileTyping = true}},
       true);
 
   ProviderContainer& state = _context.state;
