@@ -280,7 +280,9 @@ TEST_F(SortPage, UndoGoesBackThreeStepsFromTheClosingView) {
   waitForIdle();
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("3 / 3"));
   EXPECT_EQ(faces().first(), QStringLiteral("c3"));
+  // Each undo is settled before the next: a refused one puts its step back.
   click(QStringLiteral("sort-undo"));
+  waitForIdle();
   click(QStringLiteral("sort-undo"));
   waitForWrites(6);
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("1 / 3"));
@@ -430,8 +432,8 @@ TEST_F(SortToBoard, TheArrowKeysThrowTheCardAndControlZUndoes) {
   EXPECT_EQ(writes().back().path, "/api/cards/c4/move");
 
   QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
-  waitForIdle();
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("4 / 4"));
+  settled(sent + 1);
   QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
   settled(sent + 2);
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("3 / 4"));
