@@ -318,6 +318,7 @@ public:
   }
 
   bool readOnly() const { return _readOnly; }
+  bool filterOpen() const { return _filterOpen; }
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
 
@@ -807,6 +808,17 @@ QList<ShortcutBinding> BoardScreen::keyBindings(bool failed) {
     bindings.append({.key = Qt::Key_Escape, .callback = [this] {
                        if (Route* route = Route::of(this)) route->close();
                      }});
+  } else {
+    // Escape closes an open filter first, then leaves the board.
+    bindings.append({.key = Qt::Key_Escape,
+                     .callback =
+                         [this] {
+                           if (_content->filterOpen())
+                             toggleFilter();
+                           else
+                             _content->back->click();
+                         },
+                     .allowWhileTyping = true});
   }
   return bindings;
 }

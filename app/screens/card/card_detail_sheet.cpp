@@ -179,7 +179,7 @@ protected:
       p.drawEllipse(
           shape.adjusted(kCardSheet.ring / 2, kCardSheet.ring / 2, -kCardSheet.ring / 2, -kCardSheet.ring / 2));
     }
-    if (hasFocus()) paintFocusRing(p, shape, shape.height() / 2, palette.accent);
+    if (showsFocusRing(this)) paintFocusRing(p, shape, shape.height() / 2, palette.accent);
   }
 
   void nextCheckState() override {}
@@ -303,6 +303,8 @@ private:
       return;
     }
     send(*answer.details, "setting a cover image");
+    // The field goes with its row: the focus stays in the cover section, on the image choice.
+    if (_linkRow->isAncestorOf(QApplication::focusWidget())) _imageDot->setFocus(Qt::OtherFocusReason);
     _linkRow->hide();
   }
 
@@ -373,7 +375,7 @@ protected:
       p.setBrush(palette.sunken);
     }
     p.drawRoundedRect(shape, radius, radius);
-    if (hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    if (showsFocusRing(this)) paintFocusRing(p, shape, radius, palette.accent);
     p.setPen(text);
     p.setFont(chipFont());
     p.drawText(shape, Qt::AlignCenter, this->text());
@@ -597,9 +599,13 @@ private:
     if (!_canEdit || !_card) co_return;
     QPointer<CardSheetDue> self(this);
     const QuorvelCard card = *_card;
-    const std::optional<QDate> date = co_await _context.pickers.date(this, dueInitialDate(card, _context.now()));
+    const PickerBounds bounds = pickerBounds(_context.now());
+    const std::optional<QDate> date = co_await _context.pickers.date(
+        this, dueInitialDate(card, _context.now()),
+        {.title = QStringLiteral("Deadline"), .first = bounds.first, .last = bounds.last});
     if (!self || !date) co_return;
-    const std::optional<QTime> time = co_await _context.pickers.time(this, dueInitialTime(card));
+    const std::optional<QTime> time =
+        co_await _context.pickers.time(this, dueInitialTime(card), QStringLiteral("Tijd van de deadline"));
     if (!self || !_canEdit) co_return;
     send(dueDateUpdate(card, *date, time), "setting the due date");
   }
@@ -696,6 +702,11 @@ public:
 
   QString text() const { return _text; }
   Part focusPart() const { return hasFocus() ? _focus : Part::none; }
+  // Takes the focus on `part`, as a row that stands in for another.
+  void takeFocus(Part part) {
+    setFocusPart(_canEdit ? part : Part::check);
+    setFocus(Qt::OtherFocusReason);
+  }
   QRectF partRect(Part part) const {
     if (part == Part::check) return {0, (height() - kControl) / 2, kControl, kControl};
     if (part == Part::remove && _canEdit) return {width() - kControl, (height() - kControl) / 2, kControl, kControl};
@@ -933,6 +944,7 @@ public:
       if (!_allRows && entries.size() == kCardSheet.firstFrameRows) break;
       entries.append({item, canEdit});
     }
+    keepFocusIn(entries);
     _rows.sync(entries);
     _newRow->setVisible(canEdit);
   }
@@ -957,6 +969,27 @@ public:
   int renders = 0;
 
 private:
+  // A row that goes while it has the focus hands it to the next row that stays, else the one
+  // before, else the new item field: the focus stays in the checklist, where the user works.
+  void keepFocusIn(const QList<CardSheetChecklistEntry>& entries) {
+    const QList<CardSheetChecklistRow*>& rows = _rows.children();
+    const auto stays = [&entries](const CardSheetChecklistRow* row) {
+      return std::any_of(entries.begin(), entries.end(), [row](const CardSheetChecklistEntry& e) {
+        return row->objectName() == QStringLiteral("checklist-item-") + e.item.id();
+      });
+    };
+    const auto focused = std::find_if(rows.begin(), rows.end(), [](const QWidget* row) { return row->hasFocus(); });
+    if (focused == rows.end() || stays(*focused)) return;
+    const CardSheetChecklistRow::Part part = (*focused)->focusPart();
+    for (auto it = std::next(focused); it != rows.end(); ++it) {
+      if (stays(*it)) return (*it)->takeFocus(part);
+    }
+    for (auto it = focused; it != rows.begin();) {
+      if (stays(*--it)) return (*it)->takeFocus(part);
+    }
+    if (_canEdit) newItem->lineEdit()->setFocus(Qt::OtherFocusReason);
+  }
+
   CardSheetChecklistRow* makeRow(const CardSheetChecklistEntry& entry) {
     auto* row = new CardSheetChecklistRow(entry.item, this);
     row->present(entry.item, entry.canEdit);

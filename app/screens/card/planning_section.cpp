@@ -371,9 +371,13 @@ QCoro::Task<void> PlanningSection::pickStart() {
   if (!_card || !_canEdit) co_return;
   QPointer<PlanningSection> self(this);
   const QuorvelCard card = *_card;
-  const std::optional<QDate> date = co_await _context.pickers.date(this, startInitialDate(card, _context.now()));
+  const PickerBounds bounds = pickerBounds(_context.now());
+  const std::optional<QDate> date = co_await _context.pickers.date(
+      this, startInitialDate(card, _context.now()),
+      {.title = QStringLiteral("Startdatum"), .first = bounds.first, .last = bounds.last});
   if (!self || !date) co_return;
-  const std::optional<QTime> time = co_await _context.pickers.time(this, startInitialTime(card));
+  const std::optional<QTime> time =
+      co_await _context.pickers.time(this, startInitialTime(card), QStringLiteral("Starttijd"));
   if (!self || !time) co_return;
   update(startUpdate(*date, *time), "setting the start");
 }

@@ -142,8 +142,7 @@ ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
   column->addWidget(_states);
   column->addStretch(1);
 
-  new GlobalShortcuts(this, {{.key = Qt::Key_Escape, .callback = [back] { back->click(); }, .allowWhileTyping = true}},
-                      true);
+  escapeGoesBack(this, back);
   watchWeek();
 }
 

@@ -347,10 +347,15 @@ TimelineBlock* DayTimeline::makeBlock(const TimelineBlockShown& shown) {
   connect(block, &TimelineBlock::opened, this, [this, call] { call(_actions.onOpen); });
   connect(block, &TimelineBlock::toggled, this, [this, call] { call(_actions.onToggle); });
 
-  const auto spec = [this, id](bool resize) {
+  QPointer<TimelineBlock> guard(block);
+  const auto spec = [this, id, guard](bool resize) {
     DragSpec s{.kind = kDayTimelineBlockKind};
-    s.immediate = resize;
+    // The resize zone is part of the block: a press there that does not move is a tap.
+    s.startsOnMove = resize;
     if (resize) s.axis = DragAxis::vertical;
+    s.onTap = [guard] {
+      if (guard) guard->tap();
+    };
     s.edgeScroll = {_scroll, Qt::Vertical, kDayTimeline.edgeZone, kDayTimeline.edgeStep, kDayTimeline.edgeInterval};
     s.payload = [id] { return std::any(id); };
     s.onStarted = [this, id, resize](QPoint global) { begin(id, resize, global); };
@@ -359,12 +364,7 @@ TimelineBlock* DayTimeline::makeBlock(const TimelineBlockShown& shown) {
     s.onEnded = [this](DragEnd end) { finish(end != DragEnd::escape && end != DragEnd::sourceGone); };
     return s;
   };
-  DragSpec move = spec(false);
-  QPointer<TimelineBlock> guard(block);
-  move.onTap = [guard] {
-    if (guard) guard->tap();
-  };
-  new DragSource(block, std::move(move));
+  new DragSource(block, spec(false));
   new DragSource(block->resizeZone(), spec(true));
   setEditable(block, shown.editable);
   return block;
@@ -422,6 +422,7 @@ void DayTimeline::renderDay() {
   const KeyedSync b = _events.sync(boxes);
   const KeyedSync c = _blocks.sync(shownBlocks);
   if (shaded.made + a.made + b.made + c.made > 0) restack();
+  chainFocus();
 
   static_cast<DayTimelineHours*>(_hours)->setFirst(_first);
   const std::optional<int> now = _model ? nowLineMinute(_date, _now, _first) : std::nullopt;
@@ -445,6 +446,34 @@ void DayTimeline::restack() {
   for (QWidget* w : _blocks.children()) w->raise();
   if (_drag) {
     if (TimelineBlock* dragged = _blocks.child(_drag->cardId)) dragged->raise();
+  }
+}
+
+// Tab walks the blocks, events and deadline markers from the top of the day down, and from left
+// to right where they stand side by side.
+void DayTimeline::chainFocus() {
+  struct Stop {
+    int minute;
+    int column;
+    QWidget* widget;
+  };
+  std::vector<Stop> stops;
+  for (TimelineBlock* block : _blocks.children())
+    stops.push_back({block->shown().placedStart, block->shown().column, block});
+  for (TimelineEventBox* box : _events.children()) stops.push_back({box->shown().start, box->shown().column, box});
+  for (TimelineDeadlineMarker* m : _deadlines.children()) stops.push_back({m->shown().minute, -1, m});
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return a.minute != b.minute ? a.minute < b.minute : a.column < b.column;
+  });
+  std::vector<QPointer<QWidget>> order;
+  order.reserve(stops.size());
+  for (const Stop& stop : stops) order.emplace_back(stop.widget);
+  if (order == _focusOrder) return;
+  _focusOrder = order;
+  QWidget* previous = _scroll;
+  for (const Stop& stop : stops) {
+    QWidget::setTabOrder(previous, stop.widget);
+    previous = stop.widget;
   }
 }
 

@@ -536,7 +536,9 @@ void DayView::change(const UpcomingCard& card, int start, int minutes) {
 
 QCoro::Task<void> DayView::pickDay() {
   QPointer<DayView> self(this);
-  const std::optional<QDate> day = co_await _context.pickers.date(_dayLabel, pickerStartDate(_date));
+  const std::optional<QDate> day = co_await _context.pickers.date(
+      _dayLabel, pickerStartDate(_date),
+      {.title = QStringLiteral("Dag kiezen"), .first = kPickerFirstDate, .last = kPickerLastDate});
   if (!self || !day) co_return;
   _onDateChanged(dateOnly(QDateTime(*day, QTime(0, 0))));
 }

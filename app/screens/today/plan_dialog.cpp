@@ -156,7 +156,7 @@ private:
   QCoro::Task<void> pickTimeTask() {
     QPointer<PlanDialog> self(this);
     const QTime initial(_choice.minute() / 60, _choice.minute() % 60);
-    const std::optional<QTime> time = co_await _context.pickers.time(_time, initial);
+    const std::optional<QTime> time = co_await _context.pickers.time(_time, initial, QStringLiteral("Starttijd"));
     if (!self || !time) co_return;
     _choice.pickTime(time->hour(), time->minute());
     render();

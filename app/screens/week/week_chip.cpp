@@ -2,6 +2,7 @@
 
 #include "app/theme/app_palette.h"
 #include "app/widgets/clamped_label.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 
 #include <QFontMetricsF>
@@ -167,7 +168,7 @@ void WeekChip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const AppPalette& palette = AppPalette::of(this);
   paintBody(p, palette);
-  if (hasFocus()) {
+  if (showsFocusRing(this)) {
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()), kWeekChip.radius, palette.accent);
   }

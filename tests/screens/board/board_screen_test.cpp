@@ -168,6 +168,19 @@ TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
   test::waitUntil([&] { return boardLists() == 2; });
 }
 
+// Escape closes the filter bar first, then goes back from the board, also from the search field.
+TEST_F(BoardPage, EscapeClosesTheFilterThenLeavesTheBoard) {
+  open();
+  QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(key(QStringLiteral("filter-bar"))->isVisible());
+  QTest::keyClick(window(), Qt::Key_Escape);
+  EXPECT_FALSE(key(QStringLiteral("filter-bar"))->isVisible());
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
+  QTest::keyClick(window(), Qt::Key_Escape);
+  test::flushDeletes();
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+}
+
 // Other refresh failures leave the board as it was.
 TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
   open();

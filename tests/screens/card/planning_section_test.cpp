@@ -105,12 +105,16 @@ TEST_F(PlanningSectionTest, StartPickersOpenInsideTheirBoundsAndNeedBothAnswers)
     SCOPED_TRACE(c.name);
     std::optional<QDate> opened;
     std::optional<QTime> timeOpened;
-    pickers.date = [&](QWidget*, QDate initial) -> QCoro::Task<std::optional<QDate>> {
+    DateChoice asked;
+    QString timeTitle;
+    pickers.date = [&](QWidget*, QDate initial, const DateChoice& choice) -> QCoro::Task<std::optional<QDate>> {
       opened = initial;
+      asked = choice;
       co_return QDate(2026, 3, 20);
     };
-    pickers.time = [&](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
+    pickers.time = [&](QWidget*, QTime initial, const QString& title) -> QCoro::Task<std::optional<QTime>> {
       timeOpened = initial;
+      timeTitle = title;
       co_return c.answered;
     };
     openSheet(sheetBoard(c.extra));
@@ -118,6 +122,10 @@ TEST_F(PlanningSectionTest, StartPickersOpenInsideTheirBoundsAndNeedBothAnswers)
     click(key(QStringLiteral("start-button")));
     EXPECT_EQ(opened, c.initial);
     EXPECT_EQ(timeOpened, c.initialTime);
+    EXPECT_EQ(asked.first, QDate(2026, 3, 11).addDays(-365));
+    EXPECT_EQ(asked.last, QDate(2026, 3, 11).addDays(1095));
+    EXPECT_EQ(asked.title, QStringLiteral("Startdatum"));
+    EXPECT_EQ(timeTitle, QStringLiteral("Starttijd"));
     if (c.answered) {
       const nlohmann::json body = bodyOf("PATCH", "/api/cards/a");
       EXPECT_EQ(planningInstant(body["startAt"]).toLocalTime(), QDateTime(QDate(2026, 3, 20), *c.answered));

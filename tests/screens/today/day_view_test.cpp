@@ -118,8 +118,10 @@ TEST_F(DayPage, AFailedDayShowsItsFailureAndKeepsTheNavigation) {
 
 TEST_F(DayPage, TheDatePickerOpensInsideItsRangeWhateverDayIsShown) {
   std::vector<QDate> initial;
-  pickers.date = [&](QWidget*, QDate first) -> QCoro::Task<std::optional<QDate>> {
+  pickers.date = [&](QWidget*, QDate first, const DateChoice& choice) -> QCoro::Task<std::optional<QDate>> {
     initial.push_back(first);
+    EXPECT_EQ(choice.first, QDate(2020, 1, 1));
+    EXPECT_EQ(choice.last, QDate(2100, 1, 1));
     co_return QDate(2019, 12, 31);
   };
   openDay({});
@@ -238,7 +240,7 @@ TEST_F(DayPage, PlanningATrayCardWritesItsPlaceWithAnUndoEntry) {
   EXPECT_TRUE(key<OptionChip>(QStringLiteral("duration-60"))->isSelected());
 
   // 23:30 for an hour runs past midnight; half an hour ends on it.
-  pickers.time = [](QWidget*, QTime) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 30); };
+  pickers.time = [](QWidget*, QTime, const QString&) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 30); };
   click("time-chip");
   waitForIdle();
   EXPECT_EQ(text("time-chip"), QStringLiteral("23:30"));
