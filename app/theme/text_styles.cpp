@@ -31,7 +31,7 @@ constexpr Row kTable[] = {
     {TextStyle::recapNumber, {true, 96, QFont::DemiBold}},   {TextStyle::inviteCode, {false, 28, QFont::Bold}},
     {TextStyle::avatarInitials, {false, 13, QFont::Bold}},   {TextStyle::timelineTitle, {false, 13, QFont::Medium}},
     {TextStyle::timelineEvent, {false, 12, QFont::Medium}},  {TextStyle::filterChip, {false, 12.5, QFont::DemiBold}},
-    {TextStyle::monthChip, {false, 10.5, QFont::Normal}},
+    {TextStyle::monthChip, {false, 10.5, QFont::Normal}},    {TextStyle::navLabel, {false, 14, QFont::Medium}},
 };
 
 }  // namespace

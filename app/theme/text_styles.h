@@ -37,6 +37,7 @@ enum class TextStyle {
   timelineEvent,   // an event's title on the day timeline
   filterChip,      // the search filters
   monthChip,       // a card or event inside a month cell
+  navLabel,        // the day shown, between the day view's step buttons
 };
 
 struct TextStyleSpec {

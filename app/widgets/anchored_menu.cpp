@@ -4,6 +4,8 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/frame/navigator.h"
+#include "app/widgets/glass_sheet.h"
+#include "app/widgets/glass_surface.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/show_dialog.h"
 
@@ -39,7 +41,8 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const StateLayer layer;
-    if (isDown() || underMouse() || hasFocus()) {
+    // The pointer moves the focus (see event()), so the row under it and the keyboard's are one.
+    if (isDown() || hasFocus()) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(palette.ink, isDown() ? layer.pressed : layer.hover));
       p.drawRoundedRect(QRectF(rect()), _m.itemRadius, _m.itemRadius);
@@ -83,6 +86,13 @@ protected:
     QAbstractButton::keyPressEvent(event);
   }
 
+  bool event(QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::HoverEnter || type == QEvent::HoverMove) && isEnabled() && !hasFocus())
+      setFocus(Qt::MouseFocusReason);
+    return QAbstractButton::event(event);
+  }
+
 private:
   // To the next enabled item, round the ends.
   void step(int by) {
@@ -122,29 +132,56 @@ private:
   AnchoredMenuMetrics _m;
 };
 
-// No scrim; the content under its anchor, kept inside the page area.
+// The outermost glass panel of the sheet `anchor` stands in; none outside a sheet.
+QWidget* anchoredMenuSheetPanel(const QWidget* anchor) {
+  QWidget* panel = nullptr;
+  for (QWidget* w = anchor ? anchor->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (qobject_cast<GlassSheetScope*>(w)) return panel;
+    if (qobject_cast<GlassSurface*>(w)) panel = w;
+  }
+  return nullptr;
+}
+
+// No scrim; the content under its anchor (above it when there is no room below), kept inside the
+// sheet the anchor stands in, else inside the page area.
 class AnchoredMenuRoute final : public PopupRoute {
 public:
-  AnchoredMenuRoute(QWidget* content, QWidget* anchor, int anchorGap)
-      : PopupRoute(content, Options{.barrierDismissible = true, .scrim = false}), _anchor(anchor), _gap(anchorGap) {}
+  AnchoredMenuRoute(QWidget* content, QWidget* anchor, int anchorGap, int shadow, bool alignLeft)
+      : PopupRoute(content, Options{.barrierDismissible = true, .scrim = false}),
+        _anchor(anchor),
+        _gap(anchorGap),
+        _shadow(shadow),
+        _alignLeft(alignLeft) {}
 
 protected:
   QRect placeContent(const QRect& area) const override {
     const QSize size = content()->sizeHint();
-    QPoint at = area.center() - QPoint(size.width() / 2, size.height() / 2);
-    if (_anchor) {
-      const QRect anchor(_anchor->mapTo(window(), QPoint(0, 0)), _anchor->size());
-      const QPoint bottomRight = mapFrom(window(), anchor.bottomRight());
-      at = QPoint(bottomRight.x() - size.width() + 1, bottomRight.y() + _gap);
+    if (!_anchor) return {area.center() - QPoint(size.width() / 2, size.height() / 2), size};
+    QRect bounds = area;
+    if (const QWidget* sheet = anchoredMenuSheetPanel(_anchor)) {
+      // The shadow may fall outside the sheet; the menu itself does not.
+      const QRect panel =
+          QRect(mapFrom(window(), sheet->mapTo(window(), QPoint(0, 0))), sheet->size()).intersected(area);
+      const QRect inside = panel.adjusted(-_shadow, -_shadow, _shadow, _shadow).intersected(area);
+      if (inside.width() >= size.width() && inside.height() >= size.height()) bounds = inside;
     }
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    const QRect anchor(mapFrom(window(), _anchor->mapTo(window(), QPoint(0, 0))), _anchor->size());
+    // Left-aligned, the menu's face (inside its shadow) covers the anchor's width.
+    QPoint at(_alignLeft ? anchor.left() - _shadow : anchor.right() - size.width() + 1, anchor.bottom() + _gap);
+    if (at.y() + size.height() > bounds.bottom() + 1) {
+      const int above = anchor.top() - _gap - size.height();
+      if (above >= bounds.top()) at.setY(above);
+    }
+    at.setX(std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() + 1 - size.height())));
     return {at, size};
   }
 
 private:
   QPointer<QWidget> _anchor;
   int _gap;
+  int _shadow;
+  bool _alignLeft;
 };
 
 }  // namespace
@@ -157,7 +194,7 @@ QCoro::Task<QVariant> showAnchoredMenuResult(Navigator& navigator, QWidget* anch
   const int edge = menu->shadowMargin() + metrics.padding;
   column->setContentsMargins(edge, edge, edge, edge);
   column->setSpacing(0);
-  auto* route = new AnchoredMenuRoute(menu, anchor, metrics.anchorGap);
+  auto* route = new AnchoredMenuRoute(menu, anchor, metrics.anchorGap, menu->shadowMargin(), metrics.alignLeft);
   QWidget* first = nullptr;
   QWidget* checked = nullptr;
   for (const AnchoredMenuItem& item : std::as_const(items)) {

@@ -41,6 +41,8 @@ struct AnchoredMenuMetrics {
   int detailGap = 16;  // between an item's text and its detail
   TextStyle detail = TextStyle::caption;
   int dividerGap = 6;  // above and below a divider
+  // The menu's left edge on the anchor's (a drop-down's list), rather than its right edge.
+  bool alignLeft = false;
 };
 
 // A small menu without a scrim under `anchor`, its right edge on the anchor's, kept inside the

@@ -3,8 +3,10 @@
 #include "app/theme/app_palette.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -12,33 +14,50 @@
 
 namespace quorvel {
 
-QStringList clampLines(const QString& text, const QFont& font, double width, int maxLines) {
+QStringList clampLines(const QString& text, const QFont& font, double width, int maxLines, LongWords longWords) {
   QStringList lines;
   if (text.isEmpty() || width <= 0 || maxLines <= 0) return lines;
   const QFontMetricsF metrics(font);
-  QTextLayout layout(text, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  for (;;) {
+  // Each line laid out from where the one before it ended, so a cut word can leave out its rest.
+  qsizetype at = 0;
+  while (at < text.size() && lines.size() < maxLines) {
+    const QString rest = text.mid(at);
+    QTextLayout layout(rest, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
     line.setLineWidth(width);
+    const qsizetype length = std::max(1, line.textLength());
+    layout.endLayout();
     if (lines.size() == maxLines - 1) {
-      lines.append(metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
+      lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
       break;
     }
-    lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    qsizetype taken = length;
+    QString shown = rest.left(length).trimmed();
+    if (longWords == LongWords::cut && length < rest.size()) {
+      QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, rest);
+      breaks.setPosition(length);
+      if (!breaks.isAtBoundary()) {
+        // Broken inside a word: the word cut with a mark instead, and the line after it starts anew.
+        taken = std::max<qsizetype>(breaks.toNextBoundary(), length);
+        if (taken < 0) taken = rest.size();
+        shown = metrics.elidedText(rest.left(taken).trimmed(), Qt::ElideRight, width);
+      }
+    }
+    lines.append(shown);
+    at += taken;
   }
-  layout.endLayout();
   return lines;
 }
 
 ClampedLabel::ClampedLabel(const QString& text, const QFont& font, Tone tone, int maxLines, QWidget* parent)
     : QWidget(parent), _text(text), _tone(tone), _maxLines(maxLines) {
   setFont(font);
-  _lineSpacing = QFontMetricsF(this->font()).lineSpacing();
+  measureLines();
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -54,9 +73,20 @@ void ClampedLabel::setText(const QString& text) {
   update();
 }
 
+void ClampedLabel::setLineHeight(double factor) {
+  _lineHeight = factor;
+  measureLines();
+  updateGeometry();
+  update();
+}
+
+void ClampedLabel::measureLines() {
+  _lineSpacing = _lineHeight > 0 ? _lineHeight * QFontInfo(font()).pixelSize() : QFontMetricsF(font()).lineSpacing();
+}
+
 void ClampedLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
-    _lineSpacing = QFontMetricsF(font()).lineSpacing();
+    measureLines();
     _textWidth = -1;
     updateGeometry();
   }

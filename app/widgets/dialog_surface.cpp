@@ -3,6 +3,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
+#include "app/widgets/clamped_label.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/soft_shadow.h"
 
@@ -21,13 +22,20 @@ QVBoxLayout* DialogSurface::titledColumn(const Title& title, int padding, int ti
   const int edge = shadowMargin() + padding;
   column->setContentsMargins(edge, edge, edge, edge - bottomTrim);
   column->setSpacing(0);
-  auto* headline = new PlainLabel(title.text, title.style, Tone::ink, this);
-  _headline = headline;
-  headline->setObjectName(title.key);
-  if (title.wrapWidth > 0) {
-    headline->setWordWrap(true);
+  QWidget* headline = nullptr;
+  if (title.maxLines > 0 && title.wrapWidth > 0) {
+    headline = new ClampedLabel(title.text, textFont(title.style), Tone::ink, title.maxLines, this);
     headline->setFixedWidth(title.wrapWidth);
+  } else {
+    auto* label = new PlainLabel(title.text, title.style, Tone::ink, this);
+    _headline = label;
+    headline = label;
+    if (title.wrapWidth > 0) {
+      label->setWordWrap(true);
+      label->setFixedWidth(title.wrapWidth);
+    }
   }
+  headline->setObjectName(title.key);
   if (title.trailing.isEmpty()) {
     column->addWidget(headline);
   } else {

@@ -35,11 +35,12 @@ protected:
     TextStyle style = TextStyle::headlineMedium;
     int wrapWidth = 0;         // above 0 the headline wraps at this width
     QList<QWidget*> trailing;  // beside the headline, on its right (the month's arrows, a close button)
+    int maxLines = 0;          // above 0, with a wrapWidth: at most this many lines, the last cut with "…"
   };
   // The dialog's column inside `padding` (`bottomTrim` less at the bottom, under the buttons),
   // opened by its headline and `titleGap`.
   QVBoxLayout* titledColumn(const Title& title, int padding, int titleGap, int bottomTrim = 8);
-  // The headline titledColumn made.
+  // The headline titledColumn made; none for a headline of a few lines at most (maxLines).
   PlainLabel* headline() const { return _headline; }
   QVBoxLayout* titledColumn(const QString& title, const QString& titleKey, int padding, int titleGap) {
     return titledColumn(Title{.text = title, .key = titleKey}, padding, titleGap);

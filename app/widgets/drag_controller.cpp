@@ -91,7 +91,7 @@ bool DragController::press(DragSource& source, QPoint global) {
   qApp->installEventFilter(this);
   if (s.spec.immediate) {
     pickUp();
-  } else {
+  } else if (!s.spec.startsOnMove) {
     const quint64 serial = _serial;
     s.pressTimer = _timers.start(s.spec.longPress, false, [this, serial] {
       if (!_session || _serial != serial || _session->picked) return;
@@ -118,9 +118,15 @@ void DragController::pickUp() {
                        std::clamp(hot.y(), 0, std::max(0, preview.size.height())));
     _layer.setPreview(std::move(preview), effective(s.pointer) - s.hotSpot);
   }
-  if (s.spec.onStarted) s.spec.onStarted(effective(s.pointer));
+  // A drag started by moving begins where it was pressed and then catches up with the pointer.
+  const bool caughtUp = s.spec.startsOnMove;
+  if (s.spec.onStarted) s.spec.onStarted(effective(caughtUp ? s.pressGlobal : s.pointer));
   if (!_session || _serial != serial) return;
-  retarget(effective(_session->pointer));
+  if (caughtUp) {
+    follow();
+  } else {
+    retarget(effective(_session->pointer));
+  }
   if (_session && _serial == serial) updateEdgeTimer();
 }
 
@@ -141,7 +147,12 @@ void DragController::moveTo(QPoint global) {
   s.pointer = global;
   if (!s.picked) {
     // Moving away before the long press is not a drag; a small wobble of the hand is.
-    if ((global - s.pressGlobal).manhattanLength() >= QApplication::startDragDistance()) finish(DragEnd::released);
+    if ((global - s.pressGlobal).manhattanLength() < QApplication::startDragDistance()) return;
+    if (!s.spec.startsOnMove) {
+      finish(DragEnd::released);
+      return;
+    }
+    pickUp();
     return;
   }
   const quint64 serial = _serial;

@@ -66,6 +66,9 @@ struct DragSpec {
   std::chrono::milliseconds longPress{500};
   // A handle (a resize grip): the drag starts at the press, with no long press and no tap.
   bool immediate = false;
+  // A handle that also takes taps (a block's resize zone): no long press; the drag starts from the
+  // press point once the pointer has moved the start distance, and a release before that is a tap.
+  bool startsOnMove = false;
   DragAxis axis = DragAxis::free;
   // The mouse wheel scrolls the innermost scroll area under the pointer that scrolls its way during
   // the drag (sideways for a sideways wheel or with Shift held); otherwise it is swallowed.

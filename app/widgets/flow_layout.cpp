@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace quorvel {
 
@@ -50,25 +51,39 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
 int FlowLayout::arrange(const QRect& rect, bool place) const {
   const QRect area = rect.marginsRemoved(contentsMargins());
+  struct Spot {
+    QLayoutItem* item;
+    QRect box;
+    int row;
+  };
+  std::vector<Spot> spots;
+  std::vector<int> rowHeights;
   int x = area.x();
   int y = area.y();
   int rowHeight = 0;
-  bool any = false;
   for (QLayoutItem* item : _items) {
     if (item->isEmpty()) continue;
     const QSize hint = item->sizeHint();
     if (x > area.x() && x + hint.width() > area.right() + 1) {
       x = area.x();
       y += rowHeight + _spacingY;
+      rowHeights.push_back(rowHeight);
       rowHeight = 0;
     }
-    if (place) item->setGeometry(QRect(QPoint(x, y), QSize(std::min(hint.width(), area.width()), hint.height())));
+    spots.push_back({item, QRect(QPoint(x, y), QSize(std::min(hint.width(), area.width()), hint.height())),
+                     int(rowHeights.size())});
     x += hint.width() + _spacingX;
     rowHeight = std::max(rowHeight, hint.height());
-    any = true;
+  }
+  rowHeights.push_back(rowHeight);
+  if (place) {
+    for (const Spot& spot : spots) {
+      const int lift = _centreRows ? (rowHeights[size_t(spot.row)] - spot.box.height()) / 2 : 0;
+      spot.item->setGeometry(spot.box.translated(0, lift));
+    }
   }
   const QMargins m = contentsMargins();
-  return any ? y + rowHeight - rect.y() + m.bottom() : m.top() + m.bottom();
+  return !spots.empty() ? y + rowHeight - rect.y() + m.bottom() : m.top() + m.bottom();
 }
 
 }  // namespace quorvel

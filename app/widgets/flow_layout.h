@@ -24,6 +24,8 @@ public:
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   void setGeometry(const QRect& rect) override;
+  // Items lower than their row stand in its middle rather than at its top.
+  void setCentredRows(bool centred) { _centreRows = centred; }
 
 private:
   // Places the items in `rect` (or only measures); returns the height used.
@@ -32,6 +34,7 @@ private:
   QList<QLayoutItem*> _items;
   int _spacingX;
   int _spacingY;
+  bool _centreRows = false;
 };
 
 }  // namespace quorvel

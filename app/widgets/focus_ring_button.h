@@ -1,11 +1,38 @@
 #pragma once
 
 #include "app/widgets/kit_paint.h"
+#include "platform/export.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
 
 namespace quorvel {
+
+// Whether the user works with the keyboard now: a key press or focus moved by Tab says yes, a
+// mouse press or a click's focus says no. Focus rings show only while it says yes, so a click
+// never leaves a ring behind, and the first key after it shows the ring where the focus is.
+class QUORVEL_EXPORT FocusVisibility final : public QObject {
+  Q_OBJECT
+public:
+  // The application's one tracker, installed on first use.
+  static FocusVisibility& instance();
+
+  bool keyboard() const { return _keyboard; }
+  // A focus change of `reason` happened (for controls that see it before the tracker does).
+  void focused(Qt::FocusReason reason);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  FocusVisibility();
+  void set(bool keyboard);
+
+  bool _keyboard = false;
+};
+
+// The focused control shows its ring: it has the focus and the user works with the keyboard.
+QUORVEL_EXPORT bool showsFocusRing(const QWidget* widget);
 
 // A control that knows whether its focus came from the keyboard: Tab shows its focus ring, a click
 // does not. Painted controls ask hasKeyboardFocus() and draw the ring with paintFocusRing.
@@ -14,13 +41,14 @@ class KeyboardFocusAware : public Base {
 public:
   using Base::Base;
 
-  bool hasKeyboardFocus() const { return _keyboardFocus && this->hasFocus(); }
+  bool hasKeyboardFocus() const { return _keyboardFocus && showsFocusRing(this); }
 
 protected:
   // For a control that moves its ring between parts of itself by Tab.
   void setKeyboardFocus(bool on) { _keyboardFocus = on; }
   void focusInEvent(QFocusEvent* event) override {
-    _keyboardFocus = isKeyboardFocus(event->reason());
+    FocusVisibility::instance().focused(event->reason());
+    _keyboardFocus = true;
     Base::focusInEvent(event);
   }
   void focusOutEvent(QFocusEvent* event) override {

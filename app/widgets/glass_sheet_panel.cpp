@@ -31,23 +31,40 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
   auto* rows = new QVBoxLayout(inner);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
+  // Where the handle and the header stand: above the scrolling body, or at the top of what scrolls.
+  const bool scrolls = metrics.drag && metrics.headerScrolls;
+  QWidget* top = inner;
+  QVBoxLayout* topRows = rows;
+  if (scrolls) {
+    top = new QWidget;
+    topRows = new QVBoxLayout(top);
+    topRows->setContentsMargins(0, 0, 0, 0);
+    topRows->setSpacing(0);
+  }
+  _title = new PlainLabel(title, metrics.titleStyle, Tone::ink, top);
+  _title->setObjectName(QStringLiteral("sheet-title"));
+  _close = new Button(Icon::x, QStringLiteral("Sluiten"), top);
+  _close->setObjectName(QStringLiteral("sheet-close"));
+  // The gaps around the header are the title's: the taller close button takes them in part.
+  const int slack = std::max(0, _close->sizeHint().height() - _title->sizeHint().height()) / 2;
   SheetHandle* handle = nullptr;
   if (metrics.drag) {
-    handle = new SheetHandle(inner);
-    rows->addWidget(handle);
-    rows->addSpacing(kGlassSheetHandleGap);
+    handle = new SheetHandle(top);
+    topRows->addWidget(handle);
+    topRows->addSpacing(std::max(0, kGlassSheetHandleGap - slack));
   }
   auto* header = new QHBoxLayout;
   header->setContentsMargins(0, 0, 0, 0);
-  _title = new PlainLabel(title, TextStyle::title, Tone::ink, inner);
-  _title->setObjectName(QStringLiteral("sheet-title"));
   header->addWidget(_title, 1);
-  _close = new Button(Icon::x, QStringLiteral("Sluiten"), inner);
-  _close->setObjectName(QStringLiteral("sheet-close"));
   header->addWidget(_close, 0, Qt::AlignVCenter);
-  rows->addLayout(header);
-  rows->addSpacing(metrics.headerGap);
-  _body = new ContentScrollArea(body, inner);
+  topRows->addLayout(header);
+  topRows->addSpacing(std::max(0, metrics.headerGap - slack));
+  if (scrolls) {
+    topRows->addWidget(body, 1);
+    _body = new ContentScrollArea(top, inner);
+  } else {
+    _body = new ContentScrollArea(body, inner);
+  }
   _body->setObjectName(QStringLiteral("sheet-body"));
   rows->addWidget(_body, 1);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/theme/text_styles.h"
 #include "app/widgets/sheet_drag.h"
 #include "platform/export.h"
 
@@ -26,6 +27,10 @@ struct GlassSheetPanelMetrics {
   // of the page, with the handle above the header (key "sheet-handle"); otherwise it is as high as
   // its content, within the page.
   std::optional<SheetDragMetrics> drag;
+  // With `drag`: the handle and the header are the first rows of what scrolls, rather than
+  // standing fixed above it.
+  bool headerScrolls = false;
+  TextStyle titleStyle = TextStyle::title;
 };
 
 // A glass sheet's content: free room over the page (a press there closes the sheet) and, at the

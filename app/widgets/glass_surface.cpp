@@ -2,6 +2,7 @@
 
 #include "app/theme/theme_manager.h"
 #include "app/widgets/frame/app_keys.h"
+#include "app/widgets/glass_backdrop.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/screen_picture.h"
 
@@ -15,10 +16,6 @@
 namespace quorvel {
 
 namespace {
-
-constexpr double kLiveBlurScale = 0.25;          // what lies behind is blurred at a quarter of its size
-constexpr qint64 kLiveBlurBudgetNs = 4'000'000;  // one frame of a live blur
-constexpr int kSlowFramesBeforeCover = 3;
 
 // Set while a panel renders what lies behind it: panels drawn into that picture paint no blur.
 int backdropDepth = 0;
@@ -42,7 +39,7 @@ GlassSurface::GlassSurface(QWidget* child, GlassSurfaceMetrics metrics, QWidget*
 
 GlassLook GlassSurface::look() const {
   return glassLook(AppPalette::of(this), themeIsDark(), GlassSheetScope::hasBackdropOf(this), _m.blurSigma, _m.opacity,
-                   _slowFrames < kSlowFramesBeforeCover);
+                   _slowFrames < kGlassSlowFramesBeforeCover);
 }
 
 const AppPalette& GlassSurface::paletteWithin(const AppPalette& outer) const {
@@ -65,11 +62,11 @@ void GlassSurface::paintBackdrop(QPainter& painter) {
   QElapsedTimer timer;
   timer.start();
   ++backdropDepth;
-  QImage picture = renderUnder(behind, this, kLiveBlurScale);
+  QImage picture = renderUnder(behind, this, kGlassLiveBlurScale);
   --backdropDepth;
-  picture = gaussianBlur(picture, _m.blurSigma * kLiveBlurScale);
+  picture = gaussianBlur(picture, _m.blurSigma * kGlassLiveBlurScale);
   painter.drawImage(rect(), picture);
-  _slowFrames = timer.nsecsElapsed() > kLiveBlurBudgetNs ? _slowFrames + 1 : 0;
+  _slowFrames = timer.nsecsElapsed() > kGlassLiveBlurBudgetNs ? _slowFrames + 1 : 0;
 }
 
 void GlassSurface::paintEdge(QPainter& painter, const GlassLook& look) const {

@@ -12,6 +12,7 @@ namespace quorvel {
 PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent) : QStackedWidget(parent) {
   _loading = new QWidget(this);
   auto* loadingLayout = new QVBoxLayout(_loading);
+  if (look.spinnerPadding >= 0) loadingLayout->setContentsMargins(0, look.spinnerPadding, 0, look.spinnerPadding);
   _spinner = new QuorvelSpinner(look.spinner, std::nullopt, _loading);
   _spinner->setObjectName(name + QStringLiteral("-loading"));
   loadingLayout->addWidget(_spinner, 0, Qt::AlignCenter);
@@ -19,7 +20,7 @@ PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent
 
   _failure = new PlainLabel(QString(), TextStyle::body, look.failureTone, this);
   _failure->setObjectName(name + QStringLiteral("-error"));
-  _failure->setAlignment(Qt::AlignCenter);
+  _failure->setAlignment(look.failureAlignment);
   _failure->setWordWrap(true);
   addWidget(_failure);
   if (look.minimumHeight > 0) {

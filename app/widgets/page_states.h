@@ -14,7 +14,9 @@ class QuorvelSpinner;
 struct PageStatesLook {
   double spinner = 32;
   Tone failureTone = Tone::muted;
-  int minimumHeight = 0;  // of the loading and the failure page
+  int minimumHeight = 0;    // of the loading and the failure page
+  int spinnerPadding = -1;  // above and below the spinner; -1: the layout's own margins
+  Qt::Alignment failureAlignment = Qt::AlignCenter;
 };
 
 // The states of a page that loads: a spinner while loading, a failure text, and the pages the owner

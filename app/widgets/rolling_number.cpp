@@ -1,5 +1,6 @@
 #include "app/widgets/rolling_number.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
@@ -66,7 +67,14 @@ double RollingNumber::textWidth(const QString& text) const {
 QSize RollingNumber::sizeHint() const {
   // As wide as the wider of the number on screen and the one it counts to.
   const double width = std::max(textWidth(text()), textWidth(textOf(_value)));
-  return {int(std::ceil(width)), int(std::ceil(QFontMetricsF(_font).height()))};
+  const double height = _lineHeight > 0 ? _lineHeight * QFontInfo(_font).pixelSize() : QFontMetricsF(_font).height();
+  return {int(std::ceil(width)), int(std::ceil(height))};
+}
+
+void RollingNumber::setLineHeight(double factor) {
+  _lineHeight = factor;
+  updateGeometry();
+  update();
 }
 
 void RollingNumber::showEvent(QShowEvent*) {

@@ -28,6 +28,8 @@ public:
   // The number shown for an animated value: rounded to the nearest, halves away from zero.
   static long displayed(double value);
   QString text() const;
+  // As high as `factor` times the font's size; 0 (the default) is the font's own height.
+  void setLineHeight(double factor);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -45,6 +47,7 @@ private:
   QString _suffix;
   std::chrono::milliseconds _duration;
   std::optional<QColor> _color;
+  double _lineHeight = 0;
   bool _started = false;
   Tween* _shown;
 };

@@ -7,6 +7,12 @@
 
 namespace quorvel {
 
+QColor sheetHandleColor(const AppPalette& palette) {
+  // On dark glass the line colour is hardly darker than the panel: it moves towards the muted text.
+  const bool dark = palette.background.lightnessF() < 0.5;
+  return dark ? lerpColor(palette.line, palette.muted, 0.45) : palette.line;
+}
+
 SheetHandle::SheetHandle(QWidget* parent, SheetHandleMetrics metrics) : QWidget(parent), _metrics(metrics) {
   setObjectName(QStringLiteral("sheet-handle"));
   setFixedHeight(metrics.area);
@@ -17,7 +23,7 @@ void SheetHandle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(AppPalette::of(this).line);
+  p.setBrush(sheetHandleColor(AppPalette::of(this)));
   const QRectF bar((width() - _metrics.width) / 2.0, (height() - _metrics.height) / 2.0, _metrics.width,
                    _metrics.height);
   p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);

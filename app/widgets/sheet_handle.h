@@ -2,6 +2,7 @@
 
 #include "platform/export.h"
 
+#include <QColor>
 #include <QWidget>
 
 namespace quorvel {
@@ -12,7 +13,12 @@ struct SheetHandleMetrics {
   int area = 20;  // the height that takes the press
 };
 
-// The bar at a sheet panel's top that drags its height; painted in the palette's line colour.
+struct AppPalette;
+
+// The handle's colour: the palette's line colour, lifted towards the muted text in a dark palette.
+QUORVEL_EXPORT QColor sheetHandleColor(const AppPalette& palette);
+
+// The bar at a sheet panel's top that drags its height; painted in sheetHandleColor.
 class QUORVEL_EXPORT SheetHandle final : public QWidget {
   Q_OBJECT
 public:

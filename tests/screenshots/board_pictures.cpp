@@ -2,6 +2,8 @@
 #include "tests/screens/board/board_fixture.h"
 #include "tests/screenshots/pictures.h"
 
+#include <QApplication>
+
 #include <chrono>
 
 namespace quorvel::test {
@@ -58,6 +60,22 @@ TEST_F(BoardPictures, TheBoardAViewersBoardTheFilterAndADrag) {
     shoot(frame.get(), QStringLiteral("board-drag"), each);
     QTest::keyClick(window(), Qt::Key_Escape);
     release();
+    settle();
+    pickUp(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("list-name")));
+    moveOver(key(QStringLiteral("list-slot-0")));
+    shoot(frame.get(), QStringLiteral("board-list-drag"), each);
+    QTest::keyClick(window(), Qt::Key_Escape);
+    release();
+    settle();
+    // The new-card dialog with its list chooser open.
+    QTest::keyClick(window(), Qt::Key_N);
+    settle();
+    click(key(QStringLiteral("new-card-list")));
+    settle();
+    shoot(frame.get(), QStringLiteral("board-new-card-list"), each);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    click(key(QStringLiteral("new-card-cancel")));
     settle();
   }
   frame.reset();

@@ -29,7 +29,8 @@ TEST_F(FocusPictures, TheFocusScreenRunningPausedAndGone) {
       focusBoard({focusCard("c1", R"(,"title":"Offerte aannemer nakijken","duration_minutes":45)"), focusCard("c2")}));
   answer("GET", "/api/cards/c1/checklist-items",
          R"([{"id":"i1","card_id":"c1","text":"Bedragen naast elkaar leggen","done":true,"position":1},)"
-         R"({"id":"i2","card_id":"c1","text":"Vragen over de planning opschrijven","done":false,"position":2},)"
+         R"({"id":"i2","card_id":"c1","text":"Vragen over de planning opschrijven: de oplevering, de volgorde )"
+         R"(van badkamer en keuken, en wie de vergunning aanvraagt","done":false,"position":2},)"
          R"({"id":"i3","card_id":"c1","text":"Aannemer bellen","done":false,"position":3}])");
   for (const Look& look : looks()) {
     prefs->remove(QStringLiteral("focus_session"));

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -23,8 +24,18 @@ struct Look {
   QSize size;
 };
 
-// Light and dark, each at a narrow and a wide window.
+// Light and dark, each at a narrow and a wide window. $QUORVEL_SCREENSHOT_SIZES ("900x700,1400x900")
+// puts every case at the same two sizes.
 inline std::vector<Look> looks(QSize narrow = {420, 760}, QSize wide = {1200, 800}) {
+  const QStringList sizes = qEnvironmentVariable("QUORVEL_SCREENSHOT_SIZES").split(u',', Qt::SkipEmptyParts);
+  if (sizes.size() == 2) {
+    const auto read = [](const QString& text, QSize fallback) {
+      const QStringList wh = text.split(u'x');
+      return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : fallback;
+    };
+    narrow = read(sizes[0], narrow);
+    wide = read(sizes[1], wide);
+  }
   std::vector<Look> all;
   for (const auto& [mode, theme] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
     all.push_back({mode, QString::fromLatin1(theme) + QStringLiteral("-narrow"), narrow});

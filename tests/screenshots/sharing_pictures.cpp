@@ -3,6 +3,7 @@
 #include "tests/screenshots/pictures.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -36,6 +37,12 @@ TEST_F(SharingPictures, AnOwnersSheetWithANewInvitationAndAViewersSheet) {
         look(each);
         shoot(frame.get(), QStringLiteral("share-sheet-high"), each);
         QTest::keyClick(frame->windowHandle(), Qt::Key_Down, Qt::ControlModifier);
+        look(each);
+        // A member's role menu opens inside the sheet.
+        click(QStringLiteral("share-member-role-u2"));
+        look(each);
+        shoot(frame.get(), QStringLiteral("share-sheet-role-menu"), each);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         look(each);
       }
       if (role == "owner") {

@@ -43,12 +43,24 @@ bool RecordedRequest::hasHeader(const std::string& name) const {
 void ReplyGate::release() {
   std::lock_guard lock(_mutex);
   _released = true;
+  if (_held) *_held -= _waiting;
+  _waiting = 0;
   _changed.notify_all();
 }
 
 void ReplyGate::wait() {
   std::unique_lock lock(_mutex);
   _reached = true;
+  _changed.wait(lock, [this] { return _released; });
+}
+
+void ReplyGate::wait(std::atomic<int>& held) {
+  std::unique_lock lock(_mutex);
+  _reached = true;
+  if (_released) return;
+  _held = &held;
+  ++_waiting;
+  ++held;
   _changed.wait(lock, [this] { return _released; });
 }
 
@@ -75,11 +87,7 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
     for (const auto& [key, value] : req.headers) recorded.headers.emplace_back(key, value);
     recorded.body = req.body;
     ScriptedReply reply = answer(recorded);
-    if (reply.gate) {
-      ++_held;
-      const OpenRequest held(_held);
-      reply.gate->wait();
-    }
+    if (reply.gate) reply.gate->wait(_held);
     res.status = reply.status;
     for (const auto& [key, value] : reply.headers) res.set_header(key, value);
     if (reply.drip.count() > 0) {

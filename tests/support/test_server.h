@@ -41,6 +41,9 @@ class ReplyGate {
 public:
   void release();
   void wait();
+  // Waits counted in `held`, which the release itself counts down: a request let go is no longer
+  // held even before its thread wakes, so nobody takes it for one still waiting.
+  void wait(std::atomic<int>& held);
   // True once the server is waiting at this gate.
   bool reached() const;
 
@@ -49,6 +52,8 @@ private:
   std::condition_variable _changed;
   bool _released = false;
   bool _reached = false;
+  std::atomic<int>* _held = nullptr;
+  int _waiting = 0;
 };
 
 struct ScriptedReply {

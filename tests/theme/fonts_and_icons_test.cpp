@@ -71,8 +71,9 @@ TEST_F(FontsAndIcons, EveryTextStyleAndIconFaceIsAmongTheFirstFrameFiles) {
     ASSERT_TRUE(raw.isValid()) << file.toStdString();
     faces.insert(raw.familyName() + QLatin1Char('/') + raw.styleName());
   }
-  // The timeline's medium titles and the sharing sheet's bold initials and code draw from faces that
-  // arrive after the first frame; they stay out of this check until those faces load first.
+  // The timeline's medium titles, the day view's medium label and the sharing sheet's bold initials
+  // and code draw from faces that arrive after the first frame; they stay out of this check until
+  // those faces load first.
   std::vector<QFont> used;
   for (const TextStyle style :
        {TextStyle::displayLarge,  TextStyle::displayMedium, TextStyle::headlineLarge, TextStyle::headlineMedium,

@@ -1,6 +1,8 @@
 #include "app/widgets/anchored_menu.h"
 #include "app/theme/motion.h"
 #include "app/widgets/frame/navigator.h"
+#include "app/widgets/glass_sheet.h"
+#include "app/widgets/glass_surface.h"
 #include "platform/detach.h"
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/widgets.h"
@@ -128,6 +130,51 @@ TEST_F(AnchoredMenuTest, ADividerStandsBetweenItsTwoItemsAndTheKeysStepOverIt) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, 3);
+}
+
+TEST_F(AnchoredMenuTest, ThePointerAndTheKeysShareOneHighlightedRow) {
+  open();
+  EXPECT_EQ(QApplication::focusWidget(), item(2));
+  QTest::mouseMove(item(3), QPoint(20, 10));
+  EXPECT_EQ(QApplication::focusWidget(), item(3));
+  // The keys go on from the row under the pointer.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), item(2));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, 2);
+}
+
+TEST_F(AnchoredMenuTest, AMenuOpenedInASheetStaysInsideTheSheetAndGoesAboveWhenBelowIsFull) {
+  // A sheet's panel in the page's lower middle, the anchor near its left edge.
+  auto* page = new QWidget;
+  auto* scope = new GlassSheetScope(nullptr, false, page);
+  scope->setGeometry(0, 0, 640, 480);
+  auto* panel = new GlassSurface(nullptr, {}, scope);
+  panel->setGeometry(100, 200, 300, 280);
+  anchor = new QPushButton(QStringLiteral("Rol"), panel);
+  anchor->setGeometry(10, 10, 60, 30);
+  detach(navigator->pushPage(page));
+  test::waitUntil([&] { return navigator->top() == Route::of(page); });
+  const QRect sheet(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+  const int shadow = 12;  // the menu's own shadow may reach past the sheet
+
+  open();
+  QWidget* menu = byKey(navigator->top(), QStringLiteral("test-menu"));
+  QRect placed(menu->mapTo(window.get(), QPoint(0, 0)), menu->size());
+  EXPECT_GE(placed.left(), sheet.left() - shadow);
+  const QRect at(anchor->mapTo(window.get(), QPoint(0, 0)), anchor->size());
+  EXPECT_EQ(placed.top(), at.bottom() + AnchoredMenuMetrics{}.anchorGap);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  test::flushDeletes();
+
+  anchor->move(10, 240);
+  open();
+  menu = byKey(navigator->top(), QStringLiteral("test-menu"));
+  placed = QRect(menu->mapTo(window.get(), QPoint(0, 0)), menu->size());
+  EXPECT_LE(placed.bottom(), anchor->mapTo(window.get(), QPoint(0, 0)).y());
+  EXPECT_GE(placed.top(), sheet.top() - shadow);
+  EXPECT_GE(placed.left(), sheet.left() - shadow);
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ TEST_F(KitTest, TheFocusRingFollowsFocusByKeyboardOnly) {
   QTest::mouseClick(first, Qt::LeftButton);
   EXPECT_TRUE(first->hasFocus());
   EXPECT_FALSE(first->hasKeyboardFocus());
+  // A held modifier is no keyboard use; any other key brings the ring back where the focus is,
+  // and the next click takes it away again, even where it moves no focus.
+  QTest::keyClick(first, Qt::Key_Shift);
+  EXPECT_FALSE(showsFocusRing(first));
+  QTest::keyClick(first, Qt::Key_A);
+  EXPECT_TRUE(first->hasKeyboardFocus());
+  EXPECT_TRUE(showsFocusRing(first));
+  QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(390, 290));
+  EXPECT_TRUE(first->hasFocus());
+  EXPECT_FALSE(showsFocusRing(first));
 }
 
 TEST_F(KitTest, PageStatesShowLoadingThenTheFailureTextThenTheOwnersPages) {

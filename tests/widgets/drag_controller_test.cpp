@@ -207,6 +207,35 @@ TEST_F(DragTest, AHandleStartsAtThePressAndKeepsToItsAxis) {
   EXPECT_EQ(log, (DragLog{"start", ended(DragEnd::released)}));
 }
 
+// A handle that also takes taps: a release within the drag distance taps, even after a long hold;
+// a move past it starts the drag from the press point and catches up with the pointer at once.
+TEST_F(DragTest, AHandleThatStartsOnMoveTapsUntilThePointerMovesPastTheDistance) {
+  DragSpec spec = cardSpec();
+  spec.startsOnMove = true;
+  spec.axis = DragAxis::vertical;
+  spec.preview = nullptr;
+  std::vector<QPoint> starts;
+  spec.onStarted = [&](QPoint global) {
+    starts.push_back(global);
+    log.push_back("start");
+  };
+  makeSource(std::move(spec));
+  QTest::mousePress(source, Qt::LeftButton, {}, {20, 20});
+  QTest::mouseMove(source, {20, 23});
+  timers.advance(800ms);
+  QTest::mouseRelease(source, Qt::LeftButton, {}, {20, 23});
+  EXPECT_EQ(log, DragLog{"tap"});
+
+  log.clear();
+  QTest::mousePress(source, Qt::LeftButton, {}, {20, 20});
+  QTest::mouseMove(source, {20, 20 + QApplication::startDragDistance() + 2});
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts.front(), source->mapToGlobal(QPoint(20, 20)));
+  EXPECT_EQ(moves.back(), source->mapToGlobal(QPoint(20, 20 + QApplication::startDragDistance() + 2)));
+  QTest::mouseRelease(source, Qt::LeftButton, {}, {20, 40});
+  EXPECT_EQ(log, (DragLog{"start", ended(DragEnd::released)}));
+}
+
 // Every way a drag is given up ends it once, without a drop.
 TEST_F(DragTest, CancelsEndOnceWithoutADrop) {
   enum class Way { escape, deactivation, sourceGone, targetGone };

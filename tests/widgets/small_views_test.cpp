@@ -1,7 +1,11 @@
+#include <QFontMetricsF>
 #include <QSignalSpy>
+#include <algorithm>
 
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/clamped_label.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/ink_check.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -193,6 +197,77 @@ TEST_F(KitTest, OptionChipShowsItsGivenStateAndOnlyReportsTaps) {
   chip->setFocus(Qt::TabFocusReason);
   QTest::keyClick(chip, Qt::Key_Space);
   EXPECT_EQ(taps.count(), 3);
+}
+
+TEST(FlowLayout, CentredRowsStandEachItemInTheMiddleOfItsOwnRow) {
+  QWidget host;
+  auto* flow = new FlowLayout(6, 6, &host);
+  const auto box = [&](int width, int height) {
+    auto* w = new QWidget(&host);
+    w->setFixedSize(width, height);
+    flow->addWidget(w);
+    return w;
+  };
+  QWidget* low = box(40, 10);
+  QWidget* high = box(40, 30);
+  QWidget* wrapped = box(80, 8);
+  QWidget* wrappedHigh = box(10, 20);
+  for (const bool centred : {false, true}) {
+    SCOPED_TRACE(centred);
+    flow->setCentredRows(centred);
+    flow->setGeometry(QRect(0, 0, 100, 200));
+    EXPECT_EQ(high->geometry(), QRect(46, 0, 40, 30));
+    EXPECT_EQ(low->y(), centred ? 10 : 0);
+    // The second row is as high as its own highest item, below the first and its gap.
+    EXPECT_EQ(wrappedHigh->y(), 36);
+    EXPECT_EQ(wrapped->y(), centred ? 42 : 36);
+    EXPECT_EQ(flow->heightForWidth(100), 56);
+  }
+}
+
+// Lines that break a word must say so: a word wider than the line is cut with "…", and the words
+// around it stay whole.
+TEST(ClampLines, AWordWiderThanTheLineIsCutWithAMarkAndTheRestStaysWhole) {
+  const QFont font = textFont(TextStyle::caption);
+  const QFontMetricsF metrics(font);
+  struct Case {
+    const char* text;
+    double width;  // in advances of "m"
+    int maxLines;
+  };
+  const Case cases[] = {
+      {"Belastingaangifte invullen", 6, 3},
+      {"Bel de Belastingaangiftebalie over de aanslag", 7, 4},
+      {"Vergaderen over de begroting", 8, 3},
+      {"Kort", 20, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    const double width = c.width * metrics.horizontalAdvance(QLatin1Char('m'));
+    const QStringList words = text.split(QLatin1Char(' '));
+    const QStringList lines = clampLines(text, font, width, c.maxLines, LongWords::cut);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_LE(lines.size(), c.maxLines);
+    for (const QString& line : lines) {
+      EXPECT_LE(metrics.horizontalAdvance(line), width + 0.5) << line.toStdString();
+      const bool cut = line.endsWith(QChar(0x2026));
+      const QStringList parts = (cut ? line.chopped(1) : line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool partial = cut && i == parts.size() - 1;
+        const bool found = std::any_of(words.begin(), words.end(), [&](const QString& word) {
+          return partial ? word.startsWith(parts[i]) : word == parts[i];
+        });
+        EXPECT_TRUE(found) << line.toStdString();
+      }
+    }
+  }
+  // The next word after a cut one starts its own line.
+  const double narrow = 6 * metrics.horizontalAdvance(QLatin1Char('m'));
+  const QStringList cut = clampLines(QStringLiteral("Belastingaangifte invullen"), font, narrow, 3, LongWords::cut);
+  ASSERT_EQ(cut.size(), 2);
+  EXPECT_TRUE(cut[0].endsWith(QChar(0x2026)));
+  EXPECT_EQ(cut[1], QStringLiteral("invullen"));
 }
 
 }  // namespace

@@ -203,7 +203,9 @@ private:
     if (!window) co_return;
     const int minute = start ? window->start : window->end;
     QPointer<AvailabilityDialog> self(this);
-    const std::optional<QTime> picked = co_await _context.pickers.time(this, QTime(minute / 60 % 24, minute % 60));
+    const std::optional<QTime> picked =
+        co_await _context.pickers.time(this, QTime(minute / 60 % 24, minute % 60),
+                                       start ? QStringLiteral("Begin van de dag") : QStringLiteral("Einde van de dag"));
     if (!self || !picked) co_return;
     int value = picked->hour() * 60 + picked->minute();
     // Midnight as an end is the end of the day, not its start.

@@ -12,9 +12,9 @@
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_sheet_panel.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 #include "platform/subscription.h"
@@ -43,6 +43,16 @@ struct ArchiveSheetMetrics {
   int rowSpacing = 8;
 };
 constexpr ArchiveSheetMetrics kArchiveSheet;
+// The same glass as the sharing sheet beside it.
+const GlassSheetPanelMetrics kArchiveSheetPanel{
+    .margin = 12,
+    .borderRadius = 32,
+    .opacity = 0.6,
+    .padding = QMargins(20, 20, 20, 20),
+    .headerGap = 16,  // under "Archief"
+    .drag = SheetDragMetrics{.initial = 0.6, .min = 0.3, .max = 0.9, .overhang = 32},
+    .headerScrolls = true,
+    .titleStyle = TextStyle::headlineSmall};
 
 enum class ArchiveKind { list, card };
 
@@ -117,31 +127,28 @@ public:
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    _loading = new QWidget(this);
-    _loading->setObjectName(QStringLiteral("archive-loading"));
-    _loading->setFixedHeight(kArchiveSheet.stateHeight);
-    auto* loadingBox = new QVBoxLayout(_loading);
-    loadingBox->addWidget(new QuorvelSpinner(kArchiveSheet.spinner, std::nullopt, _loading), 0, Qt::AlignCenter);
-    column->addWidget(_loading);
+    _states = new PageStates(QStringLiteral("archive"),
+                             {.spinner = kArchiveSheet.spinner, .minimumHeight = kArchiveSheet.stateHeight}, this);
+    column->addWidget(_states);
 
-    _failure = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
-    _failure->setObjectName(QStringLiteral("archive-error"));
-    _failure->setMinimumHeight(kArchiveSheet.stateHeight);
-    _failure->setAlignment(Qt::AlignCenter);
-    _failure->setWordWrap(true);
-    column->addWidget(_failure);
-
-    _empty = new PlainLabel(QStringLiteral("Nog niets gearchiveerd."), TextStyle::body, Tone::muted, this);
+    _content = new QWidget(_states);
+    _content->setObjectName(QStringLiteral("archive-content"));
+    auto* rows = new QVBoxLayout(_content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    _empty = new PlainLabel(QStringLiteral("Nog niets gearchiveerd."), TextStyle::body, Tone::muted, _content);
     _empty->setObjectName(QStringLiteral("archive-empty"));
     _empty->setContentsMargins(0, kArchiveSheet.emptyGap, 0, kArchiveSheet.emptyGap);
-    column->addWidget(_empty);
+    rows->addWidget(_empty);
 
     _listSection = section(QStringLiteral("Lijsten"), QStringLiteral("archive-lists"), kArchiveSheet.sectionGap);
     _lists.setLayout(static_cast<QBoxLayout*>(_listSection->layout()), 1);
-    column->addWidget(_listSection);
+    rows->addWidget(_listSection);
     _cardSection = section(QStringLiteral("Kaarten"), QStringLiteral("archive-cards"), 0);
     _cards.setLayout(static_cast<QBoxLayout*>(_cardSection->layout()), 1);
-    column->addWidget(_cardSection);
+    rows->addWidget(_cardSection);
+    rows->addStretch(1);
+    _states->addWidget(_content);
     column->addStretch(1);
 
     _workspace = _context.state.listen(
@@ -150,7 +157,7 @@ public:
 
 private:
   QWidget* section(const QString& heading, const QString& key, int bottom) {
-    auto* area = new QWidget(this);
+    auto* area = new QWidget(_content);
     area->setObjectName(key);
     auto* rows = new QVBoxLayout(area);
     rows->setContentsMargins(0, 0, 0, bottom);
@@ -165,10 +172,13 @@ private:
   void render() {
     const AsyncValue<BoardWorkspace> value = _context.state.read(boardWorkspaceProvider(_boardId));
     const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
-    const bool failed = !workspace && value.isError();
-    _loading->setVisible(!workspace && !failed);
-    _failure->setVisible(failed);
-    if (failed) _failure->setText(failureText(value.failure()));
+    if (workspace) {
+      _states->setCurrentWidget(_content);
+    } else if (value.isError()) {
+      _states->showFailure(failureText(value.failure()));
+    } else {
+      _states->showLoading();
+    }
 
     QList<ArchiveEntry> lists;
     QList<ArchiveEntry> cards;
@@ -232,8 +242,8 @@ private:
   QString _boardId;
   QPointer<QWidget> _origin;
   bool _editable = false;
-  QWidget* _loading;
-  PlainLabel* _failure;
+  PageStates* _states;
+  QWidget* _content;
   PlainLabel* _empty;
   QWidget* _listSection;
   QWidget* _cardSection;
@@ -256,8 +266,7 @@ private:
 QCoro::Task<void> showArchiveSheet(ScreenContext context, QWidget* origin, QString boardId) {
   QPointer<QWidget> page(origin);
   co_await showGlassSheetResult(origin, [context, boardId, page] {
-    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId, page),
-                               {.drag = SheetDragMetrics{.initial = 0.6, .min = 0.3, .max = 0.9, .overhang = 32}});
+    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId, page), kArchiveSheetPanel);
   });
 }
 

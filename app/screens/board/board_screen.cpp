@@ -46,6 +46,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -319,6 +320,7 @@ public:
   }
 
   bool readOnly() const { return _readOnly; }
+  bool filterOpen() const { return _filterOpen; }
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
 
@@ -644,16 +646,17 @@ private:
         .paintPreviewPanel =
             [this](QPainter& p, const QRectF& box, double radius) {
               const AppPalette& palette = AppPalette::of(this);
-              const GlassLook look = glassLook(palette, _context.theme.isDark(), std::nullopt, 28, 0.5, false);
+              // Glass over a live blur: the preview paints what it passes over under this face.
+              const GlassLook look = glassLook(palette, _context.theme.isDark(), std::nullopt, 28, 0.5);
               p.setRenderHint(QPainter::Antialiasing);
+              QLinearGradient face(box.topLeft(), box.bottomRight());
+              face.setStops(glassFaceStops(look));
               p.setPen(Qt::NoPen);
-              p.setBrush(look.shade);
+              p.setBrush(face);
               p.drawRoundedRect(box, radius, radius);
-              QColor tint = look.tint;
-              tint.setAlphaF(std::max(look.tintOpacity, 0.85));
-              p.setBrush(tint);
+              p.setBrush(Qt::NoBrush);
               p.setPen(QPen(look.border, 1));
-              p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+              p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
             },
         .row = row,
     };
@@ -821,6 +824,17 @@ QList<ShortcutBinding> BoardScreen::keyBindings(bool failed) {
     bindings.append({.key = Qt::Key_Escape, .callback = [this] {
                        if (Route* route = Route::of(this)) route->close();
                      }});
+  } else {
+    // Escape closes an open filter first, then leaves the board.
+    bindings.append({.key = Qt::Key_Escape,
+                     .callback =
+                         [this] {
+                           if (_content->filterOpen())
+                             toggleFilter();
+                           else
+                             _content->back->click();
+                         },
+                     .allowWhileTyping = true});
   }
   return bindings;
 }

@@ -438,7 +438,7 @@ void CardTile::paintEvent(QPaintEvent*) {
     p.drawStaticText(item.textAt, item.text);
   }
 
-  if (hasFocus()) paintFocusRing(p, QRectF(rect()), _m.radius, palette.accent);
+  if (showsFocusRing(this)) paintFocusRing(p, QRectF(rect()), _m.radius, palette.accent);
 }
 
 }  // namespace quorvel

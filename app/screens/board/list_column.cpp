@@ -13,6 +13,7 @@
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/glass_backdrop.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +45,8 @@ namespace {
 constexpr std::chrono::milliseconds kListColumnTiltTime{320};
 const QString kListColumnCardKind = QStringLiteral("card");
 const QString kListColumnListKind = QStringLiteral("list");
+constexpr double kListColumnPreviewBlur = 28;
+constexpr double kListColumnPreviewCover = 0.9;
 
 QFont listColumnPreviewFont() {
   QFont font = textFont(TextStyle::body);
@@ -75,7 +79,13 @@ DragPreview listColumnPreview(const QString& text, int width, int padding, doubl
   }
   DragPreview preview;
   preview.size = QSize(width, height);
-  preview.paint = [image = std::move(image), width, height](QPainter& p) {
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
+  // The glass blurs what it passes over; once that costs more than a frame, the surface colour
+  // covers under the tint instead.
+  preview.paint = [image = std::move(image), width, height, outline, budget = GlassBlurBudget{}](QPainter& p) mutable {
+    if (!paintGlassBackdrop(p, outline, kListColumnPreviewBlur, budget))
+      p.fillPath(outline, withOpacity(AppPalette::of().surface, kListColumnPreviewCover));
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(0, 0, width, height), image);
   };
@@ -113,7 +123,7 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _name = new ElidedLabel(list.name(), TextStyle::titleMedium, Tone::ink, this);
   _name->setObjectName(QStringLiteral("list-name"));
   header->addWidget(_name, 1);
-  _count = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+  _count = new PlainLabel(QString(), TextStyle::bodySmall, Tone::muted, this);
   _count->setObjectName(QStringLiteral("list-count"));
   header->addWidget(_count);
   _menu = new Button(Icon::dotsThree, QStringLiteral("Lijstmenu"), this);

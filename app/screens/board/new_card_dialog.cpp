@@ -2,10 +2,10 @@
 
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
+#include "app/widgets/drop_down.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -24,7 +24,7 @@ constexpr NewCardDialogMetrics kNewCardDialog;
 
 class NewCardDialog final : public DialogSurface {
 public:
-  explicit NewCardDialog(QList<BoardList> lists) : _lists(std::move(lists)) {
+  NewCardDialog(Navigator& navigator, QList<BoardList> lists) : _lists(std::move(lists)) {
     setObjectName(QStringLiteral("new-card-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Nieuwe kaart"), QStringLiteral("new-card-heading"),
                                        kNewCardDialog.padding, kNewCardDialog.titleGap);
@@ -35,10 +35,12 @@ public:
     column->addWidget(title);
     if (_lists.size() > 1) {
       column->addSpacing(kNewCardDialog.sectionGap);
-      list = new QComboBox(this);
+      QList<DropDown::Choice> choices;
+      for (const BoardList& entry : _lists)
+        choices.append({entry.name(), entry.id(), QStringLiteral("new-card-list-") + entry.id()});
+      list = new DropDown(navigator, std::move(choices), this);
       list->setObjectName(QStringLiteral("new-card-list"));
       list->setFixedWidth(kNewCardDialog.contentWidth);
-      for (const BoardList& entry : _lists) list->addItem(entry.name(), entry.id());
       column->addWidget(list);
     }
     column->addSpacing(kNewCardDialog.actionsGap);
@@ -53,20 +55,19 @@ public:
   std::optional<NewCardChoice> choice() const {
     const QString text = title->text().trimmed();
     if (text.isEmpty() || _lists.isEmpty()) return std::nullopt;
-    const QString listId = list ? list->currentData().toString() : _lists.first().id();
+    const QString listId = list ? list->currentValue().toString() : _lists.first().id();
     return NewCardChoice{listId, text};
   }
 
   void fill(const NewCardChoice& typed) {
     title->setText(typed.title);
-    if (list) {
-      const int at = list->findData(typed.listId);
-      if (at >= 0) list->setCurrentIndex(at);
-    }
+    if (!list) return;
+    for (int at = 0; at < _lists.size(); ++at)
+      if (_lists[at].id() == typed.listId) list->setCurrentIndex(at);
   }
 
   TextField* title;
-  QComboBox* list = nullptr;
+  DropDown* list = nullptr;
   Button* cancel;
   Button* add;
 
@@ -78,7 +79,7 @@ private:
 
 QCoro::Task<std::optional<NewCardChoice>> showNewCardDialog(Navigator& navigator, QList<BoardList> lists,
                                                             std::optional<NewCardChoice> typed) {
-  auto* dialog = new NewCardDialog(std::move(lists));
+  auto* dialog = new NewCardDialog(navigator, std::move(lists));
   if (typed) dialog->fill(*typed);
   const auto submit = [dialog] {
     if (const std::optional<NewCardChoice> choice = dialog->choice()) closeDialog(dialog, QVariant::fromValue(*choice));

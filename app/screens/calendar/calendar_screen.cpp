@@ -26,6 +26,7 @@
 #include "app/widgets/failure_text.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/screen_openers.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "platform/async_value.h"
@@ -72,6 +73,7 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
   back->setObjectName(QStringLiteral("calendar-back"));
   back->setTone(Tone::ink);
+  escapeGoesBack(this, back);
   header->addWidget(back);
   auto* title = new PlainLabel(QStringLiteral("Kalender"), TextStyle::displayMedium, Tone::ink, this);
   title->setObjectName(QStringLiteral("calendar-title"));
@@ -198,7 +200,8 @@ void CalendarScreen::watchSelectedEvents() {
 }
 
 void CalendarScreen::onCards(const AsyncValue<QList<UpcomingCard>>& value) {
-  _cards = value.currentValueOrNone();
+  // A failed reload says so, rather than leaving the month before it on screen as if it were current.
+  _cards = value.isError() ? std::nullopt : value.currentValueOrNone();
   if (_cards) {
     rebuild();
   } else if (value.isError()) {

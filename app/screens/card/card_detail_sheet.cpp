@@ -10,11 +10,13 @@
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/checklist_notifier.h"
+#include "app/state/cover_loader_provider.h"
 #include "app/state/focus_session_provider.h"
 #include "app/state/spent_seconds_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/icons.h"
+#include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/button.h"
@@ -42,6 +44,7 @@
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_area.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/tween.h"
 #include "app/widgets/typed_text.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
@@ -55,6 +58,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -63,7 +67,9 @@
 #include <utility>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quorvel {
@@ -90,6 +96,7 @@ struct CardDetailSheetMetrics {
   int rowIcon = 18;
   int checkSize = 32;
   int progressHeight = 3;
+  std::chrono::milliseconds progressCycle{1400};
   qsizetype firstFrameRows = 8;
 };
 constexpr CardDetailSheetMetrics kCardSheet;
@@ -125,10 +132,19 @@ public:
     setFixedSize(kCardSheet.dot, kCardSheet.dot);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    // Checked: the ring of the card's colour.
-    setCheckable(colorIndex >= 0);
+    // Checked: the ring of the card's colour, or of its image on the image link's dot.
+    setCheckable(true);
   }
-  void setRinged(bool ringed) { setChecked(ringed); }
+  void setRinged(bool ringed) {
+    setChecked(ringed);
+    setAccessibleDescription(ringed ? QStringLiteral("Gekozen") : QString());
+  }
+  // The image link's dot: the chosen picture in it, once loaded; none for the plain icon.
+  void setPicture(QImage picture) {
+    _picture = std::move(picture);
+    update();
+  }
+  bool showsPicture() const { return !_picture.isNull(); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -136,29 +152,41 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (_index < 0) {
+    if (_index < 0 && !_picture.isNull()) {
+      QPainterPath circle;
+      circle.addEllipse(shape);
+      p.save();
+      p.setClipPath(circle);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      // Filled, its middle kept, as the tile shows it.
+      const QSizeF fitted = QSizeF(_picture.size()).scaled(shape.size(), Qt::KeepAspectRatioByExpanding);
+      p.drawImage(QRectF(shape.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), _picture);
+      p.restore();
+    } else if (_index < 0) {
       p.setPen(QPen(palette.line, 1));
       p.setBrush(palette.sunken);
       p.drawEllipse(shape);
-      paintIcon(p, shape.adjusted(7, 7, -7, -7), Icon::image, IconFace::regular, palette.muted);
+      paintIcon(p, shape.adjusted(7, 7, -7, -7), Icon::image, isChecked() ? IconFace::fill : IconFace::regular,
+                isChecked() ? palette.ink : palette.muted);
     } else {
       p.setPen(Qt::NoPen);
       p.setBrush(palette.boardColors.value(_index));
       p.drawEllipse(shape);
-      if (isChecked()) {
-        p.setPen(QPen(palette.ink, kCardSheet.ring));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(
-            shape.adjusted(kCardSheet.ring / 2, kCardSheet.ring / 2, -kCardSheet.ring / 2, -kCardSheet.ring / 2));
-      }
     }
-    if (hasFocus()) paintFocusRing(p, shape, shape.height() / 2, palette.accent);
+    if (isChecked()) {
+      p.setPen(QPen(palette.ink, kCardSheet.ring));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(
+          shape.adjusted(kCardSheet.ring / 2, kCardSheet.ring / 2, -kCardSheet.ring / 2, -kCardSheet.ring / 2));
+    }
+    if (showsFocusRing(this)) paintFocusRing(p, shape, shape.height() / 2, palette.accent);
   }
 
   void nextCheckState() override {}
 
 private:
   int _index;
+  QImage _picture;
 };
 
 // The cover: six colours, an image link, "Geen cover". Only for editors.
@@ -241,6 +269,9 @@ public:
   void ringDots() {
     const int ringed = _card ? ringedCoverDot(AppPalette::of(this).boardColors, *_card) : -1;
     for (int i = 0; i < _dots.size(); ++i) _dots[i]->setRinged(i == ringed);
+    const bool image = _card && coverKind(*_card) == CoverKind::image;
+    _imageDot->setRinged(image);
+    showPicture(image ? _card->coverImageUrl().value_or(QString()) : QString());
   }
 
   QList<QWidget*> tabStops() const {
@@ -253,6 +284,18 @@ public:
   int renders = 0;
 
 private:
+  // The picture of the card's image cover in the image link's dot; the icon while it loads, when
+  // it cannot be loaded, and for a colour cover.
+  void showPicture(const QString& address) {
+    if (address == _pictureAddress) return;
+    _pictureAddress = address;
+    _imageDot->setPicture({});
+    if (address.isEmpty()) return;
+    _context.state.read(coverLoaderProvider)->load(address, this, [this, address](const QImage& image) {
+      if (address == _pictureAddress) _imageDot->setPicture(image);
+    });
+  }
+
   void confirmLink() {
     const CoverLinkAnswer answer = coverLinkChoice(_link->text());
     if (!answer.details) {
@@ -260,6 +303,8 @@ private:
       return;
     }
     send(*answer.details, "setting a cover image");
+    // The field goes with its row: the focus stays in the cover section, on the image choice.
+    if (_linkRow->isAncestorOf(QApplication::focusWidget())) _imageDot->setFocus(Qt::OtherFocusReason);
     _linkRow->hide();
   }
 
@@ -275,6 +320,7 @@ private:
   Button* _none;
   QList<CardSheetCoverDot*> _dots;
   CardSheetCoverDot* _imageDot;
+  QString _pictureAddress;
   QWidget* _linkRow;
   TextField* _link;
   Button* _confirm;
@@ -329,7 +375,7 @@ protected:
       p.setBrush(palette.sunken);
     }
     p.drawRoundedRect(shape, radius, radius);
-    if (hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    if (showsFocusRing(this)) paintFocusRing(p, shape, radius, palette.accent);
     p.setPen(text);
     p.setFont(chipFont());
     p.drawText(shape, Qt::AlignCenter, this->text());
@@ -553,9 +599,13 @@ private:
     if (!_canEdit || !_card) co_return;
     QPointer<CardSheetDue> self(this);
     const QuorvelCard card = *_card;
-    const std::optional<QDate> date = co_await _context.pickers.date(this, dueInitialDate(card, _context.now()));
+    const PickerBounds bounds = pickerBounds(_context.now());
+    const std::optional<QDate> date = co_await _context.pickers.date(
+        this, dueInitialDate(card, _context.now()),
+        {.title = QStringLiteral("Deadline"), .first = bounds.first, .last = bounds.last});
     if (!self || !date) co_return;
-    const std::optional<QTime> time = co_await _context.pickers.time(this, dueInitialTime(card));
+    const std::optional<QTime> time =
+        co_await _context.pickers.time(this, dueInitialTime(card), QStringLiteral("Tijd van de deadline"));
     if (!self || !_canEdit) co_return;
     send(dueDateUpdate(card, *date, time), "setting the due date");
   }
@@ -580,29 +630,45 @@ private:
   PlainLabel* _remindText;
 };
 
-// A thin accent bar while the checklist loads.
+// A thin accent bar while the checklist loads: a third of its width slides across it again and
+// again; it stands still at the start under reduced motion.
 class CardSheetProgress final : public QWidget {
 public:
-  explicit CardSheetProgress(QWidget* parent) : QWidget(parent) { setFixedHeight(kCardSheet.progressHeight); }
+  explicit CardSheetProgress(QWidget* parent) : QWidget(parent), _phase(new Tween(this)) {
+    setFixedHeight(kCardSheet.progressHeight);
+    setAccessibleName(QStringLiteral("Laden"));
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     const AppPalette& palette = AppPalette::of(this);
     QPainter p(this);
     p.fillRect(rect(), withOpacity(palette.accent, 0.2));
-    p.fillRect(QRect(0, 0, width() / 3, height()), palette.accent);
+    const double part = width() / 3.0;
+    double left = 0;
+    if (_phase->isRunning()) left = motion::ease(motion::easeInOut(), _phase->value()) * (width() + part) - part;
+    p.fillRect(QRectF(left, 0, part, height()), palette.accent);
   }
+  void showEvent(QShowEvent*) override {
+    if (!_phase->isRunning()) _phase->repeat(kCardSheet.progressCycle);
+  }
+  // A hidden bar costs nothing.
+  void hideEvent(QHideEvent*) override { _phase->stop(); }
+
+private:
+  Tween* _phase;
 };
 
-// One checklist item in a single painted widget: the check box, the text on up to three lines
-// (struck through and muted when done) and, for an editor, the delete button. The two controls are
-// two Tab stops inside the row; Space or Enter presses the one in focus. Its lines are kept per
-// width: a wrapping label lays its text out again on every height query of a layout pass.
+// One checklist item in a single painted widget: the check box, the whole text wrapped on as
+// many lines as it needs (struck through and muted when done) and, for an editor, the delete button. The two controls
+// are two Tab stops inside the row; Space or Enter presses the one in focus. Its lines are kept per width: a wrapping
+// label lays its text out again on every height query of a layout pass.
 class CardSheetChecklistRow final : public KeyboardFocusAware<QWidget> {
 public:
   enum class Part { none, check, remove };
   static constexpr double kControl = 40;  // an icon button's size
   static constexpr double kIcon = 20;
+  static constexpr double kMinTextWidth = 64;
 
   CardSheetChecklistRow(const ChecklistItem& item, QWidget* parent) : KeyboardFocusAware(parent) {
     setObjectName(QStringLiteral("checklist-item-") + item.id());
@@ -636,6 +702,11 @@ public:
 
   QString text() const { return _text; }
   Part focusPart() const { return hasFocus() ? _focus : Part::none; }
+  // Takes the focus on `part`, as a row that stands in for another.
+  void takeFocus(Part part) {
+    setFocusPart(_canEdit ? part : Part::check);
+    setFocus(Qt::OtherFocusReason);
+  }
   QRectF partRect(Part part) const {
     if (part == Part::check) return {0, (height() - kControl) / 2, kControl, kControl};
     if (part == Part::remove && _canEdit) return {width() - kControl, (height() - kControl) / 2, kControl, kControl};
@@ -645,10 +716,12 @@ public:
   std::function<void()> toggled;
   std::function<void()> removed;
 
+  // On one line at its natural width; the layout asks heightForWidth at the width it gives.
   QSize sizeHint() const override {
-    return {int(std::ceil(_natural + textInset())), heightForWidth(std::max(width(), 1))};
+    const int natural = int(std::ceil(_natural + textInset() + (_canEdit ? kControl + kCardSheet.rowGap : 0)));
+    return {natural, heightForWidth(natural)};
   }
-  QSize minimumSizeHint() const override { return {int(textInset()), heightForWidth(std::max(width(), 1))}; }
+  QSize minimumSizeHint() const override { return {int(textInset()), int(kControl)}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
     const double spacing = QFontMetricsF(_font).lineSpacing();
@@ -746,8 +819,10 @@ private:
     return part == Part::remove ? QStringLiteral("Verwijderen") : QStringLiteral("Afvinken");
   }
   double textInset() const { return kControl + kCardSheet.rowGap; }
+  // Never narrower than a few letters: the whole text is wrapped, and a layout's first guess at
+  // a width may be none at all.
   double textWidth(int width) const {
-    return std::max(1.0, width - textInset() - (_canEdit ? kControl + kCardSheet.rowGap : 0));
+    return std::max(kMinTextWidth, width - textInset() - (_canEdit ? kControl + kCardSheet.rowGap : 0));
   }
   QRectF iconBox(Part part) const {
     const QRectF box = partRect(part);
@@ -796,7 +871,7 @@ private:
       if (_natural <= width && !_text.contains(u'\n')) {
         _lines = _text.isEmpty() ? QStringList() : QStringList{_text.trimmed()};
       } else {
-        _lines = clampLines(_text, _font, width, 3);
+        _lines = clampLines(_text, _font, width, std::numeric_limits<int>::max());
       }
     }
     return _lines;
@@ -869,6 +944,7 @@ public:
       if (!_allRows && entries.size() == kCardSheet.firstFrameRows) break;
       entries.append({item, canEdit});
     }
+    keepFocusIn(entries);
     _rows.sync(entries);
     _newRow->setVisible(canEdit);
   }
@@ -893,6 +969,27 @@ public:
   int renders = 0;
 
 private:
+  // A row that goes while it has the focus hands it to the next row that stays, else the one
+  // before, else the new item field: the focus stays in the checklist, where the user works.
+  void keepFocusIn(const QList<CardSheetChecklistEntry>& entries) {
+    const QList<CardSheetChecklistRow*>& rows = _rows.children();
+    const auto stays = [&entries](const CardSheetChecklistRow* row) {
+      return std::any_of(entries.begin(), entries.end(), [row](const CardSheetChecklistEntry& e) {
+        return row->objectName() == QStringLiteral("checklist-item-") + e.item.id();
+      });
+    };
+    const auto focused = std::find_if(rows.begin(), rows.end(), [](const QWidget* row) { return row->hasFocus(); });
+    if (focused == rows.end() || stays(*focused)) return;
+    const CardSheetChecklistRow::Part part = (*focused)->focusPart();
+    for (auto it = std::next(focused); it != rows.end(); ++it) {
+      if (stays(*it)) return (*it)->takeFocus(part);
+    }
+    for (auto it = focused; it != rows.begin();) {
+      if (stays(*--it)) return (*it)->takeFocus(part);
+    }
+    if (_canEdit) newItem->lineEdit()->setFocus(Qt::OtherFocusReason);
+  }
+
   CardSheetChecklistRow* makeRow(const CardSheetChecklistEntry& entry) {
     auto* row = new CardSheetChecklistRow(entry.item, this);
     row->present(entry.item, entry.canEdit);
@@ -1029,7 +1126,7 @@ public:
     title->setPlaceholderText(QStringLiteral("Titel"));
     keepOneLine(title);
     title->setFrame(false);
-    title->setFont(textFont(TextStyle::headlineMedium));
+    title->setFont(textFont(TextStyle::headlineLarge));
     QPalette titlePalette = title->palette();
     titlePalette.setColor(QPalette::Base, Qt::transparent);
     title->setPalette(titlePalette);
@@ -1293,11 +1390,17 @@ CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QStrin
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* handle = new SheetHandle(inner);
+  // The handle is the first row of what scrolls: it goes up with the content.
+  auto* scrolled = new QWidget;
+  auto* scrolledRows = new QVBoxLayout(scrolled);
+  scrolledRows->setContentsMargins(0, 0, 0, 0);
+  scrolledRows->setSpacing(0);
+  auto* handle = new SheetHandle(scrolled);
   handle->setObjectName(QStringLiteral("card-sheet-handle"));
-  column->addWidget(handle);
+  scrolledRows->addWidget(handle);
   _body = new Body(*this);
-  auto* scroll = new ContentScrollArea(_body, inner);
+  scrolledRows->addWidget(_body, 1);
+  auto* scroll = new ContentScrollArea(scrolled, inner);
   scroll->setObjectName(QStringLiteral("card-sheet-scroll"));
   // A press on free room leaves the focus where it is.
   scroll->setFocusPolicy(Qt::NoFocus);

@@ -7,8 +7,9 @@
 #include "app/screens/card/planning_rules.h"
 #include "app/screens/card/repeat_dialog.h"
 #include "app/screens/common/move_card_dialog.h"
-#include "app/screens/common/snooze_menu.h"
+#include "app/screens/common/snooze_menu_items.h"
 #include "app/services/outside_text.h"
+#include "app/services/snooze_label.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
@@ -203,23 +204,29 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
 
   auto* snooze = new PlanningRow(Icon::bellSlash, QStringLiteral("Uitstellen"), {}, _editable);
   snooze->setObjectName(QStringLiteral("planning-snooze"));
-  _snooze = new SnoozeButton(
-      _context,
-      [this](Snooze choice) {
-        if (!_card || !_canEdit) return;
-        runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
-                     _context.state.notifier(boardWorkspaceProvider(_boardId))->snooze(_card->id(), choice),
-                     "snoozing a card");
-      },
-      snooze, ButtonKind::text);
-  snooze->content()->addWidget(_snooze);
+  // One tap each, never selected: the day itself follows from the card (its own date or today).
+  for (const Snooze choice : {Snooze::tomorrow, Snooze::weekend, Snooze::nextWeek}) {
+    auto* chip = new OptionChip(snoozeLabel(choice), false, std::nullopt, snooze);
+    chip->setObjectName(snoozeKey(choice));
+    snooze->content()->addWidget(chip);
+    _snooze.append(chip);
+    connect(chip, &QAbstractButton::clicked, this, [this, choice] {
+      if (!_card || !_canEdit) return;
+      runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
+                   _context.state.notifier(boardWorkspaceProvider(_boardId))->snooze(_card->id(), choice),
+                   "snoozing a card");
+    });
+  }
   column->addWidget(snooze);
 
-  _move = new Button(ButtonKind::text, QStringLiteral("Verplaatsen naar…"), _editable);
+  // A row like the others: its icon in the icon column, the button's text where theirs stand.
+  auto* moveRow = new PlanningRow(Icon::arrowSquareOut, QStringLiteral("Verplaatsen naar…"), {}, _editable);
+  moveRow->setObjectName(QStringLiteral("planning-move"));
+  _move = new Button(ButtonKind::text, QStringLiteral("Verplaatsen naar…"), moveRow);
   _move->setObjectName(QStringLiteral("move-button"));
-  _move->setGlyph(Icon::arrowSquareOut);
   _move->setTone(Tone::ink);
-  column->addWidget(_move, 0, Qt::AlignLeft);
+  moveRow->content()->addWidget(_move);
+  column->addWidget(moveRow);
   outer->addWidget(_editable);
 
   connect(_otherDuration, &QAbstractButton::clicked, this, [this] { detach(askDuration(), "asking a duration"); });
@@ -249,7 +256,6 @@ void PlanningSection::setCard(const QuorvelCard& card, bool canEdit) {
                     _card->dueDate() == card.dueDate() && _card->listId() == card.listId();
   _card = card;
   _canEdit = canEdit;
-  _snooze->setCardDate(snoozeCardDate(card.dueDate(), card.startAt()));
   if (same) return;
   ++_renders;
   if (canEdit) {
@@ -265,7 +271,9 @@ QList<QWidget*> PlanningSection::tabStops() const {
   stops << _otherDuration << _start << _clearStart->button();
   for (OptionChip* chip : _priority) stops.append(chip);
   for (OptionChip* chip : _energy) stops.append(chip);
-  stops << _repeat << _clearRepeat->button() << _snooze << _move;
+  stops << _repeat << _clearRepeat->button();
+  for (OptionChip* chip : _snooze) stops.append(chip);
+  stops << _move;
   return stops;
 }
 
@@ -363,9 +371,13 @@ QCoro::Task<void> PlanningSection::pickStart() {
   if (!_card || !_canEdit) co_return;
   QPointer<PlanningSection> self(this);
   const QuorvelCard card = *_card;
-  const std::optional<QDate> date = co_await _context.pickers.date(this, startInitialDate(card, _context.now()));
+  const PickerBounds bounds = pickerBounds(_context.now());
+  const std::optional<QDate> date = co_await _context.pickers.date(
+      this, startInitialDate(card, _context.now()),
+      {.title = QStringLiteral("Startdatum"), .first = bounds.first, .last = bounds.last});
   if (!self || !date) co_return;
-  const std::optional<QTime> time = co_await _context.pickers.time(this, startInitialTime(card));
+  const std::optional<QTime> time =
+      co_await _context.pickers.time(this, startInitialTime(card), QStringLiteral("Starttijd"));
   if (!self || !time) co_return;
   update(startUpdate(*date, *time), "setting the start");
 }

@@ -23,7 +23,6 @@ namespace quorvel {
 class Button;
 class OptionChip;
 class PlainLabel;
-class SnoozeButton;
 
 // A row of the planning block: an 18-pixel muted icon whose accessible name is the title (the
 // title itself is never shown), the content filling the rest and, when given, a small caption
@@ -93,7 +92,7 @@ private:
   QList<OptionChip*> _energy;
   Button* _repeat;
   ClearButton* _clearRepeat;
-  SnoozeButton* _snooze;
+  QList<OptionChip*> _snooze;  // "Morgen", "Dit weekend", "Volgende week"
   Button* _move;
 };
 

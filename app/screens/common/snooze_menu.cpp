@@ -18,26 +18,13 @@ struct SnoozeMenuMetrics {
 };
 constexpr SnoozeMenuMetrics kSnoozeMenu;
 
-QString snoozeKey(Snooze choice) {
-  switch (choice) {
-    case Snooze::tomorrow:
-      return QStringLiteral("snooze-tomorrow");
-    case Snooze::weekend:
-      return QStringLiteral("snooze-weekend");
-    case Snooze::nextWeek:
-      break;
-  }
-  return QStringLiteral("snooze-next-week");
-}
-
 }  // namespace
 
 SnoozeButton::SnoozeButton(ScreenContext& context, std::function<void(Snooze)> onSelected, QWidget* parent,
                            ButtonKind kind)
     : Button(kind, kind == ButtonKind::icon ? QString() : QStringLiteral("Uitstellen"), parent),
       _context(context),
-      _onSelected(std::move(onSelected)),
-      _reference(context.now()) {
+      _onSelected(std::move(onSelected)) {
   setObjectName(QStringLiteral("snooze-button"));
   if (kind == ButtonKind::icon) {
     setGlyph(Icon::clock);
@@ -56,7 +43,8 @@ SnoozeButton::SnoozeButton(ScreenContext& context, std::function<void(Snooze)> o
 QCoro::Task<void> SnoozeButton::choose() {
   QPointer<SnoozeButton> self(this);
   QList<AnchoredMenuItem> items;
-  for (const SnoozeMenuItem& item : snoozeMenuItems(_reference, _cardDate)) {
+  // Dated when it opens: a row made yesterday offers today's days.
+  for (const SnoozeMenuItem& item : snoozeMenuItems(_context.now(), _cardDate)) {
     items.append({.text = item.label,
                   .key = snoozeKey(item.choice),
                   .value = static_cast<int>(item.choice),

@@ -14,8 +14,8 @@ namespace quorvel {
 struct ScreenContext;
 
 // "Uitstellen": an icon button (or, among labelled rows, a text button) whose menu offers the
-// three days a card can be put off to, each with the date it leads to from the moment the button
-// was made. It only chooses: `onSelected` gets the choice, and closing the menu calls nothing.
+// three days a card can be put off to, each with the date it leads to from the moment the menu
+// opens. It only chooses: `onSelected` gets the choice, and closing the menu calls nothing.
 class QUORVEL_EXPORT SnoozeButton final : public Button {
   Q_OBJECT
 public:
@@ -30,7 +30,6 @@ private:
 
   ScreenContext& _context;
   std::function<void(Snooze)> _onSelected;
-  QDateTime _reference;
   std::optional<QDateTime> _cardDate;
 };
 

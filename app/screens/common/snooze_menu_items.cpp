@@ -5,6 +5,18 @@
 
 namespace quorvel {
 
+QString snoozeKey(Snooze choice) {
+  switch (choice) {
+    case Snooze::tomorrow:
+      return QStringLiteral("snooze-tomorrow");
+    case Snooze::weekend:
+      return QStringLiteral("snooze-weekend");
+    case Snooze::nextWeek:
+      break;
+  }
+  return QStringLiteral("snooze-next-week");
+}
+
 QList<SnoozeMenuItem> snoozeMenuItems(const QDateTime& reference, const std::optional<QDateTime>& cardDate) {
   QList<SnoozeMenuItem> items;
   for (Snooze choice : {Snooze::tomorrow, Snooze::weekend, Snooze::nextWeek})

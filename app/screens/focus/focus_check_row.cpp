@@ -3,20 +3,25 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/clamped_label.h"
 #include "app/widgets/kit_paint.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quorvel {
 
 namespace {
 
 struct FocusCheckRowMetrics {
-  double height = 36;
+  double height = 36;  // of a row of one line
+  double paddingY = 9;
+  double minTextWidth = 64;
   double box = 18;
   double boxRadius = 4;
   double boxStroke = 1.6;
@@ -36,7 +41,9 @@ FocusCheckRow::FocusCheckRow(const ChecklistItem& item, QWidget* parent) : Focus
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   setItem(item);
 }
 
@@ -45,6 +52,7 @@ void FocusCheckRow::setItem(const ChecklistItem& item) {
   setChecked(item.done());
   setText(item.text());
   setAccessibleName(item.text());
+  _linesWidth = -1;
   updateGeometry();
   update();
 }
@@ -55,15 +63,37 @@ QFont FocusCheckRow::textFontOf() const {
   return font;
 }
 
+double FocusCheckRow::textWidth(int width) const {
+  // Never narrower than a few letters: a layout's first guess at a width may be none at all.
+  return std::max(kFocusCheckRow.minTextWidth,
+                  width - 2 * kFocusCheckRow.paddingX - kFocusCheckRow.box - kFocusCheckRow.gap);
+}
+
+const QStringList& FocusCheckRow::lines(double width) const {
+  const int key = int(width);
+  if (key != _linesWidth) {
+    _linesWidth = key;
+    // The whole text, on as many lines as it needs.
+    _lines = clampLines(text(), textFontOf(), width, std::numeric_limits<int>::max());
+  }
+  return _lines;
+}
+
 QSize FocusCheckRow::sizeHint() const {
   const QFontMetricsF metrics(textFontOf());
   const double width =
       2 * kFocusCheckRow.paddingX + kFocusCheckRow.box + kFocusCheckRow.gap + metrics.horizontalAdvance(text());
-  return {int(std::ceil(width)), int(kFocusCheckRow.height)};
+  return {int(std::ceil(width)), heightForWidth(int(std::ceil(width)))};
 }
 
 QSize FocusCheckRow::minimumSizeHint() const {
   return {int(2 * kFocusCheckRow.paddingX + kFocusCheckRow.box + kFocusCheckRow.gap), int(kFocusCheckRow.height)};
+}
+
+int FocusCheckRow::heightForWidth(int width) const {
+  const double spacing = QFontMetricsF(textFontOf()).lineSpacing();
+  const double text = double(std::max<qsizetype>(1, lines(textWidth(width)).size())) * spacing;
+  return int(std::ceil(std::max(kFocusCheckRow.height, text + 2 * kFocusCheckRow.paddingY)));
 }
 
 void FocusCheckRow::paintEvent(QPaintEvent*) {
@@ -78,8 +108,14 @@ void FocusCheckRow::paintEvent(QPaintEvent*) {
   }
   if (hasKeyboardFocus()) paintFocusRing(p, shape, kFocusCheckRow.radius, palette.accent);
 
-  const QRectF box(kFocusCheckRow.paddingX, (height() - kFocusCheckRow.box) / 2, kFocusCheckRow.box,
-                   kFocusCheckRow.box);
+  const QFont font = textFontOf();
+  const QFontMetricsF metrics(font);
+  const QStringList& shown = lines(textWidth(width()));
+  const double textHeight = double(std::max<qsizetype>(1, shown.size())) * metrics.lineSpacing();
+  const double textTop = (height() - textHeight) / 2;
+  // Level with the first line.
+  const QRectF box(kFocusCheckRow.paddingX, textTop + (metrics.lineSpacing() - kFocusCheckRow.box) / 2,
+                   kFocusCheckRow.box, kFocusCheckRow.box);
   if (_item.done()) {
     p.setPen(Qt::NoPen);
     p.setBrush(palette.accent);
@@ -92,13 +128,14 @@ void FocusCheckRow::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), kFocusCheckRow.boxRadius, kFocusCheckRow.boxRadius);
   }
 
-  const QFont font = textFontOf();
   p.setFont(font);
   p.setPen(_item.done() ? palette.muted : palette.ink);
-  const QRectF textArea(box.right() + kFocusCheckRow.gap, 0,
-                        width() - box.right() - kFocusCheckRow.gap - kFocusCheckRow.paddingX, height());
-  const QString shown = QFontMetricsF(font).elidedText(text(), Qt::ElideRight, textArea.width());
-  p.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+  const double x = box.right() + kFocusCheckRow.gap;
+  double y = textTop + metrics.ascent();
+  for (const QString& line : shown) {
+    p.drawText(QPointF(x, y), line);
+    y += metrics.lineSpacing();
+  }
 }
 
 }  // namespace quorvel

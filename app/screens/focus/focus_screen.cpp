@@ -202,8 +202,7 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   connect(_stop, &QAbstractButton::clicked, this, [this] { detach(finish(false), "ending a focus session"); });
   connect(_toggle, &QAbstractButton::clicked, this, [this] { toggle(); });
 
-  new GlobalShortcuts(this, {{.key = Qt::Key_Escape, .callback = [back] { back->click(); }, .allowWhileTyping = true}},
-                      true);
+  escapeGoesBack(this, back);
 
   ProviderContainer& state = _context.state;
   _sessionWatch = state.listen(

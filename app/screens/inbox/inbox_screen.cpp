@@ -24,6 +24,7 @@
 #include "app/widgets/frame/page_header.h"
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/frame/screen_openers.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
@@ -91,6 +92,7 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
   back->setObjectName(QStringLiteral("inbox-back"));
   back->setTone(Tone::ink);
+  escapeGoesBack(this, back);
   header->addWidget(back);
   auto* title = new PlainLabel(QStringLiteral("Inbox"), TextStyle::displayMedium, Tone::ink, this);
   title->setObjectName(QStringLiteral("inbox-heading"));

@@ -91,6 +91,34 @@ QRect swipeDeckInscribed(const QRectF& rect, const QTransform& t) {
   return right > left && bottom > top ? QRect(left, top, right - left, bottom - top) : QRect();
 }
 
+// The faces' canvas over a host: as large as the host, above its other children, taking no input.
+class SwipeDeckCanvas final : public QWidget {
+public:
+  SwipeDeckCanvas(const SwipeDeck* deck, QWidget* host) : QWidget(host), _deck(deck) {
+    setObjectName(QStringLiteral("sort-canvas"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+    raise();
+  }
+  QPoint deckAt() const { return _deck->mapTo(parentWidget(), QPoint()); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QPainter p(this);
+    const QPoint at = deckAt();
+    p.translate(at);
+    _deck->paintFaces(p, event->region().translated(-at));
+  }
+
+private:
+  const SwipeDeck* _deck;
+};
+
 // A stand-in for something a face shows: it has a key, a place and the text, and paints nothing.
 QWidget* swipeDeckMark(QWidget* parent) {
   auto* mark = new QWidget(parent);
@@ -117,7 +145,10 @@ SwipeDeck::SwipeDeck(QWidget* parent) : QWidget(parent) {
   _hint = swipeDeckMark(this);
 }
 
-SwipeDeck::~SwipeDeck() = default;
+SwipeDeck::~SwipeDeck() {
+  // The canvas is the host's child and draws from this deck: it goes with it.
+  delete _canvas;
+}
 
 void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
   std::vector<Face> before = std::move(_faces);
@@ -147,7 +178,37 @@ void SwipeDeck::setCards(const QList<QuorvelCard>& cards) {
   _layoutWidth = -1;
   layoutFaces();
   placeMarks();
+  updateFaces(rect());
+}
+
+void SwipeDeck::drawOver(QWidget* host) {
+  delete _canvas;
+  _canvas = host ? new SwipeDeckCanvas(this, host) : nullptr;
+  if (_canvas) _canvas->setVisible(isVisible());
   update();
+}
+
+void SwipeDeck::updateFaces(const QRegion& region) {
+  if (_canvas) {
+    _canvas->update(region.translated(static_cast<SwipeDeckCanvas*>(_canvas.data())->deckAt()));
+  } else {
+    update(region);
+  }
+}
+
+void SwipeDeck::showEvent(QShowEvent* event) {
+  if (_canvas) _canvas->show();
+  QWidget::showEvent(event);
+}
+
+void SwipeDeck::hideEvent(QHideEvent* event) {
+  if (_canvas) _canvas->hide();
+  QWidget::hideEvent(event);
+}
+
+void SwipeDeck::moveEvent(QMoveEvent* event) {
+  if (_canvas) _canvas->update();
+  QWidget::moveEvent(event);
 }
 
 void SwipeDeck::setOffset(QPointF offset) {
@@ -160,11 +221,11 @@ void SwipeDeck::setOffset(QPointF offset) {
   _offset = offset;
   for (int depth = 0; depth < moving; ++depth) dirty += boundsAt(depth);
   showHint();
-  update(dirty);
+  updateFaces(dirty);
 }
 
 QSizeF SwipeDeck::area() const {
-  return {double(std::clamp(width() - 2 * _m.margin, 0, _m.maxWidth)), double(_faceHeight + _m.areaExtra)};
+  return {double(std::max(width() - 2 * _m.margin, 0)), double(_faceHeight + _m.areaExtra)};
 }
 
 QRectF SwipeDeck::restRect() const {
@@ -183,6 +244,7 @@ void SwipeDeck::resizeEvent(QResizeEvent* event) {
   }
   layoutFaces();
   placeMarks();
+  if (_canvas) _canvas->update();
   QWidget::resizeEvent(event);
 }
 
@@ -280,16 +342,22 @@ QRegion SwipeDeck::coverAt(int depth) const {
 }
 
 void SwipeDeck::paintEvent(QPaintEvent* event) {
+  if (_canvas) return;
+  QPainter p(this);
+  paintFaces(p, event->region());
+}
+
+void SwipeDeck::paintFaces(QPainter& p, const QRegion& region) const {
   if (_faces.empty()) return;
   // Each face is drawn only where no face in front of it hides it.
   const int count = int(_faces.size());
   std::vector<QRegion> shown(_faces.size());
   QRegion hidden;
   for (int depth = 0; depth < count; ++depth) {
-    shown[std::size_t(depth)] = event->region().intersected(boundsAt(depth)) - hidden;
+    shown[std::size_t(depth)] = region.intersected(boundsAt(depth)) - hidden;
     if (depth + 1 < count) hidden += coverAt(depth);
   }
-  QPainter p(this);
+  const QTransform base = p.transform();
   // The pictures' clear rims smooth their turned edges; edge antialiasing would only cost time.
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QColor surface = AppPalette::of(this).surface;
@@ -305,9 +373,9 @@ void SwipeDeck::paintEvent(QPaintEvent* event) {
       const QRect rows(box.left(), top, box.width(), kSwipeDeckBand);
       const QRegion band = area.intersected(rows);
       if (band.isEmpty()) continue;
-      p.resetTransform();
+      p.setTransform(base);
       p.setClipRegion(band);
-      p.setTransform(t);
+      p.setTransform(t * base);
       for (const Piece& piece : pieces) {
         if (!piece.device.intersects(rows)) continue;
         if (!piece.picture) {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
@@ -23,8 +25,7 @@ class QVBoxLayout;
 namespace quorvel {
 
 struct SwipeDeckMetrics {
-  int margin = 20;
-  int maxWidth = 560;  // on a wide window the deck stays a card, centred
+  int margin = 20;  // the faces take the whole width inside it
   int faceMin = 220;
   int faceMax = 420;
   int reserve = 150;   // what the buttons and the undo line take from the height
@@ -74,6 +75,13 @@ public:
   std::optional<SortAction> lean() const { return swipeLeaning(_offset); }
   double progress() const { return swipeProgress(_offset); }
 
+  // Draws the faces over `host`, an ancestor, rather than on the deck itself: a card thrown up or
+  // to the side then flies over the page's header and edges instead of being cut at the deck's.
+  void drawOver(QWidget* host);
+  // Draws the faces where `region` (deck coordinates) needs them; the painter maps the deck's
+  // coordinates to its device.
+  void paintFaces(QPainter& p, const QRegion& region) const;
+
   // A pan on the front card. canPan is asked at the press; a refused press pans nothing.
   std::function<bool()> canPan = [] { return true; };
   std::function<void()> onPanStart = [] {};
@@ -83,6 +91,9 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -118,6 +129,8 @@ private:
     QString key;
   };
 
+  // Repaints `region` (deck coordinates) of the faces, where they are drawn.
+  void updateFaces(const QRegion& region);
   void layoutFaces();
   void placeMarks();
   void showHint();
@@ -147,6 +160,7 @@ private:
   QWidget* _hint;
   SwipeRecognizer _pan;
   bool _panning = false;
+  QPointer<QWidget> _canvas;  // over the host the faces are drawn on, if any
 };
 
 }  // namespace quorvel

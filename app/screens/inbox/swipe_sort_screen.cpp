@@ -19,6 +19,7 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/page_header.h"
 #include "app/widgets/frame/run_from_ui.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
@@ -52,6 +53,7 @@ struct SwipeSortScreenMetrics {
   int finishedButtonsGap = 8;
   int flyOutMs = 260;
   int springBackMs = 320;
+  int buttonRowWidth = 600;  // the buttons stay together under a wide deck
 };
 constexpr SwipeSortScreenMetrics kSwipeSort;
 
@@ -115,6 +117,7 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
   back->setObjectName(QStringLiteral("sort-back"));
   back->setTone(Tone::ink);
+  escapeGoesBack(this, back);
   header->addWidget(back);
   auto* title = new ElidedLabel(QStringLiteral("Opruimen"), TextStyle::displayMedium, Tone::ink, this);
   title->setObjectName(QStringLiteral("sort-heading"));
@@ -133,7 +136,7 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   _stack = new SwipeDeck(_views);
   // The buttons spread under the deck, not over the whole width of a wide window.
   auto* buttonRow = new QWidget(_stack);
-  buttonRow->setMaximumWidth(SwipeDeckMetrics().maxWidth + 2 * kSwipeSort.margin);
+  buttonRow->setMaximumWidth(kSwipeSort.buttonRowWidth);
   auto* buttons = new QHBoxLayout(buttonRow);
   buttons->setContentsMargins(0, 0, 0, 0);
   buttons->setSpacing(0);
@@ -219,6 +222,15 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   connect(close, &QAbstractButton::clicked, this, leave);
   connect(_deckUndo, &QAbstractButton::clicked, this, [this] { undo(); });
   connect(_finishedUndo, &QAbstractButton::clicked, this, [this] { undo(); });
+  // The arrows throw the front card the way a drag would, as its buttons do; Ctrl+Z undoes.
+  const auto throwTo = [this](SortAction action) { return [this, action] { choose(action); }; };
+  new GlobalShortcuts(this,
+                      {{.key = Qt::Key_Right, .callback = throwTo(SortAction::today)},
+                       {.key = Qt::Key_Up, .callback = throwTo(SortAction::tomorrow)},
+                       {.key = Qt::Key_Left, .callback = throwTo(SortAction::later)},
+                       {.key = Qt::Key_Down, .callback = throwTo(SortAction::board)},
+                       {.key = Qt::Key_Z, .control = true, .callback = [this] { undo(); }}},
+                      true);
 
   _stack->canPan = [this] { return !_busy && _deck && _index < _deck->size(); };
   _stack->onPanStart = [this] { panStarted(); };
@@ -232,6 +244,8 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
     if (auto then = std::exchange(_afterAnimation, {})) then();
   });
 
+  // Last, so the faces are drawn above everything else on the page.
+  _stack->drawOver(this);
   _inbox = _context.state.listen(
       inboxProvider, [this](const AsyncValue<InboxInfo>&) { takeDeck(); }, Fire::immediately);
 }

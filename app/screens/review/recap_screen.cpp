@@ -112,7 +112,8 @@ RecapScreen::RecapScreen(ScreenContext& context, WeekReview review, std::chrono:
   _progress = new QWidget(_surface);
   _progress->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* segments = new QHBoxLayout(_progress);
-  segments->setContentsMargins(0, 0, 0, 0);
+  // Every segment with its gap on either side, the outer two too.
+  segments->setContentsMargins(kRecapScreen.segmentGap, 0, kRecapScreen.segmentGap, 0);
   segments->setSpacing(2 * kRecapScreen.segmentGap);
   for (int i = 0; i < int(_slides.size()); ++i) {
     auto* segment = new Segment(*this, i, _progress);

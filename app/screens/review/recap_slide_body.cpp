@@ -7,6 +7,7 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
+#include "app/widgets/clamped_label.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/rolling_number.h"
@@ -25,7 +26,10 @@ namespace {
 
 struct RecapSlideBodyMetrics {
   TextStyle title = TextStyle::recapTitle;
+  double titleLineHeight = 1.1;
+  int titleLines = 4;
   TextStyle number = TextStyle::recapNumber;
+  double numberLineHeight = 1.0;
   TextStyle caption = TextStyle::bodyLarge;
   int numberGap = 18;
   int captionGap = 10;
@@ -170,9 +174,10 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
   column->setSpacing(0);
   column->addStretch(1);
 
-  auto* title = new PlainLabel(slide.title, kRecapSlideBody.title, Tone::ink, this);
+  auto* title =
+      new ClampedLabel(slide.title, textFont(kRecapSlideBody.title), Tone::ink, kRecapSlideBody.titleLines, this);
   title->setObjectName(QStringLiteral("recap-title"));
-  title->setWordWrap(true);
+  title->setLineHeight(kRecapSlideBody.titleLineHeight);
   column->addWidget(title);
   enter(title, 0);
 
@@ -181,6 +186,7 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
     auto* number = new RollingNumber(*slide.value, textFont(kRecapSlideBody.number), slide.unit,
                                      std::chrono::milliseconds(kRecapSlideBody.count), std::nullopt, this);
     number->setObjectName(QStringLiteral("recap-number"));
+    number->setLineHeight(kRecapSlideBody.numberLineHeight);
     column->addWidget(number, 0, Qt::AlignLeft);
   }
   if (!slide.caption.isEmpty()) {

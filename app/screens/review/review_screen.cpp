@@ -14,6 +14,7 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keys/global_shortcuts.h"
+#include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "platform/detach.h"
@@ -22,9 +23,11 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quorvel {
@@ -77,6 +80,12 @@ ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->viewport()->setAutoFillBackground(false);
+  // A bar of the page's own over its right padding: the page keeps its width, and so its place,
+  // when the bar comes and goes.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _bar = overlayScrollBar(scroll, this);
+  _bar->setObjectName(QStringLiteral("review-scroll-bar"));
   outer->addWidget(scroll);
 
   auto* page = new QWidget;
@@ -133,8 +142,7 @@ ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
   column->addWidget(_states);
   column->addStretch(1);
 
-  new GlobalShortcuts(this, {{.key = Qt::Key_Escape, .callback = [back] { back->click(); }, .allowWhileTyping = true}},
-                      true);
+  escapeGoesBack(this, back);
   watchWeek();
 }
 
@@ -189,6 +197,12 @@ void ReviewScreen::render(const AsyncValue<ReviewData>& value) {
   _body = body;
   _states->addWidget(_body);
   _states->setCurrentWidget(_body);
+}
+
+void ReviewScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int width = std::min(_bar->sizeHint().width(), kReviewScreen.padding);
+  _bar->setGeometry(this->width() - width, 0, width, height());
 }
 
 void ReviewScreen::paintEvent(QPaintEvent*) {

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+class QScrollBar;
+
 namespace quorvel {
 
 class Button;
@@ -29,6 +31,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void watchWeek();
@@ -41,6 +44,7 @@ private:
   PlainLabel* _label = nullptr;
   PageStates* _states = nullptr;
   ReviewBody* _body = nullptr;
+  QScrollBar* _bar = nullptr;
   // After the widgets it touches, so it ends first.
   Subscription _review;
 };

@@ -111,6 +111,9 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
   _openChip = new OptionChip(QStringLiteral("Alleen open"), false, std::nullopt, this, chipLook);
   _openChip->setObjectName(QStringLiteral("search-filter-open"));
   chips->addWidget(_openChip);
+  // Reached by Tab, but a click leaves the focus in the search field, where the user types.
+  _dueChip->setFocusPolicy(Qt::TabFocus);
+  _openChip->setFocusPolicy(Qt::TabFocus);
   chips->addStretch(1);
   column->addLayout(chips);
 

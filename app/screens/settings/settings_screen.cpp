@@ -18,6 +18,7 @@
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
@@ -418,8 +419,9 @@ private:
     const NotificationPrefs now = _context.state.read(notificationPrefsProvider);
     const int minute = briefing ? now.briefingMinute() : now.closeMinute();
     QPointer<NotificationsSection> self(this);
-    const std::optional<QTime> picked =
-        co_await _context.pickers.time(briefing ? _briefing.time : _close.time, QTime(minute / 60, minute % 60));
+    const std::optional<QTime> picked = co_await _context.pickers.time(
+        briefing ? _briefing.time : _close.time, QTime(minute / 60, minute % 60),
+        briefing ? QStringLiteral("Tijd van het dagoverzicht") : QStringLiteral("Tijd om de dag af te sluiten"));
     if (!self || !picked) co_return;
     const int value = picked->hour() * 60 + picked->minute();
     change(briefing ? NotificationPrefs::Changes{.briefingMinute = value}
@@ -570,6 +572,7 @@ SettingsScreen::SettingsScreen(ScreenContext context, QWidget* parent) : QWidget
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), columnBox);
   back->setObjectName(QStringLiteral("settings-back"));
   back->setTone(Tone::ink);
+  escapeGoesBack(this, back);
   header->addWidget(back);
   auto* title = new PlainLabel(QStringLiteral("Instellingen"), TextStyle::displayMedium, Tone::ink, columnBox);
   title->setObjectName(QStringLiteral("settings-title"));

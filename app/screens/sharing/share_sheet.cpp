@@ -19,9 +19,9 @@
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_sheet_panel.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -66,7 +66,10 @@ const GlassSheetPanelMetrics kShareSheetPanel{.margin = 12,
                                               .borderRadius = 32,
                                               .opacity = 0.6,
                                               .padding = QMargins(20, 20, 20, 20),
-                                              .drag = SheetDragMetrics{.min = 0.35, .overhang = 32}};
+                                              .headerGap = 0,
+                                              .drag = SheetDragMetrics{.min = 0.35, .overhang = 32},
+                                              .headerScrolls = true,
+                                              .titleStyle = TextStyle::headlineSmall};
 
 constexpr std::chrono::seconds kShareCopyMark = 2s;
 
@@ -134,32 +137,25 @@ ShareSheet::ShareSheet(ScreenContext context, QString boardId, QWidget* parent)
   _errorText->setContentsMargins(0, kShareSheet.errorTop, 0, 0);
   column->addWidget(_errorText);
 
-  column->addSpacing(kShareSheet.headingGap);
   auto* members = shareHeading(QStringLiteral("Leden"), this);
   members->setObjectName(QStringLiteral("share-members-heading"));
   column->addWidget(members);
   column->addSpacing(kShareSheet.headingGap);
 
-  _membersLoading = new QWidget(this);
-  auto* loading = new QVBoxLayout(_membersLoading);
-  loading->setContentsMargins(0, kShareSheet.spinnerPadding, 0, kShareSheet.spinnerPadding);
-  auto* spinner = new QuorvelSpinner(kShareSheet.spinner, std::nullopt, _membersLoading);
-  spinner->setObjectName(QStringLiteral("share-members-loading"));
-  loading->addWidget(spinner, 0, Qt::AlignCenter);
-  column->addWidget(_membersLoading);
-
-  _membersError = new PlainLabel(QString(), TextStyle::body, Tone::danger, this);
-  _membersError->setObjectName(QStringLiteral("share-members-error"));
-  _membersError->setWordWrap(true);
-  column->addWidget(_membersError);
-
-  _memberRows = new QWidget(this);
+  _membersStates = new PageStates(QStringLiteral("share-members"),
+                                  {.spinner = double(kShareSheet.spinner),
+                                   .failureTone = Tone::danger,
+                                   .spinnerPadding = kShareSheet.spinnerPadding,
+                                   .failureAlignment = Qt::AlignLeft | Qt::AlignTop},
+                                  this);
+  _memberRows = new QWidget(_membersStates);
   _memberRows->setObjectName(QStringLiteral("share-members"));
   _memberLayout = new QVBoxLayout(_memberRows);
   _memberLayout->setContentsMargins(0, 0, 0, 0);
   _memberLayout->setSpacing(0);
   _members.setLayout(_memberLayout);
-  column->addWidget(_memberRows);
+  _membersStates->addWidget(_memberRows);
+  column->addWidget(_membersStates);
 
   _leave = new Button(ButtonKind::text, QStringLiteral("Bord verlaten"), this);
   _leave->setObjectName(QStringLiteral("share-leave"));
@@ -305,10 +301,13 @@ void ShareSheet::renderMembers() {
   const AsyncValue<QList<BoardMember>> value = _context.state.read(boardMembersProvider(_boardId));
   const auto& members = value.currentValueOrNone();
   const bool failed = value.isError();
-  _membersLoading->setVisible(!members && !failed);
-  _membersError->setVisible(failed);
-  if (failed) _membersError->setText(shareErrorMessage(value.failure()));
-  _memberRows->setVisible(members && !failed);
+  if (failed) {
+    _membersStates->showFailure(shareErrorMessage(value.failure()));
+  } else if (members) {
+    _membersStates->setCurrentWidget(_memberRows);
+  } else {
+    _membersStates->showLoading();
+  }
   bool listsYou = false;
   if (members && !failed) {
     _members.sync(*members);
@@ -394,9 +393,8 @@ QCoro::Task<void> ShareSheet::makeInvite() {
     const NewInvite made = co_await state.read(repositoryProvider)->createInvite(boardId, role, days, uses);
     state.invalidate(boardInvitesProvider(boardId));
     if (!self) co_return;
+    // The copy mark stays until its own timer clears it.
     self->_made = made;
-    // The mark belonged to the code before.
-    self->_copied.reset();
   });
 }
 

@@ -27,6 +27,7 @@ namespace quorvel {
 
 class Button;
 class OptionChip;
+class PageStates;
 class PlainLabel;
 class QuorvelSpinner;
 
@@ -81,8 +82,7 @@ private:
 
   PlainLabel* _boardName;
   PlainLabel* _errorText;
-  QWidget* _membersLoading;
-  PlainLabel* _membersError;
+  PageStates* _membersStates;
   QWidget* _memberRows;
   QVBoxLayout* _memberLayout;
   Button* _leave;

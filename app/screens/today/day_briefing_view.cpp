@@ -7,6 +7,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
@@ -165,7 +166,7 @@ protected:
     p.setPen(_reason == QStringLiteral("te laat") ? palette.danger : palette.muted);
     p.drawText(QRectF(width() - reasonWidth - 1, 0, reasonWidth + 1, height()), Qt::AlignVCenter | Qt::AlignRight,
                _reason);
-    if (hasFocus()) paintFocusRing(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, palette.accent);
+    if (showsFocusRing(this)) paintFocusRing(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, palette.accent);
   }
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }
   void mouseReleaseEvent(QMouseEvent* event) override {
@@ -243,6 +244,7 @@ public:
     focusColumn->addSpacing(kDayBriefing.titleGap);
     FlowLayout* energyFlow = nullptr;
     QWidget* energyRow = briefingFlow(focus, &energyFlow);
+    energyFlow->setCentredRows(true);
     auto* energyLabel = briefingSmall(QStringLiteral("energy-label"), Tone::muted, energyRow);
     energyLabel->setText(QStringLiteral("Energie"));
     energyLabel->setWordWrap(false);

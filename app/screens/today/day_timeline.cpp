@@ -1,11 +1,14 @@
 #include "app/screens/today/day_timeline.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/models/board_role.h"
@@ -39,6 +42,8 @@ struct DayTimelineMetrics {
   double nowDot = 10;
   double nowLine = 2;
   double shadeOpacity = 0.55;
+  double hatchSpacing = 8;
+  double hatchWidth = 1;
   double deadlineHeight = 18;
   int edgeZone = 56;
   int edgeStep = 6;
@@ -60,15 +65,45 @@ QString dayTimelineEventKey(const PlacedEvent& placed) {
   return QStringLiteral("event-%1-%2-%3").arg(placed.event->calendarId(), placed.event->uid()).arg(placed.start);
 }
 
-// A band outside the time for tasks.
+// One tile of the hatching over time outside the time for tasks, made once per colour.
+const QPixmap& dayTimelineHatch(const QColor& color, qreal ratio) {
+  static QColor madeFor;
+  static qreal madeAt = 0;
+  static QPixmap tile;
+  if (tile.isNull() || madeFor != color || madeAt != ratio) {
+    const double size = kDayTimeline.hatchSpacing;
+    tile = QPixmap(QSize(int(std::ceil(size * ratio)), int(std::ceil(size * ratio))));
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, kDayTimeline.hatchWidth));
+    // The tile's diagonal and its two neighbours' corners, so tiles join into unbroken lines.
+    p.drawLine(QPointF(0, size), QPointF(size, 0));
+    p.drawLine(QPointF(-1, 1), QPointF(1, -1));
+    p.drawLine(QPointF(size - 1, size + 1), QPointF(size + 1, size - 1));
+    madeFor = color;
+    madeAt = ratio;
+  }
+  return tile;
+}
+
+// A band outside the time for tasks: the sunken tint, and over it fine diagonal lines, which the
+// tint alone is too close to the page's colour to show in either theme.
 class DayTimelineShade final : public QWidget {
 public:
   explicit DayTimelineShade(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
+    const AppPalette& palette = AppPalette::of(this);
     QPainter p(this);
-    p.fillRect(rect(), withOpacity(AppPalette::of(this).sunken, kDayTimeline.shadeOpacity));
+    p.fillRect(event->rect(), withOpacity(palette.sunken, kDayTimeline.shadeOpacity));
+    // Hatched in the grid's own frame, so bands and scroll steps line up.
+    QBrush hatch(dayTimelineHatch(palette.line, devicePixelRatioF()));
+    hatch.setTransform(
+        QTransform::fromTranslate(-x() % int(kDayTimeline.hatchSpacing), -y() % int(kDayTimeline.hatchSpacing)));
+    p.fillRect(event->rect(), hatch);
   }
 };
 
@@ -96,7 +131,9 @@ protected:
       if (y + m.labelHeight < dirty.top() || y - m.labelHeight > dirty.bottom()) continue;
       p.fillRect(QRectF(grid.gutter, y, width() - grid.gutter, m.line), palette.line);
       p.setPen(palette.muted);
-      p.drawText(QRectF(0, y - m.labelLift, m.labelWidth, m.labelHeight), Qt::AlignRight | Qt::AlignVCenter,
+      // Beside its line, but kept whole where the first hour stands at the grid's very top.
+      const double top = std::clamp(y - m.labelLift, 0.0, std::max(0.0, height() - m.labelHeight));
+      p.drawText(QRectF(0, top, m.labelWidth, m.labelHeight), Qt::AlignRight | Qt::AlignVCenter,
                  QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
     }
   }
@@ -310,10 +347,15 @@ TimelineBlock* DayTimeline::makeBlock(const TimelineBlockShown& shown) {
   connect(block, &TimelineBlock::opened, this, [this, call] { call(_actions.onOpen); });
   connect(block, &TimelineBlock::toggled, this, [this, call] { call(_actions.onToggle); });
 
-  const auto spec = [this, id](bool resize) {
+  QPointer<TimelineBlock> guard(block);
+  const auto spec = [this, id, guard](bool resize) {
     DragSpec s{.kind = kDayTimelineBlockKind};
-    s.immediate = resize;
+    // The resize zone is part of the block: a press there that does not move is a tap.
+    s.startsOnMove = resize;
     if (resize) s.axis = DragAxis::vertical;
+    s.onTap = [guard] {
+      if (guard) guard->tap();
+    };
     s.edgeScroll = {_scroll, Qt::Vertical, kDayTimeline.edgeZone, kDayTimeline.edgeStep, kDayTimeline.edgeInterval};
     s.payload = [id] { return std::any(id); };
     s.onStarted = [this, id, resize](QPoint global) { begin(id, resize, global); };
@@ -322,12 +364,7 @@ TimelineBlock* DayTimeline::makeBlock(const TimelineBlockShown& shown) {
     s.onEnded = [this](DragEnd end) { finish(end != DragEnd::escape && end != DragEnd::sourceGone); };
     return s;
   };
-  DragSpec move = spec(false);
-  QPointer<TimelineBlock> guard(block);
-  move.onTap = [guard] {
-    if (guard) guard->tap();
-  };
-  new DragSource(block, std::move(move));
+  new DragSource(block, spec(false));
   new DragSource(block->resizeZone(), spec(true));
   setEditable(block, shown.editable);
   return block;
@@ -385,6 +422,7 @@ void DayTimeline::renderDay() {
   const KeyedSync b = _events.sync(boxes);
   const KeyedSync c = _blocks.sync(shownBlocks);
   if (shaded.made + a.made + b.made + c.made > 0) restack();
+  chainFocus();
 
   static_cast<DayTimelineHours*>(_hours)->setFirst(_first);
   const std::optional<int> now = _model ? nowLineMinute(_date, _now, _first) : std::nullopt;
@@ -403,11 +441,40 @@ void DayTimeline::restack() {
   _hours->raise();
   for (QWidget* w : _deadlines.children()) w->raise();
   for (QWidget* w : _events.children()) w->raise();
+  // Under the blocks, which are opaque: a line over a block's title would read as its strike-through.
+  _nowLine->raise();
   for (QWidget* w : _blocks.children()) w->raise();
   if (_drag) {
     if (TimelineBlock* dragged = _blocks.child(_drag->cardId)) dragged->raise();
   }
-  _nowLine->raise();
+}
+
+// Tab walks the blocks, events and deadline markers from the top of the day down, and from left
+// to right where they stand side by side.
+void DayTimeline::chainFocus() {
+  struct Stop {
+    int minute;
+    int column;
+    QWidget* widget;
+  };
+  std::vector<Stop> stops;
+  for (TimelineBlock* block : _blocks.children())
+    stops.push_back({block->shown().placedStart, block->shown().column, block});
+  for (TimelineEventBox* box : _events.children()) stops.push_back({box->shown().start, box->shown().column, box});
+  for (TimelineDeadlineMarker* m : _deadlines.children()) stops.push_back({m->shown().minute, -1, m});
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return a.minute != b.minute ? a.minute < b.minute : a.column < b.column;
+  });
+  std::vector<QPointer<QWidget>> order;
+  order.reserve(stops.size());
+  for (const Stop& stop : stops) order.emplace_back(stop.widget);
+  if (order == _focusOrder) return;
+  _focusOrder = order;
+  QWidget* previous = _scroll;
+  for (const Stop& stop : stops) {
+    QWidget::setTabOrder(previous, stop.widget);
+    previous = stop.widget;
+  }
 }
 
 void DayTimeline::place() {
@@ -478,7 +545,6 @@ void DayTimeline::begin(const QString& cardId, bool resize, QPoint global) {
   _drag = beginDrag(*block, resize, minuteAt(global));
   if (TimelineBlock* child = _blocks.child(cardId)) {
     child->raise();
-    _nowLine->raise();
     child->setShown(blockShown(*block));
     placeBlock(child);
   }

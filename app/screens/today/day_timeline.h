@@ -5,10 +5,12 @@
 #include <QDateTime>
 #include <QLayout>  // the keyed children keep a guarded pointer to one
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/screens/today/timeline_block.h"
 #include "app/screens/today/timeline_deadline_marker.h"
@@ -65,6 +67,7 @@ private:
   void place();
   void placeBlock(TimelineBlock* block);
   void restack();
+  void chainFocus();
   void viewportResized();
   void applyStart();
   int minuteAt(QPoint global) const;
@@ -84,6 +87,7 @@ private:
   std::optional<TimelineDrag> _drag;
   QPoint _pointer;
   bool _startPending = false;
+  std::vector<QPointer<QWidget>> _focusOrder;
 
   DayTimelineScroll* _scroll;
   DayTimelineGround* _ground;

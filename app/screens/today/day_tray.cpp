@@ -7,6 +7,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 
 #include <QAbstractButton>
@@ -89,7 +90,7 @@ protected:
     p.setFont(textFont(TextStyle::body));
     p.setPen(palette.muted);
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, QString::number(_count));
-    if (hasFocus()) paintFocusRing(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, palette.accent);
+    if (showsFocusRing(this)) paintFocusRing(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, palette.accent);
   }
 
 private:
@@ -162,7 +163,7 @@ protected:
     p.setPen(_reason.overdue ? palette.danger : palette.muted);
     p.drawText(QRectF(x, top + titleMetrics.height(), textWidth, reasonMetrics.height()),
                Qt::AlignLeft | Qt::AlignVCenter, reasonMetrics.elidedText(_reason.text, Qt::ElideRight, textWidth));
-    if (hasFocus())
+    if (showsFocusRing(this))
       paintFocusRing(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kDayTray.rowRadius, palette.accent);
   }
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }

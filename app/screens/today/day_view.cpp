@@ -70,6 +70,7 @@ struct DayViewMetrics {
   int navGap = 4;
   int navIcon = 18;
   int toolIcon = 20;
+  TextStyle dayLabelText = TextStyle::navLabel;
   TextStyle summaryText = TextStyle::caption;
   int summaryInset = 4;
   int summaryGap = 8;
@@ -223,6 +224,9 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _dayLabel = new Button(ButtonKind::text, QString(), this);
   _dayLabel->setObjectName(QStringLiteral("day-label"));
   _dayLabel->setTone(Tone::ink);
+  ButtonMetrics dayLabel = buttonMetrics(ButtonKind::text);
+  dayLabel.label = kDayView.dayLabelText;
+  _dayLabel->setMetrics(dayLabel);
   nav->addWidget(_dayLabel);
   auto* next = new Button(Icon::caretRight, QStringLiteral("Volgende dag"), this);
   next->setObjectName(QStringLiteral("day-next"));
@@ -273,7 +277,9 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   day->addWidget(_allDay);
   _banner = new OverloadBanner(_column);
   day->addWidget(_banner);
-  day->addSpacing(kDayView.bannerGap);
+  // The gap under the banner goes with it.
+  _bannerGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  day->addItem(_bannerGap);
   _arc = new DayArc(
       _context, [this](const UpcomingCard& card) { openCard(card); }, _column);
   day->addWidget(_arc);
@@ -292,7 +298,6 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _briefingScroll->viewport()->setAutoFillBackground(false);
   _briefingScroll->setWidget(_briefing);
   day->addWidget(_briefingScroll);
-  day->addSpacing(kDayView.partGap);
   _timeline = new DayTimeline(
       _context,
       {.onEvent = [this](const CalEvent& event) { openEvent(event); },
@@ -432,6 +437,11 @@ void DayView::renderDay(const std::shared_ptr<const DayModel>& model) {
     _banner->setWarning(m.overload->message, std::move(tap));
   }
   _banner->setVisible(m.overload.has_value());
+  const int bannerGap = m.overload ? kDayView.bannerGap : 0;
+  if (_bannerGap->sizeHint().height() != bannerGap) {
+    _bannerGap->changeSize(0, bannerGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _column->layout()->invalidate();
+  }
   const bool folded = _context.state.read(briefingFoldedProvider);
   // Unfolded again, the arc draws itself anew.
   if (!folded && _arc->isHidden()) _arc->replayReveal();
@@ -526,7 +536,9 @@ void DayView::change(const UpcomingCard& card, int start, int minutes) {
 
 QCoro::Task<void> DayView::pickDay() {
   QPointer<DayView> self(this);
-  const std::optional<QDate> day = co_await _context.pickers.date(_dayLabel, pickerStartDate(_date));
+  const std::optional<QDate> day = co_await _context.pickers.date(
+      _dayLabel, pickerStartDate(_date),
+      {.title = QStringLiteral("Dag kiezen"), .first = kPickerFirstDate, .last = kPickerLastDate});
   if (!self || !day) co_return;
   _onDateChanged(dateOnly(QDateTime(*day, QTime(0, 0))));
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QScrollArea;
+class QSpacerItem;
 
 namespace quorvel {
 
@@ -104,6 +105,7 @@ private:
   PlainLabel* _summary;
   AllDayRow* _allDay;
   OverloadBanner* _banner;
+  QSpacerItem* _bannerGap;
   DayArc* _arc;
   QScrollArea* _briefingScroll;
   DayBriefing* _briefing;

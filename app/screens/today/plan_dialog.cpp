@@ -16,6 +16,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvel {
@@ -26,6 +27,7 @@ struct PlanDialogMetrics {
   int radius = 18;
   int padding = 24;
   int contentWidth = 340;
+  int titleLines = 2;
   int titleGap = 16;
   int labelGap = 8;
   int chipGap = 8;
@@ -45,27 +47,19 @@ public:
   PlanDialog(ScreenContext& context, const UpcomingCard& card, std::optional<int> suggestion)
       : DialogSurface(Metrics{.radius = kPlanDialog.radius}), _context(context), _choice(card, suggestion) {
     setObjectName(QStringLiteral("plan-dialog"));
-    QVBoxLayout* column = titledColumn(
-        Title{.text = card.card().title(), .key = QStringLiteral("plan-title"), .wrapWidth = kPlanDialog.contentWidth},
-        kPlanDialog.padding, kPlanDialog.titleGap);
-    headline()->setMaximumHeight(2 * headline()->fontMetrics().lineSpacing());
+    QVBoxLayout* column = titledColumn(Title{.text = card.card().title(),
+                                             .key = QStringLiteral("plan-title"),
+                                             .wrapWidth = kPlanDialog.contentWidth,
+                                             .maxLines = kPlanDialog.titleLines},
+                                       kPlanDialog.padding, kPlanDialog.titleGap);
 
     column->addWidget(planDialogCaption(QStringLiteral("Hoe lang"), Tone::muted, this));
     column->addSpacing(kPlanDialog.labelGap);
-    auto* durations = new QWidget(this);
-    durations->setFixedWidth(kPlanDialog.contentWidth);
-    auto* durationFlow = new FlowLayout(kPlanDialog.chipGap, kPlanDialog.chipGap, durations);
-    for (const int minutes : _choice.durationChoices()) {
-      auto* chip = new OptionChip(formatDuration(minutes), false, std::nullopt, durations);
-      chip->setObjectName(QStringLiteral("duration-") + QString::number(minutes));
-      durationFlow->addWidget(chip);
-      _durations.push_back({minutes, chip});
-      QObject::connect(chip, &OptionChip::tapped, this, [this, minutes] {
-        _choice.setMinutes(minutes);
-        render();
-      });
-    }
-    column->addWidget(durations);
+    _durationBox = new QWidget(this);
+    _durationBox->setFixedWidth(kPlanDialog.contentWidth);
+    _durationFlow = new FlowLayout(kPlanDialog.chipGap, kPlanDialog.chipGap, _durationBox);
+    syncDurations();  // here, so the chips come before the start's in the Tab order
+    column->addWidget(_durationBox);
     column->addSpacing(kPlanDialog.sectionGap);
 
     column->addWidget(planDialogCaption(QStringLiteral("Vanaf"), Tone::muted, this));
@@ -90,7 +84,8 @@ public:
 
     _warning = planDialogCaption(QStringLiteral("Dat loopt over middernacht heen."), Tone::danger, this);
     _warning->setObjectName(QStringLiteral("plan-overflow"));
-    column->addSpacing(kPlanDialog.warningGap);
+    _warningGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(_warningGap);
     column->addWidget(_warning);
     column->addSpacing(kPlanDialog.actionsGap);
     const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Inplannen"));
@@ -108,13 +103,52 @@ public:
 
 private:
   void render() {
+    syncDurations();
     for (const auto& [minutes, chip] : _durations) chip->setSelected(minutes == _choice.minutes());
     if (_suggestion) _suggestion->setSelected(_choice.suggested());
     _time->setText(_choice.timeChip());
     _time->setSelected(!_choice.suggested());
     _time->updateGeometry();
     _warning->setVisible(!_choice.fits());
+    // The gap above the warning goes with it.
+    _warningGap->changeSize(0, _choice.fits() ? 0 : kPlanDialog.warningGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout()->invalidate();
     confirm->setEnabled(_choice.fits());
+  }
+
+  // The chips of the lengths offered now: a length of the card's own that is none of the usual
+  // ones stands among them only while it is the one chosen.
+  void syncDurations() {
+    const std::vector<int> choices = _choice.durationChoices();
+    std::vector<std::pair<int, OptionChip*>> kept;
+    for (const auto& [minutes, chip] : _durations) {
+      if (std::find(choices.begin(), choices.end(), minutes) != choices.end()) {
+        kept.push_back({minutes, chip});
+      } else {
+        // Never the chip being tapped: that one is the length chosen.
+        delete chip;
+      }
+    }
+    while (QLayoutItem* item = _durationFlow->takeAt(0)) delete item;
+    _durations.clear();
+    for (const int minutes : choices) {
+      const auto found =
+          std::find_if(kept.begin(), kept.end(), [minutes](const auto& k) { return k.first == minutes; });
+      OptionChip* chip = found != kept.end() ? found->second : makeDuration(minutes);
+      _durationFlow->addWidget(chip);
+      _durations.push_back({minutes, chip});
+    }
+  }
+
+  OptionChip* makeDuration(int minutes) {
+    auto* chip = new OptionChip(formatDuration(minutes), false, std::nullopt, _durationBox);
+    chip->setObjectName(QStringLiteral("duration-") + QString::number(minutes));
+    QObject::connect(chip, &OptionChip::tapped, this, [this, minutes] {
+      _choice.setMinutes(minutes);
+      render();
+    });
+    chip->show();
+    return chip;
   }
 
   void pickTime() { detach(pickTimeTask(), "picking a start"); }
@@ -122,7 +156,7 @@ private:
   QCoro::Task<void> pickTimeTask() {
     QPointer<PlanDialog> self(this);
     const QTime initial(_choice.minute() / 60, _choice.minute() % 60);
-    const std::optional<QTime> time = co_await _context.pickers.time(_time, initial);
+    const std::optional<QTime> time = co_await _context.pickers.time(_time, initial, QStringLiteral("Starttijd"));
     if (!self || !time) co_return;
     _choice.pickTime(time->hour(), time->minute());
     render();
@@ -130,7 +164,10 @@ private:
 
   ScreenContext& _context;
   PlanChoice _choice;
+  QWidget* _durationBox = nullptr;
+  FlowLayout* _durationFlow = nullptr;
   std::vector<std::pair<int, OptionChip*>> _durations;
+  QSpacerItem* _warningGap = nullptr;
   OptionChip* _suggestion = nullptr;
   OptionChip* _time = nullptr;
   PlainLabel* _warning = nullptr;

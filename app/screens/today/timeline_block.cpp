@@ -13,6 +13,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/ink_check.h"
 #include "app/widgets/kit_paint.h"
 
@@ -27,7 +28,8 @@ public:
   TimelineBlockCheck(bool done, double size, std::function<void()> clicked, QWidget* parent)
       : InkCheck(done, size, parent), _clicked(std::move(clicked)) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // Space on the block completes it: one Tab stop per block.
+    setFocusPolicy(Qt::NoFocus);
   }
 
 protected:
@@ -39,13 +41,6 @@ protected:
     const bool click = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     _pressed = false;
     if (click) _clicked();
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      _clicked();
-      return;
-    }
-    InkCheck::keyPressEvent(event);
   }
 
 private:
@@ -65,11 +60,7 @@ TimelineBlock::TimelineBlock(const TimelineBlockShown& shown, QWidget* parent) :
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   _check = new TimelineBlockCheck(
-      shown.completed, _m.check,
-      [this] {
-        if (_shown.editable && !_shown.dragged) emit toggled();
-      },
-      this);
+      shown.completed, _m.check, [this] { toggle(); }, this);
   _check->setFixedSize(int(std::ceil(_m.check)), int(std::ceil(_m.check)));
   _zone = new QWidget(this);
   _zone->setCursor(Qt::SizeVerCursor);
@@ -112,6 +103,10 @@ void TimelineBlock::tap() {
   if (!_shown.dragged) emit opened();
 }
 
+void TimelineBlock::toggle() {
+  if (_shown.editable && !_shown.dragged) emit toggled();
+}
+
 void TimelineBlock::mousePressEvent(QMouseEvent* event) {
   // Taken, so a press on a block never reaches the empty time under it.
   event->accept();
@@ -124,20 +119,30 @@ void TimelineBlock::mouseReleaseEvent(QMouseEvent* event) {
   if (tapped && _handlesTaps) tap();
 }
 
+// Enter opens; Space completes, also a block too short to show its check box.
 void TimelineBlock::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-    tap();
-    return;
+  if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        tap();
+        return;
+      case Qt::Key_Space:
+        toggle();
+        return;
+      default:
+        break;
+    }
   }
   QWidget::keyPressEvent(event);
 }
 
 // Everything but the focus ring drawn once into a picture and kept until what it shows, its size
 // or the palette changes: a hundred blocks then cost a hundred image copies a frame, not a hundred
-// antialiased paths, icons and texts. The body is translucent, so the picture is too.
+// antialiased paths, icons and texts. The corners are round, so the picture keeps an alpha channel.
 const QImage& TimelineBlock::picture() {
   const AppPalette& palette = AppPalette::of(this);
-  PictureKey key{_shown, size(), devicePixelRatioF(), palette.ink, palette.muted, palette.accent};
+  PictureKey key{_shown, size(), devicePixelRatioF(), palette.ink, palette.muted, palette.accent, palette.background};
   if (_pictureKey && *_pictureKey == key && !_picture.isNull()) return _picture;
   _picture = QImage(size() * key.ratio, QImage::Format_ARGB32_Premultiplied);
   _picture.setDevicePixelRatio(key.ratio);
@@ -160,7 +165,9 @@ void TimelineBlock::paintPicture(QPainter& p) {
       _shown.dragged ? (_shown.dark ? _m.draggedDark : _m.draggedLight) : (_shown.dark ? _m.fillDark : _m.fillLight);
   QPainterPath shape;
   shape.addRoundedRect(box, _m.radius, _m.radius);
-  p.fillPath(shape, withOpacity(_shown.color, opacity));
+  // The tint laid over the page's colour, opaque: what lies under the block (the hour lines, the
+  // now line) does not run through its text.
+  p.fillPath(shape, lerpColor(palette.background, _shown.color, opacity));
   // The bar is the body's own shape cut to its left edge.
   p.save();
   p.setClipRect(QRectF(0, 0, _m.bar, height()));
@@ -214,7 +221,7 @@ void TimelineBlock::paintPicture(QPainter& p) {
 void TimelineBlock::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(QPointF(0, 0), picture());
-  if (hasFocus()) {
+  if (showsFocusRing(this)) {
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()), _m.radius, AppPalette::of(this).accent);
   }

@@ -78,6 +78,8 @@ public:
   // A tap the drag layer does not see (a viewer's block has no drag).
   void setHandlesTaps(bool handles) { _handlesTaps = handles; }
   void tap();
+  // Completes or reopens the card: its check box, or Space.
+  void toggle();
 
 signals:
   void opened();
@@ -104,6 +106,7 @@ private:
     QColor ink;
     QColor muted;
     QColor accent;
+    QColor background;
     friend bool operator==(const PictureKey&, const PictureKey&) = default;
   };
 

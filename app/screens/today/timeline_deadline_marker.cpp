@@ -6,6 +6,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/focus_ring_button.h"
 
 namespace quorvel {
 
@@ -37,6 +38,7 @@ void TimelineDeadlineMarker::paintEvent(QPaintEvent*) {
   // Centred on the icon's row.
   const double textTop = top + (_m.iconSize - QFontMetricsF(font).height()) / 2;
   _lines.draw(p, 0, _fit.elided(_shown.text, font, width), font, QPointF(left, textTop));
+  if (showsFocusRing(this)) paintFocusRing(p, QRectF(rect()), _m.focusRadius, palette.accent);
 }
 
 }  // namespace quorvel

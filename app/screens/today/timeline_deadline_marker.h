@@ -27,6 +27,7 @@ struct TimelineDeadlineMetrics {
   double iconGap = 4;
   TextStyle text = TextStyle::captionSmall;
   double height = 18;
+  double focusRadius = 4;
 };
 
 // A thin accent marker at the due time of a card; a tap opens the card.

@@ -8,6 +8,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 
 namespace quorvel {
@@ -99,7 +100,7 @@ void TimelineEventBox::paintEvent(QPaintEvent*) {
     }
   }
 
-  if (hasFocus()) paintFocusRing(p, box, _m.radius, palette.accent);
+  if (showsFocusRing(this)) paintFocusRing(p, box, _m.radius, palette.accent);
 }
 
 }  // namespace quorvel

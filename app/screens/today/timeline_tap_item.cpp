@@ -5,7 +5,10 @@
 
 namespace quorvel {
 
-TimelineTapItem::TimelineTapItem(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+TimelineTapItem::TimelineTapItem(QWidget* parent) : QWidget(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
 
 void TimelineTapItem::mousePressEvent(QMouseEvent* event) {
   event->accept();
@@ -19,7 +22,8 @@ void TimelineTapItem::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TimelineTapItem::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+  const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
     emit tapped();
     return;
   }

@@ -11,6 +11,7 @@
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/failure_text.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/frame/screen_context.h"
 #include "app/widgets/frame/screen_openers.h"
@@ -136,7 +137,7 @@ protected:
     p.setPen(palette.muted);
     p.drawText(QRectF(x, top + titleMetrics.height(), w, subMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                subMetrics.elidedText(_sub, Qt::ElideRight, w));
-    if (hasFocus())
+    if (showsFocusRing(this))
       paintFocusRing(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kTodayList.rowRadius, palette.accent);
   }
   void mousePressEvent(QMouseEvent* event) override { event->accept(); }

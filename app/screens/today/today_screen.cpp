@@ -9,9 +9,11 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/page_header.h"
 #include "app/widgets/frame/screen_openers.h"
+#include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/kit_paint.h"
 #include "platform/detach.h"
 
@@ -71,7 +73,7 @@ protected:
       p.setBrush(palette.accent);
       p.drawRoundedRect(shape, radius, radius);
     }
-    if (hasFocus()) paintFocusRing(p, shape, radius, palette.accent);
+    if (showsFocusRing(this)) paintFocusRing(p, shape, radius, palette.accent);
     p.setFont(todayPillFont());
     p.setPen(isChecked() ? palette.onAccent : palette.muted);
     p.drawText(shape, Qt::AlignCenter, text());
@@ -139,6 +141,7 @@ TodayScreen::TodayScreen(ScreenContext& context, QWidget* parent)
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), _header);
   back->setObjectName(QStringLiteral("today-back"));
   back->setTone(Tone::ink);
+  escapeGoesBack(this, back);
   _title = new ElidedLabel(QString(), TextStyle::headlineSmall, Tone::ink, _header);
   _title->setObjectName(QStringLiteral("today-title"));
   _review = new Button(Icon::sparkle, QStringLiteral("Weekoverzicht"), _header);

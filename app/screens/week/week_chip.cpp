@@ -1,6 +1,8 @@
 #include "app/screens/week/week_chip.h"
 
 #include "app/theme/app_palette.h"
+#include "app/widgets/clamped_label.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 
 #include <QFontMetricsF>
@@ -109,40 +111,21 @@ void WeekChipText::fit(const QString& text, const QFont& font, double width, int
   _width = width;
   _maxLines = maxLines;
   _lines.clear();
-  _strings.clear();
-  if (text.isEmpty() || width <= 0 || maxLines <= 0) return;
+  // A word wider than the narrow chip is cut with a mark, never broken in two without one.
+  _strings = clampLines(text, font, width, maxLines, LongWords::cut);
   QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   // From the start edge as a drawn string would stand, whatever the text's own direction.
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-  QTextLayout layout(text, font);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  for (;;) {
+  option.setWrapMode(QTextOption::NoWrap);
+  for (const QString& shown : _strings) {
+    QTextLayout layout(shown, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
     QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(width);
-    line.setPosition(QPointF(0, 0));
-    const bool last = int(_lines.size()) == maxLines - 1;
-    if (last && line.textStart() + line.textLength() < text.size()) {
-      // More than fits: the rest on this line, cut with an ellipsis.
-      const QString rest =
-          QFontMetricsF(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-      QTextLayout cut(rest, font);
-      cut.setTextOption(option);
-      cut.beginLayout();
-      QTextLine only = cut.createLine();
-      only.setPosition(QPointF(0, 0));
-      cut.endLayout();
-      _lines.push_back(only.glyphRuns());
-      _strings.append(rest);
-      break;
-    }
-    _lines.push_back(line.glyphRuns());
-    _strings.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    if (last) break;
+    if (line.isValid()) line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    _lines.push_back(line.isValid() ? line.glyphRuns() : QList<QGlyphRun>());
   }
-  layout.endLayout();
 }
 
 int WeekChipText::lineCount(const QString& text, const QFont& font, double width, int maxLines) {
@@ -185,7 +168,7 @@ void WeekChip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const AppPalette& palette = AppPalette::of(this);
   paintBody(p, palette);
-  if (hasFocus()) {
+  if (showsFocusRing(this)) {
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()), kWeekChip.radius, palette.accent);
   }

@@ -54,9 +54,9 @@ struct WeekChipFontFacts {
 };
 QUORVEL_EXPORT WeekChipFontFacts weekChipFontFacts(const QFont& font);
 
-// A chip's text wrapped at word boundaries (or anywhere) into at most `maxLines` lines, the last
-// one elided, laid out once per text, font and width: the height and every paint read the same
-// shaped glyphs.
+// A chip's text wrapped at word boundaries into at most `maxLines` lines, the last one elided, a
+// word wider than the chip cut with an ellipsis; laid out once per text, font and width: the
+// height and every paint read the same shaped glyphs.
 class QUORVEL_EXPORT WeekChipText {
 public:
   int lineCount(const QString& text, const QFont& font, double width, int maxLines);

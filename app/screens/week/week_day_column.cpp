@@ -9,6 +9,7 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
@@ -116,7 +117,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    if (!hasFocus()) return;
+    if (!showsFocusRing(this)) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()), 4, AppPalette::of(this).accent);

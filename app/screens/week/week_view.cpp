@@ -117,7 +117,8 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
   _next->setTone(Tone::ink);
   flow->addWidget(_next);
   auto* space = new QWidget(header);
-  space->setFixedSize(kWeekView.stepGap - kWeekView.headerGap, 1);
+  // With the flow's gap on either side of it, 16 px in all.
+  space->setFixedSize(kWeekView.stepGap - 2 * kWeekView.headerGap, 1);
   flow->addWidget(space);
   // The flow places items at the top of their line; the chips sit in boxes as high as the buttons.
   const int line = _previous->sizeHint().height();

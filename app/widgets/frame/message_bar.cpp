@@ -8,6 +8,7 @@
 #include "app/widgets/tween.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace quorvel {
@@ -162,7 +164,7 @@ void MessageBar::pressAction() {
 
 void MessageBar::place(const QRect& area) {
   const int available = area.width() - 2 * 16;
-  const int contentWidth = std::clamp(layout()->sizeHint().width() - 2 * kMessageBar.shadow, kMessageBar.minWidth,
+  const int contentWidth = std::clamp(oneLineWidth() - 2 * kMessageBar.shadow, kMessageBar.minWidth,
                                       std::max(kMessageBar.minWidth, kMessageBar.maxWidth));
   const int barWidth = std::max(0, std::min(contentWidth, available));
   const int width = barWidth + 2 * kMessageBar.shadow;
@@ -173,6 +175,34 @@ void MessageBar::place(const QRect& area) {
   const int y = area.bottom() + 1 - kMessageBar.bottom - height + kMessageBar.shadow +
                 static_cast<int>((1.0 - _entrance->value()) * travel) + _drag.y();
   setGeometry(x, y, width, height);
+}
+
+int MessageBar::oneLineText() const {
+  // The label lays its text out as a document, which asks a little more than the text's advance.
+  const int advance = int(std::ceil(QFontMetricsF(_text->font()).horizontalAdvance(_text->text())));
+  if (advance >= kMessageBar.maxWidth) return advance;  // it wraps anyway
+  int width = advance;
+  while (width < advance + kMessageBar.paddingX &&
+         _text->heightForWidth(width) > _text->heightForWidth(QWIDGETSIZE_MAX))
+    ++width;
+  return width;
+}
+
+int MessageBar::oneLineWidth() const {
+  // A wrapping label hints at a width narrower than its text: the bar asks for the text on one
+  // line, and wraps only where that is wider than the bar may be.
+  QLayout* row = layout();
+  const QMargins m = row->contentsMargins();
+  int width = m.left() + m.right();
+  int items = 0;
+  for (int i = 0; i < row->count(); ++i) {
+    QLayoutItem* item = row->itemAt(i);
+    if (item->isEmpty()) continue;
+    width += item->widget() == _text ? oneLineText() : item->sizeHint().width();
+    ++items;
+  }
+  if (auto* box = qobject_cast<QBoxLayout*>(row); box && items > 1) width += box->spacing() * (items - 1);
+  return width;
 }
 
 void MessageBar::paintEvent(QPaintEvent*) {

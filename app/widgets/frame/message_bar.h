@@ -74,6 +74,9 @@ private:
   void showNext();
   void pressAction();
   void applyColors();
+  // The bar's width with its text on one line, and the label's.
+  int oneLineWidth() const;
+  int oneLineText() const;
 
   Timers& _timers;
   std::optional<Message> _current;

@@ -28,4 +28,16 @@ bool GlobalShortcuts::onKey(const QKeyEvent& event, Qt::KeyboardModifiers keyboa
   return false;
 }
 
+GlobalShortcuts* escapeGoesBack(QWidget* page, QAbstractButton* back) {
+  QPointer<QAbstractButton> button(back);
+  return new GlobalShortcuts(page,
+                             {{.key = Qt::Key_Escape,
+                               .callback =
+                                   [button] {
+                                     if (button && button->isEnabled() && button->isVisible()) button->click();
+                                   },
+                               .allowWhileTyping = true}},
+                             true);
+}
+
 }  // namespace quorvel

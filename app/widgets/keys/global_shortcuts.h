@@ -5,6 +5,7 @@
 #include "app/widgets/keys/key_dispatcher.h"
 #include "app/widgets/keys/shortcut_binding.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -32,5 +33,9 @@ private:
   bool _onlyWhenRouteCurrent;
   KeyDispatcher::Registration _registration;
 };
+
+// Escape presses `back` while the page is the top route, also from a text field: a pop-up over
+// the page is the top route then, so it takes Escape first and closes; the next Escape leaves.
+QUORVEL_EXPORT GlobalShortcuts* escapeGoesBack(QWidget* page, QAbstractButton* back);
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include "app/screens/board/card_tile.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
+#include "app/widgets/drop_down.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
@@ -168,6 +169,19 @@ TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
   test::waitUntil([&] { return boardLists() == 2; });
 }
 
+// Escape closes the filter bar first, then goes back from the board, also from the search field.
+TEST_F(BoardPage, EscapeClosesTheFilterThenLeavesTheBoard) {
+  open();
+  QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(key(QStringLiteral("filter-bar"))->isVisible());
+  QTest::keyClick(window(), Qt::Key_Escape);
+  EXPECT_FALSE(key(QStringLiteral("filter-bar"))->isVisible());
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
+  QTest::keyClick(window(), Qt::Key_Escape);
+  test::flushDeletes();
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+}
+
 // Other refresh failures leave the board as it was.
 TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
   open();
@@ -216,7 +230,7 @@ TEST_F(BoardPage, TheFilterShowsMatchingCardsAndADropBetweenThemKeepsTheHiddenOn
 
 TEST_F(BoardPage, NAsksForANewCardAndAddsItToTheChosenList) {
   open();
-  answer("POST", "/api/lists/l1/cards", boardCard("n1", "l1", 4));
+  answer("POST", "/api/lists/l2/cards", boardCard("n1", "l2", 4));
   QTest::keyClick(window(), Qt::Key_N);
   test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("new-card-dialog")); });
   frame->navigator().finishTransition();
@@ -225,9 +239,24 @@ TEST_F(BoardPage, NAsksForANewCardAndAddsItToTheChosenList) {
   click(key(QStringLiteral("new-card-add")));
   EXPECT_TRUE(test::hasKey(frame.get(), QStringLiteral("new-card-dialog")));
   QTest::keyClicks(title, QStringLiteral("  Tegels  "));
+
+  // The list chooser opens its list inside the window, the first list marked; a click chooses.
+  auto* chooser = key<DropDown>(QStringLiteral("new-card-list"));
+  EXPECT_EQ(chooser->currentText(), QStringLiteral("Lijst l1"));
+  click(chooser);
+  test::waitUntil([&] { return test::hasKey(frame.get(), QStringLiteral("new-card-list-menu")); });
+  QWidget* menu = key(QStringLiteral("new-card-list-menu"));
+  EXPECT_TRUE(frame->rect().contains(QRect(menu->mapTo(frame.get(), QPoint(0, 0)), menu->size())));
+  EXPECT_EQ(QApplication::focusWidget(), key(QStringLiteral("new-card-list-l1")));
+  click(key(QStringLiteral("new-card-list-l2")));
+  test::waitUntil([&] { return !chooser->isOpen(); });
+  EXPECT_EQ(chooser->currentText(), QStringLiteral("Lijst l2"));
+  EXPECT_TRUE(test::hasKey(frame.get(), QStringLiteral("new-card-dialog")));
+
   click(key(QStringLiteral("new-card-add")));
   test::waitUntil([&] { return !writes().empty(); });
   EXPECT_EQ(writes().front().method, "POST");
+  EXPECT_EQ(writes().front().path, "/api/lists/l2/cards");
   EXPECT_EQ(nlohmann::json::parse(writes().front().body).at("title"), "Tegels");
 }
 

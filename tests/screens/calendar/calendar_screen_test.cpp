@@ -336,6 +336,21 @@ TEST_F(CalendarLook, FailuresShowTheirTextAndLeaveTheRestUsable) {
     frame.reset();
   }
   {
+    SCOPED_TRACE("a reload of the cards");
+    container.invalidate(calendarCardsProvider);
+    serveCards({calendarCard("c1", calendarDue({2026, 12, 16}, 15))});
+    open({1000, 900}, false);
+    test::waitUntil([&] { return key(QStringLiteral("calendar-scroll"))->isVisible(); });
+    // An edit elsewhere discards the cards and their reload fails: the month it showed is not current any more.
+    answer("GET", "/api/cards/calendar", R"({"error":"kapot"})", 500);
+    container.invalidate(calendarCardsProvider);
+    test::waitUntil([&] { return key(QStringLiteral("calendar-error"))->isVisible(); });
+    EXPECT_TRUE(
+        key<QLabel>(QStringLiteral("calendar-error"))->text().startsWith(QStringLiteral("Kon kalender niet laden: ")));
+    EXPECT_FALSE(key(QStringLiteral("calendar-scroll"))->isVisible());
+    frame.reset();
+  }
+  {
     SCOPED_TRACE("the events");
     container.invalidate(calendarCardsProvider);
     serveCards({calendarCard("c1", calendarDue({2026, 12, 16}, 15))});

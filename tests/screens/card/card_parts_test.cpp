@@ -5,6 +5,7 @@
 #include "app/theme/board_color.h"
 #include "app/widgets/option_chip.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace quorvel::test {
@@ -29,13 +30,16 @@ TEST_F(CardPartsTest, CoverRingFollowsTheExactTextInTheThemeOnShow) {
     ThemeMode mode;
     int ringed;  // -1: none
     bool noCover;
+    bool imageMarked = false;  // the image link's dot is marked as the chosen cover
   };
   const std::vector<Case> cases{
       {"light colour, light theme", R"(,"cover_color":"#e0643c")", ThemeMode::light, 0, true},
       {"light colour, dark theme", R"(,"cover_color":"#e0643c")", ThemeMode::dark, -1, true},
       {"dark colour, dark theme", R"(,"cover_color":"#7fa0cc")", ThemeMode::dark, 3, true},
       {"upper-case digits", R"(,"cover_color":"#E0643C")", ThemeMode::light, -1, true},
-      {"image", R"(,"cover_image_url":"https://example.com/a.png")", ThemeMode::light, -1, true},
+      {"image", R"(,"cover_image_url":"https://example.com/a.png")", ThemeMode::light, -1, true, true},
+      {"image and colour, left by another client",
+       R"(,"cover_color":"#e0643c","cover_image_url":"https://example.com/a.png")", ThemeMode::light, 0, true, true},
       {"none", "", ThemeMode::light, -1, false},
   };
   for (const Case& c : cases) {
@@ -45,6 +49,9 @@ TEST_F(CardPartsTest, CoverRingFollowsTheExactTextInTheThemeOnShow) {
       EXPECT_EQ(key<QAbstractButton>(QStringLiteral("cover-color-") + QString::number(i))->isChecked(), i == c.ringed)
           << i;
     EXPECT_EQ(key(QStringLiteral("cover-none"))->isVisible(), c.noCover);
+    auto* image = key<QAbstractButton>(QStringLiteral("cover-image"));
+    EXPECT_EQ(image->isChecked(), c.imageMarked);
+    EXPECT_EQ(image->accessibleDescription(), c.imageMarked ? QStringLiteral("Gekozen") : QString());
     frame.reset();
   }
 }
@@ -95,6 +102,8 @@ TEST_F(CardPartsTest, CoverLinkIsCheckedBeforeItIsSent) {
   EXPECT_EQ(bodyOf("PATCH", "/api/cards/a"),
             nlohmann::json({{"coverColor", nullptr}, {"coverImageUrl", "https://example.com/dak.png"}}));
   EXPECT_FALSE(field->isVisible());
+  // The focus stays in the cover section, on the image choice, not on the title.
+  EXPECT_EQ(QApplication::focusWidget(), key(QStringLiteral("cover-image")));
 }
 
 // The link field keeps what it was filled with when the picker was made, whatever the cover does.
@@ -155,18 +164,27 @@ TEST_F(CardPartsTest, DueDatePickersAndClearing) {
     server.clearRequests();
     std::optional<QDate> opened;
     std::optional<QTime> timeOpened;
-    pickers.date = [&](QWidget*, QDate initial) -> QCoro::Task<std::optional<QDate>> {
+    DateChoice asked;
+    QString timeTitle;
+    pickers.date = [&](QWidget*, QDate initial, const DateChoice& choice) -> QCoro::Task<std::optional<QDate>> {
       opened = initial;
+      asked = choice;
       co_return QDate(2026, 5, 20);
     };
-    pickers.time = [&](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
+    pickers.time = [&](QWidget*, QTime initial, const QString& title) -> QCoro::Task<std::optional<QTime>> {
       timeOpened = initial;
+      timeTitle = title;
       co_return std::nullopt;
     };
     openSheet(sheetBoard(c.extra));
     click(key(QStringLiteral("due-button")));
     EXPECT_EQ(opened, c.initial);
     EXPECT_EQ(timeOpened, c.time);
+    // The picker itself keeps to a year back and three years ahead, and says what it sets.
+    EXPECT_EQ(asked.first, QDate(2025, 3, 11));
+    EXPECT_EQ(asked.last, QDate(2026, 3, 11).addDays(1095));
+    EXPECT_EQ(asked.title, QStringLiteral("Deadline"));
+    EXPECT_EQ(timeTitle, QStringLiteral("Tijd van de deadline"));
     const nlohmann::json body = bodyOf("PATCH", "/api/cards/a");
     ASSERT_TRUE(body.contains("dueDate")) << body.dump();
     EXPECT_EQ(cardPartsInstant(body["dueDate"]).toLocalTime(), QDateTime(QDate(2026, 5, 20), c.time));

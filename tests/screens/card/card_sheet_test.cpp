@@ -222,6 +222,13 @@ TEST_F(CardSheetTest, ChecklistRowsByKeyboard) {
   EXPECT_EQ(described(), QStringLiteral("checklist-item-i1 Verwijderen"));
   press(Qt::Key_Space);
   waitUntil([&] { return !writesTo("DELETE", "/api/checklist-items/i1").empty(); });
+  // The focus stays in the checklist: on the next row's delete button, then, with no row left,
+  // in the new item field, never on the title.
+  EXPECT_FALSE(item(QStringLiteral("i1"))->isVisible());
+  EXPECT_EQ(described(), QStringLiteral("checklist-item-i2 Verwijderen"));
+  press(Qt::Key_Space);
+  EXPECT_FALSE(item(QStringLiteral("i2"))->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), key<TextField>(QStringLiteral("checklist-new"))->lineEdit());
 }
 
 // A long checklist shows every row once the sheet's first frame is out.

@@ -137,7 +137,8 @@ TEST_F(MoveAndSnooze, EmptyAndFailedStepsSayWhyAndOnlyCancelCloses) {
   }
 }
 
-TEST_F(MoveAndSnooze, TheSnoozeMenuShowsTheDaysOfTheMomentTheButtonWasMadeAndOnlyAChoiceCalls) {
+// A row made on Saturday and opened on Sunday (an inbox left open overnight) offers Sunday's days.
+TEST_F(MoveAndSnooze, TheSnoozeMenuShowsTheDaysOfTheMomentItOpensAndOnlyAChoiceCalls) {
   openFrame();
   std::vector<Snooze> chosen;
   now = QDateTime(QDate(2026, 12, 19), QTime(22, 0));  // a Saturday
@@ -151,7 +152,7 @@ TEST_F(MoveAndSnooze, TheSnoozeMenuShowsTheDaysOfTheMomentTheButtonWasMadeAndOnl
     const char* item;
     Snooze choice;
     const char* name;
-  } items[] = {{"snooze-tomorrow", Snooze::tomorrow, "Morgen, zo 20 dec."},
+  } items[] = {{"snooze-tomorrow", Snooze::tomorrow, "Morgen, ma 21 dec."},
                {"snooze-weekend", Snooze::weekend, "Dit weekend, za 26 dec."},
                {"snooze-next-week", Snooze::nextWeek, "Volgende week, ma 21 dec."}};
   for (const auto& item : items) {

@@ -105,12 +105,16 @@ TEST_F(PlanningSectionTest, StartPickersOpenInsideTheirBoundsAndNeedBothAnswers)
     SCOPED_TRACE(c.name);
     std::optional<QDate> opened;
     std::optional<QTime> timeOpened;
-    pickers.date = [&](QWidget*, QDate initial) -> QCoro::Task<std::optional<QDate>> {
+    DateChoice asked;
+    QString timeTitle;
+    pickers.date = [&](QWidget*, QDate initial, const DateChoice& choice) -> QCoro::Task<std::optional<QDate>> {
       opened = initial;
+      asked = choice;
       co_return QDate(2026, 3, 20);
     };
-    pickers.time = [&](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
+    pickers.time = [&](QWidget*, QTime initial, const QString& title) -> QCoro::Task<std::optional<QTime>> {
       timeOpened = initial;
+      timeTitle = title;
       co_return c.answered;
     };
     openSheet(sheetBoard(c.extra));
@@ -118,6 +122,10 @@ TEST_F(PlanningSectionTest, StartPickersOpenInsideTheirBoundsAndNeedBothAnswers)
     click(key(QStringLiteral("start-button")));
     EXPECT_EQ(opened, c.initial);
     EXPECT_EQ(timeOpened, c.initialTime);
+    EXPECT_EQ(asked.first, QDate(2026, 3, 11).addDays(-365));
+    EXPECT_EQ(asked.last, QDate(2026, 3, 11).addDays(1095));
+    EXPECT_EQ(asked.title, QStringLiteral("Startdatum"));
+    EXPECT_EQ(timeTitle, QStringLiteral("Starttijd"));
     if (c.answered) {
       const nlohmann::json body = bodyOf("PATCH", "/api/cards/a");
       EXPECT_EQ(planningInstant(body["startAt"]).toLocalTime(), QDateTime(QDate(2026, 3, 20), *c.answered));
@@ -248,16 +256,23 @@ TEST_F(PlanningMoveTest, RefusedMoveSaysSoAndBringsTheCardBack) {
   waitUntil([&] { return boardFetches() > before; });
 }
 
-// The snooze menu's choice snoozes the card.
-TEST_F(PlanningSectionTest, SnoozeChoiceSnoozesTheCard) {
+// The snooze row is three one-tap chips, never shown as chosen; each snoozes the card at once.
+TEST_F(PlanningSectionTest, SnoozeChipsSnoozeTheCardAtOneTap) {
   openSheet(sheetBoard(R"(,"due_date":"2026-03-11T16:00:00.000Z")"));
+  const QList<OptionChip*> chips = key(QStringLiteral("planning-snooze"))->findChildren<OptionChip*>();
+  QStringList labels;
+  for (OptionChip* chip : chips) {
+    labels.append(chip->text());
+    EXPECT_FALSE(chip->isSelected());
+  }
+  EXPECT_EQ(labels,
+            QStringList({QStringLiteral("Morgen"), QStringLiteral("Dit weekend"), QStringLiteral("Volgende week")}));
   server.clearRequests();
-  click(key(QStringLiteral("snooze-button")));
-  waitUntil([&] { return hasKey(frame.get(), QStringLiteral("snooze-tomorrow")); });
   click(key(QStringLiteral("snooze-tomorrow")));
   const nlohmann::json body = bodyOf("PATCH", "/api/cards/a");
   ASSERT_TRUE(body.contains("dueDate")) << body.dump();
   EXPECT_EQ(planningInstant(body["dueDate"]).toLocalTime().date(), QDate(2026, 3, 12));
+  EXPECT_FALSE(chips.front()->isSelected());
 }
 
 // Tab goes down the sheet as it reads, also past the rows made after the sheet was.

@@ -157,7 +157,8 @@ TEST_F(SortPage, TheFrontCardLeansWithItsHintAndOnlyTheCardsLeftAreDrawn) {
 // behind is drawn wherever the front card no longer covers it.
 TEST_F(SortPage, TheDeckIsDrawnInTheThemeOnScreenAndTheCardBehindShowsWhereTheFrontLeft) {
   open(undated(3));
-  const QRect rest = key(QStringLiteral("sort-card"))->geometry();
+  // The faces are drawn over the page, so a thrown card is not cut at the deck's edges.
+  const QRect rest(key(QStringLiteral("sort-card"))->mapTo(page, QPoint()), key(QStringLiteral("sort-card"))->size());
   const QPoint uncovered(rest.left() + 40, rest.center().y());  // the card behind, once the front moved
   const QPoint moved = rest.center() + QPoint(150, 0);          // the front card, moved
   const QPoint outside(rest.left() - 6, rest.center().y());
@@ -170,18 +171,43 @@ TEST_F(SortPage, TheDeckIsDrawnInTheThemeOnScreenAndTheCardBehindShowsWhereTheFr
     container.notifier(themeModeProvider)->setThemeMode(mode);
     waitForIdle();
     const AppPalette& palette = AppPalette::of(deck());
-    const QImage still = deck()->grab().toImage();
+    const QImage still = page->grab().toImage();
     EXPECT_TRUE(near(still.pixelColor(rest.center()), palette.surface))
         << still.pixelColor(rest.center()).name().toStdString();
     hold({150, 0});
     waitForIdle();
-    const QImage held = deck()->grab().toImage();
+    const QImage held = page->grab().toImage();
     EXPECT_TRUE(near(held.pixelColor(uncovered), palette.surface)) << held.pixelColor(uncovered).name().toStdString();
     EXPECT_TRUE(near(held.pixelColor(moved), palette.surface)) << held.pixelColor(moved).name().toStdString();
     EXPECT_TRUE(near(held.pixelColor(outside), palette.background)) << held.pixelColor(outside).name().toStdString();
     moveTo({0, 0});
     let();
   }
+  EXPECT_TRUE(writes().empty());
+}
+
+// On a wide window the faces take the deck's whole width, and a card held high above the deck is
+// drawn over the page's header rather than cut at the deck's top.
+TEST_F(SortPage, TheFacesTakeTheWholeWidthAndACardHeldUpIsNotCutAtTheDeck) {
+  serveInbox(undated(2));
+  makeFrame();
+  page = new SwipeSortScreen(*context);
+  show(page, {1400, 900});
+  test::waitUntil([&] { return shows(QStringLiteral("sort-card")); });
+  EXPECT_EQ(key(QStringLiteral("sort-card"))->width(), deck()->width() - 40);
+  const int deckTop = deck()->mapTo(page, QPoint()).y();
+  QWidget* card = key(QStringLiteral("sort-card"));
+  const QRect rest(card->mapTo(page, QPoint()), card->size());
+  // Held up until the card's middle stands in the header, above the deck's top edge.
+  const int up = deckTop / 2 - rest.center().y();
+  hold({0, up});
+  waitForIdle();
+  const QImage held = page->grab().toImage();
+  const QPoint over(rest.right() - 60, rest.center().y() + up);
+  ASSERT_LT(over.y(), deckTop);
+  EXPECT_EQ(held.pixelColor(over), AppPalette::of(deck()).surface) << held.pixelColor(over).name().toStdString();
+  moveTo({0, 0});
+  let();
   EXPECT_TRUE(writes().empty());
 }
 
@@ -380,6 +406,41 @@ TEST_F(SortToBoard, ACancelledDialogSpringsTheCardBackAndARefusedMoveCountsForNo
   settled(1);
   EXPECT_EQ(message(), QStringLiteral("Verplaatsen is niet gelukt."));
   EXPECT_EQ(text(QStringLiteral("sort-summary")), QStringLiteral("Niets verplaatst"));
+}
+
+// The arrow keys throw the front card as the buttons do, and Ctrl+Z takes the last step back.
+TEST_F(SortToBoard, TheArrowKeysThrowTheCardAndControlZUndoes) {
+  open(undated(4));
+  struct Case {
+    Qt::Key key;
+    std::optional<QDate> day;
+  };
+  const Case cases[] = {
+      {Qt::Key_Right, QDate(2026, 3, 11)}, {Qt::Key_Up, QDate(2026, 3, 12)}, {Qt::Key_Left, QDate(2026, 3, 16)}};
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    QTest::keyClick(window(), c.key);
+    settled(++sent);
+    EXPECT_EQ(writes().back().path, "/api/cards/c" + std::to_string(sent));
+    EXPECT_EQ(swipeTestWrittenDay(writes().back()), c.day);
+  }
+  QTest::keyClick(window(), Qt::Key_Down);
+  choose("move-target-w");
+  choose("move-target-doen");
+  settled(++sent);
+  EXPECT_EQ(writes().back().path, "/api/cards/c4/move");
+
+  QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("4 / 4"));
+  settled(sent + 1);
+  QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+  settled(sent + 2);
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("3 / 4"));
+  const auto& all = writes();
+  EXPECT_TRUE(std::any_of(all.begin() + long(sent), all.end(), [](const test::RecordedRequest& r) {
+    return r.path == "/api/cards/c3" && !swipeTestWrittenDay(r);
+  }));
 }
 
 TEST_F(SortPage, AnInboxWithNothingUndatedHasNothingToSort) {

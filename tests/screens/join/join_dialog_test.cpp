@@ -6,6 +6,7 @@
 #include "tests/support/wait_until.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
@@ -99,6 +100,9 @@ TEST_F(JoinDialogTest, ACodeOrALinkRedeemsItsCodeReloadsTheBoardsAndOpensTheJoin
 
 TEST_F(JoinDialogTest, AnEmptyCodeAsksForOneWithoutAsking) {
   QLineEdit* field = openDialog();
+  // The hint has the shape of the server's codes: five and five, without 0, O, 1 or I.
+  const QRegularExpression serverCode(QStringLiteral("^[A-HJ-NP-Z2-9]{5}-[A-HJ-NP-Z2-9]{5}$"));
+  EXPECT_TRUE(serverCode.match(field->placeholderText()).hasMatch()) << field->placeholderText().toStdString();
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(errorLine(), QStringLiteral("Vul de code in die je hebt gekregen."));
   QTest::keyClicks(field, QStringLiteral("   "));

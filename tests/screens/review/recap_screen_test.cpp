@@ -117,6 +117,22 @@ TEST_F(RecapScreenTest, TapsOnTheTextOfASlideStillNavigate) {
   EXPECT_EQ(recap->index(), 0);
 }
 
+TEST_F(RecapScreenTest, OnTheLastSlideATapOnItsTextActsAsATapBesideIt) {
+  play(recapWeek({}, 0, 1));
+  goTo(2);
+  ASSERT_EQ(recap->index(), 2);
+  for (const char* name : {"recap-title", "recap-caption"}) {
+    SCOPED_TRACE(name);
+    if (recap->index() != 2) goTo(2);
+    QWidget* text = byKey(recap->body(), QString::fromLatin1(name));
+    // Forward past the end does nothing; the left third goes back.
+    tap(text->mapTo(frame.get(), QPoint(text->width() - 4, text->height() / 2)));
+    EXPECT_EQ(recap->index(), 2);
+    tap(text->mapTo(frame.get(), QPoint(4, text->height() / 2)));
+    EXPECT_EQ(recap->index(), 1);
+  }
+}
+
 TEST_F(RecapScreenTest, ALongPressHoldsTheSlideAndItsReleaseGoesOn) {
   play(recapWeek({}, 0, 1));
   goTo(1);
@@ -166,9 +182,7 @@ TEST_F(RecapScreenTest, EachSlideHasItsColours) {
   play(recapWeek({1, 1, 1, 1, 1, 1, 1}, 1800));
   const AppPalette& light = AppPalette::light();
   const auto background = [&] { return recap->grab().toImage().pixelColor(4, recap->height() - 4); };
-  const auto foreground = [&] {
-    return byKey<QLabel>(recap->body(), QStringLiteral("recap-title"))->palette().color(QPalette::WindowText);
-  };
+  const auto foreground = [&] { return AppPalette::of(byKey(recap->body(), QStringLiteral("recap-title"))).ink; };
   EXPECT_EQ(background(), light.accent);
   EXPECT_EQ(foreground(), light.onAccent);
   int focus = 0;

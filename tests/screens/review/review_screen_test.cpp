@@ -121,6 +121,19 @@ TEST_F(ReviewScreenTest, AWeekOfOnlyPostponedCardsIsNotEmpty) {
   EXPECT_LT(key(QStringLiteral("postponed-p1"))->y(), key(QStringLiteral("postponed-p2"))->y());
 }
 
+TEST_F(ReviewScreenTest, ThePageKeepsItsPlaceWhenItBeginsToScroll) {
+  answer("GET", "/api/review", reviewReply({}, "[]", "[]", kTwoPostponed));
+  open();
+  waitForBody();
+  QWidget* title = key(QStringLiteral("review-title"));
+  const int x = title->mapTo(frame.get(), QPoint()).x();
+  EXPECT_FALSE(key(QStringLiteral("review-scroll-bar"))->isVisible());
+  frame->resize(900, 300);
+  waitForIdle();
+  EXPECT_TRUE(key(QStringLiteral("review-scroll-bar"))->isVisible());
+  EXPECT_EQ(title->mapTo(frame.get(), QPoint()).x(), x);
+}
+
 TEST_F(ReviewScreenTest, APostponedCardsLongBoardNameIsCutOnItsLine) {
   answer("GET", "/api/review",
          reviewReply({}, "[]", "[]",

@@ -97,6 +97,8 @@ TEST_F(SearchScreenTest, TheFilterChipsFlipAndApplyAtOnceWithTheFieldsText) {
   QTest::mouseClick(open, Qt::LeftButton);
   EXPECT_TRUE(due->isChecked());
   EXPECT_FALSE(open->isChecked());
+  // A click leaves the focus in the field, so typing goes on there.
+  EXPECT_TRUE(field()->hasFocus());
   test::waitUntil([&] { return searches().size() == 3; });
   // Two requests in flight: they may reach the server in either order.
   std::vector<std::string> sent = searches();

@@ -61,11 +61,13 @@ protected:
     container.overrideWith(clockProvider, [this](Ref&) -> Clock { return [this] { return now; }; });
     // Real confirmations; the dates and times are scripted.
     pickers = realPickers(container);
-    pickers.time = [this](QWidget*, QTime initial) -> QCoro::Task<std::optional<QTime>> {
+    pickers.time = [this](QWidget*, QTime initial, const QString&) -> QCoro::Task<std::optional<QTime>> {
       pickerStarts.push_back(initial);
       co_return nextTime;
     };
-    pickers.date = [](QWidget*, QDate) -> QCoro::Task<std::optional<QDate>> { co_return std::nullopt; };
+    pickers.date = [](QWidget*, QDate, const DateChoice&) -> QCoro::Task<std::optional<QDate>> {
+      co_return std::nullopt;
+    };
   }
 
   ~SettingsTest() override {

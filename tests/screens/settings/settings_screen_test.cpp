@@ -91,6 +91,20 @@ TEST_F(Settings, TheSectionsStandInOrderUnderTheTitle) {
   EXPECT_EQ(routeCount(), 1);
 }
 
+// Escape closes a pop-up over the page first, then leaves the page, also from a text field.
+TEST_F(Settings, EscapeClosesThePopUpThenLeavesThePage) {
+  open();
+  click(QStringLiteral("settings-shortcuts"));
+  waitForIdle();
+  ASSERT_EQ(routeCount(), 3);
+  QTest::keyClick(window(), Qt::Key_Escape);
+  test::flushDeletes();
+  EXPECT_EQ(routeCount(), 2);
+  QTest::keyClick(window(), Qt::Key_Escape);
+  test::flushDeletes();
+  EXPECT_EQ(routeCount(), 1);
+}
+
 TEST_F(Settings, TheCalendarsDescriptionCountsTheLinkedCalendarsOnceThereAreAny) {
   const QString base =
       QStringLiteral("Je afspraken uit Google, Outlook of Apple op je tijdlijn, zodat Quorvel er rekening mee houdt.");

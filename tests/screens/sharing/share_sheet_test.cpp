@@ -156,6 +156,15 @@ TEST_F(ShareSheetTest, ACopyMarksItsButtonForTwoSecondsAndASecondCopyMovesTheMar
   timers.advance(1ms);
   EXPECT_EQ(label("share-copy-link"), QStringLiteral("Kopieer link"));
   EXPECT_EQ(label("share-copy-code"), QStringLiteral("Kopieer code"));
+
+  // A new invitation leaves a running mark to its own timer.
+  click(QStringLiteral("share-copy-code"));
+  answer("POST", "/api/boards/b1/invites", shareNewInvite("i4", "WXYZ-9876", 1, "editor"), 201);
+  click(QStringLiteral("share-create"));
+  test::waitUntil([&] { return text(QStringLiteral("share-code")) == QStringLiteral("WXYZ-9876"); });
+  EXPECT_EQ(label("share-copy-code"), QStringLiteral("Gekopieerd"));
+  timers.advance(2s);
+  EXPECT_EQ(label("share-copy-code"), QStringLiteral("Kopieer code"));
 }
 
 TEST_F(ShareSheetTest, TheQrCodeIsLevelLAndFillsItsSquareAndATooLongLinkLeavesItWhite) {
@@ -412,7 +421,8 @@ TEST_F(ShareSheetTest, TabGoesThroughTheSheetTopToBottom) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     seen << QApplication::focusWidget()->objectName();
   }
-  EXPECT_EQ(seen, (QStringList{"sheet-close", "sheet-body", "share-member-role-u2", "share-member-role-u3",
+  // The scrolling body holds the heading with its close button too.
+  EXPECT_EQ(seen, (QStringList{"sheet-body", "sheet-close", "share-member-role-u2", "share-member-role-u3",
                                "share-leave", "share-role-editor", "share-role-viewer", "share-days-1", "share-days-7",
                                "share-days-30", "share-uses-1", "share-uses-5", "share-uses-25", "share-create"}));
   // A made invitation gives the focus back to the button once it is no longer busy.

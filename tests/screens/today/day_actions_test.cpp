@@ -3,8 +3,10 @@
 #include "app/screens/today/day_actions.h"
 #include "app/screens/today/day_new_card_dialog.h"
 #include "app/screens/today/plan_batch.h"
+#include "app/screens/today/plan_dialog.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/undo_provider.h"
+#include "app/widgets/clamped_label.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/text_field.h"
 #include "tests/support/await.h"
@@ -190,6 +192,45 @@ TEST_F(DayWritesTest, ACardAtATappedTimeTakesTheTitlePriorityAndDayButNotTheTime
   test::await(addOnDay(writes(), 840, 45, QStringLiteral("Bellen")));
   waitForIdle();
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Toevoegen is niet gelukt."));
+}
+
+TEST_F(DayWritesTest, ThePlanDialogOffersTheLengthsOfTheChoiceNowAndCutsItsTitleAtTwoLines) {
+  open();
+  nlohmann::json json = test::todayCardJson({.id = "d", .minutes = 50});
+  json["title"] =
+      "Een heel lange titel die in de smalle dialoog nooit op twee regels past, hoe je het ook "
+      "draait of keert, want hij gaat maar door en door en door";
+  detach([](ScreenContext& context, UpcomingCard card) -> QCoro::Task<void> {
+    co_await showPlanDialog(context, std::move(card), 600);
+  }(*context, UpcomingCard::fromJson(json)));
+  waitForIdle();
+  frame->navigator().finishTransition();
+  waitForIdle();
+  const auto chips = [&] {
+    QStringList keys;
+    for (const OptionChip* chip : key(QStringLiteral("plan-dialog"))->findChildren<OptionChip*>())
+      if (chip->objectName().startsWith(QStringLiteral("duration-"))) keys.append(chip->objectName().mid(9));
+    return keys;
+  };
+  EXPECT_EQ(chips(), QStringList({"15", "30", "45", "50", "60", "90", "120"}));
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("duration-50"))->isSelected());
+  // The card's own length goes once another is chosen: the list is that of the choice now.
+  click("duration-30");
+  EXPECT_EQ(chips(), QStringList({"15", "30", "45", "60", "90", "120"}));
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("duration-30"))->isSelected());
+
+  const QStringList title = key<ClampedLabel>(QStringLiteral("plan-title"))->shownLines();
+  ASSERT_EQ(title.size(), 2);
+  EXPECT_TRUE(title.last().endsWith(QStringLiteral("…")));
+
+  // The warning and the gap above it come and go together.
+  QWidget* dialog = key(QStringLiteral("plan-dialog"));
+  const int fitting = dialog->layout()->sizeHint().height();
+  pickers.time = [](QWidget*, QTime) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 45); };
+  click("time-chip");
+  waitForIdle();
+  ASSERT_TRUE(shows("plan-overflow"));
+  EXPECT_EQ(dialog->layout()->sizeHint().height() - fitting, key(QStringLiteral("plan-overflow"))->height() + 12);
 }
 
 TEST_F(DayWritesTest, TheNewCardDialogAnswersTheTextAndTheChosenLength) {

@@ -1,11 +1,14 @@
 #include "tests/screens/today/day_parts_fixture.h"
 
+#include "app/theme/app_palette.h"
 #include "app/widgets/drag_controller.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QScrollBar>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace quorvel {
 namespace {
@@ -77,6 +80,14 @@ TEST_F(DayTimelineTest, TheNowLineStandsOnTodayOnlyWhereTheGridReachesIt) {
     EXPECT_EQ(has(QStringLiteral("now-line")), c.y.has_value());
     if (c.y) EXPECT_EQ(key(QStringLiteral("now-line"))->geometry().top() + 5, *c.y);
   }
+  // It passes under a block, so it never reads as the strike-through of the block's text.
+  show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 9, 0, 120)}));
+  const QImage ground = key(QStringLiteral("timeline-ground"))->grab().toImage();
+  const QRect block = key(QStringLiteral("block-a"))->geometry();
+  const QColor accent = AppPalette::of(timeline).accent;
+  EXPECT_EQ(ground.pixelColor(43, 224), accent);
+  EXPECT_EQ(ground.pixelColor(block.center().x(), 224), ground.pixelColor(block.center().x(), 236));
+  EXPECT_NE(ground.pixelColor(block.center().x(), 224), accent);
 }
 
 TEST_F(DayTimelineTest, ABlocksHeightAndItsBoardRoleDecideItsCheckBoxAndResizeZone) {
@@ -196,30 +207,93 @@ TEST_F(DayTimelineTest, ALongPressMovesABlockInQuarterHoursAndReportsOnceAtTheEn
   }
 }
 
-TEST_F(DayTimelineTest, TheBottomZoneResizesAtOnceKeepingTheStartAndAQuarterHourAtLeast) {
+// The bottom zone is part of the block: a press there that does not move is a tap; one that moves
+// past the drag distance resizes from where it was pressed, keeping the start.
+TEST_F(DayTimelineTest, TheBottomZoneResizesOnceMovedAndOpensTheBlockOnATap) {
   open();
   struct Case {
     const char* name;
+    UpcomingCard card;
     int dy;
     Log want;
+    bool escape = false;
   };
-  const Case cases[] = {
-      {"half an hour longer", 28, {"change a 600 90"}},
-      {"far up stops at 15 minutes", -300, {"change a 600 15"}},
-      {"back to its length", 0, {}},
+  const std::vector<Case> cases = {
+      {"half an hour longer", plannedCard("a", 10, 0, 60), 28, {"change a 600 90"}},
+      {"far up stops at 15 minutes", plannedCard("a", 10, 0, 60), -300, {"change a 600 15"}},
+      {"a wobble within the drag distance is a tap", plannedCard("a", 10, 0, 60), 3, {"open a"}},
+      {"a tap on a 10-minute block, all of it the zone", plannedCard("a", 10, 0, 10), 0, {"open a"}},
+      {"given up with Escape", plannedCard("a", 10, 0, 60), 28, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
-    show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 10, 0, 60)}));
-    const QPoint from = atMinute(660) - QPoint(0, 5);
+    show(kTodayTen, test::dayModel(kTodayTen, {c.card}));
+    QWidget* block = key(QStringLiteral("block-a"));
+    const QRect before = block->geometry();
+    const QPoint from = block->mapTo(frame.get(), QPoint(block->width() / 2, block->height() - 4));
     press(from);
-    ASSERT_TRUE(DragController::of(timeline)->isDragging());
+    EXPECT_FALSE(DragController::of(timeline)->isDragging());
     moveTo(from + QPoint(0, c.dy));
+    EXPECT_EQ(DragController::of(timeline)->isDragging(), std::abs(c.dy) > 10);
+    if (c.escape) {
+      EXPECT_GT(block->height(), before.height());
+      QTest::keyClick(window(), Qt::Key_Escape);
+      // Put back at once, before the button is let go.
+      EXPECT_EQ(block->geometry(), before);
+    }
     release();
     settle();
     EXPECT_EQ(log, c.want);
-    EXPECT_EQ(key(QStringLiteral("block-a"))->y(), 224);
+    EXPECT_EQ(block->y(), before.y());
+    EXPECT_FALSE(DragController::of(timeline)->isPressed());
+  }
+}
+
+// Blocks, events and deadline markers are Tab stops from the top of the day down; Enter opens,
+// Space completes (a block too short for its check box too), and a viewer's block only opens.
+TEST_F(DayTimelineTest, TabWalksTheDayFromTheTopAndKeysOpenOrComplete) {
+  open();
+  std::vector<UpcomingCard> cards{plannedCard("late", 15, 0, 60), plannedCard("short", 9, 0, 15),
+                                  plannedCard("v", 13, 0, 60, BoardRole::viewer), plannedCard("side", 9, 0, 60)};
+  cards.push_back(test::makeCard(
+      {.id = QStringLiteral("d"), .title = QStringLiteral("Aangifte"), .due = local(2026, 6, 2, 12, 0)}));
+  show(kTodayTen, test::dayModel(kTodayTen, cards, {timedEvent("u1", local(2026, 6, 2, 14), local(2026, 6, 2, 15))}));
+  timeline->scrollArea()->setFocus(Qt::OtherFocusReason);
+  QStringList order;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order << QApplication::focusWidget()->objectName();
+  }
+  // The two at 09:00 side by side: the first column first.
+  const QWidget* first = key(QStringLiteral("block-short"));
+  const QStringList side = first->x() < key(QStringLiteral("block-side"))->x()
+                               ? QStringList{QStringLiteral("block-short"), QStringLiteral("block-side")}
+                               : QStringList{QStringLiteral("block-side"), QStringLiteral("block-short")};
+  const QStringList later{QStringLiteral("deadline-d"), QStringLiteral("block-v"), QStringLiteral("event-cal-u1-840"),
+                          QStringLiteral("block-late")};
+  EXPECT_EQ(order, side + later);
+
+  struct Case {
+    const char* block;
+    Qt::Key key;
+    Log want;
+  };
+  const Case cases[] = {
+      {"block-short", Qt::Key_Space, {"toggle short"}},
+      {"block-short", Qt::Key_Return, {"open short"}},
+      {"block-v", Qt::Key_Space, {}},
+      {"block-v", Qt::Key_Enter, {"open v"}},
+      {"deadline-d", Qt::Key_Return, {"open d"}},
+      {"event-cal-u1-840", Qt::Key_Space, {"event u1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.block) + " " + std::to_string(c.key));
+    log.clear();
+    QWidget* item = key(QString::fromLatin1(c.block));
+    item->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(item, c.key);
+    EXPECT_EQ(log, c.want);
   }
 }
 

@@ -118,8 +118,10 @@ TEST_F(DayPage, AFailedDayShowsItsFailureAndKeepsTheNavigation) {
 
 TEST_F(DayPage, TheDatePickerOpensInsideItsRangeWhateverDayIsShown) {
   std::vector<QDate> initial;
-  pickers.date = [&](QWidget*, QDate first) -> QCoro::Task<std::optional<QDate>> {
+  pickers.date = [&](QWidget*, QDate first, const DateChoice& choice) -> QCoro::Task<std::optional<QDate>> {
     initial.push_back(first);
+    EXPECT_EQ(choice.first, QDate(2020, 1, 1));
+    EXPECT_EQ(choice.last, QDate(2100, 1, 1));
     co_return QDate(2019, 12, 31);
   };
   openDay({});
@@ -159,6 +161,20 @@ TEST_F(DayPage, FoldingTheBriefingHidesTheArcAndWarnsOfTodayInTheBanner) {
   const QString message = key<QLabel>(QStringLiteral("overload-message"))->text();
   EXPECT_TRUE(message.startsWith(QStringLiteral("Vandaag is te vol: "))) << message.toStdString();
   EXPECT_TRUE(message.endsWith(QStringLiteral(" door.")));
+}
+
+TEST_F(DayPage, TheGapUnderTheBannerGoesWithItAndTheTimelineFollowsTheBriefing) {
+  openDay({{.id = "big", .start = at(9), .minutes = 800}});
+  const auto top = [&](const char* name) { return key(QString::fromLatin1(name))->geometry().top(); };
+  const auto bottom = [&](const char* name) { return key(QString::fromLatin1(name))->geometry().bottom() + 1; };
+  EXPECT_FALSE(shows("overload-banner"));
+  EXPECT_EQ(top("day-arc"), bottom("day-summary") + 8);
+  EXPECT_EQ(top("day-timeline"), bottom("briefing-scroll"));
+  click("briefing-fold");
+  waitForIdle();
+  ASSERT_TRUE(shows("overload-banner"));
+  EXPECT_EQ(top("briefing-scroll"), bottom("overload-banner") + 10);
+  EXPECT_EQ(top("day-timeline"), bottom("briefing-scroll"));
 }
 
 TEST_F(DayPage, TheEnergyChipsSetTodaysEnergy) {
@@ -224,7 +240,7 @@ TEST_F(DayPage, PlanningATrayCardWritesItsPlaceWithAnUndoEntry) {
   EXPECT_TRUE(key<OptionChip>(QStringLiteral("duration-60"))->isSelected());
 
   // 23:30 for an hour runs past midnight; half an hour ends on it.
-  pickers.time = [](QWidget*, QTime) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 30); };
+  pickers.time = [](QWidget*, QTime, const QString&) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 30); };
   click("time-chip");
   waitForIdle();
   EXPECT_EQ(text("time-chip"), QStringLiteral("23:30"));

@@ -52,6 +52,10 @@ TEST_F(WeekViewScreen, TheHeaderStepsWeeksAndComesBackToThisWeek) {
   open();
   EXPECT_EQ(key<QLabel>(QStringLiteral("week-label"))->text(), QStringLiteral("14 – 20 dec."));
   EXPECT_FALSE(key(QStringLiteral("week-this-week"))->isVisible());
+  // 16 px after the step buttons.
+  QWidget* next = key(QStringLiteral("week-next"));
+  EXPECT_EQ(key(QStringLiteral("week-plan"))->mapTo(next->parentWidget(), QPoint()).x() - next->geometry().right() - 1,
+            16);
 
   click(key(QStringLiteral("week-next")));
   ASSERT_EQ(dateRequests.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -61,6 +62,26 @@ TEST_F(MessageBarTest, MessagesWaitTheirTurnAndGoWhenTheirTimeIsUp) {
   timers.advance(1ms);
   EXPECT_FALSE(bar->hasMessage());
   EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(MessageBarTest, AShortTextStaysOnOneLineAndOnlyALongOneWraps) {
+  int pressed = 0;
+  auto* label = byKey<QLabel>(bar, QStringLiteral("message-text"));
+  const auto lines = [&] {
+    bar->layout()->activate();
+    return label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
+  };
+  for (const char* text : {"Uitgesteld: volgende week", "Afgevinkt · Tijd bewaard: minder dan een minuut"}) {
+    SCOPED_TRACE(text);
+    bar->replace(QString::fromUtf8(text), 4s, MessageAction{QStringLiteral("Ongedaan maken"), [&] { ++pressed; }});
+    EXPECT_EQ(lines(), 1);
+    bar->replace(QString::fromUtf8(text));
+    EXPECT_EQ(lines(), 1);
+  }
+  bar->replace(
+      QStringLiteral("Een melding die veel langer is dan de balk ooit breed mag worden, en dus op meer "
+                     "dan één regel verder moet gaan om helemaal gelezen te worden."));
+  EXPECT_GE(lines(), 2);
 }
 
 TEST_F(MessageBarTest, AMessageWithAnActionStaysUntilItsActionAndThenTheNextFollows) {
