@@ -12,9 +12,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QObject>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace quorvel {
@@ -65,6 +67,27 @@ private:
   qint64 _read = 0;
 };
 
+// Counts a write from its start until its outcome, and tells the client when it ended.
+class WriteInFlight {
+public:
+  WriteInFlight(int& count, bool counts, std::function<void()> ended)
+      : _count(count), _counts(counts), _ended(std::move(ended)) {
+    if (_counts) ++_count;
+  }
+  ~WriteInFlight() {
+    if (!_counts) return;
+    --_count;
+    _ended();
+  }
+  WriteInFlight(const WriteInFlight&) = delete;
+  WriteInFlight& operator=(const WriteInFlight&) = delete;
+
+private:
+  int& _count;
+  bool _counts;
+  std::function<void()> _ended;
+};
+
 }  // namespace
 
 ApiClient::ApiClient(BaseUrl baseUrl, AccessTokenOf accessTokenOf, OnUnauthorized onUnauthorized, SessionOf sessionOf,
@@ -105,7 +128,7 @@ QCoro::Task<ApiClient::Json> ApiClient::patch(QString path, Body body, ReplyUse 
 
 QCoro::Task<ApiClient::Json> ApiClient::_send(QByteArray method, QString path, std::optional<Body> body, ReplyUse use) {
   const CallInFlight call(_pendingCalls, true);
-  const CallInFlight write(_pendingWrites, method != "GET");
+  const WriteInFlight write(_pendingWrites, method != "GET", [this] { _writeEnded(); });
   co_return co_await _sendOnce(std::move(method), std::move(path), std::move(body), use);
 }
 
@@ -127,6 +150,27 @@ QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString pat
   } catch (const JsonReadError&) {
     co_return std::nullopt;
   }
+}
+
+void ApiClient::whenWritesEnd(std::function<void()> then) {
+  _whenWritesEnd.push_back(std::move(then));
+  if (_pendingWrites == 0) _writeEnded();
+}
+
+void ApiClient::_writeEnded() {
+  if (_pendingWrites > 0 || _whenWritesEnd.empty() || _writesEndedPosted) return;
+  // Not from inside the ending write: its caller sees its outcome first.
+  _writesEndedPosted = true;
+  QMetaObject::invokeMethod(
+      _writeClient.get(), [this] { _runWritesEnded(); }, Qt::QueuedConnection);
+}
+
+void ApiClient::_runWritesEnded() {
+  _writesEndedPosted = false;
+  // A write that started since then ends later and tells again.
+  if (_pendingWrites > 0) return;
+  const std::vector<std::function<void()>> waiting = std::exchange(_whenWritesEnd, {});
+  for (const std::function<void()>& then : waiting) then();
 }
 
 void ApiClient::abortAll() {

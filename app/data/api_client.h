@@ -74,6 +74,9 @@ public:
   int pendingWrites() const { return _pendingWrites; }
   // Every call, reads included, between its call and its outcome.
   int pendingCalls() const { return _pendingCalls; }
+  // Runs `then` from the event loop once no write is in flight: after the turn in which the last
+  // one ended, or in the next turn when none is. Dropped with this client.
+  void whenWritesEnd(std::function<void()> then);
 
   // Ends every call in flight: each fails with NetworkException, and none can be sent again by the
   // network stack later, with whatever token is current then. For the end of a session.
@@ -83,6 +86,8 @@ private:
   QCoro::Task<Json> _send(QByteArray method, QString path, std::optional<Body> body, ReplyUse use);
   QCoro::Task<Json> _sendOnce(QByteArray method, QString path, std::optional<Body> body, ReplyUse use);
   QCoro::Task<HttpReply> _request(QByteArray method, QString path, std::optional<Body> body);
+  void _writeEnded();
+  void _runWritesEnded();
 
   BaseUrl _baseUrl;
   AccessTokenOf _accessTokenOf;
@@ -98,6 +103,8 @@ private:
   int _pendingWrites = 0;
   int _pendingCalls = 0;
   std::vector<QPointer<QNetworkReply>> _inFlight;
+  std::vector<std::function<void()>> _whenWritesEnd;
+  bool _writesEndedPosted = false;
 };
 
 }  // namespace quorvel

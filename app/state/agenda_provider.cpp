@@ -3,6 +3,10 @@
 #include "app/data/api_client_provider.h"
 #include "app/services/date_utils.h"
 #include "app/state/repository_load.h"
+#include "platform/detach.h"
+
+#include <memory>
+#include <optional>
 
 namespace quorvel {
 
@@ -29,6 +33,40 @@ QCoro::Task<void> AgendaNotifier::silentRefresh() {
     co_return;
   }
   setData(std::move(cards));
+}
+
+void AgendaNotifier::repair(QList<QuorvelCard> shown) {
+  std::weak_ptr<NotifierBase> weak = weak_from_this();
+  ref().read(apiClientProvider)->whenWritesEnd([weak, shown = std::move(shown)] {
+    const std::shared_ptr<NotifierBase> alive = weak.lock();
+    if (!alive || !alive->mounted()) return;
+    detach(static_cast<AgendaNotifier&>(*alive)._repair(shown), "reloading the day after a refused change");
+  });
+}
+
+QCoro::Task<void> AgendaNotifier::_repair(QList<QuorvelCard> shown) {
+  const auto self = keepAlive();
+  if (writesInFlight()) {
+    repair(std::move(shown));
+    co_return;
+  }
+  std::optional<QList<UpcomingCard>> cards;
+  try {
+    cards = co_await _fetch();
+  } catch (...) {
+  }
+  if (!mounted()) co_return;
+  if (!cards) {
+    // A day that never loaded has nothing to put back; its next refresh loads it.
+    if (!currentValueOrNone()) co_return;
+    for (const QuorvelCard& former : shown) applyLocal(former.id(), [&former](const QuorvelCard&) { return former; });
+    co_return;
+  }
+  if (writesInFlight()) {
+    repair(std::move(shown));
+    co_return;
+  }
+  setData(std::move(*cards));
 }
 
 void AgendaNotifier::applyLocal(const QString& cardId, const std::function<QuorvelCard(const QuorvelCard&)>& change) {

@@ -29,7 +29,12 @@ public:
   // only: the caller saves the change itself.
   void applyLocal(const QString& cardId, const std::function<QuorvelCard(const QuorvelCard&)>& change);
 
+  // After a refused write: fetches the day once no write is in flight any more; when that fetch
+  // fails, `shown` (the cards as they were shown before the refused change) comes back instead.
+  void repair(QList<QuorvelCard> shown = {});
+
 private:
+  QCoro::Task<void> _repair(QList<QuorvelCard> shown);
   QCoro::Task<QList<UpcomingCard>> _fetch();
   bool writesInFlight();
 

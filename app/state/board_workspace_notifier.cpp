@@ -12,8 +12,10 @@
 #include "app/state/undo_provider.h"
 #include "app/state/upcoming_cards_provider.h"
 #include "platform/clock.h"
+#include "platform/detach.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace quorvel {
 
@@ -62,6 +64,21 @@ BoardWorkspace fromDetail(const BoardDetail& detail) {
   });
 }
 
+// Each record back as it was: in its place when it is still there, at the end when it is gone.
+template <typename T>
+QList<T> withShown(QList<T> records, const QList<T>& shown) {
+  for (const T& former : shown) {
+    const auto found =
+        std::find_if(records.begin(), records.end(), [&](const T& record) { return record.id() == former.id(); });
+    if (found == records.end()) {
+      records.append(former);
+    } else {
+      *found = former;
+    }
+  }
+  return records;
+}
+
 bool plansADate(const QuickAdd& plan) {
   return plan.date() || plan.minute() || plan.minutes() || plan.repeat() || plan.priority();
 }
@@ -84,17 +101,39 @@ QCoro::Task<BoardWorkspace> BoardWorkspaceNotifier::build() {
 
 QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
   const auto self = keepAlive();
-  if (!currentValue()) co_return;
+  const AsyncValue<BoardWorkspace> value = state();
+  if (value.isError() && !value.hasValue()) {
+    co_await _loadAgain();
+    co_return;
+  }
+  if (!value.hasValue()) co_return;
   const std::shared_ptr<ApiClient> api = _api();
-  if (api->pendingWrites() > 0) co_return;
+  if (api->pendingWrites() > 0) {
+    _reloadAfterWrites();
+    co_return;
+  }
   const std::int64_t editsBefore = _localEdits;
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  const BoardDetail detail = co_await repository->fetchBoardDetail(_boardId);
+  std::optional<BoardDetail> fetched;
+  ++_fetching;
+  try {
+    fetched = co_await repository->fetchBoardDetail(_boardId);
+  } catch (...) {
+    --_fetching;
+    if (mounted()) _putBackRefused();
+    throw;
+  }
+  --_fetching;
+  const BoardDetail& detail = *fetched;
   if (!mounted()) co_return;
   const std::optional<BoardWorkspace> current = currentValue();
   if (!current) co_return;
-  if (api->pendingWrites() > 0 || _localEdits != editsBefore) co_return;
+  if (api->pendingWrites() > 0 || _localEdits != editsBefore) {
+    _reloadAfterWrites();
+    co_return;
+  }
   if (detail.signature() == current->signature() && !_signatureForgotten) co_return;
+  _refused.clear();
   _applyingRemote = true;
   try {
     setData(fromDetail(detail));
@@ -106,6 +145,63 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
   _signatureForgotten = false;
   detach(ref().notifier(upcomingCardsProvider)->silentRefresh(), "refreshing the upcoming cards");
   ref().invalidate(calendarCardsProvider);
+}
+
+QCoro::Task<void> BoardWorkspaceNotifier::_loadAgain() {
+  const std::shared_ptr<QuorvelRepository> repository = _repository();
+  const BoardDetail detail = co_await repository->fetchBoardDetail(_boardId);
+  if (!mounted()) co_return;
+  const AsyncValue<BoardWorkspace> value = state();
+  if (!value.isError() || value.hasValue()) co_return;
+  _applyingRemote = true;
+  try {
+    setData(fromDetail(detail));
+  } catch (...) {
+    _applyingRemote = false;
+    throw;
+  }
+  _applyingRemote = false;
+}
+
+void BoardWorkspaceNotifier::_reloadAfterWrites() {
+  // Only a refused write's repair waits for the writes; a plain refresh waits for its next tick.
+  if (!_signatureForgotten || _reloadWaiting) return;
+  _reloadWaiting = true;
+  std::weak_ptr<NotifierBase> weak = weak_from_this();
+  _api()->whenWritesEnd([weak] {
+    const std::shared_ptr<NotifierBase> alive = weak.lock();
+    if (!alive || !alive->mounted()) return;
+    auto& holder = static_cast<BoardWorkspaceNotifier&>(*alive);
+    holder._reloadWaiting = false;
+    // A reload that runs now settles it by itself.
+    if (!holder._signatureForgotten || holder._fetching > 0) return;
+    detach(holder.silentRefresh(), "reloading a board after a refused change");
+  });
+}
+
+void BoardWorkspaceNotifier::_putBackRefused() {
+  if (_refused.empty()) return;
+  const std::vector<Shown> refused = std::exchange(_refused, {});
+  const std::optional<BoardWorkspace> workspace = currentValueOrNone();
+  if (!workspace) return;
+  QList<QuorvelCard> cards = workspace->cards();
+  QList<BoardList> lists = workspace->lists();
+  // Newest first, so a record refused twice ends as it was before the first.
+  for (auto at = refused.rbegin(); at != refused.rend(); ++at) {
+    cards = withShown(cards, at->cards);
+    lists = withShown(lists, at->lists);
+  }
+  setData(workspace->copyWith({.lists = lists, .cards = cards}));
+}
+
+BoardWorkspaceNotifier::Shown BoardWorkspaceNotifier::_shownCard(const QString& cardId) const {
+  Shown shown;
+  if (const std::optional<BoardWorkspace> workspace = currentValueOrNone()) {
+    for (const QuorvelCard& card : workspace->cards()) {
+      if (card.id() == cardId) shown.cards.append(card);
+    }
+  }
+  return shown;
 }
 
 int BoardWorkspaceNotifier::_adjustTargetIndex(const QStringList& ids, const QString& movedId, int slot) {
@@ -189,9 +285,12 @@ QCoro::Task<void> BoardWorkspaceNotifier::_editCard(QString cardId, QuorvelCard:
   const auto self = keepAlive();
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
+  Shown before = _shownCard(cardId);
   _replaceCard(cardId, [&changes](const QuorvelCard& card) { return card.copyWith(changes); });
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateCard(cardId, update));
+  co_await _write(
+      cardId, [repository, cardId, update]() -> QCoro::Task<void> { co_await repository->updateCard(cardId, update); },
+      std::move(before));
   if (mounted() && reloadDates) _refreshDeadlineViews();
 }
 
@@ -200,9 +299,16 @@ QCoro::Task<void> BoardWorkspaceNotifier::_editList(QString listId, BoardList::C
   const auto self = keepAlive();
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
+  Shown before;
+  for (const BoardList& list : workspace->lists()) {
+    if (list.id() == listId) before.lists.append(list);
+  }
   setData(workspace->copyWith({.lists = withList(workspace->lists(), listId, changes)}));
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateList(listId, update));
+  co_await _write(
+      QStringLiteral("list:") + listId,
+      [repository, listId, update]() -> QCoro::Task<void> { co_await repository->updateList(listId, update); },
+      std::move(before));
   if (mounted() && reloadDates) _refreshDeadlineViews();
 }
 
@@ -281,23 +387,30 @@ void BoardWorkspaceNotifier::_refreshDeadlineViews() {
   ref().invalidate(agendaProvider);
 }
 
-QCoro::Task<void> BoardWorkspaceNotifier::_write(QCoro::Task<void> request) {
+QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCoro::Task<void>()> send, Shown before) {
+  const auto self = keepAlive();
+  const auto turn = std::make_shared<SharedResult<void>>();
+  const std::shared_ptr<SharedResult<void>> previous = _turns.value(key);
+  _turns.insert(key, turn);
+  std::exception_ptr failure;
   try {
-    co_await std::move(request);
+    // The earlier write's outcome is its own caller's; this one only waits for it.
+    if (previous) co_await *previous;
   } catch (...) {
-    _signatureForgotten = true;
-    throw;
   }
-}
-
-QCoro::Task<CardChange> BoardWorkspaceNotifier::_write(QCoro::Task<CardChange> request) {
   try {
-    CardChange change = co_await std::move(request);
-    co_return change;
+    co_await send();
   } catch (...) {
-    _signatureForgotten = true;
-    throw;
+    failure = std::current_exception();
   }
+  if (_turns.value(key) == turn) _turns.remove(key);
+  if (failure) {
+    _signatureForgotten = true;
+    _refused.push_back(std::move(before));
+  }
+  // The next write of the record goes out from here.
+  turn->setValue();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void BoardWorkspaceNotifier::_pushUndo(QString label, bool announce,
@@ -312,7 +425,13 @@ void BoardWorkspaceNotifier::_pushUndo(QString label, bool announce,
         const std::shared_ptr<BoardWorkspaceNotifier> holder = container->notifier(handle);
         co_await undo(*holder);
       },
-      announce);
+      announce,
+      [container, boardId = _boardId]() -> QCoro::Task<void> {
+        // The refused undo's optimistic change goes; a holder that is gone shows nothing of it.
+        const auto handle = boardWorkspaceProvider(boardId);
+        if (container->contains(handle) && container->read(handle).hasValue())
+          co_await container->notifier(handle)->silentRefresh();
+      });
   ref().notifier(undoProvider)->push(entry);
 }
 
@@ -354,10 +473,18 @@ QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
     }
   }
   const QString cardId = card.id();
+  Shown before = _shownCard(cardId);
   _replaceCard(cardId, [](const QuorvelCard& c) { return c.copyWith({.completed = true}); });
   CardUpdate update;
   update.completed = true;
-  const CardChange change = co_await _write(repository->updateCard(cardId, update));
+  std::optional<CardChange> reply;
+  co_await _write(
+      cardId,
+      [repository, cardId, update, &reply]() -> QCoro::Task<void> {
+        reply = co_await repository->updateCard(cardId, update);
+      },
+      std::move(before));
+  const CardChange& change = *reply;
   if (!mounted()) co_return;
   if (!change.recurred() || !change.card()) {
     _refreshDeadlineViews();
@@ -386,6 +513,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
 QCoro::Task<void> BoardWorkspaceNotifier::_restoreRollForward(QuorvelCard former, QList<ChecklistItem> ticked) {
   const auto self = keepAlive();
   const QString cardId = former.id();
+  Shown before = _shownCard(cardId);
   _replaceCard(cardId, [&former](const QuorvelCard& c) {
     return c.copyWith({.dueDate = former.dueDate(),
                        .completed = false,
@@ -397,8 +525,13 @@ QCoro::Task<void> BoardWorkspaceNotifier::_restoreRollForward(QuorvelCard former
   update.dueDate = former.dueDate();
   update.startAt = Maybe<QDateTime>(former.startAt());
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->updateCard(cardId, update));
-  for (const ChecklistItem& item : ticked) co_await _write(repository->updateChecklistItem(item.id(), true));
+  co_await _write(
+      cardId, [repository, cardId, update]() -> QCoro::Task<void> { co_await repository->updateCard(cardId, update); },
+      before);
+  for (const ChecklistItem& item : ticked) {
+    co_await _write(
+        cardId, [repository, itemId = item.id()] { return repository->updateChecklistItem(itemId, true); }, before);
+  }
   if (!mounted()) co_return;
   ref().invalidate(checklistItemsProvider(cardId));
   _refreshDeadlineViews();
@@ -466,6 +599,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::moveToList(QString cardId, QString lis
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
   const bool sameBoard = boardId == _boardId;
+  Shown before = _shownCard(cardId);
   std::optional<double> lastPosition;
   for (const QuorvelCard& shown : workspace->cardsForList(listId)) {
     if (shown.id() != cardId) lastPosition = shown.position();
@@ -481,7 +615,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::moveToList(QString cardId, QString lis
     setData(workspace->copyWith({.cards = cards}));
   }
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->moveCardToList(cardId, listId));
+  co_await _write(
+      cardId, [repository, cardId, listId] { return repository->moveCardToList(cardId, listId); }, std::move(before));
   if (!mounted()) co_return;
   if (!sameBoard) ref().invalidate(boardWorkspaceProvider(boardId));
   ref().invalidate(inboxProvider);
@@ -492,11 +627,13 @@ QCoro::Task<void> BoardWorkspaceNotifier::deleteCard(QString cardId) {
   const auto self = keepAlive();
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
+  Shown before = _shownCard(cardId);
   QList<QuorvelCard> cards = workspace->cards();
   cards.removeIf([&](const QuorvelCard& card) { return card.id() == cardId; });
   setData(workspace->copyWith({.cards = cards}));
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->deleteCard(cardId));
+  co_await _write(
+      cardId, [repository, cardId] { return repository->deleteCard(cardId); }, std::move(before));
   if (!mounted()) co_return;
   _refreshDeadlineViews();
 }
@@ -505,13 +642,22 @@ QCoro::Task<void> BoardWorkspaceNotifier::deleteList(QString listId) {
   const auto self = keepAlive();
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
+  Shown before;
+  for (const BoardList& list : workspace->lists()) {
+    if (list.id() == listId) before.lists.append(list);
+  }
+  for (const QuorvelCard& card : workspace->cards()) {
+    if (card.listId() == listId) before.cards.append(card);
+  }
   QList<BoardList> lists = workspace->lists();
   lists.removeIf([&](const BoardList& list) { return list.id() == listId; });
   QList<QuorvelCard> cards = workspace->cards();
   cards.removeIf([&](const QuorvelCard& card) { return card.listId() == listId; });
   setData(workspace->copyWith({.lists = lists, .cards = cards}));
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  co_await _write(repository->deleteList(listId));
+  co_await _write(
+      QStringLiteral("list:") + listId, [repository, listId] { return repository->deleteList(listId); },
+      std::move(before));
   if (!mounted()) co_return;
   _refreshDeadlineViews();
 }
@@ -539,13 +685,15 @@ QCoro::Task<void> BoardWorkspaceNotifier::toggleLabel(QString cardId, QString la
   } else {
     labelIds.append(labelId);
   }
+  Shown before = _shownCard(cardId);
   _replaceCard(cardId, [&labelIds](const QuorvelCard& card) { return card.copyWith({.labelIds = labelIds}); });
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  if (detaching) {
-    co_await _write(repository->detachLabel(cardId, labelId));
-  } else {
-    co_await _write(repository->attachLabel(cardId, labelId));
-  }
+  co_await _write(
+      cardId,
+      [repository, cardId, labelId, detaching] {
+        return detaching ? repository->detachLabel(cardId, labelId) : repository->attachLabel(cardId, labelId);
+      },
+      std::move(before));
 }
 
 void BoardWorkspaceNotifier::_replaceCard(const QString& cardId,

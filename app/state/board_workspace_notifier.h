@@ -7,7 +7,9 @@
 #include "app/state/board_workspace.h"
 #include "app/state/card_details.h"
 #include "platform/provider_container.h"
+#include "platform/shared_result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -42,7 +45,10 @@ public:
   QCoro::Task<BoardWorkspace> build() override;
 
   // Background reload. Skipped while writes are in flight; its result is dropped when a write
-  // or a local change overlapped the fetch, or when the server's board did not change.
+  // or a local change overlapped the fetch, or when the server's board did not change. After a
+  // refused write, a reload that was skipped or dropped runs again once no write is in flight,
+  // and a reload that fails puts back what the refused writes changed, as it was shown before
+  // them. A holder whose first load failed loads again, keeping its failure when that fails too.
   QCoro::Task<void> silentRefresh();
 
   // Drag and drop: the slot index counts the shown entries of the target, the moved one included.
@@ -93,10 +99,21 @@ private:
   // when told.
   QCoro::Task<void> _editCard(QString cardId, QuorvelCard::Changes changes, CardUpdate update, bool reloadDates);
   QCoro::Task<void> _editList(QString listId, BoardList::Changes changes, ListUpdate update, bool reloadDates);
-  // A server change of an optimistic edit. Its failure makes the next background refresh apply
-  // the server's board even when its signature did not change, so a refused edit does not stay.
-  QCoro::Task<void> _write(QCoro::Task<void> request);
-  QCoro::Task<CardChange> _write(QCoro::Task<CardChange> request);
+  // What an optimistic change replaced, as it was shown: records that are gone now come back.
+  struct Shown {
+    QList<QuorvelCard> cards;
+    QList<BoardList> lists;
+  };
+  Shown _shownCard(const QString& cardId) const;
+  // A server change of an optimistic edit, sent once the earlier writes of the same record
+  // (`key`: a card id, or "list:" and a list id) have their answer, so the server gets them in
+  // the order they were made. Its failure makes the next background refresh apply the server's
+  // board even when its signature did not change, so a refused edit does not stay; until then
+  // `before` is kept to put back when that refresh fails.
+  QCoro::Task<void> _write(QString key, std::function<QCoro::Task<void>()> send, Shown before);
+  void _reloadAfterWrites();
+  void _putBackRefused();
+  QCoro::Task<void> _loadAgain();
   // Pushes an undo entry whose action runs on this board's holder as it is when undone, once that
   // holder has loaded; a failed load fails the undo.
   void _pushUndo(QString label, bool announce, std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> undo);
@@ -105,6 +122,10 @@ private:
   std::int64_t _localEdits = 0;
   bool _applyingRemote = false;
   bool _signatureForgotten = false;
+  bool _reloadWaiting = false;
+  int _fetching = 0;
+  std::vector<Shown> _refused;
+  QHash<QString, std::shared_ptr<SharedResult<void>>> _turns;
 };
 
 // One holder per board id, kept until discarded.

@@ -1,5 +1,7 @@
 #include "app/state/undo_provider.h"
 
+#include <exception>
+
 namespace quorvel {
 
 const NotifierProvider<UndoNotifier> undoProvider;
@@ -28,7 +30,21 @@ QCoro::Task<void> UndoNotifier::undoEntry(UndoEntry entry) {
   if (!entries.contains(entry)) co_return;
   entries.removeAll(entry);
   setState(entries);
-  co_await entry.undo();
+  std::exception_ptr failure;
+  try {
+    co_await entry.undo();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  if (const UndoEntry::Action& repair = entry.repair()) {
+    try {
+      co_await repair();
+    } catch (...) {
+      // A later refresh tries again.
+    }
+  }
+  std::rethrow_exception(failure);
 }
 
 }  // namespace quorvel

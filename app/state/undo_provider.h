@@ -20,7 +20,8 @@ public:
   void push(const UndoEntry& entry);
   // Undoes the newest entry and returns it; none on an empty history.
   QCoro::Task<std::optional<UndoEntry>> undoLast();
-  // Undoes `entry` when it is still in the history; a failure of its action is raised.
+  // Undoes `entry` when it is still in the history; a failure of its action runs the entry's
+  // repair, then is raised.
   QCoro::Task<void> undoEntry(UndoEntry entry);
 };
 

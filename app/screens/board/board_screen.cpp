@@ -152,7 +152,27 @@ public:
     buildBanner(column);
     buildFilterBar(column);
     buildRow(column);
+    // A board that could not be loaded keeps its back button above this text.
+    pageFailure = new PlainLabel(QString(), TextStyle::body, Tone::muted, page);
+    pageFailure->setAlignment(Qt::AlignCenter);
+    pageFailure->setWordWrap(true);
+    pageFailure->hide();
+    column->addWidget(pageFailure, 1);
     addWidget(page);
+    // The text above stands in for the page states' own.
+    failure()->setObjectName(QString());
+    pageFailure->setObjectName(QStringLiteral("board-error"));
+  }
+
+  void showBoardFailure(const QString& text) {
+    _failed = true;
+    title->setText(QString());
+    for (QWidget* part : {static_cast<QWidget*>(filterButton), static_cast<QWidget*>(share),
+                          static_cast<QWidget*>(archive), banner, filterBar, static_cast<QWidget*>(row)})
+      part->hide();
+    pageFailure->setText(text);
+    pageFailure->show();
+    setCurrentWidget(page);
   }
 
   ~Content() override {
@@ -162,6 +182,14 @@ public:
 
   // The board's data, or the filter, changed.
   void render(const BoardWorkspace& workspace) {
+    if (_failed) {
+      _failed = false;
+      pageFailure->hide();
+      for (QWidget* part : {static_cast<QWidget*>(filterButton), static_cast<QWidget*>(share),
+                            static_cast<QWidget*>(archive), static_cast<QWidget*>(row)})
+        part->show();
+      filterBar->setVisible(_filterOpen);
+    }
     _workspace = workspace;
     const Board& board = workspace.board();
     _readOnly = board.role() == BoardRole::viewer;
@@ -269,6 +297,7 @@ public:
   }
 
   void toggleFilter() {
+    if (_failed) return;
     if (_filterOpen) {
       // The filter lives only while its bar is open.
       _filterOpen = false;
@@ -301,6 +330,7 @@ public:
   TextField* filterField = nullptr;
   QScrollArea* row = nullptr;
   Button* addList = nullptr;
+  PlainLabel* pageFailure = nullptr;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -681,6 +711,7 @@ private:
   QString _boardId;
   std::optional<BoardWorkspace> _workspace;
   bool _readOnly = false;
+  bool _failed = false;
   bool _filterOpen = false;
   QString _query;
   QSet<QString> _labelFilter;
@@ -719,11 +750,7 @@ BoardScreen::BoardScreen(ScreenContext& context, QString boardId, std::optional<
   _content = new Content(*this, _context, _boardId);
   layout->addWidget(_content);
 
-  new GlobalShortcuts(
-      this,
-      {{.character = QStringLiteral("n"), .callback = [this] { detach(newCard(), "a new card"); }},
-       {.key = Qt::Key_F, .control = true, .callback = [this] { toggleFilter(); }, .allowWhileTyping = true}},
-      true);
+  _keys = new GlobalShortcuts(this, keyBindings(false), true);
 
   ProviderContainer& state = _context.state;
   auto* autoRefresh =
@@ -748,7 +775,24 @@ BoardScreen::~BoardScreen() {
   _content = nullptr;
 }
 
+QList<ShortcutBinding> BoardScreen::keyBindings(bool failed) {
+  QList<ShortcutBinding> bindings{
+      {.character = QStringLiteral("n"), .callback = [this] { detach(newCard(), "a new card"); }},
+      {.key = Qt::Key_F, .control = true, .callback = [this] { toggleFilter(); }, .allowWhileTyping = true}};
+  if (failed) {
+    bindings.append({.key = Qt::Key_Escape, .callback = [this] {
+                       if (Route* route = Route::of(this)) route->close();
+                     }});
+  }
+  return bindings;
+}
+
 void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
+  const bool failed = value.isError() && !value.hasValue();
+  if (failed != _failed) {
+    _failed = failed;
+    _keys->setBindings(keyBindings(failed));
+  }
   if (const auto& workspace = value.currentValueOrNone()) {
     _content->render(*workspace);
     if (_openCardId && !_cardOpened) {
@@ -760,7 +804,7 @@ void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
       }
     }
   } else if (value.isError()) {
-    _content->showFailure(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
+    _content->showBoardFailure(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
   } else {
     _content->showLoading();
   }

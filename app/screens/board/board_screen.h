@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/widgets/frame/screen_context.h"
+#include "app/widgets/keys/shortcut_binding.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +16,7 @@
 namespace quorvel {
 
 class BoardWorkspace;
+class GlobalShortcuts;
 template <typename T>
 class AsyncValue;
 
@@ -43,6 +46,8 @@ private:
   QCoro::Task<void> newCard();
   void toggleFilter();
   void setDragActive(bool active);
+  // The page's keys; while the board could not be loaded, Escape goes back.
+  QList<ShortcutBinding> keyBindings(bool failed);
 
   ScreenContext _context;
   QString _boardId;
@@ -50,6 +55,8 @@ private:
   bool _leaving = false;
   bool _cardOpened = false;
   Content* _content;
+  GlobalShortcuts* _keys = nullptr;
+  bool _failed = false;
   // After the widgets they touch, so they end first.
   Subscription _workspace;
   Subscription _interval;

@@ -18,6 +18,7 @@
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/page_header.h"
+#include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
@@ -88,6 +89,15 @@ QCoro::Task<void> swipeSortMoveBack(ProviderContainer& state, QString targetBoar
 }
 
 QCoro::Task<void> swipeSortNothing() { co_return; }
+
+// A refused change of the board brings the board back as the server holds it; that reload's own
+// failure is left to the board's next refresh.
+QCoro::Task<void> swipeSortRepaired(ProviderContainer& state, QString boardId, QCoro::Task<void> task) {
+  return repairOnFailure(std::move(task), [&state, boardId]() -> QCoro::Task<void> {
+    const auto handle = boardWorkspaceProvider(boardId);
+    if (state.contains(handle)) co_await state.notifier(handle)->silentRefresh();
+  });
+}
 
 }  // namespace
 
@@ -384,25 +394,27 @@ QCoro::Task<void> SwipeSortScreen::carryOut(SortAction action, QuorvelCard card)
   try {
     const auto holder = state.notifier(boardWorkspaceProvider(boardId));
     const QDateTime today = dateOnly(_context.now());
+    QCoro::Task<void> change = swipeSortNothing();
     CardDetails details;
     switch (action) {
       case SortAction::today:
         details.dueDate = today;
-        co_await holder->updateCardDetails(cardId, details);
+        change = holder->updateCardDetails(cardId, details);
         break;
       case SortAction::tomorrow:
         details.dueDate = QDateTime(today.date().addDays(1), QTime(0, 0));
-        co_await holder->updateCardDetails(cardId, details);
+        change = holder->updateCardDetails(cardId, details);
         break;
       case SortAction::later:
-        co_await holder->snooze(cardId, Snooze::nextWeek);
+        change = holder->snooze(cardId, Snooze::nextWeek);
         break;
       case SortAction::drop:
-        co_await holder->archiveCard(cardId);
+        change = holder->archiveCard(cardId);
         break;
       case SortAction::board:
         break;
     }
+    co_await swipeSortRepaired(state, boardId, std::move(change));
   } catch (...) {
     done = false;
   }
@@ -411,9 +423,13 @@ QCoro::Task<void> SwipeSortScreen::carryOut(SortAction action, QuorvelCard card)
   std::function<QCoro::Task<void>()> back = [] { return swipeSortNothing(); };
   if (done) {
     if (action == SortAction::drop) {
-      back = [&state, boardId, cardId] { return swipeSortRestore(state, boardId, cardId); };
+      back = [&state, boardId, cardId] {
+        return swipeSortRepaired(state, boardId, swipeSortRestore(state, boardId, cardId));
+      };
     } else {
-      back = [&state, boardId, cardId] { return swipeSortClearDue(state, boardId, cardId); };
+      back = [&state, boardId, cardId] {
+        return swipeSortRepaired(state, boardId, swipeSortClearDue(state, boardId, cardId));
+      };
     }
   }
   advance(action, std::move(back), done, false);
@@ -452,12 +468,13 @@ QCoro::Task<void> SwipeSortScreen::sendToBoard(QuorvelCard card, QString boardId
   const int serial = advance(
       SortAction::board,
       [&state, boardId, cardId, inboxBoardId, inboxListId] {
-        return swipeSortMoveBack(state, boardId, cardId, inboxBoardId, inboxListId);
+        return swipeSortRepaired(state, boardId, swipeSortMoveBack(state, boardId, cardId, inboxBoardId, inboxListId));
       },
       true, true);
   bool done = true;
   try {
-    co_await state.notifier(boardWorkspaceProvider(inboxBoardId))->moveToList(cardId, listId, boardId);
+    co_await swipeSortRepaired(
+        state, inboxBoardId, state.notifier(boardWorkspaceProvider(inboxBoardId))->moveToList(cardId, listId, boardId));
   } catch (...) {
     done = false;
   }
@@ -498,9 +515,8 @@ void SwipeSortScreen::undo() {
   _offset = QPointF();
   _afterAnimation = {};
   _move->stop();
-  // A move back from another board keeps the page busy until it is settled, so a failure can put
-  // its step back where it was.
-  if (step.board) _busy = true;
+  // The page stays busy until the undo is settled, so a refusal can put its step back where it was.
+  _busy = true;
   render();
   detach(runUndo(std::move(step)), "undoing a sort step");
 }
@@ -516,12 +532,10 @@ QCoro::Task<void> SwipeSortScreen::runUndo(Step step) {
     done = false;
   }
   if (!self) co_return;
-  if (!step.board) {
-    if (!done) _context.messages.replace(QStringLiteral("Ongedaan maken is niet gelukt."), messageTime::brief);
-    co_return;
-  }
   if (!done) {
-    _context.messages.replace(QStringLiteral("Dat is niet gelukt."), messageTime::brief);
+    _context.messages.replace(
+        step.board ? QStringLiteral("Dat is niet gelukt.") : QStringLiteral("Ongedaan maken is niet gelukt."),
+        messageTime::brief);
     if (step.counted) ++_counts[step.action];
     ++_index;
     _history.push_back(std::move(step));

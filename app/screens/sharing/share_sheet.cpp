@@ -1,5 +1,6 @@
 #include "app/screens/sharing/share_sheet.h"
 
+#include "app/data/api_exception.h"
 #include "app/data/quorvel_repository.h"
 #include "app/screens/common/sharing_texts.h"
 #include "app/services/outside_text.h"
@@ -404,7 +405,12 @@ QCoro::Task<void> ShareSheet::revoke(QString inviteId) {
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;
   co_await run([&state, boardId, inviteId]() -> QCoro::Task<void> {
-    co_await state.read(repositoryProvider)->revokeInvite(boardId, inviteId);
+    try {
+      co_await state.read(repositoryProvider)->revokeInvite(boardId, inviteId);
+    } catch (const ApiException& error) {
+      // Gone already: what the user asked for holds, and its row goes with the reload.
+      if (error.statusCode != 404) throw;
+    }
     state.invalidate(boardInvitesProvider(boardId));
   });
 }

@@ -9,9 +9,11 @@
 #include "app/state/inbox_provider.h"
 #include "app/state/undo_provider.h"
 #include "app/widgets/frame/message_bar.h"
+#include "app/widgets/frame/run_from_ui.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -27,23 +29,47 @@ void dayActionsTell(const QPointer<MessageBar>& messages, const QString& text) {
   if (messages) messages->showMessage({.text = text, .duration = kDayActionsMessageTime});
 }
 
+// In place of what the bar shows, which may be a message that waits for its action.
+void dayActionsSay(const QPointer<MessageBar>& messages, const QString& text) {
+  if (messages) messages->replace(text, kDayActionsMessageTime);
+}
+
 void dayActionsRefresh(const std::shared_ptr<AgendaNotifier>& agenda) {
   detach([](std::shared_ptr<AgendaNotifier> holder) -> QCoro::Task<void> { co_await holder->silentRefresh(); }(agenda),
          "refreshing the day");
+}
+
+// What a refused undo of the day's writes reloads: the boards it wrote through and the day.
+UndoEntry::Action dayActionsRepair(std::shared_ptr<AgendaNotifier> agenda,
+                                   std::vector<std::shared_ptr<BoardWorkspaceNotifier>> boards) {
+  return [agenda, boards]() -> QCoro::Task<void> {
+    const auto day = agenda;
+    const auto holders = boards;
+    day->repair();
+    for (const std::shared_ptr<BoardWorkspaceNotifier>& board : holders) {
+      try {
+        co_await board->silentRefresh();
+      } catch (...) {
+        // Its next refresh tries again.
+      }
+    }
+  };
 }
 
 QuorvelCard::Changes dayActionsPlaced(const QDateTime& start, int minutes) {
   return {.durationMinutes = Maybe<int>(minutes), .startAt = Maybe<QDateTime>(start)};
 }
 
-QCoro::Task<UndoEntry::Action> dayActionsWriteOne(ProviderContainer* state, std::shared_ptr<AgendaNotifier> agenda,
-                                                  PlanWrite write) {
+QCoro::Task<UndoEntry::Action> dayActionsWriteOne(
+    ProviderContainer* state, std::shared_ptr<AgendaNotifier> agenda,
+    std::shared_ptr<std::vector<std::shared_ptr<BoardWorkspaceNotifier>>> boards, PlanWrite write) {
   const QString cardId = write.card.card().id();
   if (write.localStart) {
     const QuorvelCard::Changes placed = dayActionsPlaced(*write.localStart, write.localMinutes);
     agenda->applyLocal(cardId, [&placed](const QuorvelCard& card) { return card.copyWith(placed); });
   }
   const std::shared_ptr<BoardWorkspaceNotifier> board = co_await boardHolderOf(*state, write.card.boardId(), cardId);
+  if (std::find(boards->begin(), boards->end(), board) == boards->end()) boards->push_back(board);
   co_await board->updateCardDetails(cardId, write.change);
   co_return [board, cardId, restore = write.restore]() { return board->updateCardDetails(cardId, restore); };
 }
@@ -68,10 +94,12 @@ QCoro::Task<void> scheduleOnDay(DayWrites writes, UpcomingCard card, int start, 
     const std::shared_ptr<BoardWorkspaceNotifier> board = co_await boardHolderOf(*state, card.boardId(), cardId);
     co_await board->updateCardDetails(cardId, change);
     undo->push(UndoEntry(
-        std::move(label), [board, cardId, restore] { return board->updateCardDetails(cardId, restore); }, true));
+        std::move(label), [board, cardId, restore] { return board->updateCardDetails(cardId, restore); }, true,
+        dayActionsRepair(agenda, {board})));
   } catch (...) {
-    // The refused place must not stay on screen: the day comes back from the server.
-    dayActionsRefresh(agenda);
+    // The refused place must not stay on screen: the day comes back from the server, or, when
+    // it cannot, the card as it was.
+    agenda->repair({card.card()});
     throw;
   }
 }
@@ -97,12 +125,25 @@ QCoro::Task<void> applyDayPlan(DayWrites writes, QString label, std::vector<Plan
   const auto agenda = state->notifier(agendaProvider(writes.day));
   const auto undo = state->notifier(undoProvider);
   std::vector<PlanWrite> batch = planWrites(writes.day, moves, postponed, writes.now);
-  PlanBatchResult result = co_await runPlanBatch(
-      std::move(batch), [state, agenda](const PlanWrite& write) { return dayActionsWriteOne(state, agenda, write); });
-  if (result.failed) dayActionsTell(bar, QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
-  if (result.restore.empty()) co_return;
-  undo->push(UndoEntry(std::move(label), restoreInOrder(std::move(result.restore)), true));
-  dayActionsRefresh(agenda);
+  QList<QuorvelCard> shown;
+  for (const PlanWrite& write : batch) shown.append(write.card.card());
+  auto boards = std::make_shared<std::vector<std::shared_ptr<BoardWorkspaceNotifier>>>();
+  PlanBatchResult result = co_await runPlanBatch(std::move(batch), [state, agenda, boards](const PlanWrite& write) {
+    return dayActionsWriteOne(state, agenda, boards, write);
+  });
+  // The day comes back from the server whatever went through, also when nothing did; the card
+  // whose write was refused shows as it was when that cannot be read.
+  const qsizetype refused = qsizetype(result.restore.size());
+  agenda->repair(result.failed && refused < shown.size() ? QList<QuorvelCard>{shown[refused]} : QList<QuorvelCard>{});
+  if (result.restore.empty()) {
+    if (result.failed) dayActionsSay(bar, kActionFailed);
+    co_return;
+  }
+  // A batch that stopped halfway says so, and its undo is not announced over that: the history
+  // still holds it.
+  undo->push(UndoEntry(std::move(label), restoreInOrder(std::move(result.restore)), !result.failed,
+                       dayActionsRepair(agenda, *boards)));
+  if (result.failed) dayActionsSay(bar, QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
 }
 
 QCoro::Task<void> addOnDay(DayWrites writes, int minute, int minutes, QString typed) {

@@ -2,9 +2,12 @@
 
 #include "app/screens/week/week_proposal_model.h"
 #include "app/services/record_facts.h"
+#include "app/state/agenda_provider.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/undo_provider.h"
 #include "platform/provider_container.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -28,6 +31,25 @@ struct WeekCardUndoStep {
 QCoro::Task<void> weekCardUndoAll(ProviderContainer* state,
                                   std::shared_ptr<const std::vector<WeekCardUndoStep>> steps) {
   for (const WeekCardUndoStep& step : *steps) co_await writeWeekCard(*state, step.boardId, step.cardId, step.details);
+}
+
+// A refused undo: the boards it wrote through come back from the server, and with them the days.
+QCoro::Task<void> weekCardUndoRepair(ProviderContainer* state,
+                                     std::shared_ptr<const std::vector<WeekCardUndoStep>> steps) {
+  QStringList boards;
+  for (const WeekCardUndoStep& step : *steps) {
+    if (!boards.contains(step.boardId)) boards.append(step.boardId);
+  }
+  for (const QString& boardId : boards) {
+    const auto handle = boardWorkspaceProvider(boardId);
+    if (!state->contains(handle)) continue;
+    try {
+      co_await state->notifier(handle)->silentRefresh();
+    } catch (...) {
+      // Its next refresh tries again.
+    }
+  }
+  state->invalidate(agendaProvider);
 }
 
 }  // namespace
@@ -60,8 +82,10 @@ QCoro::Task<WeekPlanApplied> applyWeekMoves(ProviderContainer& state, std::vecto
   }
   if (result.applied > 0) {
     ProviderContainer* container = &state;
+    // A batch that stopped halfway says so itself; its undo stays in the history, unannounced.
     undo->push(UndoEntry(
-        kWeekPlanUndoLabel, [container, steps] { return weekCardUndoAll(container, steps); }, true));
+        kWeekPlanUndoLabel, [container, steps] { return weekCardUndoAll(container, steps); }, !result.failed,
+        [container, steps] { return weekCardUndoRepair(container, steps); }));
   }
   co_return result;
 }

@@ -27,6 +27,7 @@
 #include "app/widgets/plain_label.h"
 #include "platform/async_value.h"
 #include "platform/date_window.h"
+#include "platform/detach.h"
 #include "platform/provider_container.h"
 
 #include <QEvent>
@@ -220,11 +221,9 @@ void WeekView::follow(const QDateTime& weekStart) {
   _eventsWatch = _context.state.listen(
       eventsProvider(weekViewWindow(weekStart)),
       [this](const AsyncValue<QList<CalEvent>>& value) {
-        // Loading or failed: no events, for the chips and for the busy time alike.
+        // Loading or failed: the events last read, or none, for the chips and the busy time alike.
         std::vector<CalEvent> events;
-        if (!value.isError()) {
-          if (const auto& list = value.currentValueOrNone()) events = weekViewVector(*list);
-        }
+        if (const auto& list = value.currentValueOrNone()) events = weekViewVector(*list);
         _events = std::make_shared<WeekEvents>(std::move(events));
         if (!_following) renderColumns();
       },
@@ -291,6 +290,18 @@ void WeekView::tick() {
   _now = _context.now();
   renderHeader();
   renderColumns();
+  retryFailedLoads();
+}
+
+void WeekView::retryFailedLoads() {
+  ProviderContainer& state = _context.state;
+  // A day that failed to load keeps what it showed and is asked again; so are the events.
+  for (const QDateTime& day : weekDays(_weekStart)) {
+    const auto handle = agendaProvider(day);
+    if (state.read(handle).isError()) detach(state.notifier(handle)->silentRefresh(), "reloading a day of the week");
+  }
+  const auto events = eventsProvider(weekViewWindow(_weekStart));
+  if (state.read(events).isError()) state.invalidate(events);
 }
 
 void WeekView::hover(const QDateTime& day, bool over) {
@@ -331,6 +342,7 @@ QCoro::Task<void> WeekView::planWeek() {
   const QDateTime today = dateOnly(now);
   bool failed = false;
   bool applyFailed = false;
+  bool noneApplied = false;
   try {
     const QList<UpcomingCard> upcoming = co_await state->future(upcomingCardsProvider);
     const Availability availability = co_await state->future(availabilityProvider);
@@ -354,6 +366,7 @@ QCoro::Task<void> WeekView::planWeek() {
         // The batch goes on when the view goes away meanwhile.
         const WeekPlanApplied applied = co_await applyWeekMoves(*state, std::move(moves));
         applyFailed = applied.failed;
+        noneApplied = applied.applied == 0;
       }
     }
   } catch (...) {
@@ -361,7 +374,10 @@ QCoro::Task<void> WeekView::planWeek() {
   }
   if (!self) co_return;
   if (failed) _context.messages.replace(QStringLiteral("Plannen is niet gelukt."));
-  if (applyFailed) _context.messages.replace(QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
+  if (applyFailed) {
+    _context.messages.replace(noneApplied ? kActionFailed
+                                          : QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
+  }
   setPlanBusy(false);
 }
 

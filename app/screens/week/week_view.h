@@ -51,6 +51,7 @@ private:
   void renderColumns();
   void placeColumns();
   void tick();
+  void retryFailedLoads();
   void hover(const QDateTime& day, bool over);
   void drop(const WeekCardDrag& drag, const QDateTime& to);
   void setDragActive(bool active);

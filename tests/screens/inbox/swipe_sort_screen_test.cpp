@@ -254,7 +254,9 @@ TEST_F(SortPage, UndoGoesBackThreeStepsFromTheClosingView) {
   waitForIdle();
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("3 / 3"));
   EXPECT_EQ(faces().first(), QStringLiteral("c3"));
+  // Each undo is settled before the next: a refused one puts its step back.
   click(QStringLiteral("sort-undo"));
+  waitForIdle();
   click(QStringLiteral("sort-undo"));
   waitForWrites(6);
   EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("1 / 3"));

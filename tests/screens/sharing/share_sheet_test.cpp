@@ -84,6 +84,21 @@ TEST_F(ShareSheetTest, OpenInvitationsListTheirTermsAndRevokeWithoutAQuestion) {
   EXPECT_FALSE(shown(QStringLiteral("share-error")));
 }
 
+// An invitation the server no longer has is what the user asked for: its row goes, silently.
+TEST_F(ShareSheetTest, RevokingAnInvitationThatIsGoneRemovesItsRow) {
+  open();
+  answer("DELETE", "/api/boards/b1/invites/i1", R"({"error":"invitation not found"})", 404);
+  answer("GET", "/api/boards/b1/invites",
+         R"([{"id":"i2","role":"editor","expires_at":"2026-03-14T12:00:00Z",)"
+         R"("max_uses":1,"uses":0}])");
+  click(QStringLiteral("share-revoke-i1"));
+  test::waitUntil([&] { return !shown(QStringLiteral("share-invite-i1")); });
+  waitIdle();
+  EXPECT_TRUE(shown(QStringLiteral("share-invite-i2")));
+  EXPECT_FALSE(shown(QStringLiteral("share-error")));
+  EXPECT_TRUE(enabled(QStringLiteral("share-create")));
+}
+
 TEST_F(ShareSheetTest, AnInvitationIsMadeFromTheChosenPillsAndItsCodeShowsOnceWithTheQrOfItsLink) {
   open();
   EXPECT_FALSE(shown(QStringLiteral("share-created")));
@@ -297,13 +312,6 @@ TEST_F(ShareSheetTest, EveryFailedActionShowsItsMessageAtTheTopAndFreesTheSheet)
        R"({"error":"too many open invitations"})",
        {"share-create"},
        "Er staan al te veel uitnodigingen open. Trek er eerst een in."},
-      {"revoke gone",
-       "DELETE",
-       "/api/boards/b1/invites/i2",
-       404,
-       R"({"error":"invitation not found"})",
-       {"share-revoke-i2"},
-       "Dit bord, deze persoon of deze code bestaat niet (meer)."},
       {"role refused",
        "PATCH",
        "/api/boards/b1/members/u3",

@@ -3,6 +3,7 @@
 #include "app/screens/today/day_actions.h"
 #include "app/screens/today/day_new_card_dialog.h"
 #include "app/screens/today/plan_batch.h"
+#include "app/state/agenda_provider.h"
 #include "app/state/undo_provider.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/text_field.h"
@@ -131,6 +132,8 @@ TEST_F(DayWritesTest, ABatchWhoseSecondWriteFailsKeepsTheFirstUnderOneEntryAndSa
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
   ASSERT_EQ(undos().size(), 1);
   EXPECT_EQ(undos().last().label(), QStringLiteral("Dag opnieuw gepland"));
+  // Announcing it would take the failure off the bar; the history keeps it.
+  EXPECT_FALSE(undos().last().announce());
   test::await(undos().last().undo());
   ASSERT_EQ(requests("PATCH", "/api/cards/a").size(), 2u);
   EXPECT_EQ(requests("PATCH", "/api/cards/b").size(), 1u);
@@ -138,6 +141,28 @@ TEST_F(DayWritesTest, ABatchWhoseSecondWriteFailsKeepsTheFirstUnderOneEntryAndSa
   EXPECT_EQ(QDateTime::fromString(QString::fromStdString(restore.at("startAt").get<std::string>()), Qt::ISODateWithMs)
                 .toLocalTime(),
             QDateTime(kActionsDay.date(), QTime(9, 0)));
+}
+
+// The first and only write refused: the day comes back from the server all the same, the failure
+// is told, and nothing can be undone.
+TEST_F(DayWritesTest, ABatchWhoseOnlyWriteFailsReloadsTheDayAndPushesNoUndo) {
+  clockNow = kActionsNow;
+  serveDay({{.id = "a", .start = at(9), .minutes = 30}});
+  answer("PATCH", "/api/cards/a", R"({"message":"nee"})", 403);
+  open();
+  const std::size_t readsBefore = requests("GET", "/api/cards/agenda").size();
+  const std::vector<PlanMove> moves{{.card = actionsCard("a", QDateTime(kActionsDay.date(), QTime(9, 0)), 30),
+                                     .from = 540,
+                                     .start = 900,
+                                     .minutes = 30}};
+  test::await(applyDayPlan(writes(), QStringLiteral("Dag opnieuw gepland"), moves, {}));
+  waitForIdle();
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
+  EXPECT_TRUE(undos().isEmpty());
+  EXPECT_GT(requests("GET", "/api/cards/agenda").size(), readsBefore);
+  const auto day = container.read(agendaProvider(kActionsDay)).currentValueOrNone();
+  ASSERT_TRUE(day && day->size() == 1);
+  EXPECT_EQ(day->first().card().startAt()->toLocalTime().time(), QTime(9, 0));
 }
 
 // The day the text names is where the card goes, at the tapped time; the text's time gives way.

@@ -77,6 +77,20 @@ TEST_F(WeekPlan, TheProposalGroupsByDayAndConfirmingWritesEachMoveWithOneUndo) {
   }
 }
 
+// The first and only move refused: nothing went through, so nothing can be undone.
+TEST_F(WeekPlan, AFailureAtTheFirstMoveSaysItFailedAndPushesNoUndo) {
+  addCard({.id = "a", .due = local(2026, 12, 18, 17), .title = "Kaart a"});
+  open();
+  tapPlan();
+  test::waitUntil([&] { return dialog() != nullptr; });
+  refuse("a");
+  click(key(QStringLiteral("confirm-week-plan")));
+  test::waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Dat is niet gelukt."); });
+  waitForIdle();
+  EXPECT_EQ(patches(), 1u);
+  EXPECT_TRUE(undoEntries().isEmpty());
+}
+
 // Five moves of which the third is refused: the first two stay and one entry undoes them; the
 // last two are not sent.
 TEST_F(WeekPlan, AFailureAtTheThirdMoveStopsTheRestAndUndoesWhatWentThrough) {
@@ -97,6 +111,8 @@ TEST_F(WeekPlan, AFailureAtTheThirdMoveStopsTheRestAndUndoesWhatWentThrough) {
   EXPECT_FALSE(card(order[0].toStdString())["start_at"].is_null());
   ASSERT_EQ(undoEntries().size(), 1);
   EXPECT_EQ(undoEntries().front().label(), QStringLiteral("Week ingepland"));
+  // Announcing it would take the failure off the bar; the history keeps it.
+  EXPECT_FALSE(undoEntries().front().announce());
 
   detach(container.notifier(undoProvider)->undoLast());
   test::waitUntil([&] { return patches() == 5; });

@@ -64,8 +64,10 @@ TEST_F(WorkspaceTest, AFailedLoadIsRaisedByEveryOperation) {
   EXPECT_THROW(loaded(), ApiException);
   EXPECT_THROW(await(board()->moveCard("A", "l1", 0)), ApiException);
   EXPECT_THROW(await(board()->addList("Nieuw")), ApiException);
-  EXPECT_THROW(await(board()->silentRefresh()), ApiException);
   EXPECT_EQ(requestLines(), std::vector<std::string>{"GET /api/boards/b1/full"});
+  // A refresh loads it again.
+  EXPECT_THROW(await(board()->silentRefresh()), ApiException);
+  EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/boards/b1/full", "GET /api/boards/b1/full"}));
 }
 
 TEST_F(WorkspaceTest, OperationsDuringTheFirstLoadDoNothing) {

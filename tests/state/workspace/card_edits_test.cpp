@@ -176,7 +176,8 @@ TEST_F(CardEditsTest, TheRestoreStopsAtItsFirstFailingRequest) {
   EXPECT_EQ(writes().size(), 3u);
   EXPECT_EQ(writes().back(), R"(PATCH /api/checklist-items/i3 {"done":true})");
   EXPECT_FALSE(checklistDiscarded());
-  EXPECT_EQ(discarded(), none);
+  // The refused undo brings the server's board back, and with it the calendar's cards.
+  EXPECT_EQ(discarded(), (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(CardEditsTest, ArchivingAndRestoring) {
