@@ -1,5 +1,7 @@
 #include "app/widgets/line_editor.h"
 
+#include "app/widgets/typed_text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -241,10 +243,7 @@ QString LineEditor::limited(const QString& text, int replaced) const {
 
 void LineEditor::insert(const QString& typed) {
   // A pasted line break would end the line: it becomes a space, as in any single-line field.
-  QString text = typed;
-  for (QChar& c : text) {
-    if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
-  }
+  const QString text = oneLine(typed);
   const int start = selectionStart();
   const int length = selectionEnd() - start;
   const QString fitting = limited(text, length);

@@ -21,6 +21,7 @@
 #include "app/widgets/line_editor.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
+#include "app/widgets/typed_text.h"
 
 namespace quorvel {
 
@@ -108,6 +109,7 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
     _line->setTextMargins(0, 0, 0, 0);
     clearBackground(_line);
     if (mode == Mode::password) _line->setEchoMode(QLineEdit::Password);
+    if (mode == Mode::text) setMaxLength(_line->maxLength());
     _line->installEventFilter(this);
     connect(_line, &QLineEdit::textChanged, this, [this](const QString& text) {
       refreshLabel(true);
@@ -326,10 +328,12 @@ void TextField::paintEvent(QPaintEvent*) {
 namespace {
 
 // Cuts what came in beyond the limit, just before the cursor where the insert ended.
+// A text field's line stays one line: a pasted break becomes a space.
 class UnitLimit final : public QValidator {
 public:
-  UnitLimit(int units, QObject* parent) : QValidator(parent), _units(units) {}
+  UnitLimit(int units, bool oneLine, QObject* parent) : QValidator(parent), _units(units), _oneLine(oneLine) {}
   State validate(QString& input, int& cursor) const override {
+    if (_oneLine) toOneLine(input, cursor);
     const qsizetype over = input.size() - _units;
     if (over <= 0) return Acceptable;
     qsizetype start = std::max<qsizetype>(0, cursor - over);
@@ -346,6 +350,7 @@ public:
 
 private:
   int _units;
+  bool _oneLine;
 };
 
 }  // namespace
@@ -354,7 +359,7 @@ void TextField::setMaxLength(int units) {
   if (_longLine) _longLine->setMaxLength(units);
   if (!_line) return;
   delete _line->validator();
-  _line->setValidator(new UnitLimit(units, _line));
+  _line->setValidator(new UnitLimit(units, _mode == Mode::text, _line));
   _line->setText(_line->text());
 }
 

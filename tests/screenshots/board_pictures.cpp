@@ -34,7 +34,10 @@ protected:
          boardCard(
              "e", "l2", 2,
              R"(,"due_date":"2026-03-20T09:00:00Z","repeat_rule":{"unit":"week","every":1,"weekdays":[1],"basis":"fixed"})"),
-         boardCard("f", "l3", 1)},
+         boardCard("f", "l3", 1),
+         boardCard("g", "l3", 2,
+                   R"(,"title":"Offertes van drie aannemers vergelijken op prijs, planning en garantie, en daarna )"
+                   R"(een keuze maken voordat de subsidieaanvraag van de gemeente verloopt")")},
         role, labels, cardLabels);
   }
 };

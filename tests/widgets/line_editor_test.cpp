@@ -242,14 +242,14 @@ TEST_F(LineEditorTest, PastingAndCuttingGoThroughTheClipboard) {
   editor->setCursorPosition(1);
   QGuiApplication::clipboard()->setText(QStringLiteral("eerste\nregel\r\ntwee"));
   QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(editor->text(), QStringLiteral("aeerste regel  tweeb"));
-  EXPECT_EQ(editor->cursorPosition(), 19);
+  EXPECT_EQ(editor->text(), QStringLiteral("aeerste regel tweeb"));
+  EXPECT_EQ(editor->cursorPosition(), 18);
   editor->setSelection(1, 6);
   QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("eerste"));
-  EXPECT_EQ(editor->text(), QStringLiteral("a regel  tweeb"));
+  EXPECT_EQ(editor->text(), QStringLiteral("a regel tweeb"));
   QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(editor->text(), QStringLiteral("aeerste regel  tweeb"));
+  EXPECT_EQ(editor->text(), QStringLiteral("aeerste regel tweeb"));
 }
 
 TEST_F(LineEditorTest, TheMaximumLengthNeverCutsASurrogatePair) {

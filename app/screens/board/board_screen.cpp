@@ -35,6 +35,7 @@
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/typed_text.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -577,10 +578,28 @@ private:
   }
 
   void submitList() {
-    const QString name = _listName->text().trimmed();
-    if (!name.isEmpty()) edit(notifier().addList(name), "adding a list");
+    const QString typed = _listName->text();
+    const QString name = typed.trimmed();
+    if (!name.isEmpty()) {
+      QPointer<QWidget> guard(this);
+      edit(withOutcome(notifier().addList(name),
+                       [this, guard, typed] {
+                         if (guard) giveBackListName(typed);
+                       }),
+           "adding a list");
+    }
     _listName->setText(QString());
     closeListComposer();
+  }
+
+  // A refused list's name comes back into the composer, open again; the focus stays where it is.
+  void giveBackListName(const QString& typed) {
+    if (_readOnly) return;
+    putBackTyped(_listName, typed);
+    _addingList = true;
+    addList->hide();
+    _listComposer->show();
+    _composer->update();
   }
 
   ListColumn* makeColumn(const BoardList& list) {
@@ -595,7 +614,10 @@ private:
               for (const QuorvelCard& card : shownCards(_workspace->cardsForList(listId))) shown.append(card.id());
               edit(notifier().moveCard(cardId, listId, moveCardIndex(shown, all, slot)), "moving a card");
             },
-        .addCard = [this, listId](const QString& title) { edit(notifier().addCard(listId, title), "adding a card"); },
+        .addCard =
+            [this, listId](const QString& title, std::function<void()> refused) {
+              edit(withOutcome(notifier().addCard(listId, title), std::move(refused)), "adding a card");
+            },
         .openCard = [this](const QString& cardId) { openCardSheet(_context, &_screen, _boardId, cardId); },
         .toggleCompleted =
             [this](const QString& cardId) { edit(notifier().toggleCompleted(cardId), "completing a card"); },
@@ -853,12 +875,32 @@ QCoro::Task<void> BoardScreen::newCard() {
     messages.replace(QStringLiteral("Maak eerst een lijst om een kaart in te zetten."));
     co_return;
   }
-  const std::optional<NewCardChoice> choice = co_await showNewCardDialog(_context.navigator, lists);
+  co_await askForCard(lists, std::nullopt);
+}
+
+QCoro::Task<void> BoardScreen::askForCard(QList<BoardList> lists, std::optional<NewCardChoice> typed) {
+  QPointer<BoardScreen> self(this);
+  const std::optional<NewCardChoice> choice = co_await showNewCardDialog(_context.navigator, std::move(lists), typed);
   if (!self || !choice || _content->readOnly()) co_return;
   const auto notifier = _context.state.notifier(boardWorkspaceProvider(_boardId));
-  // Nothing awaits the dialog's card: a refusal goes the way of every other change.
-  runFromUi(this, _context.messages, notifier->addCard(choice->listId, choice->title),
+  // Nothing awaits the dialog's card: a refusal goes the way of every other change, and the
+  // dialog comes back with what was typed.
+  runFromUi(this, _context.messages,
+            withOutcome(notifier->addCard(choice->listId, choice->title),
+                        [self, refused = *choice] {
+                          if (self) detach(self->askAgain(refused), "asking again for a refused card");
+                        }),
             boardScreenEdit(_context.state, _boardId, "adding a card"));
+}
+
+// Once the page is on top again, not over whatever the user opened meanwhile.
+QCoro::Task<void> BoardScreen::askAgain(NewCardChoice refused) {
+  QPointer<BoardScreen> self(this);
+  const bool onTop = co_await whenOnTop(this, _context.navigator);
+  if (!self || !onTop || _content->readOnly()) co_return;
+  const std::optional<BoardWorkspace>& workspace = _content->workspace();
+  if (!workspace || workspace->activeLists().isEmpty()) co_return;
+  co_await askForCard(workspace->activeLists(), std::move(refused));
 }
 
 void BoardScreen::toggleFilter() { _content->toggleFilter(); }

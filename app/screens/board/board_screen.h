@@ -15,8 +15,10 @@
 
 namespace quorvel {
 
+class BoardList;
 class BoardWorkspace;
 class GlobalShortcuts;
+struct NewCardChoice;
 template <typename T>
 class AsyncValue;
 
@@ -44,6 +46,8 @@ private:
   QCoro::Task<void> refresh();
   void leaveBecauseAccessIsGone();
   QCoro::Task<void> newCard();
+  QCoro::Task<void> askForCard(QList<BoardList> lists, std::optional<NewCardChoice> typed);
+  QCoro::Task<void> askAgain(NewCardChoice refused);
   void toggleFilter();
   void setDragActive(bool active);
   // The page's keys; while the board could not be loaded, Escape goes back.

@@ -20,6 +20,7 @@
 #include <QStaticText>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -188,6 +189,16 @@ int CardTile::coverHeight() const {
   return 0;
 }
 
+QStringList CardTile::shownTitle() const {
+  const QTextLayout& title = layoutAt(width()).title;
+  QStringList lines;
+  for (int i = 0; i < std::min(title.lineCount(), _m.titleLines); ++i) {
+    const QTextLine line = title.lineAt(i);
+    lines.append(title.text().mid(line.textStart(), line.textLength()).trimmed());
+  }
+  return lines;
+}
+
 const CardTile::Layout& CardTile::layoutAt(int width) const {
   if (_layout && _layout->width == width) return *_layout;
   auto layout = std::make_unique<Layout>();
@@ -224,7 +235,6 @@ const CardTile::Layout& CardTile::layoutAt(int width) const {
   titleFont.setStrikeOut(_shown.completed);
   const double titleLeft = left + _m.check + _m.checkGap;
   const double titleWidth = std::max(1.0, right - titleLeft);
-  layout->title.setText(_shown.title);
   layout->title.setFont(titleFont);
   QTextOption option(Qt::AlignLeft);
   // A long link or word wraps anywhere rather than running out of the tile.
@@ -232,13 +242,29 @@ const CardTile::Layout& CardTile::layoutAt(int width) const {
   layout->title.setTextOption(option);
   layout->title.setCacheEnabled(true);
   double titleHeight = 0;
-  layout->title.beginLayout();
-  for (QTextLine line = layout->title.createLine(); line.isValid(); line = layout->title.createLine()) {
-    line.setLineWidth(titleWidth);
-    line.setPosition(QPointF(0, titleHeight));
-    titleHeight += line.height();
+  // At most a few lines; true when the text needs more.
+  const auto layTitle = [&](const QString& text) {
+    layout->title.setText(text);
+    titleHeight = 0;
+    bool over = false;
+    layout->title.beginLayout();
+    for (QTextLine line = layout->title.createLine(); line.isValid(); line = layout->title.createLine()) {
+      if (layout->title.lineCount() > _m.titleLines) {
+        over = true;
+        break;
+      }
+      line.setLineWidth(titleWidth);
+      line.setPosition(QPointF(0, titleHeight));
+      titleHeight += line.height();
+    }
+    layout->title.endLayout();
+    return over;
+  };
+  if (layTitle(_shown.title)) {
+    const int lastStart = layout->title.lineAt(_m.titleLines - 1).textStart();
+    const QString rest = _shown.title.mid(lastStart).simplified();
+    layTitle(_shown.title.left(lastStart) + QFontMetricsF(titleFont).elidedText(rest, Qt::ElideRight, titleWidth));
   }
-  layout->title.endLayout();
   layout->titleAt = QPointF(titleLeft, y);
   y += std::max<double>(_m.check, std::ceil(titleHeight));
 
@@ -400,7 +426,8 @@ void CardTile::paintEvent(QPaintEvent*) {
   }
 
   p.setPen(_shown.completed ? palette.muted : palette.ink);
-  layout.title.draw(&p, layout.titleAt);
+  for (int i = 0; i < std::min(layout.title.lineCount(), _m.titleLines); ++i)
+    layout.title.lineAt(i).draw(&p, layout.titleAt);
 
   for (const Layout::Meta& item : layout.meta) {
     const QColor color = toneColor(palette, item.tone);

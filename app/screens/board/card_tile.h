@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -58,6 +59,7 @@ struct CardTileMetrics {
   int rowGap = 8;
   int check = 20;
   int checkGap = 10;
+  int titleLines = 3;  // at most; the last one shown is cut with an ellipsis
   int metaIcon = 14;
   int metaIconGap = 4;
   TextStyle metaText = TextStyle::caption;
@@ -90,6 +92,8 @@ public:
   void tap();
   // The completion circle: the one part of the tile that Tab stops at.
   QWidget* check() const;
+  // The title's lines as painted at the present width.
+  QStringList shownTitle() const;
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;

@@ -15,6 +15,7 @@
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/tween.h"
+#include "app/widgets/typed_text.h"
 #include "platform/detach.h"
 
 #include <QFontMetricsF>
@@ -495,10 +496,24 @@ void ListColumn::closeComposer() {
 }
 
 void ListColumn::submitComposer() {
-  const QString title = _field->text().trimmed();
-  if (!title.isEmpty() && !_readOnly && _actions.addCard) _actions.addCard(title);
+  const QString typed = _field->text();
+  const QString title = typed.trimmed();
+  if (!title.isEmpty() && !_readOnly && _actions.addCard) {
+    QPointer<ListColumn> self(this);
+    _actions.addCard(title, [self, typed] {
+      if (self) self->giveBackTitle(typed);
+    });
+  }
   _field->setText(QString());
   closeComposer();
+}
+
+// A refused card's title comes back into the composer, open again; the focus stays where it is.
+void ListColumn::giveBackTitle(const QString& typed) {
+  if (_readOnly) return;
+  putBackTyped(_field, typed);
+  _openComposer->hide();
+  _composerOpen->show();
 }
 
 QCoro::Task<void> ListColumn::openMenu() {

@@ -36,7 +36,8 @@ class Tween;
 // What a column asks of the board; it decides nothing itself.
 struct ListColumnActions {
   std::function<void(const QString& cardId, int slot)> moveCard;
-  std::function<void(const QString& title)> addCard;
+  // `refused` runs when the server does not take the card, to give the typed title back.
+  std::function<void(const QString& title, std::function<void()> refused)> addCard;
   std::function<void(const QString& cardId)> openCard;
   std::function<void(const QString& cardId)> toggleCompleted;
   std::function<void()> archiveList;
@@ -113,6 +114,7 @@ private:
   void openComposer();
   void closeComposer();
   void submitComposer();
+  void giveBackTitle(const QString& typed);
   QCoro::Task<void> openMenu();
   void cardDragStarted(const QString& cardId);
   void cardDragEnded(const QString& cardId, bool sourceGone);

@@ -57,6 +57,14 @@ public:
     return NewCardChoice{listId, text};
   }
 
+  void fill(const NewCardChoice& typed) {
+    title->setText(typed.title);
+    if (list) {
+      const int at = list->findData(typed.listId);
+      if (at >= 0) list->setCurrentIndex(at);
+    }
+  }
+
   TextField* title;
   QComboBox* list = nullptr;
   Button* cancel;
@@ -68,8 +76,10 @@ private:
 
 }  // namespace
 
-QCoro::Task<std::optional<NewCardChoice>> showNewCardDialog(Navigator& navigator, QList<BoardList> lists) {
+QCoro::Task<std::optional<NewCardChoice>> showNewCardDialog(Navigator& navigator, QList<BoardList> lists,
+                                                            std::optional<NewCardChoice> typed) {
   auto* dialog = new NewCardDialog(std::move(lists));
+  if (typed) dialog->fill(*typed);
   const auto submit = [dialog] {
     if (const std::optional<NewCardChoice> choice = dialog->choice()) closeDialog(dialog, QVariant::fromValue(*choice));
   };

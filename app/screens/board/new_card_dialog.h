@@ -18,7 +18,8 @@ struct NewCardChoice {
 };
 
 // "Nieuwe kaart": a title and, when there is more than one, the list to put it in (the first at
-// the start). None when cancelled.
-QCoro::Task<std::optional<NewCardChoice>> showNewCardDialog(Navigator& navigator, QList<BoardList> lists);
+// the start, or `typed`'s list when it is still there, with `typed`'s title). None when cancelled.
+QCoro::Task<std::optional<NewCardChoice>> showNewCardDialog(Navigator& navigator, QList<BoardList> lists,
+                                                            std::optional<NewCardChoice> typed = std::nullopt);
 
 }  // namespace quorvel

@@ -42,6 +42,7 @@
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_area.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/typed_text.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -343,13 +344,14 @@ private:
 // "Nieuw label": a name, or none.
 class CardSheetLabelDialog final : public DialogSurface {
 public:
-  CardSheetLabelDialog() {
+  explicit CardSheetLabelDialog(const QString& typed) {
     setObjectName(QStringLiteral("new-label-dialog"));
     QVBoxLayout* column = titledColumn(QStringLiteral("Nieuw label"), QStringLiteral("new-label-heading"), 24, 16);
     name = new TextField(QString(), TextField::Mode::text, this);
     name->setObjectName(QStringLiteral("new-label-name"));
     name->setHint(QStringLiteral("Naam"));
     name->setFixedWidth(320);
+    name->setText(typed);
     column->addWidget(name);
     column->addSpacing(20);
     const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Aanmaken"));
@@ -415,9 +417,10 @@ private:
     return chip;
   }
 
-  QCoro::Task<void> createLabel() {
+  // `typed`: a refused name, given back.
+  QCoro::Task<void> createLabel(QString typed = {}) {
     QPointer<CardSheetLabels> self(this);
-    auto* dialog = new CardSheetLabelDialog;
+    auto* dialog = new CardSheetLabelDialog(typed);
     const std::optional<QString> answer =
         co_await showDialog<QString>(_context.navigator, dialog, {.autofocus = dialog->name->lineEdit()});
     if (!self || !answer) co_return;
@@ -425,8 +428,19 @@ private:
     if (!name) co_return;
     const QString color = newLabelColor(AppPalette::of(this).boardColors, _context.now().toMSecsSinceEpoch());
     runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
-                 _context.state.notifier(boardWorkspaceProvider(_boardId))->createLabel(*name, color),
+                 withOutcome(_context.state.notifier(boardWorkspaceProvider(_boardId))->createLabel(*name, color),
+                             [self, refused = *name] {
+                               if (self) detach(self->askAgain(refused), "asking again for a refused label");
+                             }),
                  "making a label");
+  }
+
+  // Once the sheet is on top again, not over whatever the user opened meanwhile.
+  QCoro::Task<void> askAgain(QString refused) {
+    QPointer<CardSheetLabels> self(this);
+    const bool onTop = co_await whenOnTop(this, _context.navigator);
+    if (!self || !onTop || !_canEdit) co_return;
+    co_await createLabel(std::move(refused));
   }
 
   ScreenContext& _context;
@@ -897,10 +911,16 @@ private:
 
   void addItem() {
     if (!_canEdit) return;
-    const QString text = newItem->text().trimmed();
+    const QString typed = newItem->text();
+    const QString text = typed.trimmed();
     if (text.isEmpty()) return;
     newItem->setText(QString());
-    edit(notifier().addItem(_boardId, text), "adding a checklist item");
+    QPointer<CardSheetChecklist> self(this);
+    edit(withOutcome(notifier().addItem(_boardId, text),
+                     [self, typed] {
+                       if (self) putBackTyped(self->newItem, typed);
+                     }),
+         "adding a checklist item");
   }
 
   ChecklistNotifier& notifier() { return *_context.state.notifier(checklistItemsProvider(_cardId)); }
@@ -1007,6 +1027,7 @@ public:
     title = new QLineEdit(content);
     title->setObjectName(QStringLiteral("card-title"));
     title->setPlaceholderText(QStringLiteral("Titel"));
+    keepOneLine(title);
     title->setFrame(false);
     title->setFont(textFont(TextStyle::headlineMedium));
     QPalette titlePalette = title->palette();
@@ -1104,9 +1125,10 @@ public:
       cover->setVisible(canEdit);
       archive->setVisible(canEdit);
     }
-    // A field the user is in keeps what is typed; the others follow the card.
-    if (!title->hasFocus() && title->text() != card.title()) title->setText(card.title());
-    description->showText(card.description().value_or(QString()));
+    // A field the user is in keeps what is typed, and so does one whose send was refused; the
+    // others follow the card.
+    if (!_title.held() && !title->hasFocus() && title->text() != card.title()) title->setText(card.title());
+    if (!_description.held()) description->showText(card.description().value_or(QString()));
     if (canEdit) cover->render(card);
     labels->render(workspace->labels(), card, canEdit);
     due->render(card, canEdit);
@@ -1157,6 +1179,13 @@ public:
 
   bool hasCard() const { return _card.has_value(); }
 
+  // The sheet is closing: what the fields hold and the card does not goes out first.
+  void sendChanged() {
+    if (content->isHidden()) return;
+    sendTitle();
+    sendDescription();
+  }
+
   void afterFirstFrame() {
     checklist->showAllRows();
     if (_card) renderChecklist();
@@ -1183,22 +1212,45 @@ private:
     return target && (target == field || field->isAncestorOf(target));
   }
 
+  // Which sends of one field were refused and which went through: a field whose last answered
+  // send was refused keeps its text until a later one goes through.
+  struct Sends {
+    int sent = 0;
+    int refusedAt = 0;
+    int doneAt = 0;
+    bool held() const { return refusedAt > doneAt; }
+  };
+
   // Only an editor's text, and only when it differs from the card's.
   void sendTitle() {
-    if (!_card || !_canEdit || title->text() == _card->title()) return;
+    if (!_card || !_canEdit) return;
+    const QString text = oneLine(title->text());
+    if (text == _card->title()) return;
     CardDetails details;
-    details.title = title->text();
-    update(std::move(details), "changing the title");
+    details.title = text;
+    update(std::move(details), &Body::_title, "changing the title");
   }
   void sendDescription() {
     const QString text = description->text();
     if (!_card || !_canEdit || text == _card->description().value_or(QString())) return;
     CardDetails details;
     details.description = text;
-    update(std::move(details), "changing the description");
+    update(std::move(details), &Body::_description, "changing the description");
   }
-  void update(CardDetails details, const char* what) {
-    runCardUpdate(_context, origin(), _sheet._boardId, _sheet._cardId, std::move(details), what);
+  void update(CardDetails details, Sends Body::*sends, const char* what) {
+    const int send = ++(this->*sends).sent;
+    QPointer<Body> self(this);
+    runBoardEdit(_context, origin(), _sheet._boardId,
+                 withOutcome(
+                     _context.state.notifier(boardWorkspaceProvider(_sheet._boardId))
+                         ->updateCardDetails(_sheet._cardId, std::move(details)),
+                     [self, sends, send] {
+                       if (self) (self->*sends).refusedAt = std::max((self->*sends).refusedAt, send);
+                     },
+                     [self, sends, send] {
+                       if (self) (self->*sends).doneAt = std::max((self->*sends).doneAt, send);
+                     }),
+                 what);
   }
   QWidget* origin() { return _sheet._origin ? _sheet._origin.data() : &_sheet; }
 
@@ -1229,6 +1281,8 @@ private:
   std::optional<QuorvelCard> _card;
   bool _canEdit = false;
   bool _filled = false;
+  Sends _title;
+  Sends _description;
 };
 
 CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QString cardId, QWidget* origin,
@@ -1280,6 +1334,14 @@ CardDetailSheet::CardDetailSheet(ScreenContext& context, QString boardId, QStrin
       [this](const AsyncValue<BoardWorkspace>& value) { _body->renderWorkspace(value); }, Fire::immediately);
   _interval = state.listen(boardRefreshIntervalProvider,
                            [refresh](std::chrono::milliseconds interval) { refresh->setInterval(interval); });
+  // Closed by Escape, a press outside or a button: the route is off the stack before the focus
+  // leaves the field, so what was typed is sent here.
+  connect(&context.navigator, &Navigator::topChanged, this, [this] {
+    const Route* route = Route::of(this);
+    if (_left || !route || route->navigator()) return;
+    _left = true;
+    _body->sendChanged();
+  });
   qApp->installEventFilter(this);
 }
 

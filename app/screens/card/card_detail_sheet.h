@@ -61,6 +61,7 @@ private:
   QString _cardId;
   QPointer<QWidget> _origin;
   bool _closing = false;
+  bool _left = false;
   bool _painted = false;
   QWidget* _panel = nullptr;
   SheetDrag* _drag = nullptr;

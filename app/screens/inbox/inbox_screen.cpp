@@ -28,6 +28,7 @@
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/typed_text.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -260,8 +261,8 @@ QCoro::Task<void> InboxScreen::addLine(QString line) {
   QPointer<InboxScreen> self(this);
   const bool added = co_await addToInbox(_context, line.trimmed());
   if (!self) co_return;
-  // A refused line comes back, unless a new one is being typed already.
-  if (!added && _field->text().isEmpty()) _field->setText(line);
+  // A refused line comes back, before a new one that is being typed already.
+  if (!added) putBackTyped(_field, line);
   // Not out of a sheet or dialog that covers the page meanwhile.
   const Route* route = Route::of(this);
   if (!route || route->isCurrent()) _field->editor()->setFocus(Qt::OtherFocusReason);

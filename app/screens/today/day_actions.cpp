@@ -146,11 +146,11 @@ QCoro::Task<void> applyDayPlan(DayWrites writes, QString label, std::vector<Plan
   if (result.failed) dayActionsSay(bar, QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
 }
 
-QCoro::Task<void> addOnDay(DayWrites writes, int minute, int minutes, QString typed) {
+QCoro::Task<bool> addOnDay(DayWrites writes, int minute, int minutes, QString typed) {
   ProviderContainer* state = &writes.state;
   const QPointer<MessageBar> bar = writes.messages;
   const std::optional<QuickAdd> plan = newCardPlan(typed, writes.day, minute, minutes, writes.now);
-  if (!plan) co_return;
+  if (!plan) co_return true;
   try {
     const InboxInfo inbox = co_await state->future(inboxProvider);
     co_await state->future(boardWorkspaceProvider(inbox.boardId()));
@@ -159,7 +159,9 @@ QCoro::Task<void> addOnDay(DayWrites writes, int minute, int minutes, QString ty
     state->invalidate(inboxProvider);
   } catch (...) {
     dayActionsTell(bar, QStringLiteral("Toevoegen is niet gelukt."));
+    co_return false;
   }
+  co_return true;
 }
 
 QCoro::Task<void> snoozeUpcoming(ProviderContainer& state, UpcomingCard card, Snooze choice) {

@@ -36,8 +36,9 @@ QUORVEL_EXPORT QCoro::Task<void> toggleOnDay(DayWrites writes, UpcomingCard card
 QUORVEL_EXPORT QCoro::Task<void> applyDayPlan(DayWrites writes, QString label, std::vector<PlanMove> moves,
                                               std::vector<UpcomingCard> postponed);
 // A card in the inbox at `minute` of the day for `minutes`, titled by what quick add leaves of
-// `typed`; says "Toevoegen is niet gelukt." when that fails.
-QUORVEL_EXPORT QCoro::Task<void> addOnDay(DayWrites writes, int minute, int minutes, QString typed);
+// `typed`; says "Toevoegen is niet gelukt." when that fails, and then gives false, so the caller
+// can give the text back.
+QUORVEL_EXPORT QCoro::Task<bool> addOnDay(DayWrites writes, int minute, int minutes, QString typed);
 
 // A deadline list row's snooze, on the card's board holder (loaded afresh when it misses the card).
 QUORVEL_EXPORT QCoro::Task<void> snoozeUpcoming(ProviderContainer& state, UpcomingCard card, Snooze choice);

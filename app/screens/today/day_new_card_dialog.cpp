@@ -53,10 +53,7 @@ public:
       chip->setObjectName(QStringLiteral("duration-") + QString::number(minutes));
       flow->addWidget(chip);
       _chips.push_back({minutes, chip});
-      QObject::connect(chip, &OptionChip::tapped, this, [this, minutes] {
-        _minutes = minutes;
-        for (const auto& [length, each] : _chips) each->setSelected(length == _minutes);
-      });
+      QObject::connect(chip, &OptionChip::tapped, this, [this, minutes] { choose(minutes); });
     }
     column->addWidget(chips);
     column->addSpacing(kDayNewCardDialog.actionsGap);
@@ -69,19 +66,31 @@ public:
 
   DayNewCard result() const { return {_minutes, field->text()}; }
 
+  void fill(const DayNewCard& typed) {
+    field->setText(typed.text);
+    choose(typed.minutes);
+  }
+
   TextField* field;
   Button* cancel;
   Button* add;
 
 private:
+  void choose(int minutes) {
+    _minutes = minutes;
+    for (const auto& [length, each] : _chips) each->setSelected(length == _minutes);
+  }
+
   int _minutes = 30;
   std::vector<std::pair<int, OptionChip*>> _chips;
 };
 
 }  // namespace
 
-QCoro::Task<std::optional<DayNewCard>> showDayNewCardDialog(Navigator& navigator, int minute) {
+QCoro::Task<std::optional<DayNewCard>> showDayNewCardDialog(Navigator& navigator, int minute,
+                                                            std::optional<DayNewCard> typed) {
   auto* dialog = new DayNewCardDialog(minute);
+  if (typed) dialog->fill(*typed);
   const auto submit = [dialog] { closeDialog(dialog, QVariant::fromValue(dialog->result())); };
   QObject::connect(dialog->cancel, &QAbstractButton::clicked, dialog, [dialog] { closeDialog(dialog); });
   QObject::connect(dialog->add, &QAbstractButton::clicked, dialog, submit);

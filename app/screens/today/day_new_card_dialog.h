@@ -17,8 +17,10 @@ struct DayNewCard {
   QString text;  // as typed, possibly empty
 };
 
-// "Nieuwe kaart om 14:00": a text and a length for a card at a tapped minute. None when cancelled.
-QUORVEL_EXPORT QCoro::Task<std::optional<DayNewCard>> showDayNewCardDialog(Navigator& navigator, int minute);
+// "Nieuwe kaart om 14:00": a text and a length for a card at a tapped minute, starting from `typed`
+// when given. None when cancelled.
+QUORVEL_EXPORT QCoro::Task<std::optional<DayNewCard>> showDayNewCardDialog(
+    Navigator& navigator, int minute, std::optional<DayNewCard> typed = std::nullopt);
 
 }  // namespace quorvel
 

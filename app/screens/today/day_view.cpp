@@ -38,6 +38,7 @@
 #include "app/widgets/page_states.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/typed_text.h"
 #include "platform/async_value.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -530,11 +531,16 @@ QCoro::Task<void> DayView::pickDay() {
   _onDateChanged(dateOnly(QDateTime(*day, QTime(0, 0))));
 }
 
-QCoro::Task<void> DayView::newAt(int minute) {
+QCoro::Task<void> DayView::newAt(int minute, std::optional<DayNewCard> typed) {
   QPointer<DayView> self(this);
-  const std::optional<DayNewCard> result = co_await showDayNewCardDialog(_context.navigator, minute);
+  const std::optional<DayNewCard> result = co_await showDayNewCardDialog(_context.navigator, minute, typed);
   if (!self || !result) co_return;
-  detach(addOnDay(writes(), minute, result->minutes, result->text), "adding a card at a time");
+  const bool added = co_await addOnDay(writes(), minute, result->minutes, result->text);
+  if (!self || added) co_return;
+  // The dialog comes back with what was typed, once the day is on top again.
+  const bool onTop = co_await whenOnTop(this, _context.navigator);
+  if (!self || !onTop) co_return;
+  co_await newAt(minute, result);
 }
 
 QCoro::Task<void> DayView::planFromTray(UpcomingCard card) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/cal_event.h"
+#include "app/screens/today/day_new_card_dialog.h"
 #include "app/screens/today/day_plan_requests.h"
 #include "app/screens/today/tray_model.h"
 #include "platform/export.h"
@@ -75,7 +76,8 @@ private:
   void change(const UpcomingCard& card, int start, int minutes);
 
   QCoro::Task<void> pickDay();
-  QCoro::Task<void> newAt(int minute);
+  // `typed`: what a refused card had, given back.
+  QCoro::Task<void> newAt(int minute, std::optional<DayNewCard> typed = std::nullopt);
   QCoro::Task<void> planFromTray(UpcomingCard card);
   QCoro::Task<void> replan();
   QCoro::Task<void> planFocus();

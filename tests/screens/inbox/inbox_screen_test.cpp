@@ -6,6 +6,7 @@
 #include "app/widgets/line_editor.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/inbox/inbox_fixture.h"
+#include "tests/support/request_faults.h"
 
 #include <QLabel>
 
@@ -154,8 +155,8 @@ TEST_F(InboxPage, ALinePreviewsWhatItPlansAndEnterAddsItClearsTheFieldAndKeepsTh
   EXPECT_EQ(writes().size(), 1u);
 }
 
-// A refused line comes back into the field, unless the user has typed a new one meanwhile.
-TEST_F(InboxPage, ARefusedLineComesBackUnlessANewOneIsBeingTyped) {
+// A refused line comes back into the field, before a new one the user has typed meanwhile.
+TEST_F(InboxPage, ARefusedLineComesBackBeforeANewOneBeingTyped) {
   open(test::inboxBoard({}));
   for (const bool typeMeanwhile : {false, true}) {
     SCOPED_TRACE(typeMeanwhile);
@@ -170,12 +171,32 @@ TEST_F(InboxPage, ARefusedLineComesBackUnlessANewOneIsBeingTyped) {
     gate->release();
     test::waitUntil([&] { return message() == QStringLiteral("Toevoegen is niet gelukt."); });
     waitForIdle();
-    EXPECT_EQ(line()->text(), typeMeanwhile ? QStringLiteral("nieuw") : QStringLiteral("kapper bellen"));
+    EXPECT_EQ(line()->text(), typeMeanwhile ? QStringLiteral("kapper bellen nieuw") : QStringLiteral("kapper bellen"));
+    EXPECT_EQ(line()->cursorPosition(), line()->text().size());
     EXPECT_TRUE(rows().isEmpty());
     line()->setText(QString());
     frame->messages().clearMessages();
   }
 }
+
+class InboxTypedText : public test::WithRequestFaults<InboxPage>,
+                       public ::testing::WithParamInterface<test::RequestFault> {};
+
+// Whatever way the server fails the line, it is back, and the inbox shows what the server holds.
+TEST_P(InboxTypedText, ARefusedLineIsBackWhateverTheFault) {
+  open(test::inboxBoard({}));
+  line()->setFocus();
+  QTest::keyClicks(line(), QStringLiteral("kapper bellen"));
+  failNext("POST /api/lists/inbox-list/cards", GetParam());
+  QTest::keyClick(line(), Qt::Key_Return);
+  QTest::keyClicks(line(), QStringLiteral("nieuw"));
+  outlast(GetParam());
+  EXPECT_EQ(line()->text(), QStringLiteral("kapper bellen nieuw"));
+  EXPECT_EQ(message(), QStringLiteral("Toevoegen is niet gelukt."));
+  EXPECT_TRUE(rows().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, InboxTypedText, ::testing::ValuesIn(test::requestFaults()), test::requestFaultName);
 
 TEST_F(InboxPage, CompletingARowRemovesItAndAFailureBringsItBackWithTheMessage) {
   open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2)}));

@@ -6,8 +6,11 @@
 #include "app/state/briefing_folded_provider.h"
 #include "app/state/energy_today_provider.h"
 #include "app/state/undo_provider.h"
+#include "app/widgets/frame/message_bar.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/text_field.h"
 #include "tests/support/await.h"
+#include "tests/support/request_faults.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -47,6 +50,34 @@ protected:
   }
   QList<UndoEntry> undos() { return container.read(undoProvider); }
 };
+
+class DayTypedText : public test::WithRequestFaults<DayPage>,
+                     public ::testing::WithParamInterface<test::RequestFault> {};
+
+// Whatever way the server fails a card at a tapped time, its dialog is back with what was typed
+// and the length chosen, and no block stands for it.
+TEST_P(DayTypedText, ARefusedCardAtATappedTimeIsBackInItsDialog) {
+  openDay({});
+  auto* scroll = key<QAbstractScrollArea>(QStringLiteral("timeline-scroll"));
+  QWidget* ground = key(QStringLiteral("timeline-ground"));
+  QTest::mouseClick(ground, Qt::LeftButton, {},
+                    ground->mapFrom(scroll->viewport(), scroll->viewport()->rect().center()));
+  waitUntil([&] { return has("day-new-card-dialog"); });
+  frame->navigator().finishTransition();
+  click("duration-60");
+  QTest::keyClicks(key<TextField>(QStringLiteral("day-new-card-field"))->lineEdit(), QStringLiteral("Bellen"));
+  failNext("POST /api/lists/l1/cards", GetParam());
+  click("day-new-card-add");
+  outlast(GetParam());
+  frame->navigator().finishTransition();
+  ASSERT_TRUE(has("day-new-card-dialog"));
+  EXPECT_EQ(key<TextField>(QStringLiteral("day-new-card-field"))->text(), QStringLiteral("Bellen"));
+  EXPECT_TRUE(key<OptionChip>(QStringLiteral("duration-60"))->isSelected());
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Toevoegen is niet gelukt."));
+  EXPECT_TRUE(frame->findChildren<TimelineBlock*>().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DayTypedText, ::testing::ValuesIn(test::requestFaults()), test::requestFaultName);
 
 TEST_F(DayPage, TheSummaryCountsOpenCardsPlannedTimeAndDeadlines) {
   openDay({{.id = "a", .start = at(11), .minutes = 45},

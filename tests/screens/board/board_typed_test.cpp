@@ -1,0 +1,161 @@
+#include "app/screens/board/card_tile.h"
+#include "app/screens/board/list_column.h"
+#include "app/widgets/frame/message_bar.h"
+#include "app/widgets/text_field.h"
+#include "tests/screens/board/board_fixture.h"
+#include "tests/support/request_faults.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace quorvel {
+namespace {
+
+using test::RequestFault;
+
+class BoardTypedText : public test::WithRequestFaults<test::BoardScreenTest>,
+                       public ::testing::WithParamInterface<RequestFault> {
+protected:
+  QLineEdit* lineOf(const QString& parent, const QString& field) {
+    return test::byKey<QLineEdit>(keyIn(parent, field), QString());
+  }
+  QLineEdit* cardComposer(const QString& listId) {
+    return lineOf(QStringLiteral("list-column-") + listId, QStringLiteral("card-composer-field"));
+  }
+  void saysItFailed(const RequestFault& fault) {
+    // A stall says the connection's text, which is not this one's to decide.
+    if (fault.status != 0) EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
+  }
+  int columns() { return int(frame->findChildren<ListColumn*>().size()); }
+};
+
+// Whatever way the server fails a new card or list, what was typed is back where it was typed,
+// and the board shows what the server holds.
+TEST_P(BoardTypedText, ARefusedCardOrListComesBackWhereItWasTyped) {
+  const RequestFault& fault = GetParam();
+  open();
+
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  QLineEdit* composer = cardComposer(QStringLiteral("l2"));
+  QTest::keyClicks(composer, QStringLiteral("Verf kopen"));
+  failNext("POST /api/lists/l2/cards", fault);
+  QTest::keyClick(composer, Qt::Key_Return);
+  outlast(fault);
+  EXPECT_TRUE(composer->isVisible());
+  EXPECT_EQ(composer->text(), QStringLiteral("Verf kopen"));
+  EXPECT_EQ(tilesOf(QStringLiteral("l2")), QStringList{QStringLiteral("d")});
+  saysItFailed(fault);
+
+  click(key(QStringLiteral("add-list-button")));
+  QLineEdit* listName = lineOf(QStringLiteral("add-list-composer"), QStringLiteral("add-list-field"));
+  QTest::keyClicks(listName, QStringLiteral("Klaar"));
+  failNext("POST /api/boards/b1/lists", fault);
+  QTest::keyClick(listName, Qt::Key_Return);
+  outlast(fault);
+  EXPECT_TRUE(listName->isVisible());
+  EXPECT_EQ(listName->text(), QStringLiteral("Klaar"));
+  EXPECT_EQ(columns(), 3);
+  saysItFailed(fault);
+
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+  QTest::keyClick(window(), Qt::Key_N);
+  test::waitUntil([&] { return has(QStringLiteral("new-card-dialog")); });
+  frame->navigator().finishTransition();
+  keyIn<QComboBox>(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-list"))->setCurrentIndex(2);
+  QTest::keyClicks(lineOf(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-title")),
+                   QStringLiteral("Tegels"));
+  failNext("POST /api/lists/l3/cards", fault);
+  click(key(QStringLiteral("new-card-add")));
+  outlast(fault);
+  frame->navigator().finishTransition();
+  ASSERT_TRUE(has(QStringLiteral("new-card-dialog")));
+  EXPECT_EQ(lineOf(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-title"))->text(),
+            QStringLiteral("Tegels"));
+  EXPECT_EQ(keyIn<QComboBox>(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-list"))->currentData(),
+            QStringLiteral("l3"));
+  EXPECT_TRUE(tilesOf(QStringLiteral("l3")).isEmpty());
+
+  // Sent again, it goes through.
+  answer("POST", "/api/lists/l3/cards", boardCard("n1", "l3", 1));
+  click(key(QStringLiteral("new-card-add")));
+  waitForIdle();
+  frame->navigator().finishTransition();
+  EXPECT_FALSE(has(QStringLiteral("new-card-dialog")));
+  EXPECT_EQ(tilesOf(QStringLiteral("l3")), QStringList{QStringLiteral("n1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BoardTypedText, ::testing::ValuesIn(test::requestFaults()), test::requestFaultName);
+
+class BoardTyping : public test::BoardScreenTest {};
+
+// A refused title comes back before what the user began to type since, which stays as typed.
+TEST_F(BoardTyping, ARefusedTitleComesBackBeforeTheNextOneBeingTyped) {
+  open();
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  auto* composer =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  const auto gate = queueHeld("POST /api/lists/l2/cards", test::ScriptedReply::json(500, R"({"message":"nee"})"));
+  keepGate(gate);
+  QTest::keyClicks(composer, QStringLiteral("Eerste"));
+  QTest::keyClick(composer, Qt::Key_Return);
+  test::waitUntil([&] { return gate->reached(); });
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  QTest::keyClicks(composer, QStringLiteral("Tweede"));
+  gate->release();
+  // Until the server has let go of it, a held reply counts as idle.
+  test::waitUntil([&] { return server.heldRequests() == 0; });
+  waitForIdle();
+  EXPECT_EQ(composer->text(), QStringLiteral("Eerste Tweede"));
+  EXPECT_EQ(composer->cursorPosition(), composer->text().size());
+  EXPECT_TRUE(composer->hasFocus());
+
+  answer("POST", "/api/lists/l2/cards", boardCard("n1", "l2", 2));
+  QTest::keyClick(composer, Qt::Key_Return);
+  waitForIdle();
+  EXPECT_EQ(tilesOf(QStringLiteral("l2")), (QStringList{QStringLiteral("d"), QStringLiteral("n1")}));
+  EXPECT_EQ(nlohmann::json::parse(writes().back().body).at("title"), "Eerste Tweede");
+}
+
+// A title pasted with its line breaks is sent as one line, from the column's composer and the new
+// list's name alike.
+TEST_F(BoardTyping, APastedTitleWithLineBreaksIsSentAsOneLine) {
+  open();
+  answer("POST", "/api/lists/l2/cards", boardCard("n1", "l2", 2));
+  answer("POST", "/api/boards/b1/lists", boardList("l4", 4));
+  QApplication::clipboard()->setText(QStringLiteral("Verf\r\nkopen\nbij de\x2028winkel"));
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  auto* composer =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  QTest::keyClick(composer, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(composer->text(), QStringLiteral("Verf kopen bij de winkel"));
+  QTest::keyClick(composer, Qt::Key_Return);
+  click(key(QStringLiteral("add-list-button")));
+  auto* listName = test::byKey<QLineEdit>(key(QStringLiteral("add-list-field")), QString());
+  QTest::keyClick(listName, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(listName, Qt::Key_Return);
+  waitForIdle();
+  const std::vector<test::RecordedRequest> sent = writes();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(sent[0].body).at("title"), "Verf kopen bij de winkel");
+  EXPECT_EQ(nlohmann::json::parse(sent[1].body).at("name"), "Verf kopen bij de winkel");
+}
+
+// A tile shows at most three lines of its title, the last cut with an ellipsis.
+TEST_F(BoardTyping, ATileShowsAtMostThreeLinesOfItsTitle) {
+  const std::string longCard =
+      R"({"id":"a","list_id":"l1","position":1,"completed":false,"title":")" + std::string(60, 'x') +
+      " een hele lange titel die maar doorgaat en doorgaat over heel veel regels zodat er echt niet genoeg "
+      "plek is in de kolom om alles te laten zien\"}";
+  open(boardReply({boardList("l1", 1)}, {longCard, boardCard("b", "l1", 2)}));
+  auto* tile = key<CardTile>(QStringLiteral("card-tile-a"));
+  const QStringList lines = tile->shownTitle();
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.last().toStdString();
+  EXPECT_LT(tile->height(), 3 * key<CardTile>(QStringLiteral("card-tile-b"))->height());
+  EXPECT_EQ(key<CardTile>(QStringLiteral("card-tile-b"))->shownTitle(), QStringList{QStringLiteral("Kaart b")});
+}
+
+}  // namespace
+}  // namespace quorvel
