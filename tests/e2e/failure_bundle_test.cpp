@@ -67,8 +67,8 @@ int failureBundleCards(const nlohmann::json& state, const std::string& title) {
 }
 
 // Signed in on "Verbouwing", the person adds a card by "n" while the server is down: the bar says
-// there is no connection (its text as wide as that sentence, not as the generic one). With the
-// server back, the same card goes through and the server holds it once.
+// there is no connection (its text as wide as that sentence, not as the generic one) and the dialog
+// comes back with the title typed. With the server back, Enter sends it and the server holds it once.
 TEST_F(FailureBundle, WithTheServerDownAnActionSaysThereIsNoConnectionAndGoesThroughOnceItIsBack) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   // On a data file, so the server comes back with what it held.
@@ -110,11 +110,10 @@ TEST_F(FailureBundle, WithTheServerDownAnActionSaysThereIsNoConnectionAndGoesThr
   ASSERT_TRUE(said) << "no \"Geen verbinding met de server.\" (text " << width.value_or(-1) << " px wide, expected "
                     << noConnection << "); see failure-bundle-no-connection.png";
 
+  // The dialog is back with what was typed: a caret blinks in it.
+  ASSERT_TRUE(run.waitForCaret()) << "the new card dialog did not come back";
   startPeer();
   EXPECT_EQ(failureBundleCards(peer->state(), title), 0);
-  ASSERT_TRUE(run.key(QStringLiteral("n")));
-  ASSERT_TRUE(run.waitForCaret()) << "no new card dialog";
-  ASSERT_TRUE(run.type(QString::fromStdString(title)));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
   QDeadlineTimer deadline(60000);
   while (failureBundleCards(peer->state(), title) == 0 && !deadline.hasExpired()) QThread::msleep(50);
