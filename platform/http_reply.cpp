@@ -15,7 +15,13 @@ HttpReply HttpReply::read(QNetworkReply& reply) {
   const QNetworkReply::NetworkError error = reply.error();
   if (!status.isValid() || (error != QNetworkReply::NoError && error < 200))
     throw NetworkException(error, reply.errorString());
-  return {status.toInt(), decodeReplyText(reply.rawHeader("Content-Type"), reply.readAll())};
+  const QByteArray body = reply.readAll();
+  // A connection that closes in the middle of the body can end as if the body were complete. The
+  // length is only there while Qt has not unpacked the body, so it counts the bytes read.
+  const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+  if (announced.isValid() && body.size() < announced.toLongLong())
+    throw NetworkException(QNetworkReply::RemoteHostClosedError, QStringLiteral("the reply ended early"));
+  return {status.toInt(), decodeReplyText(reply.rawHeader("Content-Type"), body)};
 }
 
 }  // namespace quorvel

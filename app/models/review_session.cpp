@@ -8,11 +8,12 @@ ReviewSession::ReviewSession(Fields fields) : _fields(std::move(fields)) {}
 
 ReviewSession ReviewSession::fromJson(const nlohmann::json& json) {
   const JsonReader reader(json);
-  reader.text("card_id");
+  QString cardId = reader.text("card_id");
   reader.text("title");
   return ReviewSession({
       .startedAt = reader.timestamp("started_at"),
       .seconds = reader.integer("seconds", kRecordedSeconds),
+      .cardId = std::move(cardId),
   });
 }
 

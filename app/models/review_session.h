@@ -12,6 +12,7 @@ public:
   struct Fields {
     QDateTime startedAt;  // as sent
     int seconds = 0;
+    QString cardId;  // the card the period was recorded on
   };
 
   ReviewSession() = default;
@@ -22,6 +23,7 @@ public:
 
   const QDateTime& startedAt() const { return _fields.startedAt; }
   int seconds() const { return _fields.seconds; }
+  const QString& cardId() const { return _fields.cardId; }
   const Fields& fields() const { return _fields; }
 
 private:

@@ -28,6 +28,7 @@ QCoro::Task<void> FocusSessionNotifier::loaded() const { co_return; }
 
 QCoro::Task<void> FocusSessionNotifier::start(QString cardId, QDateTime now) {
   if (!mounted()) co_return;
+  _answerLost.reset();
   setState(FocusSession::start(cardId, now));
   _save();
 }
@@ -48,8 +49,17 @@ QCoro::Task<void> FocusSessionNotifier::resume(QDateTime now) {
 
 QCoro::Task<void> FocusSessionNotifier::clear() {
   if (!mounted()) co_return;
+  _answerLost.reset();
   setState(std::nullopt);
   _save();
+}
+
+void FocusSessionNotifier::markAnswerLost(const FocusSession& session) {
+  _answerLost = std::pair(session.cardId(), session.startedAt());
+}
+
+bool FocusSessionNotifier::answerLost(const FocusSession& session) const {
+  return _answerLost && _answerLost->first == session.cardId() && _answerLost->second == session.startedAt();
 }
 
 // Stores the value as it is now, so overlapping operations end with the latest one stored.

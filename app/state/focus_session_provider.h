@@ -4,6 +4,7 @@
 #include "platform/provider_container.h"
 
 #include <optional>
+#include <utility>
 
 namespace quorvel {
 
@@ -23,8 +24,15 @@ public:
   QCoro::Task<void> resume(QDateTime now);
   QCoro::Task<void> clear();
 
+  // A recording of `session` went out and its answer never came, so the server may hold it. Kept
+  // in memory until the session ends or another starts.
+  void markAnswerLost(const FocusSession& session);
+  bool answerLost(const FocusSession& session) const;
+
 private:
   void _save();
+
+  std::optional<std::pair<QString, QDateTime>> _answerLost;
 };
 
 extern const NotifierProvider<FocusSessionNotifier> focusSessionProvider;

@@ -71,5 +71,17 @@ TEST_F(ApiClientLimitsTest, AReplyBeyondTheCapFailsAsANetworkFailure) {
   EXPECT_EQ(client.pendingWrites(), 0);
 }
 
+TEST_F(ApiClientLimitsTest, AReplyCutOffAfterItsHeadersFailsAsANetworkFailureEveryTime) {
+  // However the close and the headers arrive together, never a success with an empty body.
+  server.on("POST", "/api/cards/c1/sessions", ScriptedReply::resetAfterHeaders(201));
+  server.on("GET", "/api/boards", ScriptedReply::resetAfterHeaders(200));
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_THROW(test::await(client.post("/api/cards/c1/sessions", {{"seconds", 30}})), NetworkException);
+    EXPECT_THROW(test::await(client.get("/api/boards")), NetworkException);
+  }
+  EXPECT_EQ(client.pendingWrites(), 0);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -32,6 +32,7 @@ TEST_F(FocusPictures, TheFocusScreenRunningPausedAndGone) {
          R"({"id":"i2","card_id":"c1","text":"Vragen over de planning opschrijven: de oplevering, de volgorde )"
          R"(van badkamer en keuken, en wie de vergunning aanvraagt","done":false,"position":2},)"
          R"({"id":"i3","card_id":"c1","text":"Aannemer bellen","done":false,"position":3}])");
+  answer("POST", "/api/cards/c1/sessions", R"({"error":"forbidden"})", 403);
   for (const Look& look : looks()) {
     prefs->remove(QStringLiteral("focus_session"));
     container.invalidate(focusSessionProvider);
@@ -50,6 +51,14 @@ TEST_F(FocusPictures, TheFocusScreenRunningPausedAndGone) {
     waitShown(QStringLiteral("focus-switch"));
     shoot(frame.get(), QStringLiteral("focus-switch"), look);
     click(QStringLiteral("focus-switch-dialog-cancel"));
+    settle();
+    // The other card's period refused for good.
+    detach(openFocus(*context, QStringLiteral("b1"), QStringLiteral("c9")));
+    waitShown(QStringLiteral("focus-switch"));
+    click(QStringLiteral("focus-switch"));
+    waitShown(QStringLiteral("focus-drop"));
+    shoot(frame.get(), QStringLiteral("focus-drop"), look);
+    click(QStringLiteral("focus-drop-dialog-cancel"));
     settle();
   }
 }

@@ -90,6 +90,12 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
     if (reply.gate) reply.gate->wait(_held);
     res.status = reply.status;
     for (const auto& [key, value] : reply.headers) res.set_header(key, value);
+    if (reply.reset) {
+      // A provider that fails at once: the server has sent the headers and closes the connection.
+      const std::size_t announced = std::max<std::size_t>(reply.body.size(), 64);
+      res.set_content_provider(announced, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+      return;
+    }
     if (reply.drip.count() > 0) {
       res.set_chunked_content_provider(
           reply.contentType, [this, body = reply.body, every = reply.drip](size_t sent, httplib::DataSink& sink) {

@@ -67,11 +67,21 @@ struct ScriptedReply {
   std::chrono::milliseconds drip{0};
   // When set, the body goes out at once in pieces of this size, chunked, with no Content-Length.
   std::size_t chunk = 0;
+  // When set, the status and headers go out, announcing a body, and then the connection closes
+  // without it: a connection reset in the middle of the answer.
+  bool reset = false;
 
   static ScriptedReply json(int status, std::string body) {
     ScriptedReply r;
     r.status = status;
     r.body = std::move(body);
+    return r;
+  }
+  // Headers, then the connection closes: the client gets no complete answer.
+  static ScriptedReply resetAfterHeaders(int status = 200) {
+    ScriptedReply r;
+    r.status = status;
+    r.reset = true;
     return r;
   }
 };

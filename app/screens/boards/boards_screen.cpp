@@ -348,7 +348,8 @@ QCoro::Task<void> BoardsScreen::createBoard() {
     } catch (...) {
       // Nothing was made: said so, and the dialog opens again with the choice.
       if (!self) co_return;
-      _context.messages.showMessage({.text = kActionFailed, .duration = std::chrono::seconds(4)});
+      _context.messages.showMessage(
+          {.text = actionFailureText(std::current_exception(), kActionFailed), .duration = std::chrono::seconds(4)});
       start = choice;
       continue;
     }

@@ -63,6 +63,20 @@ QCoro::Task<bool> askFocusSwitch(Navigator& navigator, QString elapsed) {
   return askFocusQuestion(navigator, dialog);
 }
 
+QCoro::Task<bool> askFocusDrop(Navigator& navigator, bool switching) {
+  const QString body = switching ? QStringLiteral(
+                                       "De server neemt de tijd van de andere taak niet aan. Die timer "
+                                       "stoppen zonder de tijd te bewaren, en hier beginnen?")
+                                 : QStringLiteral(
+                                       "De server neemt de tijd van deze taak niet aan. De timer stoppen "
+                                       "zonder de tijd te bewaren?");
+  auto* dialog = new FocusQuestionDialog(
+      QStringLiteral("focus-drop-dialog"), QStringLiteral("Tijd niet bewaard"), body, QStringLiteral("Laten lopen"),
+      switching ? QStringLiteral("Stoppen en beginnen") : QStringLiteral("Stoppen zonder bewaren"),
+      QStringLiteral("focus-drop"));
+  return askFocusQuestion(navigator, dialog);
+}
+
 QCoro::Task<bool> offerFocusDuration(Navigator& navigator, QString text, int suggestion) {
   auto* dialog = new FocusQuestionDialog(
       QStringLiteral("focus-suggestion"), QStringLiteral("Duur aanpassen?"), text, QStringLiteral("Laten staan"),

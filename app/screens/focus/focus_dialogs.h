@@ -13,6 +13,10 @@ class Navigator;
 // clock text.
 QCoro::Task<bool> askFocusSwitch(Navigator& navigator, QString elapsed);
 
+// "Tijd niet bewaard": true when the user chose to stop the timer without saving its time, which the
+// server refused for good. `switching` words it for starting on another card.
+QCoro::Task<bool> askFocusDrop(Navigator& navigator, bool switching);
+
 // "Duur aanpassen?": true when the user took the suggested duration.
 QCoro::Task<bool> offerFocusDuration(Navigator& navigator, QString text, int suggestion);
 

@@ -14,24 +14,35 @@ namespace quorvel {
 inline constexpr qint64 kFocusLongestSeconds = 8 * 3600;
 inline constexpr qint64 kFocusShortestSeconds = 10;
 
-// How an ending went. Only `failed` leaves the session running; `cardGone` means the server no
-// longer knows the card, so the session was dropped without recording its time.
-enum class FocusEndKind { recorded, tooShort, cardGone, failed };
+// How an ending went. `failed` and `refused` leave the session running; `cardGone` means the server
+// no longer knows the card, so the session was dropped without recording its time; `refused` is a
+// refusal that trying again will not change (a 4xx but 404, 408 and 429), and `dropped` a session the
+// user then stopped without saving.
+enum class FocusEndKind { recorded, tooShort, cardGone, failed, refused, dropped };
 
 struct FocusEnd {
   FocusEndKind kind = FocusEndKind::failed;
   qint64 seconds = 0;  // what was (or would have been) recorded
-  bool ended() const { return kind != FocusEndKind::failed; }
+  bool ended() const { return kind != FocusEndKind::failed && kind != FocusEndKind::refused; }
   bool operator==(const FocusEnd&) const = default;
 };
 
 // The whole seconds a session has run by `now`, at most 8 hours.
 QUORVEL_EXPORT qint64 focusRecordedSeconds(const FocusSession& session, const QDateTime& now);
 
-// Records the session's time on its card (unless it is too short) and ends the session. A refusal
+// Records the session's time on its card (unless it is too short) and ends the session. A failure
 // shows "De tijd bewaren is niet gelukt. Probeer het zo nog eens." and keeps the session; a card the
-// server no longer has ends it without recording. Other failures of the request count as refusals.
+// server no longer has ends it without recording; a refusal for good keeps it and says nothing, for
+// the caller to offer stopping without saving. When an earlier recording of the session lost its
+// answer, the card's recorded periods are read first and one the server already holds is not sent
+// again.
 QUORVEL_EXPORT QCoro::Task<FocusEnd> endFocusSession(ScreenContext context, FocusSession session, QDateTime now);
+
+// endFocusSession, and on a refusal for good the offer to stop the timer without saving: `dropped`
+// when taken, `refused` (the session runs on) when not. `switching` words the offer for starting on
+// another card.
+QUORVEL_EXPORT QCoro::Task<FocusEnd> endOrDropFocusSession(ScreenContext context, FocusSession session, QDateTime now,
+                                                           bool switching);
 
 // What the user reads after an ending from the focus screen.
 enum class FocusCompletion { none, completed, failed };
@@ -40,5 +51,6 @@ QUORVEL_EXPORT QString focusEndMessage(const FocusEnd& end, FocusCompletion comp
 QUORVEL_EXPORT extern const QString kFocusSaveFailed;
 QUORVEL_EXPORT extern const QString kFocusCardGone;
 QUORVEL_EXPORT extern const QString kFocusDroppedUnsaved;
+QUORVEL_EXPORT extern const QString kFocusStoppedUnsaved;
 
 }  // namespace quorvel

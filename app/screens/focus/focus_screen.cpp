@@ -302,14 +302,15 @@ QCoro::Task<void> FocusScreen::finish(bool done) {
   const QString cardId = _cardId;
   QPointer<Navigator> navigator(&context.navigator);
   try {
-    const FocusEnd end = co_await endFocusSession(context, *session, context.now());
+    const FocusEnd end = co_await endOrDropFocusSession(context, *session, context.now(), false);
     if (!end.ended()) {
       if (self) self->setBusy(false);
       co_return;
     }
     FocusCompletion completion = FocusCompletion::none;
     std::optional<int> total;
-    if (done && card && end.kind != FocusEndKind::cardGone) {
+    const bool unsaved = end.kind == FocusEndKind::cardGone || end.kind == FocusEndKind::dropped;
+    if (done && card && !unsaved) {
       completion = FocusCompletion::completed;
       if (!card->completed()) {
         try {
@@ -358,7 +359,7 @@ QCoro::Task<void> FocusScreen::endForMissingCard() {
   ScreenContext context = _context;
   FocusEnd end;
   try {
-    end = co_await endFocusSession(context, *session, context.now());
+    end = co_await endOrDropFocusSession(context, *session, context.now(), false);
   } catch (...) {
     if (self) self->setBusy(false);
     throw;

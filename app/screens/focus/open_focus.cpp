@@ -23,9 +23,11 @@ QCoro::Task<void> openFocusScreen(ScreenContext context, QString boardId, QStrin
   if (session && session->cardId() != cardId) {
     const bool stop = co_await askFocusSwitch(*navigator, formatClock(session->elapsed(now)));
     if (!stop || !navigator) co_return;
-    const FocusEnd end = co_await endFocusSession(context, *session, now);
-    if (!end.ended()) co_return;
-    if (end.kind == FocusEndKind::cardGone) context.messages.showMessage({.text = kFocusDroppedUnsaved});
+    // A period the server will never take does not keep focus from starting here.
+    const FocusEnd end = co_await endOrDropFocusSession(context, *session, now, true);
+    if (!end.ended() || !navigator) co_return;
+    if (end.kind == FocusEndKind::cardGone || end.kind == FocusEndKind::dropped)
+      context.messages.showMessage({.text = focusEndMessage(end, FocusCompletion::none)});
   }
   session = context.state.read(focusSessionProvider);
   if (!session || session->cardId() != cardId) co_await focus->start(cardId, now);

@@ -15,6 +15,7 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/failure_text.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/page_header.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 namespace quorvel {
@@ -405,6 +407,7 @@ QCoro::Task<void> SwipeSortScreen::carryOut(SortAction action, QuorvelCard card)
   const QString boardId = _inboxBoardId;
   const QString cardId = card.id();
   bool done = true;
+  std::exception_ptr failure;
   try {
     const auto holder = state.notifier(boardWorkspaceProvider(boardId));
     const QDateTime today = dateOnly(_context.now());
@@ -431,9 +434,10 @@ QCoro::Task<void> SwipeSortScreen::carryOut(SortAction action, QuorvelCard card)
     co_await swipeSortRepaired(state, boardId, std::move(change));
   } catch (...) {
     done = false;
+    failure = std::current_exception();
   }
   if (!self) co_return;
-  if (!done) _context.messages.replace(QStringLiteral("Dat is niet gelukt."), messageTime::brief);
+  if (!done) _context.messages.replace(actionFailureText(failure, kActionFailed), messageTime::brief);
   std::function<QCoro::Task<void>()> back = [] { return swipeSortNothing(); };
   if (done) {
     if (action == SortAction::drop) {
@@ -539,16 +543,18 @@ QCoro::Task<void> SwipeSortScreen::runUndo(Step step) {
   QPointer<SwipeSortScreen> self(this);
   ProviderContainer& state = _context.state;
   bool done = true;
+  std::exception_ptr failure;
   try {
     co_await step.undo();
     state.invalidate(inboxProvider);
   } catch (...) {
     done = false;
+    failure = std::current_exception();
   }
   if (!self) co_return;
   if (!done) {
     _context.messages.replace(
-        step.board ? QStringLiteral("Dat is niet gelukt.") : QStringLiteral("Ongedaan maken is niet gelukt."),
+        step.board ? actionFailureText(failure, kActionFailed) : QStringLiteral("Ongedaan maken is niet gelukt."),
         messageTime::brief);
     if (step.counted) ++_counts[step.action];
     ++_index;

@@ -1,9 +1,11 @@
 #include "app/widgets/frame/message_bar.h"
 
 #include "app/theme/app_palette.h"
+#include "app/theme/icons.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/soft_shadow.h"
 #include "app/widgets/tween.h"
 
@@ -35,6 +37,12 @@ struct MessageBarMetrics {
   int maxWidth = 560;
   int bottom = 14;     // from the window's bottom edge to the bar
   int swipeAway = 48;  // pixels of drag that dismiss
+  int close = 28;      // the close button's square
+  int closeGap = 2;    // between the action and the close button
+  int closeGlyph = 16;
+  double closeContent = 0.72;  // its glyph's opacity at rest; full on hover
+  double closeHover = 0.14;
+  double closePressed = 0.24;
 };
 constexpr MessageBarMetrics kMessageBar;
 
@@ -70,6 +78,39 @@ protected:
   }
 };
 
+// Takes a message with an action away, as a swipe does: a small round cross in the bar's text colour.
+class CloseButton final : public FocusRingButton {
+public:
+  explicit CloseButton(QWidget* parent) : FocusRingButton(parent) {
+    setObjectName(QStringLiteral("message-close"));
+    setToolTip(QStringLiteral("Sluiten"));
+    setAccessibleName(QStringLiteral("Sluiten"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(kMessageBar.close, kMessageBar.close);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const AppPalette& pal = AppPalette::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF round = QRectF(rect());
+    const bool hot = isDown() || underMouse();
+    if (hot) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(withOpacity(pal.background, isDown() ? kMessageBar.closePressed : kMessageBar.closeHover));
+      p.drawEllipse(round);
+    }
+    const double glyph = kMessageBar.closeGlyph;
+    const QRectF box(round.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph));
+    paintIcon(p, box, Icon::x, IconFace::regular,
+              hot ? pal.background : withOpacity(pal.background, kMessageBar.closeContent));
+    if (hasKeyboardFocus()) paintFocusRing(p, round, round.height() / 2, pal.accentSoft);
+  }
+};
+
 }  // namespace
 
 MessageBar::MessageBar(QWidget* parent, Timers& timers) : QWidget(parent), _timers(timers) {
@@ -86,9 +127,15 @@ MessageBar::MessageBar(QWidget* parent, Timers& timers) : QWidget(parent), _time
   _text->setFont(textFont(TextStyle::body));
   _text->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(_text, 1);
+  auto* ends = new QHBoxLayout;
+  ends->setSpacing(kMessageBar.closeGap);
   _action = new ActionButton(this);
-  row->addWidget(_action, 0, Qt::AlignVCenter);
+  ends->addWidget(_action, 0, Qt::AlignVCenter);
   connect(_action, &QAbstractButton::clicked, this, &MessageBar::pressAction);
+  _close = new CloseButton(this);
+  ends->addWidget(_close, 0, Qt::AlignVCenter);
+  row->addLayout(ends);
+  connect(_close, &QAbstractButton::clicked, this, &MessageBar::dismissCurrent);
   _entrance = new Tween(this, 1.0);
   connect(_entrance, &Tween::changed, this, [this] {
     if (parentWidget()) place(parentWidget()->rect());
@@ -137,6 +184,8 @@ void MessageBar::showNext() {
   _current = _waiting.takeFirst();
   _text->setText(_current->text);
   _action->setVisible(_current->action.has_value());
+  // One that waits for the user can also be put away without its action.
+  _close->setVisible(_current->action.has_value());
   if (_current->action) _action->setText(_current->action->label);
   _drag = {};
   _dragging = false;

@@ -41,7 +41,8 @@ struct Message {
 
 // Short messages at the bottom of the window, one at a time; later ones wait in turn. A message
 // without an action goes when its display time has run out; one with an action stays until the
-// action is pressed, the user swipes it away or clearMessages removes it.
+// action is pressed, the user swipes it away or closes it with its close button ("message-close"), or
+// clearMessages removes it.
 class QUORVEL_EXPORT MessageBar final : public QWidget {
   Q_OBJECT
 public:
@@ -84,6 +85,7 @@ private:
   std::unique_ptr<TimerHandle> _timer;
   QLabel* _text;
   QAbstractButton* _action;
+  QAbstractButton* _close;
   Tween* _entrance;
   QPoint _pressAt;
   QPoint _drag;

@@ -1,6 +1,7 @@
 #include "app/widgets/frame/run_from_ui.h"
 
 #include "app/data/api_exception.h"
+#include "app/widgets/failure_text.h"
 #include "app/widgets/frame/message_bar.h"
 #include "platform/network_exception.h"
 
@@ -56,7 +57,10 @@ void runFromUiFailed(const RunFromUiTarget& target, std::exception_ptr failure) 
     qWarning("quorvel: %s failed (%s)", target.what, runFromUiKind(failure).c_str());
     // Gone while the action ran: the window closes, nobody is left to read it.
     if (!target.origin || !target.messages) return;
-    target.messages->replace(target.failureText.isEmpty() ? kActionFailed : target.failureText);
+    // The generic text gives way to what happened when the server never answered; an action's own
+    // text stays.
+    const bool generic = target.failureText.isEmpty() || target.failureText == kActionFailed;
+    target.messages->replace(generic ? actionFailureText(failure, kActionFailed) : target.failureText);
   } catch (...) {
     // Showing the text failed too; there is nowhere left to say so.
   }

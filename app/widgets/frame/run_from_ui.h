@@ -20,7 +20,8 @@ QUORVEL_EXPORT extern const QString kActionFailed;
 
 // What runFromUi says and repairs around an action.
 struct UiAction {
-  QString failureText;  // kActionFailed when empty
+  // kActionFailed when empty; the generic text says kNoConnection when the server never answered.
+  QString failureText;
   QString successText;  // nothing is said on success when empty
   // What to reload when the action failed, before the failure is said; its own failure is dropped.
   std::function<QCoro::Task<void>()> repair;

@@ -242,6 +242,61 @@ TEST_F(FocusScreenTest, ARefusedRecordingKeepsTheScreenAndTheSession) {
   EXPECT_EQ(requests("PATCH", "/api/cards/c1").size(), 0u);
 }
 
+// The recording refused for good: the screen offers to stop without saving, and either way it is
+// not stuck.
+class FocusDropTest : public FocusScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FocusDropTest, ARecordingRefusedForGoodOffersToStopWithoutSaving) {
+  const bool stop = GetParam();
+  answer("POST", "/api/cards/c1/sessions", R"({"error":"forbidden"})", 403);
+  const FocusSession running = FocusSession::start(QStringLiteral("c1"), now.addSecs(-300));
+  storeSession(running);
+  openFrame();
+  openOn(QStringLiteral("c1"));
+
+  click(QStringLiteral("focus-done"));
+  waitUntil([&] { return shown(QStringLiteral("focus-drop")); });
+  EXPECT_EQ(key<QLabel>(QStringLiteral("focus-drop-dialog-title"))->text(), QStringLiteral("Tijd niet bewaard"));
+  EXPECT_EQ(
+      key<QLabel>(QStringLiteral("focus-drop-dialog-body"))->text(),
+      QStringLiteral("De server neemt de tijd van deze taak niet aan. De timer stoppen zonder de tijd te bewaren?"));
+  EXPECT_EQ(message(), QString());
+  click(stop ? QStringLiteral("focus-drop") : QStringLiteral("focus-drop-dialog-cancel"));
+  if (stop) {
+    waitUntil([&] { return !screenOpen(); });
+    EXPECT_FALSE(session());
+    EXPECT_FALSE(prefs->getString(QStringLiteral("focus_session")).has_value());
+    EXPECT_EQ(message(), kFocusStoppedUnsaved);
+  } else {
+    waitUntil([&] { return enabled(QStringLiteral("focus-done")); });
+    EXPECT_TRUE(screenOpen());
+    EXPECT_EQ(session(), running);
+  }
+  // Not completed: only the one refused period went out.
+  EXPECT_EQ(writes(), std::vector<std::string>{"POST /api/cards/c1/sessions seconds=300"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FocusDropTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Stop" : "KeepRunning"); });
+
+TEST_F(FocusScreenTest, AnotherCardsPeriodRefusedForGoodDoesNotKeepFocusFromStartingHere) {
+  answer("POST", "/api/cards/c1/sessions", R"({"error":"forbidden"})", 403);
+  storeSession(FocusSession::start(QStringLiteral("c1"), now.addSecs(-125)));
+  openFrame();
+  ask(QStringLiteral("c2"));
+  waitUntil([&] { return shown(QStringLiteral("focus-switch")); });
+  click(QStringLiteral("focus-switch"));
+  waitUntil([&] { return shown(QStringLiteral("focus-drop")); });
+  EXPECT_EQ(key<QLabel>(QStringLiteral("focus-drop-dialog-body"))->text(),
+            QStringLiteral("De server neemt de tijd van de andere taak niet aan. Die timer stoppen zonder de tijd te "
+                           "bewaren, en hier beginnen?"));
+  click(QStringLiteral("focus-drop"));
+  waitUntil([&] { return screenOpen(); });
+  ASSERT_TRUE(session());
+  EXPECT_EQ(session()->cardId(), QStringLiteral("c2"));
+  EXPECT_EQ(message(), kFocusStoppedUnsaved);
+}
+
 TEST_F(FocusScreenTest, ASessionOnACardThatIsGoneCanBeEnded) {
   answer("GET", "/api/boards/b1/full", focusBoard({focusCard("c2")}));
   answer("POST", "/api/cards/c1/sessions", R"({"error":"not found"})", 404);

@@ -226,7 +226,7 @@ TEST_F(DayWritesTest, ThePlanDialogOffersTheLengthsOfTheChoiceNowAndCutsItsTitle
   // The warning and the gap above it come and go together.
   QWidget* dialog = key(QStringLiteral("plan-dialog"));
   const int fitting = dialog->layout()->sizeHint().height();
-  pickers.time = [](QWidget*, QTime) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 45); };
+  pickers.time = [](QWidget*, QTime, const QString&) -> QCoro::Task<std::optional<QTime>> { co_return QTime(23, 45); };
   click("time-chip");
   waitForIdle();
   ASSERT_TRUE(shows("plan-overflow"));

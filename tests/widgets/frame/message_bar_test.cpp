@@ -99,6 +99,27 @@ TEST_F(MessageBarTest, AMessageWithAnActionStaysUntilItsActionAndThenTheNextFoll
   EXPECT_EQ(bar->currentText(), QStringLiteral("Daarna"));
 }
 
+TEST_F(MessageBarTest, AMessageWithAnActionCanBeClosedWithoutItsActionAndThenTheNextFollows) {
+  int pressed = 0;
+  bar->showMessage(plain("Eerst"));
+  EXPECT_FALSE(byKey(bar, QStringLiteral("message-close"))->isVisible());
+  bar->replace(QStringLiteral("Kaart gearchiveerd"), messageTime::announce,
+               MessageAction{QStringLiteral("Ongedaan maken"), [&pressed] { ++pressed; }});
+  bar->showMessage(plain("Daarna"));
+  auto* close = byKey<QAbstractButton>(bar, QStringLiteral("message-close"));
+  ASSERT_TRUE(close->isVisible());
+  EXPECT_EQ(close->toolTip(), QStringLiteral("Sluiten"));
+  // Inside the bar, clear of the action.
+  const QRect action = byKey(bar, QStringLiteral("message-action"))->geometry();
+  EXPECT_TRUE(bar->rect().contains(close->geometry()));
+  EXPECT_FALSE(close->geometry().intersects(action));
+
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_EQ(pressed, 0);
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Daarna"));
+  EXPECT_FALSE(close->isVisible());
+}
+
 TEST_F(MessageBarTest, AnActionThatSaysSomethingKeepsItsOwnMessage) {
   bar->showMessage({.text = QStringLiteral("Kaart verwijderd"),
                     .action = MessageAction{QStringLiteral("Ongedaan maken"),

@@ -1,9 +1,12 @@
 #include "app/widgets/frame/run_from_ui.h"
+#include "app/data/api_client.h"
 #include "app/data/api_exception.h"
 #include "app/theme/motion.h"
+#include "app/widgets/failure_text.h"
 #include "app/widgets/frame/message_bar.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/warning_lines.h"
 
@@ -13,6 +16,11 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <exception>
 #include <memory>
@@ -91,6 +99,90 @@ TEST_F(RunFromUi, AFailureShowsItsTextOnceAndWritesOneLineWithoutTheServersWords
     EXPECT_EQ(warnings.containing(QStringLiteral("trying failed")).size(), row.failure ? 1 : 0);
     EXPECT_TRUE(warnings.containing(QStringLiteral("geheim")).isEmpty());
   }
+}
+
+// A client of `server` whose whole-reply limit of a minute runs on `timers`.
+std::unique_ptr<ApiClient> runFromUiClient(const QString& address, test::ManualTimers& timers) {
+  return std::make_unique<ApiClient>([address] { return address; }, [] { return std::optional<QString>("t"); },
+                                     []() -> QCoro::Task<bool> { co_return false; }, [] { return quint64(1); }, 30s,
+                                     60s, 1000, &timers);
+}
+
+QCoro::Task<void> runFromUiWrite(ApiClient& client, QString path) { co_await client.post(std::move(path), {}); }
+
+TEST_F(RunFromUi, AFailureWithoutAnyAnswerFromTheServerSaysThereIsNoConnection) {
+  test::TestServer server;
+  test::ManualTimers limits;
+  const auto client = runFromUiClient(server.baseUrl(), limits);
+  // A port held but never listened on: every connection to it is refused, and no other test takes it.
+  const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const auto refusing = runFromUiClient(QStringLiteral("http://127.0.0.1:%1").arg(ntohs(address.sin_port)), limits);
+  const QString generic = QStringLiteral("Dat is niet gelukt.");
+  enum class Fault { status, tooLarge, reset, stall, refused };
+  struct Row {
+    const char* name;
+    Fault fault;
+    int status;
+    QString fixedText;
+    QString shown;
+  };
+  const Row rows[] = {
+      {"a server error", Fault::status, 500, {}, generic},
+      {"forbidden", Fault::status, 403, {}, generic},
+      {"not found", Fault::status, 404, kActionFailed, generic},
+      {"a reply too large", Fault::tooLarge, 200, {}, generic},
+      {"a reset after the headers", Fault::reset, 200, {}, kNoConnection},
+      {"the generic text named, reset", Fault::reset, 200, kActionFailed, kNoConnection},
+      {"a stall past the limit", Fault::stall, 200, {}, kNoConnection},
+      {"a refused connection", Fault::refused, 0, {}, kNoConnection},
+      {"an action's own text stays", Fault::reset, 200, QStringLiteral("Opslaan is niet gelukt."),
+       QStringLiteral("Opslaan is niet gelukt.")},
+  };
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    bar->clearMessages();
+    std::shared_ptr<test::ReplyGate> gate;
+    // A route of its own per row: a route's last reply repeats.
+    const std::string path = "/api/cards/" + std::to_string(++index);
+    switch (row.fault) {
+      case Fault::status:
+        server.on("POST", path, test::ScriptedReply::json(row.status, R"({"error":"nee"})"));
+        break;
+      case Fault::tooLarge:
+        server.on("POST", path, test::ScriptedReply::json(200, "[" + std::string(2000, ' ') + "]"));
+        break;
+      case Fault::reset:
+        server.on("POST", path, test::ScriptedReply::resetAfterHeaders(201));
+        break;
+      case Fault::stall: {
+        test::ScriptedReply held = test::ScriptedReply::json(201, "{}");
+        held.gate = gate = std::make_shared<test::ReplyGate>();
+        server.on("POST", path, held);
+        break;
+      }
+      case Fault::refused:
+        break;
+    }
+    runFromUi(origin, *bar, row.fixedText,
+              runFromUiWrite(row.fault == Fault::refused ? *refusing : *client, QString::fromStdString(path)),
+              "trying");
+    if (gate) {
+      test::waitUntil([&] { return gate->reached(); });
+      limits.advance(60s);
+    }
+    test::waitUntil([&] { return bar->hasMessage(); });
+    EXPECT_EQ(bar->currentText(), row.shown);
+    if (gate) gate->release();
+    test::waitUntil([&] { return client->pendingWrites() == 0; });
+  }
+  ::close(held);
 }
 
 TEST_F(RunFromUi, ATaskWithAValueFailsTheSameWay) {
