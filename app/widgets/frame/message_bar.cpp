@@ -34,7 +34,7 @@ struct MessageBarMetrics {
   int paddingY = 8;
   int minHeight = 48;
   int minWidth = 320;
-  int maxWidth = 560;
+  int maxWidth = 600;  // room for a one-line text beside its action and close button
   int bottom = 14;     // from the window's bottom edge to the bar
   int swipeAway = 48;  // pixels of drag that dismiss
   int close = 28;      // the close button's square
@@ -247,6 +247,8 @@ int MessageBar::oneLineWidth() const {
   for (int i = 0; i < row->count(); ++i) {
     QLayoutItem* item = row->itemAt(i);
     if (item->isEmpty()) continue;
+    // A nested row keeps the size it had before its buttons were shown while the bar was hidden.
+    if (QLayout* inner = item->layout()) inner->invalidate();
     width += item->widget() == _text ? oneLineText() : item->sizeHint().width();
     ++items;
   }

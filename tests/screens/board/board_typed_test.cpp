@@ -1,5 +1,6 @@
 #include "app/screens/board/card_tile.h"
 #include "app/screens/board/list_column.h"
+#include "app/widgets/drop_down.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/board/board_fixture.h"
@@ -7,8 +8,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QLineEdit>
+
+#include <map>
 
 namespace quorvel {
 namespace {
@@ -63,7 +65,7 @@ TEST_P(BoardTypedText, ARefusedCardOrListComesBackWhereItWasTyped) {
   QTest::keyClick(window(), Qt::Key_N);
   test::waitUntil([&] { return has(QStringLiteral("new-card-dialog")); });
   frame->navigator().finishTransition();
-  keyIn<QComboBox>(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-list"))->setCurrentIndex(2);
+  keyIn<DropDown>(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-list"))->setCurrentIndex(2);
   QTest::keyClicks(lineOf(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-title")),
                    QStringLiteral("Tegels"));
   failNext("POST /api/lists/l3/cards", fault);
@@ -73,7 +75,7 @@ TEST_P(BoardTypedText, ARefusedCardOrListComesBackWhereItWasTyped) {
   ASSERT_TRUE(has(QStringLiteral("new-card-dialog")));
   EXPECT_EQ(lineOf(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-title"))->text(),
             QStringLiteral("Tegels"));
-  EXPECT_EQ(keyIn<QComboBox>(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-list"))->currentData(),
+  EXPECT_EQ(keyIn<DropDown>(QStringLiteral("new-card-dialog"), QStringLiteral("new-card-list"))->currentValue(),
             QStringLiteral("l3"));
   EXPECT_TRUE(tilesOf(QStringLiteral("l3")).isEmpty());
 
@@ -136,10 +138,12 @@ TEST_F(BoardTyping, APastedTitleWithLineBreaksIsSentAsOneLine) {
   QTest::keyClick(listName, Qt::Key_V, Qt::ControlModifier);
   QTest::keyClick(listName, Qt::Key_Return);
   waitForIdle();
-  const std::vector<test::RecordedRequest> sent = writes();
+  // The two writes may reach the server in either order.
+  std::map<std::string, nlohmann::json> sent;
+  for (const test::RecordedRequest& request : writes()) sent[request.path] = nlohmann::json::parse(request.body);
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(nlohmann::json::parse(sent[0].body).at("title"), "Verf kopen bij de winkel");
-  EXPECT_EQ(nlohmann::json::parse(sent[1].body).at("name"), "Verf kopen bij de winkel");
+  EXPECT_EQ(sent["/api/lists/l2/cards"].value("title", ""), "Verf kopen bij de winkel");
+  EXPECT_EQ(sent["/api/boards/b1/lists"].value("name", ""), "Verf kopen bij de winkel");
 }
 
 // A tile shows at most three lines of its title, the last cut with an ellipsis.
