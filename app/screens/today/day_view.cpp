@@ -123,8 +123,12 @@ public:
   }
   void setEvent(const CalEvent& event) {
     setObjectName(QStringLiteral("all-day-") + event.calendarId() + QStringLiteral("-") + event.uid());
-    _color = boardColorOf(event.color());
-    setText(QStringLiteral("Hele dag · ") + isolatedName(event.title()));
+    const QColor color = boardColorOf(event.color());
+    const QString shown = QStringLiteral("Hele dag · ") + isolatedName(event.title());
+    // The same event again at the next build: nothing to paint.
+    if (color == _color && shown == text()) return;
+    _color = color;
+    setText(shown);
     updateGeometry();
     update();
   }
