@@ -145,7 +145,18 @@ public:
       _layerStale = true;
       update();
     } else if (step.glideSun) {
-      _sun->to(step.sunTarget, kDayArc.glide, dayArcGlideCurve());
+      // The sprite stands on whole pixels: a glide of at most one (a minute moves the sun about
+      // one) would show a single step after waking for every frame of it, so it takes that step now.
+      const qreal ratio = devicePixelRatioF();
+      const QPointF from = _sun->value() >= 0 ? sunCorner(_sun->value(), ratio) : QPointF();
+      const QPointF to = step.sunTarget >= 0 ? sunCorner(step.sunTarget, ratio) : QPointF();
+      const QPointF moved = (to - from) * ratio;
+      if (_sun->value() >= 0 && step.sunTarget >= 0 && !_sun->isRunning() &&
+          std::max(std::abs(moved.x()), std::abs(moved.y())) <= 1.0) {
+        _sun->set(step.sunTarget);
+      } else {
+        _sun->to(step.sunTarget, kDayArc.glide, dayArcGlideCurve());
+      }
     }
   }
 

@@ -348,8 +348,13 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _refresh = new AutoRefresh(this,
                              {.interval = kDayViewInterval,
                               .onRefresh = [this, &state]() -> QCoro::Task<void> {
-                                _now = _context.now();
-                                rebuild();
+                                // The minute clock, started at the same moment, has just rebuilt
+                                // the day with this time: a second build would change nothing.
+                                const QDateTime now = _context.now();
+                                if (std::abs(now.msecsTo(_now)) >= 1000) {
+                                  _now = now;
+                                  rebuild();
+                                }
                                 if (isTypingInTextField()) return []() -> QCoro::Task<void> { co_return; }();
                                 return dayViewRefresh(state, _date);
                               },
