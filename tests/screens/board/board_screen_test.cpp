@@ -8,6 +8,7 @@
 #include "app/widgets/plain_label.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -192,6 +193,44 @@ TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
   EXPECT_EQ(frame->navigator().routes().size(), 2);
   EXPECT_FALSE(frame->messages().hasMessage());
   EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
+}
+
+// A board whose first load fails keeps its top bar with Back, and every refresh tick tries the
+// load again until the board shows.
+TEST_F(BoardPage, AFirstLoadThatFailsKeepsBackAndLoadsOnALaterTick) {
+  openFailing(500);
+  EXPECT_TRUE(key<QLabel>(QStringLiteral("board-error"))->text().startsWith(QStringLiteral("Kon bord niet laden: ")));
+  EXPECT_TRUE(key(QStringLiteral("board-back"))->isVisible());
+  EXPECT_FALSE(key(QStringLiteral("board-row"))->isVisible());
+  EXPECT_EQ(boardFetches(), 1u);
+
+  timers.advance(15s);
+  test::waitUntil([&] { return boardFetches() == 2; });
+  waitForIdle();
+  EXPECT_TRUE(key(QStringLiteral("board-error"))->isVisible());
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
+
+  serveBoard(threeLists());
+  timers.advance(15s);
+  test::waitUntil([&] { return key(QStringLiteral("board-row"))->isVisible(); });
+  EXPECT_FALSE(key(QStringLiteral("board-error"))->isVisible());
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(boardFetches(), 3u);
+}
+
+// Escape and Back both leave a board that never loaded.
+TEST_F(BoardPage, EscapeOrBackLeavesABoardWhoseFirstLoadFailed) {
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "Back");
+    openFailing(503);
+    if (escape)
+      QTest::keyClick(window(), Qt::Key_Escape);
+    else
+      click(key(QStringLiteral("board-back")));
+    test::flushDeletes();
+    EXPECT_EQ(frame->navigator().routes().size(), 1);
+    frame.reset();
+  }
 }
 
 TEST_F(BoardPage, TheFilterShowsMatchingCardsAndADropBetweenThemKeepsTheHiddenOnesNeighbours) {
