@@ -93,6 +93,15 @@ void VirtualStack::setRows(std::vector<VirtualRow> rows) {
   scheduleMeasuring();
 }
 
+void VirtualStack::setChanged(int row) {
+  if (row < 0 || row >= count()) return;
+  Row& r = _rows[size_t(row)];
+  if (r.given || r.widget || !r.measured) return;
+  // Its old height stands in until it is measured.
+  setExtent(row, r.extent, false);
+  _measureFrom = std::min(_measureFrom, row);
+}
+
 QWidget* VirtualStack::widget(int row) const { return row >= 0 && row < count() ? _rows[size_t(row)].widget : nullptr; }
 
 QWidget* VirtualStack::widget(const QString& key) const { return widget(rowOf(key)); }

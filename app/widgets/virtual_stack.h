@@ -62,6 +62,9 @@ public:
 
   // The rows, in order; a widget whose key is gone is released.
   void setRows(std::vector<VirtualRow> rows);
+  // The look of what `row` shows changed, the rows staying as they are: its height is measured
+  // again (read from its widget, while one stands). Laid out at the next refresh.
+  void setChanged(int row);
   int count() const { return int(_rows.size()); }
   int rowWidth() const;
   // Every row's height is known: the whole column can be scrolled through as it is.

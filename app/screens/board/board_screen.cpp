@@ -223,16 +223,22 @@ public:
     setCurrentWidget(page);
   }
 
-  // Every list's open cards in position order, from one pass over the board's cards.
+  // Every list's open cards in position order, from one pass over the board's cards. Sorted as
+  // pointers and copied once: a card is a large record, and a board may hold thousands.
   static QHash<QString, QList<QuorvelCard>> cardsByList(const BoardWorkspace& workspace) {
-    QHash<QString, QList<QuorvelCard>> byList;
+    QHash<QString, std::vector<const QuorvelCard*>> sorted;
     for (const QuorvelCard& card : workspace.cards()) {
-      if (!card.archived()) byList[card.listId()].append(card);
+      if (!card.archived()) sorted[card.listId()].push_back(&card);
     }
-    for (QList<QuorvelCard>& cards : byList) {
-      std::stable_sort(cards.begin(), cards.end(), [](const QuorvelCard& a, const QuorvelCard& b) {
-        return positionBefore(a.position(), b.position());
+    QHash<QString, QList<QuorvelCard>> byList;
+    byList.reserve(sorted.size());
+    for (auto it = sorted.begin(); it != sorted.end(); ++it) {
+      std::stable_sort(it->begin(), it->end(), [](const QuorvelCard* a, const QuorvelCard* b) {
+        return positionBefore(a->position(), b->position());
       });
+      QList<QuorvelCard>& cards = byList[it.key()];
+      cards.reserve(qsizetype(it->size()));
+      for (const QuorvelCard* card : *it) cards.append(*card);
     }
     return byList;
   }

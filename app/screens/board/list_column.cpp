@@ -96,6 +96,27 @@ DragPreview listColumnPreview(const QString& text, int width, int padding, doubl
   return preview;
 }
 
+// What a tile's height depends on, without working out the texts of its meta row (only whether
+// there is one): thousands are measured for every one that is shown.
+CardTileShown listColumnMeasuredLook(const QuorvelCard& card, const QList<QuorvelLabel>& labels) {
+  CardTileShown shown;
+  shown.title = card.title();
+  if (card.coverImageUrl() && !card.coverImageUrl()->isEmpty()) {
+    shown.cover = CardTileShown::Cover::image;
+  } else if (card.coverColor() && !card.coverColor()->isEmpty()) {
+    shown.cover = CardTileShown::Cover::color;
+  }
+  for (const QuorvelLabel& label : labels) {
+    if (card.labelIds().contains(label.id())) shown.labels.append({label.name(), QColor()});
+  }
+  if (card.dueDate()) shown.dueText = QStringLiteral("1 jan");
+  shown.repeats = card.repeatRule().has_value();
+  shown.durationMinutes = card.durationMinutes();
+  shown.priority = card.priority();
+  shown.checklistTotal = card.checklistTotal();
+  return shown;
+}
+
 }  // namespace
 
 ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnActions actions, QWidget* parent)
@@ -134,21 +155,23 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->viewport()->setAutoFillBackground(false);
-  _stack = new VirtualStack(
-      _scroll,
-      {.measure = [this](int row,
-                         int width) { return CardTile::heightFor(shownOf(_cards[row / 2], _labels, _now), width); },
-       .take = [this](int row) { return takeRow(row); },
-       .release = [this](QWidget* widget) { releaseRow(widget); },
-       .pinned = [this] { return pinnedRows(); },
-       .keeps =
-           [this](const QWidget* widget) {
-             // A slot stays until it has closed.
-             const auto* slot = qobject_cast<const InsertSlot*>(widget);
-             return slot && slot != _end &&
-                    (slot->isActive() || slot->sizeHint().height() != InsertSlotMetrics{}.idleExtent);
-           }},
-      {.margin = _m.padding, .rowWidth = _m.width - 2 * _m.padding});
+  _stack =
+      new VirtualStack(_scroll,
+                       {.measure =
+                            [this](int row, int width) {
+                              return CardTile::heightFor(listColumnMeasuredLook(_cards[row / 2], _labels), width);
+                            },
+                        .take = [this](int row) { return takeRow(row); },
+                        .release = [this](QWidget* widget) { releaseRow(widget); },
+                        .pinned = [this] { return pinnedRows(); },
+                        .keeps =
+                            [this](const QWidget* widget) {
+                              // A slot stays until it has closed.
+                              const auto* slot = qobject_cast<const InsertSlot*>(widget);
+                              return slot && slot != _end &&
+                                     (slot->isActive() || slot->sizeHint().height() != InsertSlotMetrics{}.idleExtent);
+                            }},
+                       {.margin = _m.padding, .rowWidth = _m.width - 2 * _m.padding});
   // The column's own colour shows through.
   _stack->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
@@ -325,9 +348,24 @@ bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLa
   _nowMs = nowMs;
   _now = now;
   const QList<QuorvelCard> was = std::exchange(_cards, cards);
+  _count->setText(QString::number(cards.size()));
+  bool sameOrder = cards.size() == was.size() && !cards.isEmpty();
+  for (qsizetype i = 0; sameOrder && i < cards.size(); ++i) sameOrder = cards[i].id() == was[i].id();
+  if (sameOrder) {
+    // The refresh of a board where nothing moved: the rows stay, the cards that look otherwise
+    // are shown again and measured again.
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+      if (!_labelsChanged && sameLook(was[i], cards[i])) continue;
+      const int row = int(2 * i + 1);
+      if (auto* tile = qobject_cast<CardTile*>(_stack->widget(row)))
+        bind(tile, cards[i], shownOf(cards[i], _labels, _now), false);
+      _stack->setChanged(row);
+    }
+    _stack->refresh();
+    return false;
+  }
   const QHash<QString, int> wasIndex = std::exchange(_cardIndex, {});
   _cardIndex.reserve(cards.size());
-  _count->setText(QString::number(cards.size()));
   const int idle = InsertSlotMetrics{}.idleExtent;
   std::vector<VirtualRow> rows;
   rows.reserve(size_t(2 * cards.size() + 2));
@@ -343,7 +381,8 @@ bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLa
     moved = moved || found == wasIndex.cend() || *found != i;
     const QString key = QStringLiteral("c") + card.id();
     if (changed && found != wasIndex.cend()) {
-      if (auto* tile = qobject_cast<CardTile*>(_stack->widget(key))) bind(tile, card, false);
+      if (auto* tile = qobject_cast<CardTile*>(_stack->widget(key)))
+        bind(tile, card, shownOf(card, _labels, _now), false);
     }
     rows.push_back({.key = key, .changed = changed, .gapAfter = _m.tileGap});
   }
@@ -388,11 +427,13 @@ QWidget* ListColumn::takeRow(int row) {
     slot->setObjectName(QStringLiteral("card-slot-") + QString::number(row / 2));
     return slot;
   }
+  const QuorvelCard& card = _cards[row / 2];
+  const CardTileShown shown = shownOf(card, _labels, _now);
   CardTile* tile = _spareTiles.isEmpty() ? nullptr : _spareTiles.takeLast();
   const bool fresh = !tile;
-  if (fresh) tile = makeTile();
+  if (fresh) tile = makeTile(shown);
   applyReadOnly(tile);
-  bind(tile, _cards[row / 2], fresh);
+  bind(tile, card, shown, fresh);
   return tile;
 }
 
@@ -440,8 +481,8 @@ QList<int> ListColumn::pinnedRows() const {
   return rows;
 }
 
-CardTile* ListColumn::makeTile() {
-  auto* tile = new CardTile(CardTileShown{}, _stack);
+CardTile* ListColumn::makeTile(const CardTileShown& shown) {
+  auto* tile = new CardTile(shown, _stack);
   tile->hide();
   tile->installEventFilter(this);
   tile->check()->installEventFilter(this);
@@ -479,9 +520,9 @@ CardTile* ListColumn::makeTile() {
   return tile;
 }
 
-void ListColumn::bind(CardTile* tile, const QuorvelCard& card, bool fresh) {
+void ListColumn::bind(CardTile* tile, const QuorvelCard& card, const CardTileShown& shown, bool fresh) {
   const QString before = tile->shown().coverImageUrl;
-  tile->setShown(shownOf(card, _labels, _now));
+  tile->setShown(shown);
   const QString name = QStringLiteral("card-tile-") + card.id();
   if (tile->objectName() != name) tile->setObjectName(name);
   _cardOf.insert(tile, card.id());

@@ -109,9 +109,9 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  CardTile* makeTile();
+  CardTile* makeTile(const CardTileShown& shown);
   // The tile shows `card` from now on.
-  void bind(CardTile* tile, const QuorvelCard& card, bool fresh);
+  void bind(CardTile* tile, const QuorvelCard& card, const CardTileShown& shown, bool fresh);
   void applyReadOnly(CardTile* tile) const;
   void loadCover(CardTile* tile);
   bool sameLook(const QuorvelCard& was, const QuorvelCard& is) const;
