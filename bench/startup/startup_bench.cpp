@@ -1,5 +1,6 @@
 // From starting the process to its first mapped window, for the bundle and for a bare Qt Widgets
-// window, each run under the same Xvfb one after the other, with its peak memory at that moment.
+// window, each run under the same Xvfb one after the other, with its peak memory at that moment and
+// its resident memory once it has settled.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -29,7 +31,16 @@ namespace {
 struct Sample {
   double milliseconds = 0;
   double peakKilobytes = 0;
+  // Resident once the start's work is done: the first quiet stretch after the window (see settle).
+  double settledKilobytes = 0;
+  double settledMilliseconds = 0;
 };
+
+// A program has settled when it used less than kQuietCpu of CPU over kQuietStretch (a blinking
+// caret is all the login screen does then); it is given kSettleLimit after its first window.
+constexpr auto kQuietStretch = std::chrono::milliseconds(1000);
+constexpr auto kQuietCpu = std::chrono::milliseconds(5);
+constexpr auto kSettleLimit = std::chrono::seconds(20);
 
 // A virtual screen of the bench's own, watched for top-level windows being mapped.
 class Screen {
@@ -112,10 +123,12 @@ public:
       }
       if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
         const auto mapped = std::chrono::steady_clock::now();
-        sample = Sample{std::chrono::duration<double, std::milli>(mapped - start).count(), peakKilobytes(child)};
+        sample = Sample{std::chrono::duration<double, std::milli>(mapped - start).count(),
+                        statusKilobytes(child, "VmHWM:")};
       }
       free(event);
     }
+    if (sample) settle(child, start, *sample);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     std::filesystem::remove_all(profile);
@@ -129,13 +142,41 @@ private:
   void drain() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(_connection)) free(event);
   }
-  static double peakKilobytes(pid_t pid) {
+  static double statusKilobytes(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-      if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
+      if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + field.size());
     }
     return 0;
+  }
+  // CPU time of every thread of `pid` so far, in nanoseconds (the scheduler's own count).
+  static long long cpuNanoseconds(pid_t pid) {
+    long long total = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      std::ifstream schedstat(task.path() / "schedstat");
+      long long ran = 0;
+      if (schedstat >> ran) total += ran;
+    }
+    return total;
+  }
+  // Waits for the first quiet stretch after the window and takes the resident memory then.
+  static void settle(pid_t pid, std::chrono::steady_clock::time_point start, Sample& sample) {
+    const auto limit = std::chrono::steady_clock::now() + kSettleLimit;
+    long long before = cpuNanoseconds(pid);
+    while (std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(kQuietStretch);
+      const long long now = cpuNanoseconds(pid);
+      const bool quiet = now - before < std::chrono::nanoseconds(kQuietCpu).count();
+      before = now;
+      if (!quiet) continue;
+      sample.settledKilobytes = statusKilobytes(pid, "VmRSS:");
+      sample.settledMilliseconds =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      return;
+    }
   }
 
   pid_t _xvfb = 0;
@@ -149,7 +190,7 @@ Screen& screen() {
 }
 
 // The bars: the bundle within these multiples of the bare window's time to its first mapped window
-// and of its memory at that moment, each the median over the interleaved iterations.
+// and of its memory, at that moment and once settled, each the median over the interleaved iterations.
 constexpr double kTimeBar = 1.6;
 constexpr double kMemoryBar = 1.5;
 
@@ -169,12 +210,17 @@ void BM_FirstMappedWindow(benchmark::State& state) {
     return;
   }
   std::vector<double> bare, floor, bundle, bareMemory, bundleMemory, floorRatio, timeRatio, memoryRatio;
+  std::vector<double> bareSettled, floorSettled, bundleSettled, bundleSettledAt, settledRatio;
   for (auto _ : state) {
     const auto yardstick = screen().firstWindow(QUORVEL_BARE_WINDOW);
     const auto least = screen().firstWindow(QUORVEL_FLOOR_PROGRAM);
     const auto program = screen().firstWindow(QUORVEL_BUNDLE_PROGRAM);
     if (!yardstick || !least || !program) {
       state.SkipWithError("no window within 60 s");
+      return;
+    }
+    if (!yardstick->settledKilobytes || !least->settledKilobytes || !program->settledKilobytes) {
+      state.SkipWithError("no quiet stretch within 20 s of the window");
       return;
     }
     state.SetIterationTime(program->milliseconds / 1000.0);
@@ -186,6 +232,11 @@ void BM_FirstMappedWindow(benchmark::State& state) {
     floorRatio.push_back(least->milliseconds / yardstick->milliseconds);
     timeRatio.push_back(program->milliseconds / yardstick->milliseconds);
     memoryRatio.push_back(program->peakKilobytes / yardstick->peakKilobytes);
+    bareSettled.push_back(yardstick->settledKilobytes / 1024);
+    floorSettled.push_back(least->settledKilobytes / 1024);
+    bundleSettled.push_back(program->settledKilobytes / 1024);
+    bundleSettledAt.push_back(program->settledMilliseconds);
+    settledRatio.push_back(program->settledKilobytes / yardstick->settledKilobytes);
   }
   state.counters["bare_ms"] = median(bare);
   state.counters["floor_ms"] = median(floor);
@@ -193,12 +244,19 @@ void BM_FirstMappedWindow(benchmark::State& state) {
   state.counters["bare_MB"] = median(bareMemory);
   state.counters["bundle_MB"] = median(bundleMemory);
   state.counters["floor_ratio"] = median(floorRatio);
-  const double time = median(timeRatio), memory = median(memoryRatio);
+  state.counters["bare_settled_MB"] = median(bareSettled);
+  state.counters["floor_settled_MB"] = median(floorSettled);
+  state.counters["bundle_settled_MB"] = median(bundleSettled);
+  // From the start to the end of the quiet stretch: at least the stretch itself after the window.
+  state.counters["bundle_settled_ms"] = median(bundleSettledAt);
+  const double time = median(timeRatio), memory = median(memoryRatio), settled = median(settledRatio);
   state.counters["time_ratio"] = time;
   state.counters["memory_ratio"] = memory;
+  state.counters["settled_ratio"] = settled;
   // 1 when the bar is met, 0 when it is missed.
   state.counters["time_met"] = time <= kTimeBar ? 1 : 0;
   state.counters["memory_met"] = memory <= kMemoryBar ? 1 : 0;
+  state.counters["settled_met"] = settled <= kMemoryBar ? 1 : 0;
 }
 BENCHMARK(BM_FirstMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
