@@ -36,9 +36,9 @@
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/sheet_drag.h"
 #include "app/widgets/sheet_handle.h"
 #include "app/widgets/show_dialog.h"
@@ -1102,22 +1102,16 @@ public:
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    loading = new QWidget(this);
-    loading->setObjectName(QStringLiteral("card-sheet-loading"));
-    loading->setFixedHeight(kCardSheet.stateHeight);
-    auto* spin = new QVBoxLayout(loading);
-    spin->addWidget(new QuorvelSpinner(kCardSheet.spinner, std::nullopt, loading), 0, Qt::AlignCenter);
-    column->addWidget(loading);
-    failure = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
-    failure->setObjectName(QStringLiteral("card-sheet-error"));
-    failure->setMinimumHeight(kCardSheet.stateHeight);
-    failure->setAlignment(Qt::AlignCenter);
-    failure->setWordWrap(true);
-    failure->hide();
-    column->addWidget(failure);
+    states = new PageStates(
+        QStringLiteral("card-sheet"),
+        {.spinner = double(kCardSheet.spinner), .minimumHeight = kCardSheet.stateHeight, .fitShownPage = true}, this);
+    states->loadingPage()->setFixedHeight(kCardSheet.stateHeight);
+    column->addWidget(states);
+    // What shows while a card that is gone closes its sheet.
+    _gone = new QWidget(states);
+    states->addWidget(_gone);
 
-    content = new QWidget(this);
-    content->hide();
+    content = new QWidget(states);
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kCardSheet.sectionGap);
@@ -1161,6 +1155,12 @@ public:
     rows->addWidget(focus);
     auto* actions = new QVBoxLayout;
     actions->setSpacing(0);
+    // Every other place that shows the card completes it; here as the sheet's own actions do.
+    complete = new Button(ButtonKind::text, QStringLiteral("Afvinken"), content);
+    complete->setObjectName(QStringLiteral("complete-card"));
+    complete->setGlyph(Icon::checkCircle);
+    complete->setTone(Tone::ink);
+    actions->addWidget(complete, 0, Qt::AlignLeft);
     saveTemplate = new Button(ButtonKind::text, QStringLiteral("Bewaren als sjabloon"), content);
     saveTemplate->setObjectName(QStringLiteral("save-template"));
     saveTemplate->setGlyph(Icon::copy);
@@ -1172,7 +1172,7 @@ public:
     archive->setTone(Tone::danger);
     actions->addWidget(archive, 0, Qt::AlignLeft);
     rows->addLayout(actions);
-    column->addWidget(content);
+    states->addWidget(content);
     column->addStretch(1);
 
     connect(title, &QLineEdit::returnPressed, this, [this] { sendTitle(); });
@@ -1181,16 +1181,18 @@ public:
       if (_card) detach(saveCardAsTemplate(_context, *_card, checklist->texts()), "saving a template");
     });
     connect(archive, &QAbstractButton::clicked, this, [this] { archiveCard(); });
+    connect(complete, &QAbstractButton::clicked, this, [this] { toggleCompleted(); });
     connect(focus->button, &QAbstractButton::clicked, this, [this] { startFocus(); });
   }
 
   void renderWorkspace(const AsyncValue<BoardWorkspace>& value) {
     const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
-    loading->setVisible(!workspace && !value.isError());
-    failure->setVisible(!workspace && value.isError());
     if (!workspace) {
-      content->hide();
-      if (value.isError()) failure->setText(failureText(value.failure()));
+      if (value.isError()) {
+        states->showFailure(failureText(value.failure()));
+      } else {
+        states->showLoading();
+      }
       return;
     }
     const QuorvelCard* found = nullptr;
@@ -1201,7 +1203,7 @@ public:
       }
     }
     if (!found) {
-      content->hide();
+      states->setCurrentWidget(_gone);
       _sheet.closeSoon();
       return;
     }
@@ -1221,7 +1223,9 @@ public:
       description->setHint(canEdit ? QStringLiteral("Voeg details toe...") : QStringLiteral("Geen beschrijving"));
       cover->setVisible(canEdit);
       archive->setVisible(canEdit);
+      complete->setVisible(canEdit);
     }
+    complete->setText(card.completed() ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
     // A field the user is in keeps what is typed, and so does one whose send was refused; the
     // others follow the card.
     if (!_title.held() && !title->hasFocus() && title->text() != card.title()) title->setText(card.title());
@@ -1232,7 +1236,7 @@ public:
     planning->setCard(card, canEdit);
     if (editChanged) renderChecklist();
     renderFocus();
-    content->show();
+    states->setCurrentWidget(content);
     orderTabs();
   }
 
@@ -1241,7 +1245,7 @@ public:
     QList<QWidget*> stops{title};
     stops << cover->tabStops() << labels->tabStops() << due->tabStops() << planning->tabStops();
     stops << description->editor() << checklist->tabStops();
-    stops << focus->button << saveTemplate << archive;
+    stops << focus->button << complete << saveTemplate << archive;
     for (int i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
   }
 
@@ -1288,8 +1292,7 @@ public:
     if (_card) renderChecklist();
   }
 
-  QWidget* loading;
-  PlainLabel* failure;
+  PageStates* states;
   QWidget* content;
   QLineEdit* title;
   CardSheetCover* cover;
@@ -1300,6 +1303,7 @@ public:
   PlainLabel* checklistHeading;
   CardSheetChecklist* checklist;
   CardSheetFocusRow* focus;
+  Button* complete;
   Button* saveTemplate;
   Button* archive;
   Renders renders;
@@ -1359,6 +1363,13 @@ private:
     if (Route* route = Route::of(this)) route->close();
   }
 
+  void toggleCompleted() {
+    if (!_card || !_canEdit) return;
+    runBoardEdit(_context, origin(), _sheet._boardId,
+                 _context.state.notifier(boardWorkspaceProvider(_sheet._boardId))->toggleCompleted(_sheet._cardId),
+                 "completing a card");
+  }
+
   void startFocus() {
     if (!_card || !_canEdit) return;
     // The sheet may be gone once its route closed.
@@ -1378,6 +1389,7 @@ private:
   std::optional<QuorvelCard> _card;
   bool _canEdit = false;
   bool _filled = false;
+  QWidget* _gone;
   Sends _title;
   Sends _description;
 };
