@@ -2,14 +2,16 @@
 
 #include "platform/export.h"
 
+#include <QImage>
+#include <QRect>
 #include <QtGlobal>
 
+class QColor;
 class QPainter;
-class QPainterPath;
 
 namespace quorvel {
 
-// A live blur renders what lies behind at a quarter of its size, and gives up after a few frames
+// A live blur works on what lies behind at a quarter of its size, and gives up after a few frames
 // over the budget: the panel's tint then covers instead.
 inline constexpr double kGlassLiveBlurScale = 0.25;
 inline constexpr qint64 kGlassLiveBlurBudgetNs = 4'000'000;
@@ -23,11 +25,28 @@ struct GlassBlurBudget {
   void count(qint64 ns) { slowFrames = ns > kGlassLiveBlurBudgetNs ? slowFrames + 1 : 0; }
 };
 
-// For glass painted on a layer over the page area (a drag preview): blurs what the page area shows
-// under `outline` (in the painter's coordinates, turned and scaled as it paints) with `blurSigma`
-// and paints it inside the outline. Paints nothing and answers false when the painter does not
-// paint a widget of the page area's window, or once `budget` is spent.
-QUORVEL_EXPORT bool paintGlassBackdrop(QPainter& painter, const QPainterPath& outline, double blurSigma,
-                                       GlassBlurBudget& budget);
+// What the page area shows under part of a layer over it, blurred: `picture` stands for `area` (in
+// the layer's coordinates) at about kGlassLiveBlurScale.
+struct GlassBackdrop {
+  QImage picture;
+  QRect area;
+  bool isNull() const { return picture.isNull() || area.isEmpty(); }
+};
+
+// For glass painted on a layer over the page area (a drag preview): what the page area shows under
+// `area` (in the coordinates of the widget `painter` paints), blurred by `blurSigma`, clipped to
+// the page area. While the painter paints the window's backing store, what lies under the layer
+// has been painted there already in this frame and is read from it; any other painter (a picture
+// of the window) gets the page area rendered. Null when the painter paints no widget of the page
+// area's window.
+QUORVEL_EXPORT GlassBackdrop glassBackdrop(QPainter& painter, QRect area, double blurSigma);
+
+// Glass made of `face` over `backdrop` where `mask` covers: `face` and `mask` (premultiplied ARGB,
+// one size) stand for `box` (in the backdrop's coordinates) at their device pixel ratio, and the
+// result goes into `out`, made at their size. Outside the backdrop its edge is stretched.
+QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& mask, const GlassBackdrop& backdrop, QRect box,
+                                 QImage& out);
+// The same over one colour where no blur can be had.
+QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& mask, const QColor& cover, QImage& out);
 
 }  // namespace quorvel

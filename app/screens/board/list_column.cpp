@@ -13,7 +13,6 @@
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
 #include "app/widgets/elided_label.h"
-#include "app/widgets/glass_backdrop.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
@@ -83,10 +82,10 @@ DragPreview listColumnPreview(const QString& text, int width, int padding, doubl
   outline.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
   // The glass blurs what it passes over; once that costs more than a frame, the surface colour
   // covers under the tint instead.
-  preview.paint = [image = std::move(image), width, height, outline, budget = GlassBlurBudget{}](QPainter& p) mutable {
-    if (!paintGlassBackdrop(p, outline, kListColumnPreviewBlur, budget))
-      p.fillPath(outline, withOpacity(AppPalette::of().surface, kListColumnPreviewCover));
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+  preview.glass = DragGlass{.outline = outline,
+                            .blurSigma = kListColumnPreviewBlur,
+                            .cover = withOpacity(AppPalette::of().surface, kListColumnPreviewCover)};
+  preview.paint = [image = std::move(image), width, height](QPainter& p) {
     p.drawImage(QRectF(0, 0, width, height), image);
   };
   return preview;
