@@ -1,6 +1,7 @@
 #include "app/widgets/drag_layer.h"
 
 #include "app/widgets/drag_controller.h"
+#include "app/widgets/region_blit.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -82,7 +83,7 @@ QRect DragLayer::spriteBox() const {
 QRect DragLayer::previewRect() const { return _preview ? spriteBox().translated(_topLeft) : QRect(); }
 
 void DragLayer::paintSprite() {
-  _face = _mask = _still = _shown = QImage();
+  _face = _through = _still = _shown = QImage();
   if (!_preview || !_preview->paint) return;
   const QRect box = spriteBox();
   const double ratio = devicePixelRatioF();
@@ -102,14 +103,15 @@ void DragLayer::paintSprite() {
     _preview->paint(p);
   }
   if (!_preview->glass) return;
-  _mask = blank();
+  QImage mask = blank();
   {
-    QPainter p(&_mask);
+    QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(look);
     p.fillPath(_preview->glass->outline, Qt::black);
   }
-  composeGlass(_face, _mask, _preview->glass->cover, _still);
+  _through = glassTransmission(_face, mask);
+  composeGlass(_face, _through, _preview->glass->cover, _still);
 }
 
 void DragLayer::paintEvent(QPaintEvent* event) {
@@ -128,23 +130,14 @@ void DragLayer::paintEvent(QPaintEvent* event) {
       const GlassBackdrop backdrop =
           glassBackdrop(painter, sprite.adjusted(-reach, -reach, reach, reach), glass.blurSigma);
       if (!backdrop.isNull()) {
-        composeGlass(_face, _mask, backdrop, sprite, _shown);
+        composeGlass(_face, _through, backdrop, sprite, _shown);
         shown = &_shown;
         _budget.count(timer.nsecsElapsed());
       }
     }
   }
   painter.setOpacity(_preview->opacity);
-  const double ratio = shown->devicePixelRatio();
-  // A rectangle of the region at a time: within one rectangle the copy is a plain blit, which the
-  // raster engine keeps on this thread.
-  for (const QRect& rect : event->region()) {
-    const QRect part = rect & sprite;
-    if (part.isEmpty()) continue;
-    painter.setClipRect(part);
-    painter.drawImage(QRectF(part), *shown,
-                      QRectF(QPointF(part.topLeft() - sprite.topLeft()) * ratio, QSizeF(part.size()) * ratio));
-  }
+  blitRegion(painter, event->region(), *shown, sprite.topLeft());
 }
 
 bool DragLayer::eventFilter(QObject* watched, QEvent* event) {

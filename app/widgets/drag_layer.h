@@ -47,7 +47,7 @@ private:
   std::optional<DragPreview> _preview;
   QPoint _topLeft;  // in the layer's coordinates
   QImage _face;     // the preview's paint at its look
-  QImage _mask;     // the glass's outline at its look; null without glass
+  QImage _through;  // how much of the glass's blur shows through the face; null without glass
   QImage _still;    // the face over the glass's cover
   QImage _shown;    // the face over the live blur, made at each paint
   GlassBlurBudget _budget;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -31,12 +32,6 @@ quint32 glassLerp(quint32 x, quint32 y, quint32 w) {
   const quint32 iw = 256 - w;
   const quint32 t = ((((x & 0xff00ff) * iw + (y & 0xff00ff) * w) >> 8) & 0xff00ff);
   return ((((x >> 8) & 0xff00ff) * iw + ((y >> 8) & 0xff00ff) * w) & 0xff00ff00) | t;
-}
-
-quint32 glassOver(quint32 top, quint32 below) {
-  const quint32 a = top >> 24;
-  if (a == 255) return top;
-  return top + glassMul(below, 255 - a);
 }
 
 // `source` (32 bits a pixel) within `rect` averaged over squares of `k` pixels, of which every
@@ -83,26 +78,18 @@ const QImage* glassPaintedStore(QPainter& painter, const QWidget* layer) {
   return image;
 }
 
-// `out` = face over (mask x what `below` gives for each row and pixel).
+// `out` = face + what `below` gives for each row and pixel, times the transmission there.
 template <typename Below>
-void glassComposeRows(const QImage& face, const QImage& mask, QImage& out, Below& below) {
+void glassComposeRows(const QImage& face, const QImage& transmission, QImage& out, Below& below) {
   if (out.size() != face.size() || out.format() != QImage::Format_ARGB32_Premultiplied)
     out = QImage(face.size(), QImage::Format_ARGB32_Premultiplied);
   out.setDevicePixelRatio(face.devicePixelRatio());
   for (int y = 0; y < face.height(); ++y) {
     const auto* f = reinterpret_cast<const quint32*>(face.constScanLine(y));
-    const auto* m = reinterpret_cast<const quint32*>(mask.constScanLine(y));
+    const uchar* t = transmission.constScanLine(y);
     auto* o = reinterpret_cast<quint32*>(out.scanLine(y));
     below.row(y);
-    for (int x = 0; x < face.width(); ++x) {
-      const quint32 coverage = m[x] >> 24;
-      if (coverage == 0) {
-        o[x] = f[x];
-        continue;
-      }
-      const quint32 under = below.at(x);
-      o[x] = glassOver(f[x], coverage == 255 ? under : glassMul(under, coverage));
-    }
+    for (int x = 0; x < face.width(); ++x) o[x] = t[x] == 0 ? f[x] : f[x] + glassMul(below.at(x), t[x]);
   }
 }
 
@@ -118,7 +105,8 @@ GlassBackdrop glassBackdrop(QPainter& painter, QRect area, double blurSigma) {
   // On a grid of the window, so that what a moving panel shows does not shimmer as it moves.
   const int cell = int(std::lround(1 / kGlassLiveBlurScale));
   const QRect wanted(layer->mapTo(window, area.topLeft()), area.size());
-  const QPoint from(int(std::floor(wanted.left() / double(cell))) * cell, int(std::floor(wanted.top() / double(cell))) * cell);
+  const QPoint from(int(std::floor(wanted.left() / double(cell))) * cell,
+                    int(std::floor(wanted.top() / double(cell))) * cell);
   const QPoint to(int(std::ceil((wanted.right() + 1) / double(cell))) * cell - 1,
                   int(std::ceil((wanted.bottom() + 1) / double(cell))) * cell - 1);
   const QRect inWindow = QRect(from, to) & page;
@@ -128,10 +116,11 @@ GlassBackdrop glassBackdrop(QPainter& painter, QRect area, double blurSigma) {
   if (const QImage* store = glassPaintedStore(painter, layer)) {
     // Everything under the layer is painted before the layer in the same frame: the store holds it.
     const double ratio = store->devicePixelRatio();
-    const QRect device = QRect(QPoint(int(std::floor(inWindow.left() * ratio)), int(std::floor(inWindow.top() * ratio))),
-                               QPoint(int(std::ceil((inWindow.right() + 1) * ratio)) - 1,
-                                      int(std::ceil((inWindow.bottom() + 1) * ratio)) - 1)) &
-                         store->rect();
+    const QRect device =
+        QRect(QPoint(int(std::floor(inWindow.left() * ratio)), int(std::floor(inWindow.top() * ratio))),
+              QPoint(int(std::ceil((inWindow.right() + 1) * ratio)) - 1,
+                     int(std::ceil((inWindow.bottom() + 1) * ratio)) - 1)) &
+        store->rect();
     if (device.isEmpty()) return {};
     const int k = std::max(1, int(std::lround(ratio / kGlassLiveBlurScale)));
     backdrop.picture = glassShrink(*store, device, k);
@@ -142,13 +131,26 @@ GlassBackdrop glassBackdrop(QPainter& painter, QRect area, double blurSigma) {
   return backdrop;
 }
 
-void composeGlass(const QImage& face, const QImage& mask, const GlassBackdrop& backdrop, QRect box, QImage& out) {
+QImage glassTransmission(const QImage& face, const QImage& mask) {
+  QImage out(face.size(), QImage::Format_Alpha8);
+  for (int y = 0; y < face.height(); ++y) {
+    const auto* f = reinterpret_cast<const quint32*>(face.constScanLine(y));
+    const auto* m = reinterpret_cast<const quint32*>(mask.constScanLine(y));
+    uchar* t = out.scanLine(y);
+    for (int x = 0; x < face.width(); ++x) t[x] = uchar(((m[x] >> 24) * (255 - (f[x] >> 24)) + 127) / 255);
+  }
+  return out;
+}
+
+void composeGlass(const QImage& face, const QImage& transmission, const GlassBackdrop& backdrop, QRect box,
+                  QImage& out) {
   // Bilinear: each row of the face blends two rows of the picture once, then each pixel two
   // neighbours of that blend. Positions in 16.16 fixed point, clamped to the picture's edges.
   struct Sampler {
     const QImage& picture;
-    int x0, dx, y0, dy;
+    int y0, dy;
     std::vector<quint32> line;
+    std::vector<std::pair<quint32, quint32>> columns;  // for each pixel of a row: picture column, weight
     void row(int y) {
       const int h = picture.height();
       const int at = std::clamp(y0 + y * dy, 0, (h - 1) << 16);
@@ -156,14 +158,12 @@ void composeGlass(const QImage& face, const QImage& mask, const GlassBackdrop& b
       const auto* top = reinterpret_cast<const quint32*>(picture.constScanLine(i));
       const auto* bottom = reinterpret_cast<const quint32*>(picture.constScanLine(std::min(i + 1, h - 1)));
       const quint32 w = quint32(at & 0xffff) >> 8;
-      line.resize(size_t(picture.width()) + 1);
       for (int x = 0; x < picture.width(); ++x) line[size_t(x)] = glassLerp(top[x], bottom[x], w);
       line.back() = line[line.size() - 2];
     }
     quint32 at(int x) const {
-      const int u = std::clamp(x0 + x * dx, 0, (picture.width() - 1) << 16);
-      const size_t i = size_t(u >> 16);
-      return glassLerp(line[i], line[i + 1], quint32(u & 0xffff) >> 8);
+      const auto [i, w] = columns[size_t(x)];
+      return glassLerp(line[i], line[i + 1], w);
     }
   };
   const QImage& picture = backdrop.picture;
@@ -172,22 +172,26 @@ void composeGlass(const QImage& face, const QImage& mask, const GlassBackdrop& b
   const double sx = picture.width() / double(backdrop.area.width());
   const double sy = picture.height() / double(backdrop.area.height());
   const auto fixed = [](double v) { return int(std::lround(v * 65536.0)); };
-  Sampler sampler{picture,
-                  fixed((box.left() - backdrop.area.left() + 0.5 / ratio) * sx - 0.5),
-                  fixed(sx / ratio),
-                  fixed((box.top() - backdrop.area.top() + 0.5 / ratio) * sy - 0.5),
-                  fixed(sy / ratio),
-                  {}};
-  glassComposeRows(face, mask, out, sampler);
+  Sampler sampler{
+      picture, fixed((box.top() - backdrop.area.top() + 0.5 / ratio) * sy - 0.5), fixed(sy / ratio), {}, {}};
+  sampler.line.resize(size_t(picture.width()) + 1);
+  sampler.columns.resize(size_t(face.width()));
+  const int x0 = fixed((box.left() - backdrop.area.left() + 0.5 / ratio) * sx - 0.5);
+  const int dx = fixed(sx / ratio);
+  for (int x = 0; x < face.width(); ++x) {
+    const int u = std::clamp(x0 + x * dx, 0, (picture.width() - 1) << 16);
+    sampler.columns[size_t(x)] = {quint32(u >> 16), quint32(u & 0xffff) >> 8};
+  }
+  glassComposeRows(face, transmission, out, sampler);
 }
 
-void composeGlass(const QImage& face, const QImage& mask, const QColor& cover, QImage& out) {
+void composeGlass(const QImage& face, const QImage& transmission, const QColor& cover, QImage& out) {
   struct Flat {
     quint32 colour;
     void row(int) {}
     quint32 at(int) const { return colour; }
   } flat{qPremultiply(cover.rgba())};
-  glassComposeRows(face, mask, out, flat);
+  glassComposeRows(face, transmission, out, flat);
 }
 
 }  // namespace quorvel

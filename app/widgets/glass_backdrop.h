@@ -41,12 +41,15 @@ struct GlassBackdrop {
 // area's window.
 QUORVEL_EXPORT GlassBackdrop glassBackdrop(QPainter& painter, QRect area, double blurSigma);
 
-// Glass made of `face` over `backdrop` where `mask` covers: `face` and `mask` (premultiplied ARGB,
-// one size) stand for `box` (in the backdrop's coordinates) at their device pixel ratio, and the
-// result goes into `out`, made at their size. Outside the backdrop its edge is stretched.
-QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& mask, const GlassBackdrop& backdrop, QRect box,
-                                 QImage& out);
+// How much of what lies behind shows through `face` where `mask` covers (both premultiplied ARGB
+// of one size): an 8-bit image of that size, from 0 (nothing) to 255.
+QUORVEL_EXPORT QImage glassTransmission(const QImage& face, const QImage& mask);
+// Glass: `face` over `backdrop`, let through as `transmission` says, into `out` (made at the face's
+// size and ratio). `face` stands for `box`, in the backdrop's coordinates; beyond the backdrop
+// its edge is stretched.
+QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& transmission, const GlassBackdrop& backdrop,
+                                 QRect box, QImage& out);
 // The same over one colour where no blur can be had.
-QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& mask, const QColor& cover, QImage& out);
+QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& transmission, const QColor& cover, QImage& out);
 
 }  // namespace quorvel

@@ -121,14 +121,14 @@ TEST(GlassCompose, TheFaceStandsOverTheBackdropInsideTheOutlineAndNothingOutside
   QPainter(&backdrop.picture).fillRect(0, 0, 5, 4, QColor(0, 0, 255));
   QPainter(&backdrop.picture).fillRect(5, 0, 5, 4, QColor(0, 255, 0));
   QImage out;
-  composeGlass(c.face, c.mask, backdrop, QRect(0, 0, 20, 10), out);
+  composeGlass(c.face, glassTransmission(c.face, c.mask), backdrop, QRect(0, 0, 20, 10), out);
   ASSERT_EQ(out.size(), c.face.size());
   EXPECT_EQ(out.pixelColor(3, 3), QColor(Qt::red));
   // The face's pixel (1, 5) lies at x 11 of the backdrop's 40: its left (blue) half.
   EXPECT_EQ(out.pixelColor(1, 5), QColor(0, 0, 255));
   EXPECT_EQ(out.pixelColor(15, 5).alpha(), 0);
 
-  composeGlass(c.face, c.mask, QColor(10, 200, 30), out);
+  composeGlass(c.face, glassTransmission(c.face, c.mask), QColor(10, 200, 30), out);
   EXPECT_EQ(out.pixelColor(3, 3), QColor(Qt::red));
   EXPECT_EQ(out.pixelColor(6, 8), QColor(10, 200, 30));
   EXPECT_EQ(out.pixelColor(15, 5).alpha(), 0);

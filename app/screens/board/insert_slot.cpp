@@ -4,9 +4,10 @@
 #include "app/theme/motion.h"
 #include "app/widgets/tween.h"
 
+#include <qdrawutil.h>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
-#include <qdrawutil.h>
 
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@ constexpr std::chrono::milliseconds kInsertSlotGrowTime{300};
 // opening slot repaints without stroking a curve at every step.
 struct InsertSlotPiece {
   QPixmap pixmap;
+  QHash<quint64, QPixmap> small;  // boxes too small to stretch (a slot beginning to open), by size
   int margin = 0;
   QRgb accent = 0;
   QRgb fill = 0;
@@ -35,11 +37,12 @@ void insertSlotBox(QPainter& p, const QRectF& area, const InsertSlotMetrics& m, 
   p.drawRoundedRect(area.adjusted(half, half, -half, -half), m.radius, m.radius);
 }
 
-const InsertSlotPiece& insertSlotPiece(const InsertSlotMetrics& m, const AppPalette& palette, double ratio) {
+InsertSlotPiece& insertSlotPiece(const InsertSlotMetrics& m, const AppPalette& palette, double ratio) {
   static InsertSlotPiece piece;
   const QRgb accent = palette.accent.rgba();
   const QRgb fill = withOpacity(palette.accentSoft, m.fillOpacity).rgba();
   if (!piece.pixmap.isNull() && piece.accent == accent && piece.fill == fill && piece.ratio == ratio) return piece;
+  piece.small.clear();
   piece.margin = int(std::ceil(m.radius + m.outline));
   const int side = 2 * piece.margin + 2;
   QPixmap pixmap(QSize(side, side) * ratio);
@@ -54,6 +57,21 @@ const InsertSlotPiece& insertSlotPiece(const InsertSlotMetrics& m, const AppPale
   piece.fill = fill;
   piece.ratio = ratio;
   return piece;
+}
+
+const QPixmap& insertSlotSmall(InsertSlotPiece& piece, QSize size, const InsertSlotMetrics& m,
+                               const AppPalette& palette) {
+  const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+  if (const auto found = piece.small.constFind(key); found != piece.small.cend()) return *found;
+  if (piece.small.size() > 64) piece.small.clear();
+  QPixmap pixmap(size * piece.ratio);
+  pixmap.setDevicePixelRatio(piece.ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter p(&pixmap);
+    insertSlotBox(p, QRectF(QPointF(), QSizeF(size)), m, palette);
+  }
+  return *piece.small.insert(key, pixmap);
 }
 
 }  // namespace
@@ -108,10 +126,10 @@ void InsertSlot::paintEvent(QPaintEvent*) {
   const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
   p.setOpacity(std::min(1.0, shown));
-  const InsertSlotPiece& piece = insertSlotPiece(_m, palette, devicePixelRatioF());
-  // Too small for the corners to stand apart: drawn as it is.
+  InsertSlotPiece& piece = insertSlotPiece(_m, palette, devicePixelRatioF());
+  // Too small for the corners to stand apart: drawn whole, once for each size.
   if (width() < 2 * piece.margin + 1 || height() < 2 * piece.margin + 1) {
-    insertSlotBox(p, QRectF(rect()), _m, palette);
+    p.drawPixmap(0, 0, insertSlotSmall(piece, size(), _m, palette));
     return;
   }
   const QMargins margins(piece.margin, piece.margin, piece.margin, piece.margin);

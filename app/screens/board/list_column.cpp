@@ -15,6 +15,7 @@
 #include "app/widgets/elided_label.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/region_blit.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/tween.h"
 #include "app/widgets/typed_text.h"
@@ -25,6 +26,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -586,8 +588,14 @@ bool ListColumn::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ListColumn::paintEvent(QPaintEvent*) {
+void ListColumn::paintEvent(QPaintEvent* event) {
   QPainter p(this);
+  // Between its rounded ends the column is a plain rectangle: what a passing preview or an
+  // opening slot uncovers there is filled without edges to smooth.
+  if (rect().adjusted(0, _m.radius, 0, -_m.radius).contains(event->rect())) {
+    fillRegion(p, event->region(), AppPalette::of(this).sunken);
+    return;
+  }
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(AppPalette::of(this).sunken);
