@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -32,6 +33,16 @@ quint32 glassLerp(quint32 x, quint32 y, quint32 w) {
   const quint32 iw = 256 - w;
   const quint32 t = ((((x & 0xff00ff) * iw + (y & 0xff00ff) * w) >> 8) & 0xff00ff);
   return ((((x >> 8) & 0xff00ff) * iw + ((y >> 8) & 0xff00ff) * w) & 0xff00ff00) | t;
+}
+
+// 65536 / n, rounded up so that a sum of n equal bytes comes back whole, for the n a block has.
+quint32 glassInverse(quint32 n) {
+  static const auto table = [] {
+    std::array<quint32, 257> t{};
+    for (quint32 i = 1; i < t.size(); ++i) t[i] = (65536 + i - 1) / i;
+    return t;
+  }();
+  return table[std::min<quint32>(n, 256)];
 }
 
 // `source` (32 bits a pixel) within `rect` averaged over squares of `k` pixels, of which every
@@ -59,7 +70,10 @@ QImage glassShrink(const QImage& source, QRect rect, int k) {
           ++n;
         }
       }
-      row[ox] = (((ag >> 16) / n) << 24) | (((rb >> 16) / n) << 16) | (((ag & 0xffff) / n) << 8) | ((rb & 0xffff) / n);
+      // Divided by n as a multiply: four divisions a block cost more than the reads.
+      const quint32 inv = glassInverse(n);
+      row[ox] = ((((ag >> 16) * inv) >> 16) << 24) | ((((rb >> 16) * inv) >> 16) << 16) |
+                ((((ag & 0xffff) * inv) >> 16) << 8) | (((rb & 0xffff) * inv) >> 16);
     }
   }
   return out;
@@ -89,7 +103,12 @@ void glassComposeRows(const QImage& face, const QImage& transmission, QImage& ou
     const uchar* t = transmission.constScanLine(y);
     auto* o = reinterpret_cast<quint32*>(out.scanLine(y));
     below.row(y);
-    for (int x = 0; x < face.width(); ++x) o[x] = t[x] == 0 ? f[x] : f[x] + glassMul(below.at(x), t[x]);
+    // What lies below is a blur: one sample serves two neighbouring pixels.
+    quint32 under = 0;
+    for (int x = 0; x < face.width(); ++x) {
+      if ((x & 1) == 0) under = below.at(x);
+      o[x] = t[x] == 0 ? f[x] : f[x] + glassMul(under, t[x]);
+    }
   }
 }
 
