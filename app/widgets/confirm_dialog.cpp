@@ -32,11 +32,7 @@ public:
                                         .style = TextStyle::headlineSmall,
                                         .wrapWidth = kConfirmDialog.contentWidth},
                                        kConfirmDialog.padding, kConfirmDialog.titleGap);
-    auto* body = new PlainLabel(text.body, TextStyle::body, Tone::muted, this);
-    body->setObjectName(QStringLiteral("confirm-body"));
-    body->setWordWrap(true);
-    body->setFixedWidth(kConfirmDialog.contentWidth);
-    column->addWidget(body);
+    addWrappedText(column, text.body, kConfirmDialog.contentWidth)->setObjectName(QStringLiteral("confirm-body"));
     column->addSpacing(kConfirmDialog.actionsGap);
 
     auto* actions = new QHBoxLayout;

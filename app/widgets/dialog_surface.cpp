@@ -8,8 +8,11 @@
 #include "app/widgets/soft_shadow.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -25,14 +28,14 @@ QVBoxLayout* DialogSurface::titledColumn(const Title& title, int padding, int ti
   QWidget* headline = nullptr;
   if (title.maxLines > 0 && title.wrapWidth > 0) {
     headline = new ClampedLabel(title.text, textFont(title.style), Tone::ink, title.maxLines, this);
-    headline->setFixedWidth(title.wrapWidth);
+    wrapsAt(headline, title.wrapWidth);
   } else {
     auto* label = new PlainLabel(title.text, title.style, Tone::ink, this);
     _headline = label;
     headline = label;
     if (title.wrapWidth > 0) {
       label->setWordWrap(true);
-      label->setFixedWidth(title.wrapWidth);
+      wrapsAt(label, title.wrapWidth);
     }
   }
   headline->setObjectName(title.key);
@@ -58,6 +61,32 @@ DialogSurface::Actions DialogSurface::addActions(QVBoxLayout* column, const QStr
   row->addWidget(actions.confirm);
   column->addLayout(row);
   return actions;
+}
+
+PlainLabel* DialogSurface::addWrappedText(QVBoxLayout* column, const QString& text, int width, TextStyle style,
+                                          Tone tone) {
+  auto* label = new PlainLabel(text, style, tone, this);
+  label->setWordWrap(true);
+  wrapsAt(label, width);
+  column->addWidget(label);
+  return label;
+}
+
+void DialogSurface::wrapsAt(QWidget* text, int width) {
+  // Never wider than asked, narrower where the window is.
+  text->setMaximumWidth(width);
+  _wrapWidth = std::max(_wrapWidth, width);
+}
+
+QSize DialogSurface::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  if (!layout()) return hint;
+  if (_wrapWidth > 0) {
+    const QMargins margins = layout()->contentsMargins();
+    hint.setWidth(std::max(hint.width(), _wrapWidth + margins.left() + margins.right()));
+  }
+  if (hasHeightForWidth()) hint.setHeight(heightForWidth(hint.width()));
+  return hint;
 }
 
 void DialogSurface::paintEvent(QPaintEvent*) {

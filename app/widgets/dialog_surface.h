@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/text_styles.h"
+#include "app/widgets/kit_paint.h"
 #include "platform/export.h"
 
 #include <QList>
@@ -28,12 +29,16 @@ public:
 
   int shadowMargin() const { return _m.shadow; }
 
+  // As wide as its widest wrapped text asks, and as high as its texts wrap to at that width; the
+  // route that holds it gives it less width where the window is narrow, and the texts wrap again.
+  QSize sizeHint() const override;
+
 protected:
   struct Title {
     QString text;  // may come from outside: shown as plain text
     QString key;   // the headline's objectName
     TextStyle style = TextStyle::headlineMedium;
-    int wrapWidth = 0;         // above 0 the headline wraps at this width
+    int wrapWidth = 0;         // above 0 the headline wraps at this width, or less where there is less room
     QList<QWidget*> trailing;  // beside the headline, on its right (the month's arrows, a close button)
     int maxLines = 0;          // above 0, with a wrapWidth: at most this many lines, the last cut with "…"
   };
@@ -51,12 +56,18 @@ protected:
   };
   // The closing row, right-aligned: a text button and a filled one.
   Actions addActions(QVBoxLayout* column, const QString& cancel, const QString& confirm);
+  // A text that wraps at `width`, or at the width the dialog has where that is less.
+  PlainLabel* addWrappedText(QVBoxLayout* column, const QString& text, int width, TextStyle style = TextStyle::body,
+                             Tone tone = Tone::muted);
 
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  void wrapsAt(QWidget* text, int width);
+
   Metrics _m;
   PlainLabel* _headline = nullptr;
+  int _wrapWidth = 0;  // the widest wrapped text's own width
 };
 
 }  // namespace quorvel

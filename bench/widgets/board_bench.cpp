@@ -1,7 +1,8 @@
-// The board page on a board of 12 lists of 60 cards with labels and colour bands, image covers
-// from the cache: the first painted frame from the workspace's data within 50 ms (and the steps
-// that make the tiles out of view after it); a background
-// refresh in which one card changed within 4 ms, rebuilding exactly one tile; one drag step across
+// The board page on a board of 12 lists of 60 cards and on one of 4 lists of 2,500, with labels and
+// colour bands, image covers from the cache: the first painted frame from the workspace's data
+// within 50 ms, and every card's height known (the whole board reachable by scrolling) within
+// 100 ms; the steps that measure the heights out of view after the first frame; a background
+// refresh in which one card changed within 4 ms, rebuilding at most one tile; one drag step across
 // the columns within 4 ms; and the open board at rest: no timer but the 15 s refresh, no repaint.
 #include "bench/widgets/widget_bench.h"
 
@@ -24,6 +25,7 @@
 #include "app/root/root_frame.h"
 #include "app/screens/board/board_screen.h"
 #include "app/screens/board/card_tile.h"
+#include "app/screens/board/list_column.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/cover_loader_provider.h"
 #include "app/theme/motion.h"
@@ -49,8 +51,6 @@ using namespace quorvel::bench;
 using namespace std::chrono_literals;
 
 const QDateTime kBoardBenchNow(QDate(2026, 3, 11), QTime(10, 0));
-constexpr int kBoardBenchLists = 12;
-constexpr int kBoardBenchCards = 60;
 const QString kBoardBenchId = QStringLiteral("b1");
 
 // Answers every request on 127.0.0.1 with one PNG, so the covers reach the loader's cache the
@@ -88,9 +88,16 @@ private:
   QHash<QTcpSocket*, QByteArray> _requests;
 };
 
+// The board's size.
+struct BoardBenchSize {
+  int lists = 12;
+  int cards = 60;  // per list
+};
+
 // The board: every third card a colour band, every tenth an image cover, one or two labels on
 // most, a due date on some. `changedTitle` renames one card, as a refresh from elsewhere would.
-BoardWorkspace boardBenchWorkspace(const BoardBenchImages& images, const QString& changedTitle = QString()) {
+BoardWorkspace boardBenchWorkspace(const BoardBenchImages& images, BoardBenchSize size,
+                                   const QString& changedTitle = QString()) {
   static const char* colors[] = {"#e0643c", "#5f7ea6", "#3fa66b", "#b05fc7", "#d04f5f", "#8a8178"};
   BoardWorkspace::Fields fields;
   fields.board = Board({.id = kBoardBenchId, .name = QStringLiteral("Verbouwing"), .color = "#3fa66b"});
@@ -98,16 +105,16 @@ BoardWorkspace boardBenchWorkspace(const BoardBenchImages& images, const QString
     fields.labels.append(QuorvelLabel(
         {.id = QStringLiteral("g%1").arg(l), .name = QStringLiteral("Label %1").arg(l), .color = colors[l]}));
   }
-  for (int l = 0; l < kBoardBenchLists; ++l) {
+  for (int l = 0; l < size.lists; ++l) {
     const QString listId = QStringLiteral("l%1").arg(l);
     fields.lists.append(BoardList(
         {.id = listId, .boardId = kBoardBenchId, .name = QStringLiteral("Lijst %1").arg(l), .position = double(l)}));
-    for (int i = 0; i < kBoardBenchCards; ++i) {
+    for (int i = 0; i < size.cards; ++i) {
       QuorvelCard::Fields card;
       card.id = QStringLiteral("c%1-%2").arg(l).arg(i);
       card.listId = listId;
       card.title = QStringLiteral("Kaart %1 van lijst %2 met een langere titel").arg(i).arg(l);
-      if (l == 5 && i == 7 && !changedTitle.isEmpty()) card.title = changedTitle;
+      if (l == size.lists / 2 - 1 && i == 2 && !changedTitle.isEmpty()) card.title = changedTitle;
       card.position = double(i);
       if (i % 3 == 0) card.coverColor = QString::fromLatin1(colors[(l + i) % 6]);
       if (i % 10 == 5) card.coverImageUrl = images.address(i % 3);
@@ -141,9 +148,10 @@ protected:
 };
 
 struct BoardBenchPage {
-  BoardBenchPage()
-      : workspace(boardBenchWorkspace(images)),
-        changed(boardBenchWorkspace(images, QStringLiteral("Kaart 7 van lijst 5, hernoemd"))),
+  explicit BoardBenchPage(BoardBenchSize size)
+      : size(size),
+        workspace(boardBenchWorkspace(images, size)),
+        changed(boardBenchWorkspace(images, size, QStringLiteral("Kaart 2, hernoemd"))),
         frame(nullptr, timers),
         pickers(Pickers::real([] { return kBoardBenchNow; })),
         context{.state = container,
@@ -191,11 +199,18 @@ struct BoardBenchPage {
     QCoreApplication::sendPostedEvents();
     return screen;
   }
-  // Opened, and every tile made: what a refresh, a drag or rest meet once the page has settled.
+  // Every card's height known in the columns the row shows (the others measure theirs once they
+  // are first painted).
+  static bool measured(BoardScreen* screen) {
+    for (ListColumn* column : screen->findChildren<ListColumn*>())
+      if (!column->visibleRegion().isEmpty() && !column->isMeasured()) return false;
+    return true;
+  }
+  // Opened, and every height known: what a refresh, a drag or rest meet once the page has settled.
   BoardScreen* openComplete() {
     BoardScreen* screen = open();
-    while (screen->findChildren<CardTile*>().size() < kBoardBenchLists * kBoardBenchCards)
-      QCoreApplication::processEvents();
+    frame.repaint();
+    while (!measured(screen)) QCoreApplication::processEvents();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     return screen;
   }
@@ -207,6 +222,7 @@ struct BoardBenchPage {
   }
   void show(const BoardWorkspace& next) { container.notifier(boardWorkspaceProvider(kBoardBenchId))->setData(next); }
 
+  BoardBenchSize size;
   BoardBenchImages images;
   BoardWorkspace workspace;
   BoardWorkspace changed;
@@ -219,10 +235,16 @@ struct BoardBenchPage {
   ScreenContext context;
 };
 
-// The first frame shows the tiles in view; the rest follow in steps after it, each counted in
-// BM_BoardGrowthStep.
+BoardBenchSize boardBenchSize(const benchmark::State& state) { return {int(state.range(0)), int(state.range(1))}; }
+
+void boardBenchSizes(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"lists", "cards"})->Args({12, 60})->Args({4, 2500});
+}
+
+// The first frame shows the tiles in view; the heights out of view are measured in steps after
+// it, each counted in BM_BoardMeasureStep.
 void BM_BoardFirstFrame(benchmark::State& state) {
-  BoardBenchPage page;
+  BoardBenchPage page(boardBenchSize(state));
   int tiles = 0;
   int widgets = 0;
   int renders = 0;
@@ -237,17 +259,38 @@ void BM_BoardFirstFrame(benchmark::State& state) {
     page.close();
     state.ResumeTiming();
   }
-  state.counters["cards"] = kBoardBenchLists * kBoardBenchCards;
+  state.counters["cards"] = page.size.lists * page.size.cards;
   state.counters["tiles_in_first_frame"] = tiles;
   state.counters["tiles_rendered"] = renders;
   state.counters["widgets_in_first_frame"] = widgets;
 }
-BENCHMARK(BM_BoardFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFirstFrame)->Apply(boardBenchSizes)->Unit(benchmark::kMillisecond);
 
-// One turn of the event loop after the first frame until every tile stands: the slowest turn,
-// and how many there were, so no step keeps the page from answering for long.
-void BM_BoardGrowthStep(benchmark::State& state) {
-  BoardBenchPage page;
+// From the data to the first frame and on until every card's height is known, so that every tile
+// can be scrolled to where it stands.
+void BM_BoardUsable(benchmark::State& state) {
+  BoardBenchPage page(boardBenchSize(state));
+  int turns = 0;
+  for (auto _ : state) {
+    BoardScreen* screen = page.open();
+    page.frame.repaint();
+    turns = 0;
+    while (!BoardBenchPage::measured(screen)) {
+      QCoreApplication::processEvents();
+      ++turns;
+    }
+    state.PauseTiming();
+    page.close();
+    state.ResumeTiming();
+  }
+  state.counters["turns"] = turns;
+}
+BENCHMARK(BM_BoardUsable)->Apply(boardBenchSizes)->Unit(benchmark::kMillisecond);
+
+// One turn of the event loop after the first frame until every height is known: the slowest
+// turn, and how many there were, so no step keeps the page from answering for long.
+void BM_BoardMeasureStep(benchmark::State& state) {
+  BoardBenchPage page(boardBenchSize(state));
   double slowest = 0;
   int steps = 0;
   for (auto _ : state) {
@@ -256,10 +299,7 @@ void BM_BoardGrowthStep(benchmark::State& state) {
     page.frame.repaint();
     steps = 0;
     state.ResumeTiming();
-    // Every tile made is one render more; nothing else changes meanwhile.
-    const int missing = kBoardBenchLists * kBoardBenchCards - int(screen->findChildren<CardTile*>().size());
-    const int rendersBefore = CardTile::renderCount();
-    while (CardTile::renderCount() - rendersBefore < missing) {
+    while (!BoardBenchPage::measured(screen)) {
       const auto start = std::chrono::steady_clock::now();
       QCoreApplication::processEvents();
       slowest = std::max(slowest,
@@ -273,10 +313,10 @@ void BM_BoardGrowthStep(benchmark::State& state) {
   state.counters["steps"] = steps;
   state.counters["slowest_step_ms"] = slowest;
 }
-BENCHMARK(BM_BoardGrowthStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardMeasureStep)->Apply(boardBenchSizes)->Unit(benchmark::kMillisecond);
 
 void BM_BoardRefreshOneCardChanged(benchmark::State& state) {
-  BoardBenchPage page;
+  BoardBenchPage page(boardBenchSize(state));
   BoardScreen* screen = page.openComplete();
   bool flip = false;
   for (auto _ : state) {
@@ -298,7 +338,7 @@ void BM_BoardRefreshOneCardChanged(benchmark::State& state) {
   state.counters["tiles_rebuilt"] = CardTile::renderCount() - rendersBefore - made;
   page.close();
 }
-BENCHMARK(BM_BoardRefreshOneCardChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardRefreshOneCardChanged)->Apply(boardBenchSizes)->Unit(benchmark::kMicrosecond);
 
 void boardBenchSend(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
   const QPointF local = target->mapFromGlobal(global);
@@ -310,7 +350,7 @@ void boardBenchSend(QWidget* target, QEvent::Type type, QPoint global, Qt::Mouse
 // One step of 7 px of a card dragged back and forth over four columns: the preview moves, the
 // slot under it is found, and what changed is painted.
 void BM_BoardDragStep(benchmark::State& state) {
-  BoardBenchPage page;
+  BoardBenchPage page(boardBenchSize(state));
   BoardScreen* screen = page.openComplete();
   QWidget* tile = screen->findChild<QWidget*>(QStringLiteral("card-tile-c1-1"));
   const QPoint start = tile->mapToGlobal(tile->rect().center());
@@ -332,11 +372,11 @@ void BM_BoardDragStep(benchmark::State& state) {
   QCoreApplication::processEvents();
   page.close();
 }
-BENCHMARK(BM_BoardDragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardDragStep)->Apply(boardBenchSizes)->Unit(benchmark::kMicrosecond);
 
 // The open board with nothing changing: what runs and what paints while time passes.
 void BM_BoardIdle(benchmark::State& state) {
-  BoardBenchPage page;
+  BoardBenchPage page(boardBenchSize(state));
   page.openComplete();
   BoardBenchPaintCount counter;
   qApp->installEventFilter(&counter);
@@ -361,7 +401,7 @@ void BM_BoardIdle(benchmark::State& state) {
   state.counters["clock_timers"] = page.timers.running();
   page.close();
 }
-BENCHMARK(BM_BoardIdle)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardIdle)->Apply(boardBenchSizes)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

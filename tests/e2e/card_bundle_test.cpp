@@ -157,10 +157,10 @@ TEST_F(PeerTest, TheCardSheetChangesTheCardOnThePeer) {
   run.screenshot(cardBundleShot("card-bundle-due.png"));
   EXPECT_TRUE(due) << "no due date; see card-bundle-due.png";
 
-  // Back to the title, then backwards past the archive, template and focus buttons, the new item's
-  // button and field and the item's delete button to its check box.
+  // Back to the title, then backwards past the archive, template, complete and focus buttons, the
+  // new item's button and field and the item's delete button to its check box.
   ASSERT_TRUE(run.key(QStringLiteral("shift+Tab"), 10));
-  ASSERT_TRUE(run.key(QStringLiteral("shift+Tab"), 7));
+  ASSERT_TRUE(run.key(QStringLiteral("shift+Tab"), 8));
   ASSERT_TRUE(run.key(QStringLiteral("space")));
   const bool ticked =
       cardBundleWaitForPeer(*peer, [](const nlohmann::json& state) { return state["items"]["i-e2e"]["done"] == true; });

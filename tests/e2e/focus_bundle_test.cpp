@@ -71,10 +71,10 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   run.screenshot(e2eShot("focus-sheet.png"));
   ASSERT_TRUE(sheet) << "no card sheet; see focus-sheet.png";
 
-  // The sheet's first stop is its title; before it, past the archive and template buttons, stands
-  // "Verder met focus".
+  // The sheet's first stop is its title; before it, past the archive, template and complete
+  // buttons, stands "Verder met focus".
   ASSERT_TRUE(run.key(QStringLiteral("Tab")));
-  ASSERT_TRUE(run.key(QStringLiteral("shift+Tab"), 3));
+  ASSERT_TRUE(run.key(QStringLiteral("shift+Tab"), 4));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
   // The focus page covers the window in the page colour, with "Klaar" filled in the accent.
   const bool focusScreen = run.waitForScreen([](const QImage& s) {

@@ -42,6 +42,12 @@ TEST_F(FocusPictures, TheFocusScreenRunningPausedAndGone) {
     detach(openFocus(*context, QStringLiteral("b1"), QStringLiteral("c1")));
     waitShown(QStringLiteral("focus-done"));
     shoot(frame.get(), QStringLiteral("focus-running"), look);
+    // Its own period refused for good.
+    click(QStringLiteral("focus-done"));
+    waitShown(QStringLiteral("focus-drop"));
+    shoot(frame.get(), QStringLiteral("focus-stop-unsaved"), look);
+    click(QStringLiteral("focus-drop-dialog-cancel"));
+    settle();
     click(QStringLiteral("focus-toggle"));
     settle();
     shoot(frame.get(), QStringLiteral("focus-paused"), look);

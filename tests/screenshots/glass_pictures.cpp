@@ -41,12 +41,12 @@ TEST_F(GlassTest, PicturesOfThePickers) {
   for (const Look& look : looks()) {
     theme.setThemeMode(look.mode);
     frame->resize(look.size);
-    detach(pickDate(page, QDate(2026, 12, 16), QDate(2026, 12, 16)));
+    detach(pickDate(page, QDate(2026, 12, 16), QDate(2026, 12, 16), {.title = QStringLiteral("Deadline")}));
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("date-picker")); });
     shoot(frame.get(), QStringLiteral("picker-date"), look);
     frame->navigator().pop();
     flushDeletes();
-    detach(pickTime(page, QTime(9, 30)));
+    detach(pickTime(page, QTime(9, 30), QStringLiteral("Begintijd")));
     waitUntil([&] { return hasKey(frame.get(), QStringLiteral("time-picker")); });
     shoot(frame.get(), QStringLiteral("picker-time"), look);
     frame->navigator().pop();

@@ -1,11 +1,12 @@
 #pragma once
 
 // The ways a write fails that a screen must come through with nothing typed lost: a server error,
-// a refusal, a record that is gone, and a reply that never comes (the client gives up at its
-// reply limit, moved on by the test's timers).
+// a refusal, a record that is gone, a connection that closes after the headers, and a reply that
+// never comes (the client gives up at its reply limit, moved on by the test's timers).
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/widgets/failure_text.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 
@@ -22,12 +23,21 @@ namespace quorvel::test {
 struct RequestFault {
   std::string name;
   int status = 0;  // 0: the reply stalls
+  bool reset = false;
+
+  // True when the client never gets a whole answer, so a generic failure says there is no connection.
+  bool unanswered() const { return status == 0 || reset; }
 };
 
 inline void PrintTo(const RequestFault& fault, std::ostream* out) { *out << fault.name; }
 
 inline std::vector<RequestFault> requestFaults() {
-  return {{"server_error", 500}, {"forbidden", 403}, {"gone", 404}, {"stall", 0}};
+  return {{"server_error", 500}, {"forbidden", 403}, {"gone", 404}, {"reset", 200, true}, {"stall", 0}};
+}
+
+// What a failure that shows the generic text says after `fault`.
+inline QString genericFailureText(const RequestFault& fault) {
+  return fault.unanswered() ? kNoConnection : QStringLiteral("Dat is niet gelukt.");
 }
 
 inline std::string requestFaultName(const ::testing::TestParamInfo<RequestFault>& info) { return info.param.name; }
@@ -50,7 +60,9 @@ protected:
   // The next request under `key` ("POST /api/...") fails so.
   void failNext(const std::string& key, const RequestFault& fault) {
     _heldBefore = this->server.heldRequests();
-    if (fault.status != 0) {
+    if (fault.reset) {
+      this->queue(key, ScriptedReply::resetAfterHeaders(fault.status));
+    } else if (fault.status != 0) {
       this->queue(key, ScriptedReply::json(fault.status, R"({"message":"nee"})"));
     } else {
       _stalled = this->queueHeld(key, ScriptedReply::json(200, "{}"));

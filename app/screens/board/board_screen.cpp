@@ -80,7 +80,6 @@ struct BoardScreenMetrics {
   int composerWidth = 280;
   int composerRadius = 18;
   int composerPadding = 12;
-  int growBatch = 16;  // tiles made in one step after the first frame
   int focusLookAhead = 64;
 };
 constexpr BoardScreenMetrics kBoardScreen;
@@ -214,7 +213,6 @@ public:
     for (qsizetype i = 0; i < _columns.children().size(); ++i) {
       ListColumn* column = _columns.children()[i];
       column->setReadOnly(_readOnly);
-      column->setFirstHeight(firstHeight(int(i)));
       column->setCards(shownCards(cards.value(column->list().id())), workspace.labels(), now);
     }
     if (_readOnly) closeListComposer();
@@ -223,60 +221,26 @@ public:
     if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
       placeColumns();
     setCurrentWidget(page);
-    // The first frame shows the tiles in view; the others follow it in steps of their own.
-    scheduleGrowth();
   }
 
-  // Every list's open cards in position order, from one pass over the board's cards.
+  // Every list's open cards in position order, from one pass over the board's cards. Sorted as
+  // pointers and copied once: a card is a large record, and a board may hold thousands.
   static QHash<QString, QList<QuorvelCard>> cardsByList(const BoardWorkspace& workspace) {
-    QHash<QString, QList<QuorvelCard>> byList;
+    QHash<QString, std::vector<const QuorvelCard*>> sorted;
     for (const QuorvelCard& card : workspace.cards()) {
-      if (!card.archived()) byList[card.listId()].append(card);
+      if (!card.archived()) sorted[card.listId()].push_back(&card);
     }
-    for (QList<QuorvelCard>& cards : byList) {
-      std::stable_sort(cards.begin(), cards.end(), [](const QuorvelCard& a, const QuorvelCard& b) {
-        return positionBefore(a.position(), b.position());
+    QHash<QString, QList<QuorvelCard>> byList;
+    byList.reserve(sorted.size());
+    for (auto it = sorted.begin(); it != sorted.end(); ++it) {
+      std::stable_sort(it->begin(), it->end(), [](const QuorvelCard* a, const QuorvelCard* b) {
+        return positionBefore(a->position(), b->position());
       });
+      QList<QuorvelCard>& cards = byList[it.key()];
+      cards.reserve(qsizetype(it->size()));
+      for (const QuorvelCard* card : *it) cards.append(*card);
     }
     return byList;
-  }
-
-  // How much of column `index` its first tiles fill: the page's height when the column stands in
-  // the part of the row in view (or next to it), else nothing.
-  int firstHeight(int index) const {
-    const int pitch = ListColumnMetrics{}.width + InsertSlotMetrics{}.idleExtent;
-    // The window's size: the page may not be laid out yet when the board first arrives.
-    const QSize view = _context.navigator.window()->size();
-    const int left = index * pitch - row->horizontalScrollBar()->value();
-    return left < view.width() + pitch && left + pitch > -pitch ? view.height() : 0;
-  }
-
-  // The page painted: from its first frame with the board on it, the other tiles may follow.
-  void painted() {
-    if (_contentPainted || currentWidget() != page) return;
-    _contentPainted = true;
-    scheduleGrowth();
-  }
-
-  void scheduleGrowth() {
-    if (_growthPosted || !_contentPainted) return;
-    bool pending = false;
-    for (ListColumn* column : _columns.children()) pending = pending || !column->isComplete();
-    if (!pending) return;
-    _growthPosted = true;
-    QMetaObject::invokeMethod(
-        this, [this] { grow(); }, Qt::QueuedConnection);
-  }
-
-  // One step: a batch of the tiles still to make, left to right.
-  void grow() {
-    _growthPosted = false;
-    int budget = kBoardScreen.growBatch;
-    for (ListColumn* column : _columns.children()) {
-      if (budget <= 0) break;
-      budget -= column->grow(budget);
-    }
-    scheduleGrowth();
   }
 
   bool filterActive() const { return !_query.isEmpty() || !_labelFilter.isEmpty() || _dueOnly; }
@@ -758,8 +722,6 @@ private:
   bool _dueOnly = false;
   bool _addingList = false;
   bool _chipsChanged = false;
-  bool _growthPosted = false;
-  bool _contentPainted = false;
 
   QHBoxLayout* _chipLayout = nullptr;
   BoardFilterChip* _dueChip = nullptr;
@@ -942,7 +904,6 @@ void BoardScreen::setDragActive(bool active) { _context.state.notifier(dragActiv
 void BoardScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), AppPalette::of(this).background);
-  _content->painted();
 }
 
 }  // namespace quorvel

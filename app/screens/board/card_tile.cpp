@@ -33,6 +33,7 @@ namespace quorvel {
 namespace {
 
 int cardTileRenders = 0;
+int cardTileLayouts = 0;
 
 QFont cardTilePillFont(const CardTileMetrics& m) { return textFont(m.pillText); }
 
@@ -181,12 +182,14 @@ void CardTile::render() {
   update();
 }
 
-int CardTile::coverHeight() const {
-  switch (_shown.cover) {
+int CardTile::coverHeight() const { return coverHeightOf(_shown, _m); }
+
+int CardTile::coverHeightOf(const CardTileShown& shown, const CardTileMetrics& m) {
+  switch (shown.cover) {
     case CardTileShown::Cover::image:
-      return _m.imageCover;
+      return m.imageCover;
     case CardTileShown::Cover::color:
-      return _m.colorCover;
+      return m.colorCover;
     case CardTileShown::Cover::none:
       return 0;
   }
@@ -204,40 +207,51 @@ QStringList CardTile::shownTitle() const {
 }
 
 const CardTile::Layout& CardTile::layoutAt(int width) const {
-  if (_layout && _layout->width == width) return *_layout;
+  if (!_layout || _layout->width != width) _layout = layOut(_shown, _m, width);
+  return *_layout;
+}
+
+int CardTile::heightFor(const CardTileShown& shown, int width) {
+  return layOut(shown, CardTileMetrics{}, width)->height;
+}
+
+int CardTile::layoutCount() { return cardTileLayouts; }
+
+std::unique_ptr<CardTile::Layout> CardTile::layOut(const CardTileShown& shown, const CardTileMetrics& m, int width) {
+  ++cardTileLayouts;
   auto layout = std::make_unique<Layout>();
   layout->width = width;
-  const double left = _m.padding;
-  const double right = width - _m.padding;
-  double y = _m.padding + coverHeight();
+  const double left = m.padding;
+  const double right = width - m.padding;
+  double y = m.padding + coverHeightOf(shown, m);
 
-  if (!_shown.labels.isEmpty()) {
-    CardTileShapes& shapes = cardTilePillShapes(_m);
-    const double height = std::ceil(2 * _m.pillPaddingY + shapes.lineHeight);
+  if (!shown.labels.isEmpty()) {
+    CardTileShapes& shapes = cardTilePillShapes(m);
+    const double height = std::ceil(2 * m.pillPaddingY + shapes.lineHeight);
     double x = left;
     double rowTop = y;
-    for (const CardTileShown::Label& label : _shown.labels) {
+    for (const CardTileShown::Label& label : shown.labels) {
       QStaticText text = cardTileShaped(shapes, label.name);
-      const double w = std::min(std::ceil(2 * _m.pillPaddingX + text.size().width()), right - left);
+      const double w = std::min(std::ceil(2 * m.pillPaddingX + text.size().width()), right - left);
       // Wrapping as a flow of pills does: the first of a row always stands.
       if (x > left && x + w > right) {
         x = left;
-        rowTop += height + _m.pillGap;
+        rowTop += height + m.pillGap;
       }
       Layout::Pill pill{.box = QRectF(x, rowTop, w, height),
                         .text = std::move(text),
-                        .textAt = QPointF(x + _m.pillPaddingX, rowTop + _m.pillPaddingY),
+                        .textAt = QPointF(x + m.pillPaddingX, rowTop + m.pillPaddingY),
                         .color = label.color};
       layout->pills.push_back(std::move(pill));
-      x += w + _m.pillGap;
+      x += w + m.pillGap;
     }
-    y = rowTop + height + _m.rowGap;
+    y = rowTop + height + m.rowGap;
   }
 
   layout->titleTop = int(y);
   QFont titleFont = textFont(TextStyle::bodyLarge);
-  titleFont.setStrikeOut(_shown.completed);
-  const double titleLeft = left + _m.check + _m.checkGap;
+  titleFont.setStrikeOut(shown.completed);
+  const double titleLeft = left + m.check + m.checkGap;
   const double titleWidth = std::max(1.0, right - titleLeft);
   layout->title.setFont(titleFont);
   QTextOption option(Qt::AlignLeft);
@@ -253,7 +267,7 @@ const CardTile::Layout& CardTile::layoutAt(int width) const {
     bool over = false;
     layout->title.beginLayout();
     for (QTextLine line = layout->title.createLine(); line.isValid(); line = layout->title.createLine()) {
-      if (layout->title.lineCount() > _m.titleLines) {
+      if (layout->title.lineCount() > m.titleLines) {
         over = true;
         break;
       }
@@ -264,53 +278,52 @@ const CardTile::Layout& CardTile::layoutAt(int width) const {
     layout->title.endLayout();
     return over;
   };
-  if (layTitle(_shown.title)) {
-    const int lastStart = layout->title.lineAt(_m.titleLines - 1).textStart();
-    const QString rest = _shown.title.mid(lastStart).simplified();
-    layTitle(_shown.title.left(lastStart) + QFontMetricsF(titleFont).elidedText(rest, Qt::ElideRight, titleWidth));
+  if (layTitle(shown.title)) {
+    const int lastStart = layout->title.lineAt(m.titleLines - 1).textStart();
+    const QString rest = shown.title.mid(lastStart).simplified();
+    layTitle(shown.title.left(lastStart) + QFontMetricsF(titleFont).elidedText(rest, Qt::ElideRight, titleWidth));
   }
   layout->titleAt = QPointF(titleLeft, y);
-  y += std::max<double>(_m.check, std::ceil(titleHeight));
+  y += std::max<double>(m.check, std::ceil(titleHeight));
 
   const auto addMeta = [&](Icon icon, const QString& text, Tone tone, bool emphasised) {
     layout->meta.push_back(
         {.icon = icon,
          .iconBox = {},
-         .text = text.isEmpty() ? QStaticText() : cardTileShaped(cardTileMetaShapes(_m, emphasised), text),
+         .text = text.isEmpty() ? QStaticText() : cardTileShaped(cardTileMetaShapes(m, emphasised), text),
          .textAt = {},
          .tone = tone,
          .emphasised = emphasised});
   };
-  if (!_shown.dueText.isEmpty())
-    addMeta(Icon::calendarBlank, _shown.dueText, _shown.overdue ? Tone::danger : Tone::muted, _shown.overdue);
-  if (_shown.repeats) addMeta(Icon::repeat, {}, Tone::muted, false);
-  if (_shown.durationMinutes) addMeta(Icon::clock, formatDuration(*_shown.durationMinutes), Tone::muted, false);
-  if (_shown.priority) addMeta(Icon::flag, {}, *_shown.priority == 3 ? Tone::accent : Tone::muted, false);
-  if (_shown.checklistTotal > 0)
+  if (!shown.dueText.isEmpty())
+    addMeta(Icon::calendarBlank, shown.dueText, shown.overdue ? Tone::danger : Tone::muted, shown.overdue);
+  if (shown.repeats) addMeta(Icon::repeat, {}, Tone::muted, false);
+  if (shown.durationMinutes) addMeta(Icon::clock, formatDuration(*shown.durationMinutes), Tone::muted, false);
+  if (shown.priority) addMeta(Icon::flag, {}, *shown.priority == 3 ? Tone::accent : Tone::muted, false);
+  if (shown.checklistTotal > 0)
     addMeta(Icon::listChecks,
-            QString::number(_shown.checklistDone) + QLatin1Char('/') + QString::number(_shown.checklistTotal),
+            QString::number(shown.checklistDone) + QLatin1Char('/') + QString::number(shown.checklistTotal),
             Tone::muted, false);
   if (!layout->meta.empty()) {
-    y += _m.rowGap;
-    const double textHeight = cardTileMetaShapes(_m, false).lineHeight;
-    const double height = std::ceil(std::max<double>(_m.metaIcon, textHeight));
+    y += m.rowGap;
+    const double textHeight = cardTileMetaShapes(m, false).lineHeight;
+    const double height = std::ceil(std::max<double>(m.metaIcon, textHeight));
     layout->metaTop = int(y);
     double x = left;
     for (Layout::Meta& item : layout->meta) {
-      item.iconBox = QRectF(x, y + (height - _m.metaIcon) / 2, _m.metaIcon, _m.metaIcon);
-      x += _m.metaIcon;
+      item.iconBox = QRectF(x, y + (height - m.metaIcon) / 2, m.metaIcon, m.metaIcon);
+      x += m.metaIcon;
       if (!item.text.text().isEmpty()) {
         const QSizeF size = item.text.size();
-        item.textAt = QPointF(x + _m.metaIconGap, y + (height - size.height()) / 2);
-        x += _m.metaIconGap + size.width();
+        item.textAt = QPointF(x + m.metaIconGap, y + (height - size.height()) / 2);
+        x += m.metaIconGap + size.width();
       }
-      x = std::ceil(x) + _m.metaGap;
+      x = std::ceil(x) + m.metaGap;
     }
     y += height;
   }
-  layout->height = int(std::ceil(y)) + _m.padding;
-  _layout = std::move(layout);
-  return *_layout;
+  layout->height = int(std::ceil(y)) + m.padding;
+  return layout;
 }
 
 void CardTile::placeCheck() {

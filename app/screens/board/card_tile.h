@@ -105,6 +105,10 @@ public:
   // How many times any tile of the run worked out what it shows (made or changed): for benches
   // and tests, which count the tiles a change rebuilds.
   static int renderCount();
+  // The height a tile showing `shown` has at `width`, without a tile.
+  static int heightFor(const CardTileShown& shown, int width);
+  // How many times any tile, or heightFor, worked out where a tile's parts stand.
+  static int layoutCount();
 
 signals:
   void opened();
@@ -124,6 +128,8 @@ private:
   void paintTile(QPainter& p);
   int coverHeight() const;
   const Layout& layoutAt(int width) const;
+  static std::unique_ptr<Layout> layOut(const CardTileShown& shown, const CardTileMetrics& m, int width);
+  static int coverHeightOf(const CardTileShown& shown, const CardTileMetrics& m);
   void placeCheck();
 
   CardTileShown _shown;

@@ -19,9 +19,11 @@
 #include "app/widgets/text_field.h"
 #include "app/widgets/tween.h"
 #include "app/widgets/typed_text.h"
+#include "app/widgets/virtual_stack.h"
 #include "platform/detach.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -48,6 +50,8 @@ const QString kListColumnCardKind = QStringLiteral("card");
 const QString kListColumnListKind = QStringLiteral("list");
 constexpr double kListColumnPreviewBlur = 28;
 constexpr double kListColumnPreviewCover = 0.9;
+// Hidden tiles and slots a column keeps for the rows that come into view next.
+constexpr qsizetype kListColumnSpares = 48;
 
 QFont listColumnPreviewFont() {
   QFont font = textFont(TextStyle::body);
@@ -93,24 +97,31 @@ DragPreview listColumnPreview(const QString& text, int width, int padding, doubl
   return preview;
 }
 
+// What a tile's height depends on, without working out the texts of its meta row (only whether
+// there is one): thousands are measured for every one that is shown.
+CardTileShown listColumnMeasuredLook(const QuorvelCard& card, const QList<QuorvelLabel>& labels) {
+  CardTileShown shown;
+  shown.title = card.title();
+  if (card.coverImageUrl() && !card.coverImageUrl()->isEmpty()) {
+    shown.cover = CardTileShown::Cover::image;
+  } else if (card.coverColor() && !card.coverColor()->isEmpty()) {
+    shown.cover = CardTileShown::Cover::color;
+  }
+  for (const QuorvelLabel& label : labels) {
+    if (card.labelIds().contains(label.id())) shown.labels.append({label.name(), QColor()});
+  }
+  if (card.dueDate()) shown.dueText = QStringLiteral("1 jan");
+  shown.repeats = card.repeatRule().has_value();
+  shown.durationMinutes = card.durationMinutes();
+  shown.priority = card.priority();
+  shown.checklistTotal = card.checklistTotal();
+  return shown;
+}
+
 }  // namespace
 
 ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnActions actions, QWidget* parent)
-    : QWidget(parent),
-      _list(list),
-      _navigator(navigator),
-      _actions(std::move(actions)),
-      _tiles({.key = &QuorvelCard::id,
-              .make = [this](const QuorvelCard& card) { return makeTile(card); },
-              .update =
-                  [this](CardTile* tile, const QuorvelCard& card) {
-                    const QString before = tile->shown().coverImageUrl;
-                    tile->setShown(shownOf(card, _labels, _now));
-                    if (tile->shown().coverImageUrl != before) loadCover(tile);
-                  },
-              // A refresh hands every card again; a tile whose look cannot have changed is left alone.
-              .same = [this](const QuorvelCard& was,
-                             const QuorvelCard& is) { return !_labelsChanged && sameLook(was, is); }}) {
+    : QWidget(parent), _list(list), _navigator(navigator), _actions(std::move(actions)) {
   setObjectName(QStringLiteral("list-column-") + list.id());
   setFixedWidth(_m.width);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -145,12 +156,24 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->viewport()->setAutoFillBackground(false);
-  _stack = new QWidget(_scroll);
-  _stackLayout = new QVBoxLayout(_stack);
-  _stackLayout->setContentsMargins(_m.padding, 0, _m.padding, 0);
-  _stackLayout->setSpacing(0);
-  _scroll->setWidget(_stack);
-  // setWidget fills the widget; the column's own colour shows through.
+  _stack =
+      new VirtualStack(_scroll,
+                       {.measure =
+                            [this](int row, int width) {
+                              return CardTile::heightFor(listColumnMeasuredLook(_cards[row / 2], _labels), width);
+                            },
+                        .take = [this](int row) { return takeRow(row); },
+                        .release = [this](QWidget* widget) { releaseRow(widget); },
+                        .pinned = [this] { return pinnedRows(); },
+                        .keeps =
+                            [this](const QWidget* widget) {
+                              // A slot stays until it has closed.
+                              const auto* slot = qobject_cast<const InsertSlot*>(widget);
+                              return slot && slot != _end &&
+                                     (slot->isActive() || slot->sizeHint().height() != InsertSlotMetrics{}.idleExtent);
+                            }},
+                       {.margin = _m.padding, .rowWidth = _m.width - 2 * _m.padding});
+  // The column's own colour shows through.
   _stack->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
   _bar = overlayScrollBar(_scroll, this);
@@ -160,6 +183,7 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _end = new InsertSlot(
       Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack, _m.emptyEndArea);
   _end->setObjectName(QStringLiteral("card-end-slot"));
+  _end->hide();
   // The whole column takes a card: it lands in the slot nearest the pointer.
   new DropTarget(this,
                  DropSpec{.kind = kListColumnCardKind,
@@ -237,7 +261,7 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _listDrag = new DragSource(this, std::move(listSpec));
 
   setList(list);
-  placeCards();
+  setCards({}, {}, QDateTime());
 }
 
 ListColumn::~ListColumn() {
@@ -260,12 +284,17 @@ void ListColumn::setReadOnly(bool readOnly) {
   _composer->setVisible(!readOnly);
   _viewerFooter->setVisible(readOnly);
   _listDrag->setEnabled(!readOnly);
-  for (CardTile* tile : _tiles.children()) {
-    tile->setToggleEnabled(!readOnly);
-    tile->setHandlesTaps(readOnly);
-    if (auto* source = tile->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
-      source->setEnabled(!readOnly);
+  for (QWidget* widget : _stack->standing()) {
+    if (auto* tile = qobject_cast<CardTile*>(widget)) applyReadOnly(tile);
   }
+  for (CardTile* tile : std::as_const(_spareTiles)) applyReadOnly(tile);
+}
+
+void ListColumn::applyReadOnly(CardTile* tile) const {
+  tile->setToggleEnabled(!_readOnly);
+  tile->setHandlesTaps(_readOnly);
+  if (auto* source = tile->findChild<DragSource*>(QString(), Qt::FindDirectChildrenOnly))
+    source->setEnabled(!_readOnly);
 }
 
 bool ListColumn::sameLook(const QuorvelCard& was, const QuorvelCard& is) const {
@@ -319,44 +348,57 @@ bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLa
   _previousNowMs = _now.isValid() ? _nowMs : nowMs;
   _nowMs = nowMs;
   _now = now;
-  _cards = cards;
+  const QList<QuorvelCard> was = std::exchange(_cards, cards);
   _count->setText(QString::number(cards.size()));
-  // Tiles stand for the cards from the top down to the last that has one already; below that,
-  // grow() makes them.
-  qsizetype keep = 0;
+  bool sameOrder = cards.size() == was.size() && !cards.isEmpty();
+  for (qsizetype i = 0; sameOrder && i < cards.size(); ++i) sameOrder = cards[i].id() == was[i].id();
+  if (sameOrder) {
+    // The refresh of a board where nothing moved: the rows stay, the cards that look otherwise
+    // are shown again and measured again.
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+      if (!_labelsChanged && sameLook(was[i], cards[i])) continue;
+      const int row = int(2 * i + 1);
+      if (auto* tile = qobject_cast<CardTile*>(_stack->widget(row)))
+        bind(tile, cards[i], shownOf(cards[i], _labels, _now), false);
+      _stack->setChanged(row);
+    }
+    _stack->refresh();
+    return false;
+  }
+  const QHash<QString, int> wasIndex = std::exchange(_cardIndex, {});
+  _cardIndex.reserve(cards.size());
+  const int idle = InsertSlotMetrics{}.idleExtent;
+  std::vector<VirtualRow> rows;
+  rows.reserve(size_t(2 * cards.size() + 2));
+  bool moved = cards.size() != was.size();
   for (qsizetype i = 0; i < cards.size(); ++i) {
-    if (_tiles.child(cards[i].id())) keep = i + 1;
+    const QuorvelCard& card = cards[i];
+    _cardIndex.insert(card.id(), int(i));
+    rows.push_back({.key = QStringLiteral("s") + QString::number(i), .extent = idle});
+    const auto found = wasIndex.constFind(card.id());
+    // A refresh hands every card again; a card whose look cannot have changed keeps its tile and
+    // its height as they are.
+    const bool changed = found == wasIndex.cend() || _labelsChanged || !sameLook(was[*found], card);
+    moved = moved || found == wasIndex.cend() || *found != i;
+    const QString key = QStringLiteral("c") + card.id();
+    if (changed && found != wasIndex.cend()) {
+      if (auto* tile = qobject_cast<CardTile*>(_stack->widget(key)))
+        bind(tile, card, shownOf(card, _labels, _now), false);
+    }
+    rows.push_back({.key = key, .changed = changed, .gapAfter = _m.tileGap});
   }
-  bool changed = syncTiles(keep);
-  // And as many as fill what the column shows first.
-  for (qsizetype count = keep; count < cards.size() && tilesHeight() < _firstHeight; ++count)
-    changed = syncTiles(count + 1) || changed;
-  if (changed || _slots.size() != size_t(_tiles.children().size()) + 1) {
-    placeCards();
-    return true;
-  }
-  return false;
+  rows.push_back({.key = QStringLiteral("s") + QString::number(cards.size()), .extent = idle});
+  const int end = cards.isEmpty() ? _m.emptyEndArea : _m.endArea;
+  _end->setFixedExtent(end);
+  rows.push_back({.key = QStringLiteral("e"), .extent = end});
+  _stack->setRows(std::move(rows));
+  return moved;
 }
 
-bool ListColumn::syncTiles(qsizetype count) {
-  // Every kept tile hears its card again (labels and the clock may have changed); a tile whose
-  // look is the same rebuilds nothing.
-  const KeyedSync sync = _tiles.sync(count >= _cards.size() ? _cards : _cards.mid(0, count));
-  return sync.made || sync.removed || !sync.moved.isEmpty();
-}
+bool ListColumn::isMeasured() const { return _stack->isMeasured(); }
 
-int ListColumn::tilesHeight() const {
-  const int width = _m.width - 2 * _m.padding;
-  int height = 0;
-  for (CardTile* tile : _tiles.children()) height += tile->heightForWidth(width) + InsertSlotMetrics{}.idleExtent;
-  return height;
-}
-
-int ListColumn::grow(int count) {
-  const qsizetype before = _tiles.children().size();
-  if (count <= 0 || before >= _cards.size()) return 0;
-  if (syncTiles(before + count)) placeCards();
-  return int(_tiles.children().size() - before);
+CardTile* ListColumn::tile(const QString& cardId) const {
+  return qobject_cast<CardTile*>(_stack->widget(QStringLiteral("c") + cardId));
 }
 
 QList<QWidget*> ListColumn::focusOrder() const {
@@ -366,31 +408,96 @@ QList<QWidget*> ListColumn::focusOrder() const {
       if (widget->focusPolicy() & Qt::TabFocus) order.append(widget);
     }
   };
-  for (CardTile* tile : _tiles.children()) order << tile << tile->check();
+  for (QWidget* widget : _stack->standing()) {
+    if (auto* tile = qobject_cast<CardTile*>(widget)) order << tile << tile->check();
+  }
   tabStops(_composer);
   return order;
 }
 
-CardTile* ListColumn::makeTile(const QuorvelCard& card) {
-  auto* tile = new CardTile(shownOf(card, _labels, _now), _stack);
-  // At the column's width from the start, so the tile lays its text out once.
-  const int width = _m.width - 2 * _m.padding;
-  tile->resize(width, tile->heightForWidth(width));
-  const QString id = card.id();
-  tile->setObjectName(QStringLiteral("card-tile-") + id);
-  tile->setToggleEnabled(!_readOnly);
-  tile->setHandlesTaps(_readOnly);
-  connect(tile, &CardTile::opened, this, [this, id] {
-    if (_actions.openCard) _actions.openCard(id);
+QWidget* ListColumn::takeRow(int row) {
+  const int cards = int(_cards.size());
+  if (row == 2 * cards + 1) return _end;
+  if (row % 2 == 0) {
+    InsertSlot* slot = _spareSlots.isEmpty() ? nullptr : _spareSlots.takeLast();
+    if (!slot) {
+      slot = new InsertSlot(Qt::Vertical, {}, _stack);
+      // The slot's index is read at the drop: a slot stands for another index after a scroll.
+      slot->setOnAccept([this, slot](const DragItem& item) { dropCard(slot, item); });
+    }
+    slot->setObjectName(QStringLiteral("card-slot-") + QString::number(row / 2));
+    return slot;
+  }
+  const QuorvelCard& card = _cards[row / 2];
+  const CardTileShown shown = shownOf(card, _labels, _now);
+  CardTile* tile = _spareTiles.isEmpty() ? nullptr : _spareTiles.takeLast();
+  const bool fresh = !tile;
+  if (fresh) tile = makeTile(shown);
+  applyReadOnly(tile);
+  bind(tile, card, shown, fresh);
+  return tile;
+}
+
+void ListColumn::releaseRow(QWidget* widget) {
+  if (widget == _end) return;
+  if (auto* tile = qobject_cast<CardTile*>(widget)) {
+    _cardOf.remove(tile);
+    // A dragged tile whose card is gone goes, and its drag with it.
+    if (tile->isDragged() || _spareTiles.size() >= kListColumnSpares) {
+      tile->deleteLater();
+    } else {
+      _spareTiles.append(tile);
+    }
+    return;
+  }
+  if (auto* slot = qobject_cast<InsertSlot*>(widget)) {
+    if (_spareSlots.size() >= kListColumnSpares) {
+      // The drag layer may be calling into it.
+      slot->deleteLater();
+    } else {
+      _spareSlots.append(slot);
+    }
+  }
+}
+
+int ListColumn::tileRowOf(const QWidget* widget) const {
+  for (; widget && widget != _stack; widget = widget->parentWidget()) {
+    if (const auto* tile = qobject_cast<const CardTile*>(widget)) return _stack->rowOf(tile);
+  }
+  return -1;
+}
+
+QList<int> ListColumn::pinnedRows() const {
+  const int cards = int(_cards.size());
+  QList<int> rows{2 * cards + 1};
+  // The first and the last tile, and those beside the focus: Tab and Backtab find their next stop.
+  if (cards > 0) rows << 1 << 2 * cards - 1;
+  const int focused = tileRowOf(QApplication::focusWidget());
+  if (focused >= 0) rows << focused - 2 << focused << focused + 2;
+  if (!_draggedCard.isEmpty()) {
+    const auto found = _cardIndex.constFind(_draggedCard);
+    if (found != _cardIndex.cend()) rows << 2 * *found + 1;
+  }
+  if (_hovered) rows << _stack->rowOf(_hovered);
+  return rows;
+}
+
+CardTile* ListColumn::makeTile(const CardTileShown& shown) {
+  auto* tile = new CardTile(shown, _stack);
+  tile->hide();
+  tile->installEventFilter(this);
+  tile->check()->installEventFilter(this);
+  QPointer<CardTile> guard(tile);
+  connect(tile, &CardTile::opened, this, [this, guard] {
+    if (guard && _actions.openCard) _actions.openCard(_cardOf.value(guard));
   });
-  connect(tile, &CardTile::toggled, this, [this, id] {
-    if (!_readOnly && _actions.toggleCompleted) _actions.toggleCompleted(id);
+  connect(tile, &CardTile::toggled, this, [this, guard] {
+    if (guard && !_readOnly && _actions.toggleCompleted) _actions.toggleCompleted(_cardOf.value(guard));
   });
   DragSpec spec{.kind = kListColumnCardKind,
                 .wheelScrolls = true,
                 .edgeScroll = {.area = _actions.row, .orientations = Qt::Horizontal}};
-  spec.payload = [id] { return std::any(id); };
-  QPointer<CardTile> guard(tile);
+  spec.payload = [this, guard] { return std::any(guard ? _cardOf.value(guard) : QString()); };
   spec.preview = [this, guard](QPoint grab) {
     DragPreview preview =
         listColumnPreview(guard ? guard->shown().title : QString(), _m.previewWidth, _m.previewPadding,
@@ -401,18 +508,26 @@ CardTile* ListColumn::makeTile(const QuorvelCard& card) {
   spec.onTap = [guard] {
     if (guard) guard->tap();
   };
-  spec.onStarted = [this, guard, id](QPoint) {
-    if (guard) guard->setDragged(true);
-    cardDragStarted(id);
+  spec.onStarted = [this, guard](QPoint) {
+    if (!guard) return;
+    guard->setDragged(true);
+    cardDragStarted(_cardOf.value(guard));
   };
-  spec.onEnded = [this, guard, id](DragEnd end) {
+  spec.onEnded = [this, guard](DragEnd end) {
     if (end != DragEnd::sourceGone && guard) guard->setDragged(false);
-    cardDragEnded(id, end == DragEnd::sourceGone);
+    cardDragEnded(_draggedCard, end == DragEnd::sourceGone);
   };
-  auto* source = new DragSource(tile, std::move(spec));
-  source->setEnabled(!_readOnly);
-  loadCover(tile);
+  new DragSource(tile, std::move(spec));
   return tile;
+}
+
+void ListColumn::bind(CardTile* tile, const QuorvelCard& card, const CardTileShown& shown, bool fresh) {
+  const QString before = tile->shown().coverImageUrl;
+  tile->setShown(shown);
+  const QString name = QStringLiteral("card-tile-") + card.id();
+  if (tile->objectName() != name) tile->setObjectName(name);
+  _cardOf.insert(tile, card.id());
+  if (fresh || tile->shown().coverImageUrl != before) loadCover(tile);
 }
 
 void ListColumn::loadCover(CardTile* tile) {
@@ -443,70 +558,37 @@ void ListColumn::cardDragEnded(const QString&, bool) {
 void ListColumn::dropCard(InsertSlot* slot, const DragItem& item) {
   const QString* cardId = std::any_cast<QString>(&item.payload);
   if (!cardId || !_actions.moveCard) return;
-  // The end area stands after every card, also those that have no tile yet.
+  // The end area stands after every card.
   int index = int(_cards.size());
   if (slot != _end) {
-    const auto found = std::find(_slots.begin(), _slots.end(), slot);
-    if (found == _slots.end()) return;
-    index = int(found - _slots.begin());
+    const int row = _stack->rowOf(slot);
+    if (row < 0 || row % 2 != 0) return;
+    index = row / 2;
   }
   _actions.moveCard(*cardId, index);
 }
 
 InsertSlot* ListColumn::slotAt(QPoint global) const {
+  const int cards = int(_cards.size());
   // Below the last tile (or in a column without tiles) lies the end area.
-  if (_placed.isEmpty()) return _end;
-  const CardTile* last = _placed.last();
-  if (global.y() >= last->mapToGlobal(QPoint(0, last->height())).y()) return _end;
-  InsertSlot* nearest = nearestInsertSlot(_slots, Qt::Vertical, global, _scroll->viewport());
-  return nearest ? nearest : _end;
-}
-
-void ListColumn::placeCards() {
-  const QList<CardTile*>& tiles = _tiles.children();
-  const size_t needed = size_t(tiles.size()) + 1;
-  while (_slots.size() < needed) {
-    auto* slot = new InsertSlot(Qt::Vertical, {}, _stack);
-    // The slot's index is read at the drop: slots stay while tiles come and go.
-    slot->setOnAccept([this, slot](const DragItem& item) { dropCard(slot, item); });
-    slot->show();
-    _slots.push_back(slot);
+  if (cards == 0) return _end;
+  const int y = _stack->mapFromGlobal(global).y();
+  if (y > _stack->rowRect(2 * cards - 1).bottom()) return _end;
+  // Of the slots that stand in and beside the view.
+  const QRect view = _stack->view();
+  const int first = std::max(0, _stack->rowAt(view.top()) - 2);
+  const int last = std::min(2 * cards, _stack->rowAt(view.bottom()) + 2);
+  std::vector<SlotSpan> spans;
+  std::vector<InsertSlot*> standing;
+  for (int row = first - first % 2; row <= last; row += 2) {
+    auto* slot = qobject_cast<InsertSlot*>(_stack->widget(row));
+    if (!slot) continue;
+    const QRect rect = _stack->rowRect(row);
+    spans.push_back({rect.top(), rect.bottom() + 1});
+    standing.push_back(slot);
   }
-  while (_slots.size() > needed) {
-    InsertSlot* gone = _slots.back();
-    _slots.pop_back();
-    // The drag layer may be calling into it.
-    gone->hide();
-    gone->deleteLater();
-  }
-  for (size_t i = 0; i < _slots.size(); ++i) {
-    const QString name = QStringLiteral("card-slot-") + QString::number(i);
-    if (_slots[i]->objectName() != name) _slots[i]->setObjectName(name);
-  }
-  _end->setFixedExtent(tiles.isEmpty() ? _m.emptyEndArea : _m.endArea);
-  const qsizetype kept = _placed.size();
-  if (kept > 0 && tiles.size() > kept && std::equal(_placed.cbegin(), _placed.cend(), tiles.cbegin())) {
-    // Tiles only came at the bottom (the steps after the first frame): they go in after the last
-    // slot of those placed, which is slot `kept`.
-    int at = int(3 * kept + 1);
-    for (qsizetype i = kept; i < tiles.size(); ++i) {
-      _stackLayout->insertWidget(at++, tiles[i]);
-      _stackLayout->insertSpacing(at++, _m.tileGap);
-      _stackLayout->insertWidget(at++, _slots[size_t(i + 1)]);
-    }
-    _placed = tiles;
-    return;
-  }
-  while (QLayoutItem* item = _stackLayout->takeAt(0)) delete item;
-  for (int i = 0; i < tiles.size(); ++i) {
-    _stackLayout->addWidget(_slots[size_t(i)]);
-    _stackLayout->addWidget(tiles[i]);
-    _stackLayout->addSpacing(_m.tileGap);
-  }
-  _stackLayout->addWidget(_slots.back());
-  _stackLayout->addWidget(_end);
-  _stackLayout->addStretch(1);
-  _placed = tiles;
+  const int at = nearestSlot(spans, y, {view.top(), view.bottom() + 1});
+  return at < 0 ? _end : standing[size_t(at)];
 }
 
 void ListColumn::setDragged(bool dragged) {
@@ -584,6 +666,14 @@ bool ListColumn::eventFilter(QObject* watched, QEvent* event) {
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _bar);
     const QRect area = _scroll->geometry();
     _bar->setGeometry(area.right() + 1 - extent, area.top(), extent, area.height());
+  }
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+    const int row = tileRowOf(static_cast<QWidget*>(watched));
+    if (row >= 0) {
+      // A tile the keyboard reaches comes into view; the tiles beside it stand for the next key.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) _stack->ensureVisible(row);
+      _stack->refresh();
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -5,11 +5,11 @@
 #include "app/models/quorvel_label.h"
 #include "app/screens/board/card_tile.h"
 #include "app/widgets/drag_spec.h"
-#include "app/widgets/keyed_children.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -21,7 +21,6 @@ class QAbstractScrollArea;
 class QPainter;
 class QScrollArea;
 class QScrollBar;
-class QVBoxLayout;
 
 namespace quorvel {
 
@@ -33,6 +32,7 @@ class Navigator;
 class PlainLabel;
 class TextField;
 class Tween;
+class VirtualStack;
 
 // What a column asks of the board; it decides nothing itself.
 struct ListColumnActions {
@@ -71,8 +71,9 @@ struct ListColumnMetrics {
 };
 
 // One list as a column: its header with name, count and menu, its cards between insertion slots in
-// a scrolling area of their own, and the card composer. Tiles are matched by card id, so a change
-// of one card rebuilds one tile and a tile being dragged stays.
+// a scrolling area of their own, and the card composer. Tiles stand for the cards near the view and
+// are used again for others as it scrolls; a change of one card rebuilds at most its one tile, and
+// a tile being dragged or holding the focus stays.
 class QUORVEL_EXPORT ListColumn final : public QWidget {
   Q_OBJECT
 public:
@@ -80,22 +81,21 @@ public:
   ~ListColumn() override;
 
   void setList(const BoardList& list);
-  // The cards shown, in order (the filter may have left some out). Tiles are made from the top:
-  // until the column is complete, only those that fill `firstHeight` pixels (see setFirstHeight),
-  // the rest as grow() asks for them.
-  // True when tiles came, went or moved.
+  // The cards shown, in order (the filter may have left some out). Tiles stand only for the cards
+  // in and near the part of the column in view; the others are heights, kept per card and
+  // measured again when a card's look changes. True when cards came, went or moved.
   bool setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
-  // Before the first setCards: how much of the column the first tiles are to fill.
-  void setFirstHeight(int pixels) { _firstHeight = pixels; }
-  bool isComplete() const { return _tiles.children().size() >= _cards.size(); }
-  // Makes up to `count` more tiles below those there are; how many it made.
-  int grow(int count);
-  // What Tab visits in the column, top to bottom: the menu, each tile and its circle, the composer.
+  // Every card's height is known.
+  bool isMeasured() const;
+  // What Tab visits in the column, top to bottom: the menu, each standing tile and its circle, the
+  // composer. The first and last tiles and those beside the focused one always stand, so Tab
+  // reaches every card.
   QList<QWidget*> focusOrder() const;
   void setReadOnly(bool readOnly);
 
   const BoardList& list() const { return _list; }
-  CardTile* tile(const QString& cardId) const { return _tiles.child(cardId); }
+  // The tile of a card while one stands for it.
+  CardTile* tile(const QString& cardId) const;
   QScrollArea* cardArea() const { return _scroll; }
   // While a list drag of this column lasts: dimmed.
   void setDragged(bool dragged);
@@ -109,13 +109,16 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  CardTile* makeTile(const QuorvelCard& card);
+  CardTile* makeTile(const CardTileShown& shown);
+  // The tile shows `card` from now on.
+  void bind(CardTile* tile, const QuorvelCard& card, const CardTileShown& shown, bool fresh);
+  void applyReadOnly(CardTile* tile) const;
   void loadCover(CardTile* tile);
-  void placeCards();
   bool sameLook(const QuorvelCard& was, const QuorvelCard& is) const;
-  // Matches the tiles to the first `count` cards.
-  bool syncTiles(qsizetype count);
-  int tilesHeight() const;
+  QWidget* takeRow(int row);
+  void releaseRow(QWidget* widget);
+  QList<int> pinnedRows() const;
+  int tileRowOf(const QWidget* widget) const;
   void openComposer();
   void closeComposer();
   void submitComposer();
@@ -132,11 +135,11 @@ private:
   ListColumnActions _actions;
   ListColumnMetrics _m;
   QList<QuorvelLabel> _labels;
-  QList<QuorvelCard> _cards;  // all the column shows, made into tiles or not yet
+  QList<QuorvelCard> _cards;
+  QHash<QString, int> _cardIndex;  // of each card in _cards
   QDateTime _now;
   qint64 _nowMs = 0;
-  qint64 _previousNowMs = 0;  // of the sync before, for a due date the clock passed
-  int _firstHeight = 0;
+  qint64 _previousNowMs = 0;    // of the sync before, for a due date the clock passed
   bool _labelsChanged = false;  // since the sync before
   bool _readOnly = false;
   bool _readOnlyShown = false;  // whether the controls show _readOnly yet
@@ -147,10 +150,11 @@ private:
   Button* _menu;
   QScrollArea* _scroll;
   QScrollBar* _bar;  // over the column's right padding, so the tiles keep their width
-  QWidget* _stack;
-  QVBoxLayout* _stackLayout;
-  std::vector<InsertSlot*> _slots;  // slot i stands before tile i; the last after the last tile
-  QList<CardTile*> _placed;         // the tiles in the layout, in its order
+  // Rows: slot i at 2i, the tile of card i at 2i + 1, the end area last.
+  VirtualStack* _stack;
+  QList<CardTile*> _spareTiles;  // hidden, for the next card that comes into view
+  QList<InsertSlot*> _spareSlots;
+  QHash<const CardTile*, QString> _cardOf;  // the card each standing tile shows
   InsertSlot* _end;
   QPointer<InsertSlot> _hovered;  // the slot a card dragged over the column would land in
   QWidget* _composer;
@@ -163,7 +167,6 @@ private:
   DragSource* _listDrag;
   Tween* _tilt;
   QPointer<QWidget> _tiltSource;
-  KeyedChildren<QuorvelCard, CardTile> _tiles;
 };
 
 }  // namespace quorvel

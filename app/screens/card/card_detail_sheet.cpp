@@ -1161,6 +1161,12 @@ public:
     rows->addWidget(focus);
     auto* actions = new QVBoxLayout;
     actions->setSpacing(0);
+    // Every other place that shows the card completes it; here as the sheet's own actions do.
+    complete = new Button(ButtonKind::text, QStringLiteral("Afvinken"), content);
+    complete->setObjectName(QStringLiteral("complete-card"));
+    complete->setGlyph(Icon::checkCircle);
+    complete->setTone(Tone::ink);
+    actions->addWidget(complete, 0, Qt::AlignLeft);
     saveTemplate = new Button(ButtonKind::text, QStringLiteral("Bewaren als sjabloon"), content);
     saveTemplate->setObjectName(QStringLiteral("save-template"));
     saveTemplate->setGlyph(Icon::copy);
@@ -1181,6 +1187,7 @@ public:
       if (_card) detach(saveCardAsTemplate(_context, *_card, checklist->texts()), "saving a template");
     });
     connect(archive, &QAbstractButton::clicked, this, [this] { archiveCard(); });
+    connect(complete, &QAbstractButton::clicked, this, [this] { toggleCompleted(); });
     connect(focus->button, &QAbstractButton::clicked, this, [this] { startFocus(); });
   }
 
@@ -1221,7 +1228,9 @@ public:
       description->setHint(canEdit ? QStringLiteral("Voeg details toe...") : QStringLiteral("Geen beschrijving"));
       cover->setVisible(canEdit);
       archive->setVisible(canEdit);
+      complete->setVisible(canEdit);
     }
+    complete->setText(card.completed() ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
     // A field the user is in keeps what is typed, and so does one whose send was refused; the
     // others follow the card.
     if (!_title.held() && !title->hasFocus() && title->text() != card.title()) title->setText(card.title());
@@ -1241,7 +1250,7 @@ public:
     QList<QWidget*> stops{title};
     stops << cover->tabStops() << labels->tabStops() << due->tabStops() << planning->tabStops();
     stops << description->editor() << checklist->tabStops();
-    stops << focus->button << saveTemplate << archive;
+    stops << focus->button << complete << saveTemplate << archive;
     for (int i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
   }
 
@@ -1300,6 +1309,7 @@ public:
   PlainLabel* checklistHeading;
   CardSheetChecklist* checklist;
   CardSheetFocusRow* focus;
+  Button* complete;
   Button* saveTemplate;
   Button* archive;
   Renders renders;
@@ -1357,6 +1367,13 @@ private:
                  _context.state.notifier(boardWorkspaceProvider(_sheet._boardId))->archiveCard(_sheet._cardId),
                  "archiving a card");
     if (Route* route = Route::of(this)) route->close();
+  }
+
+  void toggleCompleted() {
+    if (!_card || !_canEdit) return;
+    runBoardEdit(_context, origin(), _sheet._boardId,
+                 _context.state.notifier(boardWorkspaceProvider(_sheet._boardId))->toggleCompleted(_sheet._cardId),
+                 "completing a card");
   }
 
   void startFocus() {

@@ -31,11 +31,7 @@ public:
                                         .style = TextStyle::headlineSmall,
                                         .wrapWidth = kFocusDialog.contentWidth},
                                        kFocusDialog.padding, kFocusDialog.titleGap);
-    auto* text = new PlainLabel(body, TextStyle::body, Tone::muted, this);
-    text->setObjectName(key + QStringLiteral("-body"));
-    text->setWordWrap(true);
-    text->setFixedWidth(kFocusDialog.contentWidth);
-    column->addWidget(text);
+    addWrappedText(column, body, kFocusDialog.contentWidth)->setObjectName(key + QStringLiteral("-body"));
     column->addSpacing(kFocusDialog.actionsGap);
     actions = addActions(column, cancel, confirm);
     actions.cancel->setObjectName(key + QStringLiteral("-cancel"));

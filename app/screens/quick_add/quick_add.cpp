@@ -101,13 +101,6 @@ public:
         Fire::immediately);
   }
 
-  // Tall enough for the wrapped rows at its width, which a plain size hint leaves out.
-  QSize sizeHint() const override {
-    QSize hint = DialogSurface::sizeHint();
-    if (layout()->hasHeightForWidth()) hint.setHeight(layout()->totalHeightForWidth(hint.width()));
-    return hint;
-  }
-
   // The dialog's answer for `text`: none when there is nothing to add.
   std::optional<QuickAddResult> resultFor(const QString& text) const {
     if (text.trimmed().isEmpty() && !_chosen) return std::nullopt;

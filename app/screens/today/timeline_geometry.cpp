@@ -55,7 +55,7 @@ BlockParts blockParts(double height, bool editable, bool highPriority, int place
   parts.meta = height >= m.metaHeight;
   parts.twoLineTitle = height >= m.twoLineHeight;
   parts.resizeZone = editable && placedStart + 15 <= kGridEnd;
-  if (parts.resizeZone) parts.resizeHeight = std::min(m.resizeZone, height);
+  if (parts.resizeZone) parts.resizeHeight = std::clamp(height - m.moveRoom, 0.0, m.resizeZone);
   parts.grip = parts.resizeZone && height >= m.gripHeight;
   return parts;
 }

@@ -24,6 +24,7 @@ struct TimelineMetrics {
   double minItemHeight = 18;
   double itemTrim = 1.5;  // taken off an item's height, so touching items stay apart
   double resizeZone = 22;
+  double moveRoom = 11;     // the top of a short block left to a long press, so it can be moved too
   double checkHeight = 34;  // completion check and priority mark from this height on
   double gripHeight = 40;
   double metaHeight = 44;
@@ -61,7 +62,7 @@ struct BlockParts {
   bool meta = false;
   bool twoLineTitle = false;
   bool resizeZone = false;
-  double resizeHeight = 0;  // the bottom of the block that starts a resize
+  double resizeHeight = 0;  // the bottom of the block that starts a resize, below its move room
   bool grip = false;
 };
 // A block starting after 23:45 cannot keep 15 minutes before midnight, so it is not resizable.

@@ -176,7 +176,12 @@ PopupRoute::PopupRoute(QWidget* content, Options options, QWidget* parent)
 }
 
 QRect PopupRoute::placeContent(const QRect& area) const {
-  const QSize hint = _content->sizeHint().boundedTo(area.size() - QSize(48, 48)).expandedTo(QSize(0, 0));
+  const QSize room = (area.size() - QSize(48, 48)).expandedTo(QSize(0, 0));
+  QSize hint = _content->sizeHint();
+  // Content that wraps its text grows taller where the window leaves it less width.
+  if (hint.width() > room.width() && _content->hasHeightForWidth())
+    hint.setHeight(_content->heightForWidth(room.width()));
+  hint = hint.boundedTo(room);
   QRect placed(QPoint(0, 0), hint);
   placed.moveCenter(area.center());
   return placed;

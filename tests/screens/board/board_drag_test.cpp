@@ -211,6 +211,35 @@ TEST_F(BoardDrag, TheWheelDuringADragScrollsTheColumnUnderThePointerAndShiftTheR
   EXPECT_EQ(bodyOf(writes().front()).at("listId"), "l1");
 }
 
+// In a list of 2,500 cards, scrolled to its end by the wheel during the drag, a card dropped on the
+// end area becomes the list's last card.
+TEST_F(BoardDrag, ACardDroppedOnTheEndAreaOfAVeryLongListBecomesItsLastCard) {
+  std::vector<std::string> cards{boardCard("d", "l2", 1)};
+  for (int i = 0; i < 2500; ++i) cards.push_back(boardCard("k" + std::to_string(i), "l1", i + 1));
+  open(boardReply({boardList("l1", 1), boardList("l2", 2)}, cards));
+  auto* cardsOfL1 = keyIn<QScrollArea>(QStringLiteral("list-column-l1"), QStringLiteral("list-cards"));
+  pickUp(key(QStringLiteral("card-tile-d")));
+  moveOver(cardsOfL1);
+  QScrollBar* bar = cardsOfL1->verticalScrollBar();
+  // A turn of the wheel scrolls at most a page.
+  for (int turn = 0; turn < 2000 && (bar->value() < bar->maximum() || bar->value() == 0); ++turn) {
+    QWheelEvent event(pointer(), frame->mapToGlobal(pointer()), QPoint(), {0, -120 * 20}, Qt::LeftButton, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window(), &event);
+    if (turn % 25 == 0) waitForIdle();
+  }
+  waitForIdle();
+  ASSERT_GT(bar->value(), 0);
+  ASSERT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(keyIn(QStringLiteral("list-column-l1"), QStringLiteral("card-tile-k2499"))->isVisible());
+  moveOver(keyIn(QStringLiteral("list-column-l1"), QStringLiteral("card-end-slot")));
+  EXPECT_EQ(openSlots(key(QStringLiteral("list-column-l1"))), QStringList{"card-end-slot"});
+  release();
+  test::waitUntil([&] { return writes().size() == 1; });
+  EXPECT_EQ(writes().front().path, "/api/cards/d");
+  EXPECT_EQ(bodyOf(writes().front()), nlohmann::json::parse(R"({"listId":"l1","position":2501.0})"));
+}
+
 // Held near the row's left or right edge, a drag scrolls the row on the edge tick, so a list out of
 // view can be reached; away from the edges the row holds still.
 TEST_F(BoardDrag, ADragHeldNearTheRowsEdgeScrollsTheRowOnTheEdgeTick) {

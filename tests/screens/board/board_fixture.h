@@ -92,6 +92,20 @@ protected:
   // The frame with a stand-in home and the board page on top, once its content shows.
   void open(std::string reply = threeLists(), ThemeMode mode = ThemeMode::light, QSize size = {1100, 720}) {
     serveBoard(std::move(reply));
+    showBoard(mode, size);
+    waitUntil([&] { return key(QStringLiteral("board-row"))->isVisible(); });
+    waitForIdle();
+  }
+
+  // The frame and the board page, whose first load the server refuses with `status`.
+  void openFailing(int status) {
+    answer("GET", "/api/boards/b1/full", R"({"error":"kapot"})", status);
+    showBoard(ThemeMode::light, {1100, 720});
+    waitUntil([&] { return key(QStringLiteral("board-error"))->isVisible(); });
+    waitForIdle();
+  }
+
+  void showBoard(ThemeMode mode, QSize size) {
     prefs->setString(QStringLiteral("theme_mode"), themeModeName(mode));
     theme.follow(container);
     frame = std::make_unique<RootFrame>(nullptr, timers);
@@ -104,8 +118,6 @@ protected:
     detach(frame->navigator().pushPage(screen));
     showActive(frame.get());
     frame->navigator().finishTransition();
-    waitUntil([&] { return key(QStringLiteral("board-row"))->isVisible(); });
-    waitForIdle();
   }
 
   std::size_t boardFetches() const {

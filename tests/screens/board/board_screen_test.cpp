@@ -8,6 +8,7 @@
 #include "app/widgets/plain_label.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -194,6 +195,44 @@ TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
   EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
 }
 
+// A board whose first load fails keeps its top bar with Back, and every refresh tick tries the
+// load again until the board shows.
+TEST_F(BoardPage, AFirstLoadThatFailsKeepsBackAndLoadsOnALaterTick) {
+  openFailing(500);
+  EXPECT_TRUE(key<QLabel>(QStringLiteral("board-error"))->text().startsWith(QStringLiteral("Kon bord niet laden: ")));
+  EXPECT_TRUE(key(QStringLiteral("board-back"))->isVisible());
+  EXPECT_FALSE(key(QStringLiteral("board-row"))->isVisible());
+  EXPECT_EQ(boardFetches(), 1u);
+
+  timers.advance(15s);
+  test::waitUntil([&] { return boardFetches() == 2; });
+  waitForIdle();
+  EXPECT_TRUE(key(QStringLiteral("board-error"))->isVisible());
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
+
+  serveBoard(threeLists());
+  timers.advance(15s);
+  test::waitUntil([&] { return key(QStringLiteral("board-row"))->isVisible(); });
+  EXPECT_FALSE(key(QStringLiteral("board-error"))->isVisible());
+  EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(boardFetches(), 3u);
+}
+
+// Escape and Back both leave a board that never loaded.
+TEST_F(BoardPage, EscapeOrBackLeavesABoardWhoseFirstLoadFailed) {
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "Back");
+    openFailing(503);
+    if (escape)
+      QTest::keyClick(window(), Qt::Key_Escape);
+    else
+      click(key(QStringLiteral("board-back")));
+    test::flushDeletes();
+    EXPECT_EQ(frame->navigator().routes().size(), 1);
+    frame.reset();
+  }
+}
+
 TEST_F(BoardPage, TheFilterShowsMatchingCardsAndADropBetweenThemKeepsTheHiddenOnesNeighbours) {
   open(boardReply(
       {boardList("l1", 1)},
@@ -367,8 +406,16 @@ TEST_F(BoardPage, ABoardWithoutListsHasOneListSlotAndTheComposerAndNSaysToMakeAL
 namespace quorvel {
 namespace {
 
-// What Tab visits from the back button until it comes round again; a control of a column carries
-// the column's list id.
+// The key of `focus`; a control of a column carries the column's list id.
+QString keyInColumn(QWidget* focus) {
+  for (QWidget* w = focus; w; w = w->parentWidget()) {
+    if (w->objectName().startsWith(QStringLiteral("list-column-")))
+      return w->objectName().mid(QStringLiteral("list-column-").size()) + QLatin1Char('/') + focus->objectName();
+  }
+  return focus->objectName();
+}
+
+// What Tab visits from the back button until it comes round again.
 QStringList boardTabOrder(QWidget* back) {
   back->setFocus(Qt::TabFocusReason);
   QStringList visited;
@@ -376,14 +423,7 @@ QStringList boardTabOrder(QWidget* back) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->objectName() == QStringLiteral("board-back")) break;
-    QString name = focus->objectName();
-    for (QWidget* w = focus; w; w = w->parentWidget()) {
-      if (w->objectName().startsWith(QStringLiteral("list-column-"))) {
-        name = w->objectName().mid(QStringLiteral("list-column-").size()) + QLatin1Char('/') + name;
-        break;
-      }
-    }
-    visited.append(name);
+    visited.append(keyInColumn(focus));
   }
   return visited;
 }
@@ -456,24 +496,44 @@ TEST_F(BoardPage, ANewBoardShowsWhatTheClockAndTheLabelsChangedOnTilesWhoseCardD
 namespace quorvel {
 namespace {
 
-// A list longer than the page: the tiles out of view come after the first frame, in their places,
-// and Tab still takes them in the order of the cards.
-TEST_F(BoardPage, ALongListsLaterTilesStandInOrderAndTabTakesThemInOrder) {
+// A list far longer than the page: only the tiles near the view stand, and Tab takes every card
+// in order, each in view as it gets the focus; Backtab from the composer goes to the last card.
+TEST_F(BoardPage, TabTakesEveryCardOfALongListInOrderEachInViewAsItGetsTheFocus) {
   std::vector<std::string> cards;
-  QStringList ids;
   QStringList stops{"filter-button", "share-button", "archive-button", "l1/list-menu-button"};
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < 400; ++i) {
     const std::string id = "c" + std::to_string(i);
     cards.push_back(boardCard(id, "l1", i));
-    ids.append(QString::fromStdString(id));
-    stops << QStringLiteral("l1/card-tile-") + ids.back() << QStringLiteral("l1/card-check");
+    stops << QStringLiteral("l1/card-tile-") + QString::fromStdString(id) << QStringLiteral("l1/card-check");
   }
   stops << "l1/add-card-button"
         << "add-list-button";
   open(boardReply({boardList("l1", 1)}, cards), ThemeMode::light, {900, 400});
-  test::waitUntil([&] { return tilesOf(QStringLiteral("l1")).size() == 25; });
-  EXPECT_EQ(tilesOf(QStringLiteral("l1")), ids);
-  EXPECT_EQ(boardTabOrder(key(QStringLiteral("board-back"))), stops);
+  const QStringList standing = tilesOf(QStringLiteral("l1"));
+  EXPECT_LT(standing.size(), 40);
+  EXPECT_EQ(standing.first(), QStringLiteral("c0"));
+
+  auto* area = keyIn<QScrollArea>(QStringLiteral("list-column-l1"), QStringLiteral("list-cards"));
+  const auto inView = [&](QWidget* widget) {
+    const QRect shown(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+    return shown.contains(QRect(widget->mapToGlobal(QPoint()), widget->size()));
+  };
+  key(QStringLiteral("board-back"))->setFocus(Qt::TabFocusReason);
+  QStringList visited;
+  for (int i = 0; i < stops.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    visited.append(keyInColumn(focus));
+    if (area->isAncestorOf(focus)) EXPECT_TRUE(inView(focus)) << visited.last().toStdString() << " " << i;
+  }
+  EXPECT_EQ(visited, stops);
+
+  keyIn(QStringLiteral("list-column-l1"), QStringLiteral("add-card-button"))->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("card-tile-c399"));
+  EXPECT_TRUE(inView(QApplication::focusWidget()));
 }
 
 }  // namespace

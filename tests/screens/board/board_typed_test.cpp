@@ -27,8 +27,7 @@ protected:
     return lineOf(QStringLiteral("list-column-") + listId, QStringLiteral("card-composer-field"));
   }
   void saysItFailed(const RequestFault& fault) {
-    // A stall says the connection's text, which is not this one's to decide.
-    if (fault.status != 0) EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
+    EXPECT_EQ(frame->messages().currentText(), test::genericFailureText(fault));
   }
   int columns() { return int(frame->findChildren<ListColumn*>().size()); }
 };

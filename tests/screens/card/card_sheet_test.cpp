@@ -143,6 +143,7 @@ TEST_F(CardSheetTest, ViewerReadsEverythingAndChangesNothing) {
     EXPECT_EQ(item(QStringLiteral("i1"))->focusPolicy() != Qt::NoFocus, c.editor);
     EXPECT_EQ(key(QStringLiteral("focus-row"))->isVisible(), c.editor);
     EXPECT_EQ(key(QStringLiteral("archive-card"))->isVisible(), c.editor);
+    EXPECT_EQ(key(QStringLiteral("complete-card"))->isVisible(), c.editor);
     EXPECT_TRUE(key(QStringLiteral("save-template"))->isVisible());
     EXPECT_EQ(key(QStringLiteral("planning-heading"))->isVisible(), c.editor);
     EXPECT_EQ(key(QStringLiteral("planning-read-only"))->isVisible(), !c.editor);
@@ -310,6 +311,31 @@ TEST_F(CardSheetTest, FocusRowFollowsTheTimerAndTheTimeSpent) {
 // A completed card has no focus row.
 TEST_F(CardSheetTest, CompletedCardHasNoFocusRow) {
   openSheet(sheetBoard(R"(,"completed":true)"));
+  EXPECT_FALSE(key(QStringLiteral("focus-row"))->isVisible());
+}
+
+// The sheet completes its card and reopens it, staying open; a refused change shows what the server
+// holds again and says so.
+TEST_F(CardSheetTest, TheCompleteButtonCompletesAndReopensTheCard) {
+  openSheet();
+  auto* complete = key<QAbstractButton>(QStringLiteral("complete-card"));
+  EXPECT_EQ(complete->text(), QStringLiteral("Afvinken"));
+  click(complete);
+  EXPECT_EQ(bodyOf("PATCH", "/api/cards/a"), nlohmann::json({{"completed", true}}));
+  waitForIdle();
+  EXPECT_TRUE(sheetOpen());
+  EXPECT_EQ(complete->text(), QStringLiteral("Heropenen"));
+  EXPECT_FALSE(key(QStringLiteral("focus-row"))->isVisible());
+
+  server.clearRequests();
+  serveBoard(sheetBoard(R"(,"completed":true)"));
+  answer("PATCH", "/api/cards/a", R"({"error":"nee"})", 500);
+  click(complete);
+  EXPECT_EQ(bodyOf("PATCH", "/api/cards/a"), nlohmann::json({{"completed", false}}));
+  waitUntil([&] { return frame->messages().hasMessage(); });
+  waitForIdle();
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
+  EXPECT_EQ(complete->text(), QStringLiteral("Heropenen"));
   EXPECT_FALSE(key(QStringLiteral("focus-row"))->isVisible());
 }
 

@@ -37,7 +37,7 @@ TEST_P(CardSheetTypedText, RefusedTextsStayAndTheSheetSendsThemOnClosing) {
   click(key(QStringLiteral("checklist-heading")));
   outlast(fault);
   description()->clearFocus();
-  if (fault.status != 0) EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
+  EXPECT_EQ(frame->messages().currentText(), genericFailureText(fault));
   refreshBoard(sheetBoard());
   EXPECT_EQ(title()->text(), QStringLiteral("Kaart a nieuw"));
   EXPECT_EQ(description()->toPlainText(), QStringLiteral("Oud en nieuw"));

@@ -222,7 +222,7 @@ TEST_F(DayTimelineTest, TheBottomZoneResizesOnceMovedAndOpensTheBlockOnATap) {
       {"half an hour longer", plannedCard("a", 10, 0, 60), 28, {"change a 600 90"}},
       {"far up stops at 15 minutes", plannedCard("a", 10, 0, 60), -300, {"change a 600 15"}},
       {"a wobble within the drag distance is a tap", plannedCard("a", 10, 0, 60), 3, {"open a"}},
-      {"a tap on a 10-minute block, all of it the zone", plannedCard("a", 10, 0, 10), 0, {"open a"}},
+      {"a tap on a 10-minute block's bottom edge", plannedCard("a", 10, 0, 10), 0, {"open a"}},
       {"given up with Escape", plannedCard("a", 10, 0, 60), 28, {}, true},
   };
   for (const Case& c : cases) {
@@ -246,6 +246,46 @@ TEST_F(DayTimelineTest, TheBottomZoneResizesOnceMovedAndOpensTheBlockOnATap) {
     settle();
     EXPECT_EQ(log, c.want);
     EXPECT_EQ(block->y(), before.y());
+    EXPECT_FALSE(DragController::of(timeline)->isPressed());
+  }
+}
+
+// A short block leaves its top to the move: a long press there moves it, a press in its last few
+// pixels resizes it once moved, and a tap on either part opens it.
+TEST_F(DayTimelineTest, AShortBlockMovesFromItsTopAndResizesFromItsBottomEdge) {
+  open();
+  struct Case {
+    const char* name;
+    int minutes;
+    int y;  // the press in the block: from its top, or (negative) from its bottom
+    bool longPress;
+    int dy;
+    Log want;
+  };
+  const std::vector<Case> cases = {
+      {"15 minutes moved an hour", 15, 4, true, 56, {"change a 660 15"}},
+      {"25 minutes moved an hour", 25, 6, true, 56, {"change a 660 25"}},
+      {"15 minutes, a press and move on its top is no resize", 15, 4, false, 56, {}},
+      {"15 minutes resized by an hour", 15, -3, false, 56, {"change a 600 75"}},
+      {"25 minutes resized by half an hour", 25, -3, false, 28, {"change a 600 60"}},
+      {"a tap on its top", 15, 4, false, 0, {"open a"}},
+      {"a tap on its bottom edge", 15, -3, false, 0, {"open a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    show(kTodayTen, test::dayModel(kTodayTen, {plannedCard("a", 10, 0, c.minutes)}));
+    QWidget* block = key(QStringLiteral("block-a"));
+    ASSERT_LE(block->height(), 22);
+    const QPoint from = block->mapTo(frame.get(), QPoint(block->width() / 2, c.y >= 0 ? c.y : block->height() + c.y));
+    if (c.longPress)
+      pickUp(from);
+    else
+      press(from);
+    moveTo(from + QPoint(0, c.dy));
+    release();
+    settle();
+    EXPECT_EQ(log, c.want);
     EXPECT_FALSE(DragController::of(timeline)->isPressed());
   }
 }

@@ -87,8 +87,10 @@ TEST(TimelineBlock, HeightDecidesWhichPartsShow) {
   };
   // topPadding, check, priorityMark, meta, twoLineTitle, resizeZone, resizeHeight, grip
   const Case cases[] = {
-      {10, true, true, 600, 18, {1, false, false, false, false, true, 18, false}},
-      {30, true, true, 600, 26.5, {1, false, false, false, false, true, 22, false}},
+      // A short block keeps its top 11 px for a move; the resize zone takes the rest, 22 px at most.
+      {10, true, true, 600, 18, {1, false, false, false, false, true, 7, false}},
+      {30, true, true, 600, 26.5, {1, false, false, false, false, true, 15.5, false}},
+      {40, true, true, 600, 40 / 60.0 * 56 - 1.5, {5, true, true, false, false, true, 22, false}},
       {45, true, true, 600, 40.5, {5, true, true, false, false, true, 22, true}},
       {45, true, false, 600, 40.5, {5, true, false, false, false, true, 22, true}},
       {60, true, false, 600, 54.5, {5, true, false, true, false, true, 22, true}},
@@ -97,7 +99,7 @@ TEST(TimelineBlock, HeightDecidesWhichPartsShow) {
       {75, false, true, 600, 68.5, {5, false, true, true, true, false, 0, false}},
       // From 23:46 on there are not 15 minutes left before midnight.
       {14, true, false, 1426, 18, {1, false, false, false, false, false, 0, false}},
-      {15, true, false, 1425, 18, {1, false, false, false, false, true, 18, false}},
+      {15, true, false, 1425, 18, {1, false, false, false, false, true, 7, false}},
   };
   for (const Case& c : cases) {
     const double h = itemHeight(c.minutes);

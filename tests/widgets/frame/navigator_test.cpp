@@ -1,9 +1,12 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/theme/motion.h"
+#include "app/widgets/confirm_dialog.h"
+#include "app/widgets/dialog_surface.h"
 #include "app/widgets/show_dialog.h"
 #include "platform/detach.h"
 #include "tests/support/widgets.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
@@ -224,6 +227,39 @@ TEST_F(NavigatorTest, ShowDialogAnswersWithTheValueClosedWithOrNone) {
   EXPECT_FALSE(ended);
   closeDialog(byKey(content, QStringLiteral("dialog-a")));
   EXPECT_TRUE(ended);
+}
+
+// A dialog keeps its texts inside its panel: at its own width where the window has room, narrower
+// and taller where it has not, its body wrapping again.
+TEST_F(NavigatorTest, ADialogNarrowerThanItAsksWrapsItsTextsInsideItsPanel) {
+  const ConfirmText text{QStringLiteral("Tijd niet bewaard"),
+                         QStringLiteral("De server neemt de tijd van de andere taak niet aan. Die timer stoppen zonder "
+                                        "de tijd te bewaren, en hier beginnen?"),
+                         QStringLiteral("Stoppen en beginnen")};
+  struct Case {
+    int window;
+    int dialog;
+  };
+  // 340 of text, 24 of padding and 18 of shadow each side; a narrow window leaves 24 each side.
+  for (const Case& c : {Case{640, 424}, Case{420, 372}}) {
+    SCOPED_TRACE(c.window);
+    window->resize(c.window, 480);
+    navigator->setGeometry(window->rect());
+    detach(showConfirmDialog(*navigator, text));
+    auto* dialog = static_cast<DialogSurface*>(byKey(navigator->top(), QStringLiteral("confirm-dialog")));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dialog->width(), c.dialog);
+    const int shadow = dialog->shadowMargin();
+    const QRect panel = dialog->rect().adjusted(shadow, shadow, -shadow, -shadow);
+    for (const char* part : {"confirm-title", "confirm-body", "confirm-cancel", "confirm-ok"}) {
+      QWidget* widget = byKey(dialog, QString::fromLatin1(part));
+      EXPECT_TRUE(panel.contains(QRect(widget->mapTo(dialog, QPoint()), widget->size()))) << part;
+    }
+    auto* body = byKey<QLabel>(dialog, QStringLiteral("confirm-body"));
+    EXPECT_GE(body->height(), body->heightForWidth(body->width()));
+    navigator->pop();
+    flushDeletes();
+  }
 }
 
 TEST_F(NavigatorTest, FocusStaysInsideTheTopRouteAndComesBackOnPop) {
