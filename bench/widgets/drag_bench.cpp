@@ -200,7 +200,6 @@ struct BoardDragScene {
         if (i % 6 == 1) card.dueDate = now.addDays(i % 12 - 4).toUTC();
         cards.append(QuorvelCard(card));
       }
-      column->setFirstHeight(100000);
       column->setCards(cards, labels, now);
       lists->addWidget(column);
       columns.push_back(column);
@@ -210,6 +209,11 @@ struct BoardDragScene {
     detach(frame.navigator().pushPage(row));
     frame.navigator().finishTransition();
     showPage(frame);
+    // Every card of the columns in view measured: the board at rest, as a drag finds it.
+    for (ListColumn* column : columns) {
+      while (!column->visibleRegion().isEmpty() && !column->isMeasured()) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
   }
 
   void send(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
@@ -252,6 +256,10 @@ double processCpuMs() {
 void BM_BoardDragStepAsInWindow(benchmark::State& state) {
   BoardDragScene scene;
   CardTile* tile = scene.columns[0]->tile(QStringLiteral("c0-1"));
+  if (!tile) {
+    state.SkipWithError("the tile stands not");
+    return;
+  }
   const QPoint origin = tile->mapToGlobal(QPoint(40, 30));
   scene.send(tile, QEvent::MouseButtonPress, origin, Qt::LeftButton);
   scene.timers.advance(500ms);
