@@ -302,7 +302,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
       _context,
       {.onEvent = [this](const CalEvent& event) { openEvent(event); },
        .onOpen = [this](const UpcomingCard& card) { openCard(card); },
-       .onToggle = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); },
+       .onToggle = [this](const UpcomingCard& card) { toggle(card); },
        .onChange = [this](const UpcomingCard& card, int start, int minutes) { change(card, start, minutes); },
        .onNewAt = [this](int minute) { detach(newAt(minute), "a new card at a time"); }},
       _column);
@@ -314,7 +314,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
                          rebuild();
                        },
                    .onPlan = [this](const UpcomingCard& card) { detach(planFromTray(card), "planning a tray card"); },
-                   .onComplete = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); }},
+                   .onComplete = [this](const UpcomingCard& card) { toggle(card); }},
                   _column);
   day->addWidget(_tray);
   _columnScroll->setWidget(_column);
@@ -532,6 +532,13 @@ void DayView::openEvent(const CalEvent& event) { detach(showEventDetails(_contex
 void DayView::change(const UpcomingCard& card, int start, int minutes) {
   runFromUi(this, _context.messages, QString(),
             scheduleOnDay(writes(), card, start, minutes, changedLabel(card, _date, start, minutes)), "moving a block");
+}
+
+void DayView::toggle(const UpcomingCard& card) {
+  // Said while the bar exists, also once the view has gone: the write runs to its end.
+  runFromUi(
+      &_context.messages, _context.messages, toggleOnDay(writes(), card),
+      {.failureText = QStringLiteral("Afvinken is niet gelukt."), .besideShown = true, .what = "ticking a card off"});
 }
 
 QCoro::Task<void> DayView::pickDay() {
