@@ -21,6 +21,7 @@
 #include "app/widgets/frame/screen_context.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/region_blit.h"
 #include "app/widgets/tween.h"
 
 namespace quorvel {
@@ -191,12 +192,7 @@ protected:
       paintLayer(palette, sky, ratio, pixels);
     }
     QPainter p(this);
-    // Copied a rectangle at a time: through a clip of several rectangles the raster engine would
-    // hand the copy to its thread pool.
-    for (const QRect& part : event->region()) {
-      p.drawImage(QRectF(part), _layer,
-                  QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
-    }
+    blitRegion(p, event->region(), _layer, QPoint(0, 0));
     const double sun = _sun->value();
     if (sun < 0 || sun > 1) return;
     if (!event->region().intersects(sunSquare(sun, ratio))) return;
