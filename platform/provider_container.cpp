@@ -23,6 +23,7 @@ void ElementBase::endRound() {
 ProviderContainer::ProviderContainer() : _scope(std::make_shared<int>(0)), _turns(std::make_unique<QObject>()) {}
 
 ProviderContainer::~ProviderContainer() {
+  _lifetime.reset();
   _ending = true;
   _turns.reset();
   std::vector<std::shared_ptr<detail::ElementBase>> all;

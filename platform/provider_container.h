@@ -227,6 +227,10 @@ public:
     return find(elementId(handle)) != nullptr;
   }
 
+  // Expires as the container begins to end: work that may outlive it (a reply that comes back
+  // as the program closes) looks here before it touches a holder.
+  std::weak_ptr<const void> lifetime() const { return _lifetime; }
+
 private:
   friend class detail::ElementBase;
   friend class Ref;
@@ -237,6 +241,8 @@ private:
   }
 
   std::shared_ptr<detail::ElementBase> find(const detail::ElementId& id) const;
+
+  std::shared_ptr<const int> _lifetime = std::make_shared<const int>(0);
 
   template <typename N>
   std::shared_ptr<detail::NotifierElement<N>> element(const ProviderHandle<N>& handle);

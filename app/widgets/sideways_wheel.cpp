@@ -10,13 +10,15 @@ namespace {
 
 class SidewaysWheelFilter final : public QObject {
 public:
-  explicit SidewaysWheelFilter(QAbstractScrollArea* area) : QObject(area), _area(area) {
-    area->viewport()->installEventFilter(this);
+  explicit SidewaysWheelFilter(QAbstractScrollArea* area) : QObject(area), _area(area), _viewport(area->viewport()) {
+    _viewport->installEventFilter(this);
   }
 
 protected:
+  // The area is asked nothing before a wheel event: its viewport also has events while the area
+  // is being destroyed.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != _area->viewport() || event->type() != QEvent::Wheel) return false;
+    if (event->type() != QEvent::Wheel || watched != _viewport) return false;
     QScrollBar* bar = _area->horizontalScrollBar();
     if (bar->maximum() <= bar->minimum()) return false;
     const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
@@ -26,6 +28,7 @@ protected:
 
 private:
   QAbstractScrollArea* _area;
+  QObject* _viewport;
 };
 
 }  // namespace

@@ -209,7 +209,8 @@ private:
     ProviderContainer& state = _context.state;
     runFromUi(_origin ? _origin.data() : this, _context.messages,
               change(*state.notifier(boardWorkspaceProvider(_boardId))),
-              {.repair = [&state, boardId = _boardId] { return repairBoard(state, boardId); }, .what = what});
+              {.repair = repairWhile(state, [&state, boardId = _boardId] { return repairBoard(state, boardId); }),
+               .what = what});
   }
 
   QCoro::Task<void> confirmDelete(ArchiveKind kind, QString id, QString title) {

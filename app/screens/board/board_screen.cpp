@@ -90,7 +90,8 @@ const QString kBoardScreenListKind = QStringLiteral("list");
 // server's board comes back on screen (the holder forgets the signature of a refused write, so the
 // reload applies it). The next refresh tick retries a failed reload and deals with a lost access.
 UiAction boardScreenEdit(ProviderContainer& state, QString boardId, const char* what) {
-  return {.repair = [&state, boardId] { return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh(); },
+  return {.repair = repairWhile(
+              state, [&state, boardId] { return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh(); }),
           .what = what};
 }
 

@@ -25,14 +25,15 @@ void runBoardEdit(ScreenContext& context, QWidget* origin, const QString& boardI
                   const char* what) {
   ProviderContainer& state = context.state;
   runFromUi(origin, context.messages, std::move(task),
-            {.repair = [&state, boardId] { return repairBoard(state, boardId); }, .what = what});
+            {.repair = repairWhile(state, [&state, boardId] { return repairBoard(state, boardId); }), .what = what});
 }
 
 void runChecklistEdit(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId,
                       QCoro::Task<void> task, const char* what) {
   ProviderContainer& state = context.state;
   runFromUi(origin, context.messages, std::move(task),
-            {.repair = [&state, boardId, cardId] { return cardEditsRefreshChecklist(state, boardId, cardId); },
+            {.repair = repairWhile(
+                 state, [&state, boardId, cardId] { return cardEditsRefreshChecklist(state, boardId, cardId); }),
              .what = what});
 }
 

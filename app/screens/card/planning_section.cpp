@@ -404,7 +404,7 @@ QCoro::Task<void> PlanningSection::move() {
              .successText = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
                             QStringLiteral(" · ") + isolatedName(choice->listName),
              .besideShown = true,
-             .repair = [&state, boardId = _boardId] { return repairBoard(state, boardId); },
+             .repair = repairWhile(state, [&state, boardId = _boardId] { return repairBoard(state, boardId); }),
              .what = "moving a card"});
 }
 

@@ -274,10 +274,10 @@ void InboxScreen::edit(QCoro::Task<void> task, bool discardInbox, const char* wh
   // When the server refuses it, the inbox board's server state comes back on screen (a refused
   // write makes the next refresh apply); the next refresh tick retries a failed reload.
   runFromUi(this, _context.messages, inboxScreenEdit(state, std::move(task), discardInbox),
-            {.repair =
-                 [&state, boardId = _inbox->boardId()] {
-                   return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
-                 },
+            {.repair = repairWhile(state,
+                                   [&state, boardId = _inbox->boardId()] {
+                                     return state.notifier(boardWorkspaceProvider(boardId))->silentRefresh();
+                                   }),
              .what = what});
 }
 
@@ -305,7 +305,7 @@ QCoro::Task<void> InboxScreen::move(QString cardId) {
              .successText = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
                             QStringLiteral(" · ") + isolatedName(choice->listName),
              .besideShown = true,
-             .repair = [&state, boardId] { return inboxScreenRefresh(state, boardId); },
+             .repair = repairWhile(state, [&state, boardId] { return inboxScreenRefresh(state, boardId); }),
              .what = "moving an inbox card"});
 }
 

@@ -319,9 +319,10 @@ void WeekView::drop(const WeekCardDrag& drag, const QDateTime& to) {
     return;
   }
   ProviderContainer* state = &_context.state;
-  runFromUi(this, _context.messages, weekViewMove(state, drag.card, to),
-            {.repair = [state, from = drag.from, to] { return weekViewReloadDays(state, from, to); },
-             .what = "moving a card to another day"});
+  runFromUi(
+      this, _context.messages, weekViewMove(state, drag.card, to),
+      {.repair = repairWhile(*state, [state, from = drag.from, to] { return weekViewReloadDays(state, from, to); }),
+       .what = "moving a card to another day"});
 }
 
 void WeekView::setDragActive(bool active) { _context.state.notifier(dragActiveProvider)->set(active); }

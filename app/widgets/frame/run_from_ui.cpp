@@ -4,6 +4,7 @@
 #include "app/widgets/failure_text.h"
 #include "app/widgets/frame/message_bar.h"
 #include "platform/network_exception.h"
+#include "platform/provider_container.h"
 
 #include <QPointer>
 #include <QtGlobal>
@@ -103,6 +104,14 @@ void runFromUi(QWidget* origin, MessageBar& messages, QCoro::Task<void> task, Ui
 
 void runFromUi(QWidget* origin, MessageBar& messages, QString fixedText, QCoro::Task<void> task, const char* what) {
   runFromUi(origin, messages, std::move(task), {.failureText = std::move(fixedText), .what = what});
+}
+
+std::function<QCoro::Task<void>()> repairWhile(const ProviderContainer& state,
+                                               std::function<QCoro::Task<void>()> repair) {
+  return [alive = state.lifetime(), repair = std::move(repair)]() -> QCoro::Task<void> {
+    if (alive.expired()) return []() -> QCoro::Task<void> { co_return; }();
+    return repair();
+  };
 }
 
 QCoro::Task<void> repairOnFailure(QCoro::Task<void> task, std::function<QCoro::Task<void>()> repair) {

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace quorvel {
 
+class ProviderContainer;
+
 // What the user reads when an action fails and the action names nothing better.
 QUORVEL_EXPORT extern const QString kActionFailed;
 
@@ -30,6 +32,10 @@ struct UiAction {
   std::function<QCoro::Task<void>()> repair;
   const char* what = "a screen action";
 };
+
+// A repair step that does nothing once `state` has begun to end (the program closing).
+QUORVEL_EXPORT std::function<QCoro::Task<void>()> repairWhile(const ProviderContainer& state,
+                                                              std::function<QCoro::Task<void>()> repair);
 
 // Runs a user's action as a task nobody awaits. A failure runs the repair step, then replaces what
 // the bar shows with the failure text (or adds it, beside what is shown) and writes one warning line

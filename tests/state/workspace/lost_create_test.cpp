@@ -185,7 +185,9 @@ TEST_F(LostAnswerTest, AChecklistItemWhoseAnswerWasLostIsNotMadeTwice) {
   EXPECT_EQ(reads("/api/cards/A/checklist-items"), 2u);
   EXPECT_EQ(writes().size(), 2u);
   QStringList ids;
-  for (const ChecklistItem& item : *container->read(checklistItemsProvider("A")).currentValueOrNone()) ids << item.id();
+  const std::optional<QList<ChecklistItem>> items = container->read(checklistItemsProvider("A")).currentValueOrNone();
+  ASSERT_TRUE(items);
+  for (const ChecklistItem& item : *items) ids << item.id();
   EXPECT_EQ(ids, (QStringList{"i0", "i1"}));
 }
 

@@ -4,6 +4,7 @@
 #include "app/theme/motion.h"
 #include "app/widgets/failure_text.h"
 #include "app/widgets/frame/message_bar.h"
+#include "platform/provider_container.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
@@ -289,6 +290,24 @@ TEST_F(RunFromUi, NothingIsShownWhenTheOriginOrTheBarWentMeanwhile) {
     if (!origin) origin = new QWidget(window.get());
     if (!bar) bar = new MessageBar(window.get(), timers);
   }
+}
+
+// A reply that comes back as the program closes repairs nothing: the holders are gone.
+TEST_F(RunFromUi, NoRepairOnceTheStateHasEnded) {
+  auto state = std::make_unique<ProviderContainer>();
+  bool repaired = false;
+  runFromUi(origin, *bar, runFromUiAction(&go, std::make_exception_ptr(std::runtime_error("weg"))),
+            {.repair = repairWhile(*state,
+                                   [&repaired]() -> QCoro::Task<void> {
+                                     repaired = true;
+                                     co_return;
+                                   }),
+             .what = "closing"});
+  state.reset();
+  test::WarningLines warnings;
+  go.trigger();
+  test::waitUntil([&] { return bar->currentText() == kActionFailed; });
+  EXPECT_FALSE(repaired);
 }
 
 }  // namespace
