@@ -153,7 +153,7 @@ public:
     rows->addStretch(1);
     auto* scroll = new ContentScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("move-scroll"));
-    scroll->setFixedWidth(m.contentWidth);
+    fitWidth(scroll, m.contentWidth);
     scroll->setMaximumHeight(m.contentMaxHeight);
     column->addWidget(scroll);
 

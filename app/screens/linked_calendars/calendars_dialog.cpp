@@ -179,7 +179,7 @@ public:
 
     auto* content = new QWidget;
     _content = content;
-    content->setFixedWidth(kCalendarsDialog.width);
+    fitWidth(content, kCalendarsDialog.width);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
