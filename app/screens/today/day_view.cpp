@@ -123,8 +123,12 @@ public:
   }
   void setEvent(const CalEvent& event) {
     setObjectName(QStringLiteral("all-day-") + event.calendarId() + QStringLiteral("-") + event.uid());
-    _color = boardColorOf(event.color());
-    setText(QStringLiteral("Hele dag · ") + isolatedName(event.title()));
+    const QColor color = boardColorOf(event.color());
+    const QString shown = QStringLiteral("Hele dag · ") + isolatedName(event.title());
+    // The same event again at the next build: nothing to paint.
+    if (color == _color && shown == text()) return;
+    _color = color;
+    setText(shown);
     updateGeometry();
     update();
   }
@@ -302,7 +306,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
       _context,
       {.onEvent = [this](const CalEvent& event) { openEvent(event); },
        .onOpen = [this](const UpcomingCard& card) { openCard(card); },
-       .onToggle = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); },
+       .onToggle = [this](const UpcomingCard& card) { toggle(card); },
        .onChange = [this](const UpcomingCard& card, int start, int minutes) { change(card, start, minutes); },
        .onNewAt = [this](int minute) { detach(newAt(minute), "a new card at a time"); }},
       _column);
@@ -314,7 +318,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
                          rebuild();
                        },
                    .onPlan = [this](const UpcomingCard& card) { detach(planFromTray(card), "planning a tray card"); },
-                   .onComplete = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); }},
+                   .onComplete = [this](const UpcomingCard& card) { toggle(card); }},
                   _column);
   day->addWidget(_tray);
   _columnScroll->setWidget(_column);
@@ -344,8 +348,13 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _refresh = new AutoRefresh(this,
                              {.interval = kDayViewInterval,
                               .onRefresh = [this, &state]() -> QCoro::Task<void> {
-                                _now = _context.now();
-                                rebuild();
+                                // The minute clock, started at the same moment, has just rebuilt
+                                // the day with this time: a second build would change nothing.
+                                const QDateTime now = _context.now();
+                                if (std::abs(now.msecsTo(_now)) >= 1000) {
+                                  _now = now;
+                                  rebuild();
+                                }
                                 if (isTypingInTextField()) return []() -> QCoro::Task<void> { co_return; }();
                                 return dayViewRefresh(state, _date);
                               },
@@ -532,6 +541,13 @@ void DayView::openEvent(const CalEvent& event) { detach(showEventDetails(_contex
 void DayView::change(const UpcomingCard& card, int start, int minutes) {
   runFromUi(this, _context.messages, QString(),
             scheduleOnDay(writes(), card, start, minutes, changedLabel(card, _date, start, minutes)), "moving a block");
+}
+
+void DayView::toggle(const UpcomingCard& card) {
+  // Said while the bar exists, also once the view has gone: the write runs to its end.
+  runFromUi(
+      &_context.messages, _context.messages, toggleOnDay(writes(), card),
+      {.failureText = QStringLiteral("Afvinken is niet gelukt."), .besideShown = true, .what = "ticking a card off"});
 }
 
 QCoro::Task<void> DayView::pickDay() {

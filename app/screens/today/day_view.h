@@ -75,6 +75,7 @@ private:
   void openCard(const UpcomingCard& card);
   void openEvent(const CalEvent& event);
   void change(const UpcomingCard& card, int start, int minutes);
+  void toggle(const UpcomingCard& card);
 
   QCoro::Task<void> pickDay();
   // `typed`: what a refused card had, given back.
