@@ -62,6 +62,27 @@
 
 namespace quorvel {
 
+// Everything one build computes from, and the model that points into it: the timeline, the arc
+// and the actions share it through an aliasing pointer, so nothing they hold dangles.
+struct DayViewData {
+  QDateTime date;
+  QDateTime now;
+  std::vector<UpcomingCard> cards;
+  std::vector<CalEvent> events;
+  std::vector<UpcomingCard> upcoming;
+  std::optional<Availability> availability;
+  int energy = 0;
+  bool folded = false;
+  DayModel model;
+
+  // A refresh mostly brings back what is shown: then there is nothing to build.
+  bool sameInput(const DayViewData& other) const {
+    return date == other.date && now == other.now && cards == other.cards && events == other.events &&
+           upcoming == other.upcoming && availability == other.availability && energy == other.energy &&
+           folded == other.folded;
+  }
+};
+
 namespace {
 
 struct DayViewMetrics {
@@ -91,15 +112,6 @@ struct DayViewMetrics {
 };
 constexpr DayViewMetrics kDayView;
 constexpr std::chrono::seconds kDayViewInterval{60};
-
-// Everything one build computes from, and the model that points into it: the timeline, the arc
-// and the actions share it through an aliasing pointer, so nothing they hold dangles.
-struct DayViewData {
-  std::vector<UpcomingCard> cards;
-  std::vector<CalEvent> events;
-  std::vector<UpcomingCard> upcoming;
-  DayModel model;
-};
 
 template <typename T>
 std::vector<T> dayViewList(const std::optional<QList<T>>& list) {
@@ -315,6 +327,8 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
       new DayTray({.onToggle =
                        [this] {
                          if (_model) _trayOpen.toggle(int(_model->agenda.due.size()));
+                         // The tray's state is no input of the model: built again all the same.
+                         _built.reset();
                          rebuild();
                        },
                    .onPlan = [this](const UpcomingCard& card) { detach(planFromTray(card), "planning a tray card"); },
@@ -402,6 +416,7 @@ void DayView::rebuild() {
   const AsyncValue<QList<UpcomingCard>> agenda = state.read(agendaProvider(_date));
   if (agenda.isError() || !agenda.hasValue()) {
     _model.reset();
+    _built.reset();
     if (agenda.isError()) {
       _body->showFailure(QStringLiteral("Kon de dag niet laden: ") + failureText(agenda.failure()));
     } else {
@@ -411,19 +426,26 @@ void DayView::rebuild() {
   }
   const auto [from, to] = eventsRange(_date);
   auto data = std::make_shared<DayViewData>();
+  data->date = _date;
+  data->now = _now;
   data->cards = dayViewList(agenda.currentValueOrNone());
   data->events = dayViewList(state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
   data->upcoming = dayViewList(state.read(upcomingCardsProvider).currentValueOrNone());
-  data->model = dayModelFor({.date = _date,
-                             .now = _now,
+  data->availability = state.read(availabilityProvider).currentValueOrNone();
+  data->energy = state.read(energyTodayProvider);
+  data->folded = state.read(briefingFoldedProvider);
+  if (_built && _built->sameInput(*data)) return;
+  data->model = dayModelFor({.date = data->date,
+                             .now = data->now,
                              .dayCards = data->cards,
                              .events = data->events,
                              .upcoming = data->upcoming,
-                             .availability = state.read(availabilityProvider).currentValueOrNone(),
-                             .energy = state.read(energyTodayProvider),
-                             .briefingFolded = state.read(briefingFoldedProvider),
+                             .availability = data->availability,
+                             .energy = data->energy,
+                             .briefingFolded = data->folded,
                              .openSeen = &_openSeen[_date.date()]});
   _openSeen[_date.date()].unite(openCardIds(data->model.agenda));
+  _built = data;
   const std::shared_ptr<const DayModel> model(data, &data->model);
   _model = model;
   renderDay(model);

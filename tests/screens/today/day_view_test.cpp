@@ -466,5 +466,27 @@ TEST_F(DayPage, AMinutePaintsOnlyWhatMoved) {
     EXPECT_EQ(paints.pixels[QString::fromLatin1(still)], 0) << still;
 }
 
+// A refresh that brings back the day as it is shown paints nothing.
+TEST_F(DayPage, ARefreshOfAnUnchangedDayPaintsNothing) {
+  openDay({{.id = "p9", .start = at(9), .minutes = 60}, {.id = "due", .due = at(0)}});
+  waitForIdle();
+  const auto fetches = [this] {
+    int count = 0;
+    for (const auto& request : server.requests()) count += request.method == "GET";
+    return count;
+  };
+  const int before = fetches();
+  DayPaints paints;
+  qApp->installEventFilter(&paints);
+  timers.advance(60s);  // the refresh's tick; the clock stays within the minute
+  waitForIdle();
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&paints);
+  ASSERT_GT(fetches(), before);  // the day and its events were fetched again
+  long painted = 0;
+  for (const auto& [name, pixels] : paints.pixels) painted += pixels;
+  EXPECT_EQ(painted, 0);
+}
+
 }  // namespace
 }  // namespace quorvel
