@@ -24,20 +24,45 @@ ContentScrollArea::ContentScrollArea(QWidget* content, QWidget* parent) : QScrol
 QSize ContentScrollArea::sizeHint() const {
   const QWidget* content = widget();
   if (!content) return QScrollArea::sizeHint();
-  // A content of fixed width is laid out at that width, whatever its parts would prefer.
-  const QSize hint = content->sizeHint();
-  const int width =
-      std::clamp(hint.width(), content->minimumWidth(), std::max(content->minimumWidth(), content->maximumWidth()));
-  const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : hint.height();
-  const QScrollBar* bar = verticalScrollBar();
-  return {width + (bar->isVisibleTo(this) ? bar->sizeHint().width() : 0), height};
+  const int width = measuredWidth(*content);
+  const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+  return {width + barWidth(), height};
 }
 
 QSize ContentScrollArea::minimumSizeHint() const {
   const QWidget* content = widget();
   const int width = content ? content->minimumSizeHint().width() : 0;
+  return {width + barWidth(), 0};
+}
+
+bool ContentScrollArea::hasHeightForWidth() const {
+  const QWidget* content = widget();
+  return content && hasAskedWidth(*content) && content->hasHeightForWidth();
+}
+
+int ContentScrollArea::heightForWidth(int width) const {
+  const QWidget* content = widget();
+  if (!content || !hasAskedWidth(*content)) return QScrollArea::heightForWidth(width);
+  // Narrower than asked, it keeps the height its content needs beside the bar: a bar shown on the
+  // way (at a size the area had before) then goes again instead of cutting the content.
+  const bool narrowed = width < measuredWidth(*content) + barWidth();
+  const int room = width - (narrowed ? verticalScrollBar()->sizeHint().width() : barWidth());
+  return content->heightForWidth(
+      std::clamp(room, content->minimumWidth(), std::max(content->minimumWidth(), content->maximumWidth())));
+}
+
+bool ContentScrollArea::hasAskedWidth(const QWidget& content) { return content.maximumWidth() < QWIDGETSIZE_MAX; }
+
+int ContentScrollArea::measuredWidth(const QWidget& content) {
+  // A content of an asked width is laid out at that width, whatever its parts would prefer.
+  const int least = content.minimumWidth();
+  if (hasAskedWidth(content)) return std::max(least, content.maximumWidth());
+  return std::max(least, content.sizeHint().width());
+}
+
+int ContentScrollArea::barWidth() const {
   const QScrollBar* bar = verticalScrollBar();
-  return {width + (bar->isVisibleTo(this) ? bar->sizeHint().width() : 0), 0};
+  return bar->isVisibleTo(this) ? bar->sizeHint().width() : 0;
 }
 
 bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {

@@ -15,9 +15,17 @@ public:
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // A content of an asked width (a maximum) laid out narrower wraps taller, and the area asks for that.
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  static bool hasAskedWidth(const QWidget& content);
+  static int measuredWidth(const QWidget& content);
+  int barWidth() const;
 };
 
 }  // namespace quorvel

@@ -28,14 +28,14 @@ QVBoxLayout* DialogSurface::titledColumn(const Title& title, int padding, int ti
   QWidget* headline = nullptr;
   if (title.maxLines > 0 && title.wrapWidth > 0) {
     headline = new ClampedLabel(title.text, textFont(title.style), Tone::ink, title.maxLines, this);
-    wrapsAt(headline, title.wrapWidth);
+    fitWidth(headline, title.wrapWidth);
   } else {
     auto* label = new PlainLabel(title.text, title.style, Tone::ink, this);
     _headline = label;
     headline = label;
     if (title.wrapWidth > 0) {
       label->setWordWrap(true);
-      wrapsAt(label, title.wrapWidth);
+      fitWidth(label, title.wrapWidth);
     }
   }
   headline->setObjectName(title.key);
@@ -67,23 +67,29 @@ PlainLabel* DialogSurface::addWrappedText(QVBoxLayout* column, const QString& te
                                           Tone tone) {
   auto* label = new PlainLabel(text, style, tone, this);
   label->setWordWrap(true);
-  wrapsAt(label, width);
+  fitWidth(label, width);
   column->addWidget(label);
   return label;
 }
 
-void DialogSurface::wrapsAt(QWidget* text, int width) {
-  // Never wider than asked, narrower where the window is.
-  text->setMaximumWidth(width);
-  _wrapWidth = std::max(_wrapWidth, width);
+QWidget* DialogSurface::fitWidth(QWidget* widget, int width) {
+  // Never wider than asked, narrower where the window is: no fixed minimum, and a policy that lets
+  // the column stretch it up to the asked width.
+  widget->setMinimumWidth(0);
+  widget->setMaximumWidth(width);
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Preferred);
+  widget->setSizePolicy(policy);
+  _askedWidth = std::max(_askedWidth, width);
+  return widget;
 }
 
 QSize DialogSurface::sizeHint() const {
   QSize hint = QWidget::sizeHint();
   if (!layout()) return hint;
-  if (_wrapWidth > 0) {
+  if (_askedWidth > 0) {
     const QMargins margins = layout()->contentsMargins();
-    hint.setWidth(std::max(hint.width(), _wrapWidth + margins.left() + margins.right()));
+    hint.setWidth(std::max(hint.width(), _askedWidth + margins.left() + margins.right()));
   }
   if (hasHeightForWidth()) hint.setHeight(heightForWidth(hint.width()));
   return hint;

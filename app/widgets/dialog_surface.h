@@ -29,8 +29,8 @@ public:
 
   int shadowMargin() const { return _m.shadow; }
 
-  // As wide as its widest wrapped text asks, and as high as its texts wrap to at that width; the
-  // route that holds it gives it less width where the window is narrow, and the texts wrap again.
+  // As wide as its widest fitted part asks, and as high as its texts wrap to at that width; the
+  // route that holds it gives it less width where the window is narrow, and the parts shrink with it.
   QSize sizeHint() const override;
 
 protected:
@@ -60,14 +60,17 @@ protected:
   PlainLabel* addWrappedText(QVBoxLayout* column, const QString& text, int width, TextStyle style = TextStyle::body,
                              Tone tone = Tone::muted);
 
+  // Gives `widget` the asked `width` where the dialog has room for it, and the width of its place in
+  // the column where the window leaves less: a field, a list or a block of the dialog's content.
+  // Returns `widget`.
+  QWidget* fitWidth(QWidget* widget, int width);
+
   void paintEvent(QPaintEvent* event) override;
 
 private:
-  void wrapsAt(QWidget* text, int width);
-
   Metrics _m;
   PlainLabel* _headline = nullptr;
-  int _wrapWidth = 0;  // the widest wrapped text's own width
+  int _askedWidth = 0;  // the widest fitted part's own width
 };
 
 }  // namespace quorvel

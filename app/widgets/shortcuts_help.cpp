@@ -86,7 +86,7 @@ public:
                                        kShortcutsHelp.padding, kShortcutsHelp.titleGap);
 
     auto* rows = new QWidget(this);
-    rows->setFixedWidth(kShortcutsHelp.contentWidth);
+    fitWidth(rows, kShortcutsHelp.contentWidth);
     auto* list = new QVBoxLayout(rows);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);

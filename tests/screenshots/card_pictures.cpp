@@ -1,9 +1,12 @@
 #include "tests/screens/card/card_sheet_fixture.h"
 #include "tests/screenshots/pictures.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <utility>
 
 namespace quorvel::test {
 namespace {
@@ -35,6 +38,18 @@ TEST_F(CardPictures, TheCardSheetAsEditorAndViewerAndItsRepeatDialog) {
     click(key(QStringLiteral("repeat-button")));
     settle();
     shoot(frame.get(), QStringLiteral("card-sheet-repeat"), each);
+    // The sheet's other dialogs, each closed again by Escape.
+    for (const auto& [opener, name] :
+         {std::pair{"duration-other", "card-sheet-duration"}, std::pair{"label-add", "card-sheet-new-label"},
+          std::pair{"save-template", "card-sheet-template"}, std::pair{"move-button", "card-sheet-move"}}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      settle();
+      click(key(QString::fromLatin1(opener)));
+      settle();
+      if (QWidget* loading = frame->findChild<QWidget*>(QStringLiteral("move-loading")))
+        waitUntil([&] { return !loading->isVisible(); });
+      shoot(frame.get(), QString::fromLatin1(name), each);
+    }
     frame.reset();
     openSheet(sheetBoard(fields, "viewer"), each.size, each.mode);
     shoot(frame.get(), QStringLiteral("card-sheet-viewer"), each);

@@ -1,3 +1,5 @@
+#include "app/screens/today/day_new_card_dialog.h"
+#include "platform/detach.h"
 #include "tests/screens/today/today_fixture.h"
 #include "tests/screenshots/pictures.h"
 
@@ -48,6 +50,12 @@ TEST_F(TodayPictures, TheDayTheTrayTheDialogsAndTheList) {
     settle();
     frame->navigator().finishTransition();
     shoot(frame.get(), QStringLiteral("today-proposal"), each);
+    frame->navigator().top()->close();
+    frame->navigator().finishTransition();
+    detach(showDayNewCardDialog(frame->navigator(), 14 * 60));
+    settle();
+    frame->navigator().finishTransition();
+    shoot(frame.get(), QStringLiteral("today-new-card"), each);
     frame->navigator().top()->close();
     frame->navigator().finishTransition();
     click("view-list");

@@ -77,7 +77,7 @@ public:
                                        kAvailabilityDialog.padding, kAvailabilityDialog.titleGap);
 
     auto* content = new QWidget;
-    content->setFixedWidth(kAvailabilityDialog.contentWidth);
+    fitWidth(content, kAvailabilityDialog.contentWidth);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);

@@ -31,7 +31,7 @@ public:
     title = new TextField(QString(), TextField::Mode::text, this);
     title->setObjectName(QStringLiteral("new-card-title"));
     title->setHint(QStringLiteral("Titel van de kaart"));
-    title->setFixedWidth(kNewCardDialog.contentWidth);
+    fitWidth(title, kNewCardDialog.contentWidth);
     column->addWidget(title);
     if (_lists.size() > 1) {
       column->addSpacing(kNewCardDialog.sectionGap);
@@ -40,7 +40,7 @@ public:
         choices.append({entry.name(), entry.id(), QStringLiteral("new-card-list-") + entry.id()});
       list = new DropDown(navigator, std::move(choices), this);
       list->setObjectName(QStringLiteral("new-card-list"));
-      list->setFixedWidth(kNewCardDialog.contentWidth);
+      fitWidth(list, kNewCardDialog.contentWidth);
       column->addWidget(list);
     }
     column->addSpacing(kNewCardDialog.actionsGap);

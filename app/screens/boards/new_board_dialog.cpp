@@ -141,7 +141,7 @@ public:
     name = new TextField(QString(), TextField::Mode::text, this);
     name->setObjectName(QStringLiteral("new-board-name"));
     name->setHint(QStringLiteral("Naam"));
-    name->setFixedWidth(kNewBoardDialog.contentWidth);
+    fitWidth(name, kNewBoardDialog.contentWidth);
     column->addWidget(name);
     column->addSpacing(kNewBoardDialog.sectionGap);
 

@@ -396,7 +396,7 @@ public:
     name = new TextField(QString(), TextField::Mode::text, this);
     name->setObjectName(QStringLiteral("new-label-name"));
     name->setHint(QStringLiteral("Naam"));
-    name->setFixedWidth(320);
+    fitWidth(name, 320);
     name->setText(typed);
     column->addWidget(name);
     column->addSpacing(20);

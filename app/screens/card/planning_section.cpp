@@ -59,16 +59,21 @@ public:
     setObjectName(QStringLiteral("duration-dialog"));
     QVBoxLayout* column =
         titledColumn(QStringLiteral("Hoe lang duurt het?"), QStringLiteral("duration-heading"), 24, 16);
-    auto* row = new QHBoxLayout;
-    field = new TextField(QString(), TextField::Mode::text, this);
+    auto* line = new QWidget(this);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    field = new TextField(QString(), TextField::Mode::text, line);
     field->setObjectName(QStringLiteral("duration-field"));
     field->setHint(QStringLiteral("Minuten (5 tot 1440)"));
     field->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     field->setText(durationFieldText(minutes));
-    field->setFixedWidth(kPlanning.dialogWidth);
-    row->addWidget(field);
-    row->addWidget(new PlainLabel(QStringLiteral("min"), TextStyle::body, Tone::muted, this));
-    column->addLayout(row);
+    // The field gives up width where the window is narrow; the unit keeps its own.
+    row->addWidget(field, 1);
+    auto* unit = new PlainLabel(QStringLiteral("min"), TextStyle::body, Tone::muted, line);
+    row->addWidget(unit);
+    fitWidth(line, kPlanning.dialogWidth + unit->sizeHint().width());
+    column->addWidget(line);
     column->addSpacing(20);
     const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Opslaan"));
     actions.cancel->setObjectName(QStringLiteral("duration-cancel"));

@@ -56,7 +56,7 @@ public:
     QVBoxLayout* column = titledColumn(QStringLiteral("Herhalen"), QStringLiteral("repeat-heading"),
                                        kRepeatDialog.padding, kRepeatDialog.titleGap);
     auto* body = new QWidget;
-    body->setFixedWidth(kRepeatDialog.width);
+    fitWidth(body, kRepeatDialog.width);
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kRepeatDialog.sectionGap);

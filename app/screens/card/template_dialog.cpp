@@ -34,7 +34,7 @@ public:
     name = new TextField(QStringLiteral("Naam"), TextField::Mode::text, this);
     name->setObjectName(QStringLiteral("template-name"));
     name->setMaxLength(kTemplateNameMaxLength);
-    name->setFixedWidth(kTemplateDialog.fieldWidth);
+    fitWidth(name, kTemplateDialog.fieldWidth);
     column->addWidget(name);
     column->addSpacing(kTemplateDialog.actionsGap);
     const Actions actions = addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Bewaren"));

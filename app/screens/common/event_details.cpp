@@ -81,7 +81,7 @@ private:
     auto* label = new PlainLabel(text, TextStyle::body, Tone::ink, this);
     label->setObjectName(key);
     label->setWordWrap(true);
-    label->setFixedWidth(kEventDetails.contentWidth - kEventDetails.icon - kEventDetails.iconGap);
+    fitWidth(label, kEventDetails.contentWidth - kEventDetails.icon - kEventDetails.iconGap);
     line->addWidget(label, 1, Qt::AlignTop);
     column->addLayout(line);
     column->addSpacing(kEventDetails.lineGap);

@@ -157,7 +157,7 @@ public:
     _states->addWidget(_rows);
     auto* scroll = new ContentScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("move-scroll"));
-    scroll->setFixedWidth(m.contentWidth);
+    fitWidth(scroll, m.contentWidth);
     scroll->setMaximumHeight(m.contentMaxHeight);
     column->addWidget(scroll);
 

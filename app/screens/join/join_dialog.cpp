@@ -57,14 +57,14 @@ public:
     auto* intro = new PlainLabel(QStringLiteral("Vul de uitnodigingscode in, of plak de link die je kreeg."),
                                  TextStyle::body, Tone::muted, this);
     intro->setWordWrap(true);
-    intro->setFixedWidth(kJoinDialog.contentWidth);
+    fitWidth(intro, kJoinDialog.contentWidth);
     column->addWidget(intro);
     column->addSpacing(kJoinDialog.fieldGap);
 
     code = new TextField(QStringLiteral("Code of link"), TextField::Mode::text, this);
     code->setObjectName(QStringLiteral("join-code"));
     code->setHint(QStringLiteral("K7QX2-9MDPA"));
-    code->setFixedWidth(kJoinDialog.contentWidth);
+    fitWidth(code, kJoinDialog.contentWidth);
     code->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
     if (initialCode) code->setText(*initialCode);
     column->addWidget(code);
@@ -75,7 +75,7 @@ public:
     error = new PlainLabel(QString(), TextStyle::body, Tone::danger, this);
     error->setObjectName(QStringLiteral("join-error"));
     error->setWordWrap(true);
-    error->setFixedWidth(kJoinDialog.contentWidth);
+    fitWidth(error, kJoinDialog.contentWidth);
     column->addWidget(error);
     showError(std::nullopt);
     column->addSpacing(kJoinDialog.actionsGap);

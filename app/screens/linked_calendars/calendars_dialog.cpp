@@ -179,7 +179,7 @@ public:
                                        kCalendarsDialog.padding, kCalendarsDialog.titleGap);
 
     auto* content = new QWidget;
-    content->setFixedWidth(kCalendarsDialog.width);
+    fitWidth(content, kCalendarsDialog.width);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);

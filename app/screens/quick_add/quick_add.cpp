@@ -58,18 +58,18 @@ public:
     // A line may grow to thousands of characters: its editor lays out only what is visible.
     input = new TextField(QString(), TextField::Mode::longLine, this);
     input->setObjectName(QStringLiteral("quick-add-input"));
-    input->setFixedWidth(kQuickAdd.contentWidth);
+    fitWidth(input, kQuickAdd.contentWidth);
     column->addWidget(input);
 
     _templateArea = new QWidget(this);
     _templateArea->setObjectName(QStringLiteral("quick-templates"));
-    _templateArea->setFixedWidth(kQuickAdd.contentWidth);
+    fitWidth(_templateArea, kQuickAdd.contentWidth);
     _templateRow = new FlowLayout(kQuickAdd.chipSpacing, kQuickAdd.chipSpacing, _templateArea);
     _templateRow->setContentsMargins(0, kQuickAdd.sectionGap, 0, 0);
     column->addWidget(_templateArea);
 
     _preview = new QuickAddPreview(this);
-    _preview->setFixedWidth(kQuickAdd.contentWidth);
+    fitWidth(_preview, kQuickAdd.contentWidth);
     _preview->setContentsMargins(0, kQuickAdd.sectionGap, 0, 0);
     column->addWidget(_preview);
     column->addSpacing(kQuickAdd.actionsGap);

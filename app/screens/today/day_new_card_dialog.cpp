@@ -42,11 +42,11 @@ public:
     field = new TextField(QString(), TextField::Mode::text, this);
     field->setObjectName(QStringLiteral("day-new-card-field"));
     field->setHint(QStringLiteral("Wat ga je doen?"));
-    field->setFixedWidth(kDayNewCardDialog.contentWidth);
+    fitWidth(field, kDayNewCardDialog.contentWidth);
     column->addWidget(field);
     column->addSpacing(kDayNewCardDialog.chipsGap);
     auto* chips = new QWidget(this);
-    chips->setFixedWidth(kDayNewCardDialog.contentWidth);
+    fitWidth(chips, kDayNewCardDialog.contentWidth);
     auto* flow = new FlowLayout(kDayNewCardDialog.chipGap, kDayNewCardDialog.chipGap, chips);
     for (const int minutes : kDayNewCardLengths) {
       auto* chip = new OptionChip(formatDuration(minutes), minutes == _minutes, std::nullopt, chips);

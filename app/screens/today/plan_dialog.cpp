@@ -56,7 +56,7 @@ public:
     column->addWidget(planDialogCaption(QStringLiteral("Hoe lang"), Tone::muted, this));
     column->addSpacing(kPlanDialog.labelGap);
     _durationBox = new QWidget(this);
-    _durationBox->setFixedWidth(kPlanDialog.contentWidth);
+    fitWidth(_durationBox, kPlanDialog.contentWidth);
     _durationFlow = new FlowLayout(kPlanDialog.chipGap, kPlanDialog.chipGap, _durationBox);
     syncDurations();  // here, so the chips come before the start's in the Tab order
     column->addWidget(_durationBox);
@@ -65,7 +65,7 @@ public:
     column->addWidget(planDialogCaption(QStringLiteral("Vanaf"), Tone::muted, this));
     column->addSpacing(kPlanDialog.labelGap);
     auto* starts = new QWidget(this);
-    starts->setFixedWidth(kPlanDialog.contentWidth);
+    fitWidth(starts, kPlanDialog.contentWidth);
     auto* startFlow = new FlowLayout(kPlanDialog.chipGap, kPlanDialog.chipGap, starts);
     if (const std::optional<QString> text = _choice.suggestionChip()) {
       _suggestion = new OptionChip(*text, false, std::nullopt, starts);

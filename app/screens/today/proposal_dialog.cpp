@@ -77,8 +77,8 @@ public:
       rows->addWidget(note);
     }
     scroll->setWidget(body);
-    body->setFixedWidth(kProposalDialog.contentWidth);
-    scroll->setFixedWidth(kProposalDialog.contentWidth);
+    fitWidth(body, kProposalDialog.contentWidth);
+    fitWidth(scroll, kProposalDialog.contentWidth);
     scroll->setFixedHeight(std::min(body->sizeHint().height(), kProposalDialog.maxContentHeight));
     column->addWidget(scroll);
     column->addSpacing(kProposalDialog.actionsGap);

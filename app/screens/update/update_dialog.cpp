@@ -58,7 +58,7 @@ public:
       label->setObjectName(QLatin1String(key));
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      label->setFixedWidth(kUpdateDialog.contentWidth);
+      fitWidth(label, kUpdateDialog.contentWidth);
       label->setTextInteractionFlags(Qt::TextSelectableByMouse);
       return label;
     };
@@ -72,8 +72,8 @@ public:
       PlainLabel* notes = makeText(*info.notes, Tone::ink, "update-notes");
       auto* scroll = new ContentScrollArea(notes, this);
       scroll->setObjectName(QStringLiteral("update-notes-scroll"));
-      notes->setFixedWidth(kUpdateDialog.contentWidth - scroll->verticalScrollBar()->sizeHint().width());
-      scroll->setFixedWidth(kUpdateDialog.contentWidth);
+      fitWidth(notes, kUpdateDialog.contentWidth - scroll->verticalScrollBar()->sizeHint().width());
+      fitWidth(scroll, kUpdateDialog.contentWidth);
       scroll->setMaximumHeight(kUpdateDialog.notesMaxHeight);
       column->addWidget(scroll);
     }

@@ -150,8 +150,8 @@ public:
     list->addStretch(1);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
-    content->setFixedWidth(m.contentWidth);
-    scroll->setFixedWidth(m.contentWidth);
+    fitWidth(content, m.contentWidth);
+    fitWidth(scroll, m.contentWidth);
     scroll->setFixedHeight(std::min(m.maxContentHeight, content->sizeHint().height()));
     column->addWidget(scroll);
 

@@ -1,8 +1,10 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/theme/motion.h"
 #include "app/widgets/confirm_dialog.h"
+#include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/show_dialog.h"
+#include "app/widgets/text_field.h"
 #include "platform/detach.h"
 #include "tests/support/widgets.h"
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -257,6 +260,62 @@ TEST_F(NavigatorTest, ADialogNarrowerThanItAsksWrapsItsTextsInsideItsPanel) {
     }
     auto* body = byKey<QLabel>(dialog, QStringLiteral("confirm-body"));
     EXPECT_GE(body->height(), body->heightForWidth(body->width()));
+    navigator->pop();
+    flushDeletes();
+  }
+}
+
+// A field of 360 and a block of wrapped text that scrolls when the window is short.
+class FittedDialog final : public DialogSurface {
+public:
+  FittedDialog() {
+    setObjectName(QStringLiteral("fitted-dialog"));
+    QVBoxLayout* column = titledColumn(QStringLiteral("Nieuwe kaart"), QStringLiteral("fitted-title"), 24, 16);
+    auto* field = new TextField(QString(), TextField::Mode::text, this);
+    field->setObjectName(QStringLiteral("fitted-field"));
+    column->addWidget(fitWidth(field, 360));
+    auto* text =
+        new QLabel(QStringLiteral("Wie die link heeft, kan je agenda lezen: deel hem met niemand. ").repeated(4));
+    text->setObjectName(QStringLiteral("fitted-text"));
+    text->setWordWrap(true);
+    auto* scroll = new ContentScrollArea(text, this);
+    scroll->setObjectName(QStringLiteral("fitted-scroll"));
+    fitWidth(text, 360);
+    column->addWidget(fitWidth(scroll, 360));
+    addActions(column, QStringLiteral("Annuleren"), QStringLiteral("Toevoegen"));
+  }
+};
+
+// Its parts take their asked width where the window has room and shrink with the panel where it
+// has not; the wrapped text grows taller instead of hiding under a scroll bar.
+TEST_F(NavigatorTest, ADialogsPartsTakeTheirAskedWidthOrTheWidthTheirPanelHas) {
+  struct Case {
+    int window;
+    int field;
+  };
+  // 24 of padding and 18 of shadow each side; a narrow window leaves 24 each side.
+  for (const Case& c : {Case{1200, 360}, Case{420, 420 - 48 - 2 * (24 + 18)}}) {
+    SCOPED_TRACE(c.window);
+    auto* dialog = new FittedDialog;
+    detach(showDialog<QString>(*navigator, dialog));
+    // First too short for the text, which then scrolls, and tall again.
+    for (const int height : {240, 800}) {
+      window->resize(c.window, height);
+      navigator->setGeometry(window->rect());
+      QCoreApplication::sendPostedEvents();
+    }
+    const int shadow = dialog->shadowMargin();
+    const QRect panel = dialog->rect().adjusted(shadow, shadow, -shadow, -shadow);
+    for (const char* part : {"fitted-field", "fitted-scroll"}) {
+      QWidget* widget = byKey(dialog, QString::fromLatin1(part));
+      EXPECT_EQ(widget->width(), c.field) << part;
+      EXPECT_TRUE(panel.contains(QRect(widget->mapTo(dialog, QPoint()), widget->size()))) << part;
+    }
+    auto* scroll = byKey<ContentScrollArea>(dialog, QStringLiteral("fitted-scroll"));
+    auto* text = byKey<QLabel>(dialog, QStringLiteral("fitted-text"));
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisibleTo(scroll));
+    EXPECT_EQ(text->width(), c.field);
+    EXPECT_LE(text->heightForWidth(text->width()), scroll->viewport()->height());
     navigator->pop();
     flushDeletes();
   }
