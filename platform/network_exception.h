@@ -14,6 +14,22 @@ public:
   NetworkException(QNetworkReply::NetworkError code, const QString& reason)
       : std::runtime_error(reason.toStdString()), _code(code) {}
   QNetworkReply::NetworkError code() const { return _code; }
+  // False only when no connection carried the request: refused, no such host, no proxy, or a
+  // failed handshake. A time-out or a connection that closed may come after the server took it.
+  bool mayHaveArrived() const {
+    switch (_code) {
+      case QNetworkReply::ConnectionRefusedError:
+      case QNetworkReply::HostNotFoundError:
+      case QNetworkReply::ProxyConnectionRefusedError:
+      case QNetworkReply::ProxyNotFoundError:
+      case QNetworkReply::ProxyAuthenticationRequiredError:
+      case QNetworkReply::SslHandshakeFailedError:
+      case QNetworkReply::ProtocolUnknownError:
+        return false;
+      default:
+        return true;
+    }
+  }
 
 private:
   QNetworkReply::NetworkError _code;

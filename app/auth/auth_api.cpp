@@ -43,13 +43,11 @@ struct AuthReplyDeleter {
 }  // namespace
 
 AuthApi::AuthApi(std::chrono::milliseconds replyLimit, Timers* timers, qint64 maxReplyBytes)
-    : _httpClient(std::make_unique<QNetworkAccessManager>()),
-      _replyLimit(replyLimit),
-      _timers(timers),
-      _maxReplyBytes(maxReplyBytes) {}
+    : _replyLimit(replyLimit), _timers(timers), _maxReplyBytes(maxReplyBytes) {}
 
 AuthApi::~AuthApi() {
   // Requests still running end now as failures, so no sign-in or sign-out waits on a gone client.
+  if (!_httpClient) return;
   const QList<QNetworkReply*> running = _httpClient->findChildren<QNetworkReply*>();
   for (QNetworkReply* reply : running) reply->abort();
 }
@@ -65,6 +63,7 @@ QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann:
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   // Followed, a redirect would turn the POST into a GET; its status is an unexpected answer instead.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  if (!_httpClient) _httpClient = std::make_unique<QNetworkAccessManager>();
   std::unique_ptr<QNetworkReply, AuthReplyDeleter> reply(
       _httpClient->post(request, QByteArray::fromStdString(body.dump())));
   const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers);

@@ -46,6 +46,7 @@ private:
                                        std::optional<QString> displayName);
   QCoro::Task<HttpReply> _post(QString serverUrl, QString path, nlohmann::ordered_json body);
 
+  // Made by the first request: the login screen and a restored session need none before the window.
   std::unique_ptr<QNetworkAccessManager> _httpClient;
   std::chrono::milliseconds _replyLimit;
   Timers* _timers;

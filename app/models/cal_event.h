@@ -22,6 +22,8 @@ public:
     bool allDay = false;
     QDateTime start;
     QDateTime end;  // as the server sends it
+
+    bool operator==(const Fields&) const = default;
   };
 
   CalEvent() = default;
@@ -30,6 +32,8 @@ public:
   // Fails with JsonReadError. A timed event's times are converted to local time; an all-day
   // event's "yyyy-mm-dd" dates give local midnight of those dates on any machine.
   static CalEvent fromJson(const nlohmann::json& json);
+
+  bool operator==(const CalEvent& other) const { return _fields == other._fields; }
 
   const QString& calendarId() const { return _fields.calendarId; }
   const QString& calendarName() const { return _fields.calendarName; }

@@ -37,6 +37,8 @@ public:
     std::optional<int> energy;           // 1 (low) to 3 (high)
     std::optional<RepeatRule> repeatRule;
     std::optional<QDateTime> completedAt;
+
+    bool operator==(const Fields&) const = default;
   };
 
   // copyWith's named arguments; an absent one keeps the field. A clear flag wins over a value.
@@ -70,6 +72,8 @@ public:
 
   // Fails with JsonReadError. labelIds is always empty here; the full board fills it.
   static QuorvelCard fromJson(const nlohmann::json& json);
+
+  bool operator==(const QuorvelCard& other) const { return _fields == other._fields; }
 
   const QString& id() const { return _fields.id; }
   const QString& listId() const { return _fields.listId; }

@@ -19,6 +19,8 @@ public:
     QString boardName;
     QString boardColor;
     BoardRole role = BoardRole::owner;
+
+    bool operator==(const Fields&) const = default;
   };
 
   UpcomingCard() = default;
@@ -26,6 +28,8 @@ public:
 
   // The card and its context come from the very same object. Fails with JsonReadError.
   static UpcomingCard fromJson(const nlohmann::json& json);
+
+  bool operator==(const UpcomingCard& other) const { return _fields == other._fields; }
 
   const QuorvelCard& card() const { return _fields.card; }
   const QString& listName() const { return _fields.listName; }

@@ -5,6 +5,7 @@
 #include "app/widgets/frame/app_keys.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
+#include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/frame/screen_context.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/shortcuts_help.h"
@@ -21,13 +22,16 @@ namespace {
 
 bool signedIn(ProviderContainer& ref) { return ref.read(authProvider).status == AuthStatus::signedIn; }
 
+const QString kAppActionsUndoFailed = QStringLiteral("Ongedaan maken is niet gelukt.");
+
 QCoro::Task<void> undoAnnounced(ProviderContainer& ref, UndoEntry entry) {
-  try {
-    co_await ref.notifier(undoProvider)->undoEntry(std::move(entry));
-  } catch (...) {
-    if (MessageBar* messages = appMessengerKey.current())
-      messages->replace(QStringLiteral("Ongedaan maken is niet gelukt."), messageTime::brief);
-  }
+  co_await ref.notifier(undoProvider)->undoEntry(std::move(entry));
+}
+
+// An undo's failure, said while the bar exists.
+void undoFromUi(MessageBar& messages, QCoro::Task<void> undo, const char* what) {
+  runFromUi(&messages, messages, std::move(undo),
+            {.failureText = kAppActionsUndoFailed, .duration = messageTime::brief, .what = what});
 }
 
 }  // namespace
@@ -48,17 +52,12 @@ void showHelp(ProviderContainer& ref) {
 }
 
 QCoro::Task<void> undoLastAction(ProviderContainer& ref) {
-  try {
-    if (!signedIn(ref)) co_return;
-    const std::optional<UndoEntry> undone = co_await ref.notifier(undoProvider)->undoLast();
-    if (MessageBar* messages = appMessengerKey.current()) {
-      messages->replace(undone ? QStringLiteral("Ongedaan gemaakt: ") + undone->label()
-                               : QStringLiteral("Niets om ongedaan te maken."),
-                        messageTime::brief);
-    }
-  } catch (...) {
-    if (MessageBar* messages = appMessengerKey.current())
-      messages->replace(QStringLiteral("Ongedaan maken is niet gelukt."), messageTime::brief);
+  if (!signedIn(ref)) co_return;
+  const std::optional<UndoEntry> undone = co_await ref.notifier(undoProvider)->undoLast();
+  if (MessageBar* messages = appMessengerKey.current()) {
+    messages->replace(
+        undone ? QStringLiteral("Ongedaan gemaakt: ") + undone->label() : QStringLiteral("Niets om ongedaan te maken."),
+        messageTime::brief);
   }
 }
 
@@ -67,9 +66,10 @@ void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
     MessageBar* messages = appMessengerKey.current();
     if (!messages) return;
     const QString label = entry.label();
+    // The bar runs its own action, so it is there when the action is pressed.
     messages->replace(label, messageTime::announce,
-                      MessageAction{QStringLiteral("Ongedaan maken"), [&ref, entry = std::move(entry)] {
-                                      detach(undoAnnounced(ref, entry), "undoing an entry");
+                      MessageAction{QStringLiteral("Ongedaan maken"), [&ref, messages, entry = std::move(entry)] {
+                                      undoFromUi(*messages, undoAnnounced(ref, entry), "undoing an entry");
                                     }});
   });
 }
@@ -77,7 +77,7 @@ void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
 QList<ShortcutBinding> rootShortcutBindings(ScreenContext& context) {
   ScreenContext* at = &context;
   ProviderContainer* scope = &context.state;
-  const auto undo = [scope] { detach(undoLastAction(*scope), "undoing the last action"); };
+  const auto undo = [at] { undoFromUi(at->messages, undoLastAction(at->state), "undoing the last action"); };
   return {
       {.character = QStringLiteral("/"), .callback = [at] { searchFromKeys(*at); }},
       {.key = Qt::Key_K, .control = true, .callback = [at] { searchFromKeys(*at); }, .allowWhileTyping = true},

@@ -16,8 +16,9 @@ class UndoEntry;
 struct ScreenContext;
 
 // The commands of the keyboard. Except announceUndoable they do nothing unless a user is signed
-// in, and nothing without the frame's navigator or message bar. No failure leaves them. The search
-// and quick add open through the context's openers.
+// in, and nothing without the frame's navigator or message bar. No failure leaves them but
+// undoLastAction's, which its caller says. The search and quick add open through the context's
+// openers.
 QUORVEL_EXPORT void searchFromKeys(ScreenContext& context);
 QUORVEL_EXPORT void quickAddFromKeys(ScreenContext& context);
 QUORVEL_EXPORT QCoro::Task<void> undoLastAction(ProviderContainer& ref);

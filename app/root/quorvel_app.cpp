@@ -60,7 +60,13 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   // the gate, so a new session's data is dropped before the home loads it, not after.
   _rules = std::make_unique<RootRules>(
       *_scope,
-      [](ProviderContainer& state) {
+      [this](ProviderContainer& state) {
+        // The first sheet would otherwise pay for its pictures' memory, the blur and the fonts. Only
+        // signed-in screens open sheets: the login screen keeps no page-sized pictures it never shows.
+        if (!_sheetsPrepared) {
+          _sheetsPrepared = true;
+          afterFirstPaint([] { prepareGlassSheets(); });
+        }
         std::vector<Subscription> controllers;
         controllers.push_back(state.listen(reminderControllerProvider, [](std::monostate) {}));
         controllers.push_back(state.listen(digestControllerProvider, [](std::monostate) {}));
@@ -71,12 +77,13 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   // Over every route; they show nothing.
   new JoinLinkHandler(*_context, _frame);
   new ShareIntentHandler(*_context, _frame);
-  // Its request would load the TLS stack and hold up the first frame.
+  // Its request loads the TLS stack: not before the first frame, nor beside the rest of the start.
   afterFirstPaint([self = QPointer<QuorvelApp>(this)] {
-    if (self) self->_rules->checkForUpdates();
+    if (!self) return;
+    self->_updateCheckDelay = self->_context->timers.start(kUpdateCheckAfterFirstPaint, false, [self] {
+      if (self) self->_rules->checkForUpdates();
+    });
   });
-  // The first sheet would otherwise pay for its pictures' memory, the blur and the fonts.
-  afterFirstPaint([] { prepareGlassSheets(); });
 }
 
 QuorvelApp::~QuorvelApp() {

@@ -5,32 +5,18 @@
 #include "app/state/inbox_provider.h"
 #include "app/state/pending_share_provider.h"
 #include "app/widgets/frame/message_bar.h"
-#include "platform/detach.h"
+#include "app/widgets/frame/run_from_ui.h"
 #include "platform/provider_container.h"
-
-#include <QPointer>
 
 namespace quorvel {
 
 QCoro::Task<void> addSharedToInbox(ScreenContext context, SharedCard card) {
   ProviderContainer& state = context.state;
-  // The frame may go while the card is on its way.
-  const QPointer<MessageBar> messages(&context.messages);
-  bool added = false;
-  try {
-    const InboxInfo inbox = co_await state.future(inboxProvider);
-    const auto workspace = boardWorkspaceProvider(inbox.boardId());
-    co_await state.future(workspace);
-    co_await state.notifier(workspace)->addCard(inbox.listId(), card.title, {.description = card.description});
-    state.invalidate(inboxProvider);
-    added = true;
-  } catch (...) {
-    // Told below; the card was taken from its slot already and is not offered again.
-  }
-  if (messages) {
-    messages->replace(added ? QStringLiteral("Toegevoegd aan je inbox") : QStringLiteral("Toevoegen is niet gelukt."),
-                      messageTime::brief);
-  }
+  const InboxInfo inbox = co_await state.future(inboxProvider);
+  const auto workspace = boardWorkspaceProvider(inbox.boardId());
+  co_await state.future(workspace);
+  co_await state.notifier(workspace)->addCard(inbox.listId(), card.title, {.description = card.description});
+  state.invalidate(inboxProvider);
 }
 
 ShareIntentHandler::ShareIntentHandler(ScreenContext context, QWidget* parent)
@@ -50,7 +36,13 @@ void ShareIntentHandler::deliver() {
   if (!card || _state.read(authProvider).status != AuthStatus::signedIn) return;
   // Taken before the adding starts, so one card is added at most once.
   _state.notifier(pendingShareProvider)->set(std::nullopt);
-  detach(addSharedToInbox(_context, *card), "adding a shared text");
+  // Said while the bar exists: the frame may go while the card is on its way. A failed card is not
+  // offered again.
+  runFromUi(&_context.messages, _context.messages, addSharedToInbox(_context, *card),
+            {.failureText = QStringLiteral("Toevoegen is niet gelukt."),
+             .successText = QStringLiteral("Toegevoegd aan je inbox"),
+             .duration = messageTime::brief,
+             .what = "adding a shared text"});
 }
 
 }  // namespace quorvel

@@ -10,7 +10,7 @@
 
 namespace quorvel {
 
-// Adds the card to the inbox and says how that went on the context's bar; never raises.
+// Adds the card to the inbox; a failure goes on to the caller.
 QUORVEL_EXPORT QCoro::Task<void> addSharedToInbox(ScreenContext context, SharedCard card);
 
 // Shows nothing: at each change of the session status, hands a shared text that waits to the

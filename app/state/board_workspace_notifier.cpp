@@ -7,6 +7,7 @@
 #include "app/state/calendar_cards_provider.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/inbox_provider.h"
+#include "app/state/lost_creates.h"
 #include "app/state/no_element_error.h"
 #include "app/state/repository_provider.h"
 #include "app/state/undo_provider.h"
@@ -329,12 +330,32 @@ QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title,
     details.repeatRule = plan->repeat();
   }
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  const QuorvelCard created = co_await repository->createCard(listId, title, position, details);
+  QSet<QString> known;
+  for (const QuorvelCard& card : workspace->cards()) {
+    if (card.listId() == listId && card.title() == title) known.insert(card.id());
+  }
+  const std::shared_ptr<LostCreatesNotifier> lost = ref().notifier(lostCreatesProvider);
+  const QuorvelCard created = co_await lost->createOnce<QuorvelCard>(
+      QStringLiteral("list:") + listId, title, known,
+      [repository, boardId = _boardId, listId, title]() -> QCoro::Task<QList<QuorvelCard>> {
+        const BoardDetail held = co_await repository->fetchBoardDetail(boardId);
+        QList<QuorvelCard> same;
+        for (const QuorvelCard& card : held.cards()) {
+          if (card.listId() == listId && card.title() == title) same.append(card);
+        }
+        co_return same;
+      },
+      [repository, listId, title, position, details]() -> QCoro::Task<QuorvelCard> {
+        co_return co_await repository->createCard(listId, title, position, details);
+      });
   // The card exists on the server from here on, so it is shown whatever its checklist does, and
   // its checklist is made also when the holder was discarded meanwhile.
   if (mounted()) {
     if (const std::optional<BoardWorkspace> now = currentValue()) {
-      setData(now->copyWith({.cards = now->cards() + QList<QuorvelCard>{created}}));
+      // A refresh may have brought it already, when an earlier answer was lost.
+      const bool shown = std::any_of(now->cards().begin(), now->cards().end(),
+                                     [&](const QuorvelCard& card) { return card.id() == created.id(); });
+      if (!shown) setData(now->copyWith({.cards = now->cards() + QList<QuorvelCard>{created}}));
     }
     if (options.plan && plansADate(*options.plan)) _refreshDeadlineViews();
   }

@@ -107,6 +107,9 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 
 void installKitStyle() {
   QApplication::setStyle(new KitStyle);
+  // Widgets lay out in the application font as they are made, before a style's font is set on
+  // them: with the system's default there, its face would be found and loaded for nothing.
+  QApplication::setFont(textFont(TextStyle::body));
   QToolTip::setFont(textFont(TextStyle::small));
 }
 

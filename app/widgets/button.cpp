@@ -61,6 +61,7 @@ void Button::setMetrics(const ButtonMetrics& metrics) {
 }
 
 void Button::setGlyph(std::optional<Icon> icon, IconFace face) {
+  if (icon == _icon && face == _face) return;
   _icon = icon;
   _face = face;
   updateGeometry();

@@ -1,7 +1,9 @@
 #include "app/widgets/drag_layer.h"
 
 #include "app/widgets/drag_controller.h"
+#include "app/widgets/region_blit.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -48,6 +50,8 @@ void DragLayer::setPreview(std::optional<DragPreview> preview, QPoint topLeft) {
   update(previewRect());
   _preview = std::move(preview);
   _topLeft = mapFromGlobal(topLeft);
+  _budget = {};
+  paintSprite();
   setVisible(_preview.has_value());
   update(previewRect());
 }
@@ -66,23 +70,74 @@ void DragLayer::setPreviewLook(double scale, double rotation, double opacity) {
   _preview->scale = scale;
   _preview->rotation = rotation;
   _preview->opacity = opacity;
+  paintSprite();
   update(previewRect());
 }
 
-QRect DragLayer::previewRect() const {
+QRect DragLayer::spriteBox() const {
   if (!_preview) return {};
-  const QRectF box = dragPreviewTransform(*_preview, _topLeft).mapRect(QRectF(QPointF(), _preview->size));
+  const QRectF box = dragPreviewTransform(*_preview, QPoint()).mapRect(QRectF(QPointF(), _preview->size));
   return box.toAlignedRect().adjusted(-kDragLayerBleed, -kDragLayerBleed, kDragLayerBleed, kDragLayerBleed);
 }
 
+QRect DragLayer::previewRect() const { return _preview ? spriteBox().translated(_topLeft) : QRect(); }
+
+void DragLayer::paintSprite() {
+  _face = _through = _still = _shown = QImage();
+  if (!_preview || !_preview->paint) return;
+  const QRect box = spriteBox();
+  const double ratio = devicePixelRatioF();
+  const auto blank = [&] {
+    QImage image(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+  };
+  const QTransform look = dragPreviewTransform(*_preview, -box.topLeft());
+  _face = blank();
+  {
+    QPainter p(&_face);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(look);
+    _preview->paint(p);
+  }
+  if (!_preview->glass) return;
+  QImage mask = blank();
+  {
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(look);
+    p.fillPath(_preview->glass->outline, Qt::black);
+  }
+  _through = glassTransmission(_face, mask);
+  composeGlass(_face, _through, _preview->glass->cover, _still);
+}
+
 void DragLayer::paintEvent(QPaintEvent* event) {
-  if (!_preview || !_preview->paint || !event->rect().intersects(previewRect())) return;
+  const QRect sprite = previewRect();
+  if (_face.isNull() || !event->rect().intersects(sprite)) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QImage* shown = &_face;
+  if (_preview->glass) {
+    const DragGlass& glass = *_preview->glass;
+    shown = &_still;
+    if (_budget.inBudget()) {
+      QElapsedTimer timer;
+      timer.start();
+      // The blur reaches as far as its sigma: what lies just outside the outline blurs into it.
+      const int reach = int(std::ceil(glass.blurSigma));
+      const GlassBackdrop backdrop =
+          glassBackdrop(painter, sprite.adjusted(-reach, -reach, reach, reach), glass.blurSigma);
+      if (!backdrop.isNull()) {
+        composeGlass(_face, _through, backdrop, sprite, _shown);
+        shown = &_shown;
+        _budget.count(timer.nsecsElapsed());
+      }
+    }
+  }
   painter.setOpacity(_preview->opacity);
-  painter.setTransform(dragPreviewTransform(*_preview, _topLeft));
-  _preview->paint(painter);
+  blitRegion(painter, event->region(), *shown, sprite.topLeft());
 }
 
 bool DragLayer::eventFilter(QObject* watched, QEvent* event) {

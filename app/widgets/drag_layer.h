@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/widgets/drag_spec.h"
+#include "app/widgets/glass_backdrop.h"
 #include "platform/export.h"
 #include "platform/timers.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -36,9 +38,19 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The preview at its look, painted once: a step of the pointer only copies it (with the glass
+  // under it made anew), which keeps turned and clipped drawing out of every frame.
+  void paintSprite();
+  QRect spriteBox() const;  // previewRect() at a top left of (0, 0)
+
   std::unique_ptr<DragController> _controller;
   std::optional<DragPreview> _preview;
   QPoint _topLeft;  // in the layer's coordinates
+  QImage _face;     // the preview's paint at its look
+  QImage _through;  // how much of the glass's blur shows through the face; null without glass
+  QImage _still;    // the face over the glass's cover
+  QImage _shown;    // the face over the live blur, made at each paint
+  GlassBlurBudget _budget;
 };
 
 }  // namespace quorvel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -35,11 +37,21 @@ enum class DragEnd {
   targetGone,   // the target under the pointer was destroyed
 };
 
+// Glass under a preview: what the window shows under `outline` (in the preview's coordinates),
+// blurred by `blurSigma`. `cover` fills the outline instead where no blur can be had (a picture of
+// the window being taken, or a blur that costs more than its frame).
+struct DragGlass {
+  QPainterPath outline;
+  double blurSigma = 0;
+  QColor cover;
+};
+
 // What floats under the pointer, painted on the drag layer. `paint` draws into (0, 0, size); the
-// look turns and scales it about its centre.
+// look turns and scales it about its centre. The layer paints it once per look, not at every step.
 struct DragPreview {
   QSize size;
   std::function<void(QPainter&)> paint;
+  std::optional<DragGlass> glass;
   // The preview's point under the pointer; none: the point where the source was grabbed. Either is
   // kept within the preview, so the preview is always under the pointer.
   std::optional<QPoint> hotSpot;

@@ -2,14 +2,16 @@
 
 #include "platform/export.h"
 
+#include <QImage>
+#include <QRect>
 #include <QtGlobal>
 
+class QColor;
 class QPainter;
-class QPainterPath;
 
 namespace quorvel {
 
-// A live blur renders what lies behind at a quarter of its size, and gives up after a few frames
+// A live blur works on what lies behind at a quarter of its size, and gives up after a few frames
 // over the budget: the panel's tint then covers instead.
 inline constexpr double kGlassLiveBlurScale = 0.25;
 inline constexpr qint64 kGlassLiveBlurBudgetNs = 4'000'000;
@@ -23,11 +25,31 @@ struct GlassBlurBudget {
   void count(qint64 ns) { slowFrames = ns > kGlassLiveBlurBudgetNs ? slowFrames + 1 : 0; }
 };
 
-// For glass painted on a layer over the page area (a drag preview): blurs what the page area shows
-// under `outline` (in the painter's coordinates, turned and scaled as it paints) with `blurSigma`
-// and paints it inside the outline. Paints nothing and answers false when the painter does not
-// paint a widget of the page area's window, or once `budget` is spent.
-QUORVEL_EXPORT bool paintGlassBackdrop(QPainter& painter, const QPainterPath& outline, double blurSigma,
-                                       GlassBlurBudget& budget);
+// What the page area shows under part of a layer over it, blurred: `picture` stands for `area` (in
+// the layer's coordinates) at about kGlassLiveBlurScale.
+struct GlassBackdrop {
+  QImage picture;
+  QRect area;
+  bool isNull() const { return picture.isNull() || area.isEmpty(); }
+};
+
+// For glass painted on a layer over the page area (a drag preview): what the page area shows under
+// `area` (in the coordinates of the widget `painter` paints), blurred by `blurSigma`, clipped to
+// the page area. While the painter paints the window's backing store, what lies under the layer
+// has been painted there already in this frame and is read from it; any other painter (a picture
+// of the window) gets the page area rendered. Null when the painter paints no widget of the page
+// area's window.
+QUORVEL_EXPORT GlassBackdrop glassBackdrop(QPainter& painter, QRect area, double blurSigma);
+
+// How much of what lies behind shows through `face` where `mask` covers (both premultiplied ARGB
+// of one size): an 8-bit image of that size, from 0 (nothing) to 255.
+QUORVEL_EXPORT QImage glassTransmission(const QImage& face, const QImage& mask);
+// Glass: `face` over `backdrop`, let through as `transmission` says, into `out` (made at the face's
+// size and ratio). `face` stands for `box`, in the backdrop's coordinates; beyond the backdrop
+// its edge is stretched.
+QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& transmission, const GlassBackdrop& backdrop,
+                                 QRect box, QImage& out);
+// The same over one colour where no blur can be had.
+QUORVEL_EXPORT void composeGlass(const QImage& face, const QImage& transmission, const QColor& cover, QImage& out);
 
 }  // namespace quorvel

@@ -34,6 +34,26 @@ void paintFocusRing(QPainter& painter, const QRectF& shape, double radius, const
   painter.restore();
 }
 
+void paintWithOpacity(QPainter& painter, QImage& scratch, double opacity, const std::function<void(QPainter&)>& shape) {
+  if (!painter.device() || painter.device()->devType() != QInternal::Image) return;
+  auto* target = static_cast<QImage*>(painter.device());
+  if (scratch.size() != target->size() || scratch.format() != QImage::Format_ARGB32_Premultiplied)
+    scratch = QImage(target->size(), QImage::Format_ARGB32_Premultiplied);
+  scratch.setDevicePixelRatio(target->devicePixelRatio());
+  scratch.fill(Qt::transparent);
+  {
+    QPainter s(&scratch);
+    s.setRenderHints(painter.renderHints());
+    s.setWorldTransform(painter.worldTransform());
+    shape(s);
+  }
+  painter.save();
+  painter.resetTransform();
+  painter.setOpacity(painter.opacity() * opacity);
+  painter.drawImage(QPointF(0, 0), scratch);
+  painter.restore();
+}
+
 bool isKeyboardFocus(Qt::FocusReason reason) {
   return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
 }

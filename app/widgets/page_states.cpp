@@ -3,13 +3,15 @@
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include <optional>
 
 namespace quorvel {
 
-PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent) : QStackedWidget(parent) {
+PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent)
+    : QStackedWidget(parent), _fitShownPage(look.fitShownPage) {
   _loading = new QWidget(this);
   auto* loadingLayout = new QVBoxLayout(_loading);
   if (look.spinnerPadding >= 0) loadingLayout->setContentsMargins(0, look.spinnerPadding, 0, look.spinnerPadding);
@@ -27,6 +29,11 @@ PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent
     _loading->setMinimumHeight(look.minimumHeight);
     _failure->setMinimumHeight(look.minimumHeight);
   }
+  if (_fitShownPage) {
+    // Otherwise the layout holds the widget at least as large as its largest page.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+  }
 }
 
 void PageStates::showLoading() { setCurrentWidget(_loading); }
@@ -37,5 +44,30 @@ void PageStates::showFailure(const QString& text) {
 }
 
 bool PageStates::isLoading() const { return currentWidget() == _loading; }
+
+QLayoutItem* PageStates::shownItem() const {
+  if (!_fitShownPage || currentIndex() < 0) return nullptr;
+  return layout()->itemAt(currentIndex());
+}
+
+QSize PageStates::sizeHint() const {
+  const QLayoutItem* shown = shownItem();
+  return shown ? shown->sizeHint() : QStackedWidget::sizeHint();
+}
+
+QSize PageStates::minimumSizeHint() const {
+  const QLayoutItem* shown = shownItem();
+  return shown ? shown->minimumSize() : QStackedWidget::minimumSizeHint();
+}
+
+bool PageStates::hasHeightForWidth() const {
+  const QLayoutItem* shown = shownItem();
+  return shown ? shown->hasHeightForWidth() : QStackedWidget::hasHeightForWidth();
+}
+
+int PageStates::heightForWidth(int width) const {
+  const QLayoutItem* shown = shownItem();
+  return shown ? shown->heightForWidth(width) : QStackedWidget::heightForWidth(width);
+}
 
 }  // namespace quorvel

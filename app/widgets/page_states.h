@@ -17,6 +17,9 @@ struct PageStatesLook {
   int minimumHeight = 0;    // of the loading and the failure page
   int spinnerPadding = -1;  // above and below the spinner; -1: the layout's own margins
   Qt::Alignment failureAlignment = Qt::AlignCenter;
+  // Sized by the page it shows rather than by its largest one, so a sheet or dialog that loads
+  // is as tall as its spinner.
+  bool fitShownPage = false;
 };
 
 // The states of a page that loads: a spinner while loading, a failure text, and the pages the owner
@@ -35,7 +38,16 @@ public:
   void showFailure(const QString& text);
   bool isLoading() const;
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
+
 private:
+  // The layout's entry of the page shown, when the states are sized by it.
+  QLayoutItem* shownItem() const;
+
+  bool _fitShownPage;
   QWidget* _loading;
   QuorvelSpinner* _spinner;
   PlainLabel* _failure;

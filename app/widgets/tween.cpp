@@ -134,7 +134,7 @@ bool Tween::eventFilter(QObject* watched, QEvent* event) {
 
 void Tween::show(double value) {
   _value = value;
-  if (_owner) _owner->update();
+  if (_owner && _updatesOwner) _owner->update();
   emit changed();
 }
 

@@ -34,6 +34,10 @@ public:
   // Stops and shows `value`.
   void set(double value);
 
+  // Whether each step repaints the whole owner (the default). An owner that repaints only the part
+  // that moved turns it off and answers changed() itself.
+  void setUpdatesOwner(bool updates) { _updatesOwner = updates; }
+
   double value() const { return _value; }
   double target() const { return _target; }
   bool isRunning() const;
@@ -63,6 +67,7 @@ private:
   int _runs = 0;
   // The repeating period to go on with when the owner shows again; zero when none.
   std::chrono::milliseconds _repeatPeriod{0};
+  bool _updatesOwner = true;
 };
 
 }  // namespace quorvel

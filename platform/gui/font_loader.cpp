@@ -9,8 +9,13 @@ namespace quorvel {
 QStringList loadBundledFonts(const QString& assetsPath, const std::function<bool(const QString& file)>& wanted) {
   QStringList families;
   const QDir fonts(QDir(assetsPath).filePath(QStringLiteral("fonts")));
-  const auto files = fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+  // Suffixes compared by hand: name filters would compile wildcard patterns into regular
+  // expressions, which loads PCRE and its JIT before the first frame for a folder of font files.
+  const auto files = fonts.entryList(QDir::Files, QDir::Name);
   for (const QString& file : files) {
+    if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) &&
+        !file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive))
+      continue;
     if (wanted && !wanted(file)) continue;
     const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
     if (id < 0) continue;

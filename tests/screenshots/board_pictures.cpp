@@ -55,13 +55,17 @@ TEST_F(BoardPictures, TheBoardAViewersBoardTheFilterAndADrag) {
     shoot(frame.get(), QStringLiteral("board-filter"), each);
     QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
     settle();
-    pickUp(key(QStringLiteral("card-tile-f")));
-    moveOver(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-slot-1")));
+    // A narrow window shows the first column whole and only the left edge of the second.
+    const bool narrow = each.size.width() < 600;
+    pickUp(key(narrow ? QStringLiteral("card-tile-b") : QStringLiteral("card-tile-f")));
+    QWidget* slot = keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-slot-1"));
+    moveOver(slot, narrow ? std::optional<QPoint>(QPoint(24, slot->height() / 2)) : std::nullopt);
     shoot(frame.get(), QStringLiteral("board-drag"), each);
     QTest::keyClick(window(), Qt::Key_Escape);
     release();
     settle();
-    pickUp(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("list-name")));
+    pickUp(keyIn(narrow ? QStringLiteral("list-column-l1") : QStringLiteral("list-column-l2"),
+                 QStringLiteral("list-name")));
     moveOver(key(QStringLiteral("list-slot-0")));
     shoot(frame.get(), QStringLiteral("board-list-drag"), each);
     QTest::keyClick(window(), Qt::Key_Escape);

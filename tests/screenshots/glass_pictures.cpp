@@ -1,7 +1,7 @@
 #include "app/theme/theme_manager.h"
 #include "app/widgets/pickers.h"
-#include "tests/glass/glass_fixture.h"
 #include "tests/screenshots/pictures.h"
+#include "tests/widgets/glass_fixture.h"
 
 namespace quorvel::test {
 namespace {

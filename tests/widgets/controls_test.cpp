@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/widgets/button.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/option_chip.h"
@@ -106,6 +108,40 @@ TEST_F(KitTest, PageStatesShowLoadingThenTheFailureTextThenTheOwnersPages) {
   EXPECT_FALSE(states->isLoading());
   states->showLoading();
   EXPECT_TRUE(states->isLoading());
+}
+
+TEST_F(KitTest, PageStatesThatFitTheShownPageTakeItsHeightInAColumn) {
+  showWindow();
+  for (const bool fit : {true, false}) {
+    SCOPED_TRACE(fit ? "fitting the shown page" : "as large as the largest page");
+    QWidget area(&window);
+    area.setGeometry(0, 0, 400, 300);
+    auto* column = new QVBoxLayout(&area);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* states = new PageStates(QStringLiteral("sheet"), {.minimumHeight = 120, .fitShownPage = fit}, &area);
+    column->addWidget(states);
+    column->addStretch(1);
+    auto* content = new QWidget;
+    content->setFixedHeight(200);
+    states->addWidget(content);
+    area.show();
+    const auto heightNow = [&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      column->activate();
+      return states->height();
+    };
+    EXPECT_EQ(heightNow(), fit ? 120 : 200);
+    if (!fit) continue;
+    states->setCurrentWidget(content);
+    EXPECT_EQ(heightNow(), 200);
+    // A failure that wraps over more lines than the page is tall.
+    states->showFailure(QStringLiteral("Kon het bord niet laden, want de server gaf geen antwoord. ").repeated(12));
+    const int wrapped = std::max(120, states->failure()->heightForWidth(400));
+    ASSERT_GT(wrapped, 200);
+    EXPECT_EQ(heightNow(), wrapped);
+    states->showLoading();
+    EXPECT_EQ(heightNow(), 120);
+  }
 }
 
 TEST_F(KitTest, BusyButtonIsDisabledAndShowsASpinnerInsteadOfItsLabel) {

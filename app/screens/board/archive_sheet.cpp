@@ -1,6 +1,7 @@
 #include "app/screens/board/archive_sheet.h"
 
 #include "app/models/board_role.h"
+#include "app/screens/common/board_repair.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
@@ -67,21 +68,6 @@ struct ArchiveEntry {
   bool editable = false;
   friend bool operator==(const ArchiveEntry&, const ArchiveEntry&) = default;
 };
-
-// One edit of the board. A refusal does not stay on screen as done: the board is loaded again as
-// the server holds it, and the failure goes on to the caller.
-QCoro::Task<void> reloadingArchiveEdit(ProviderContainer& state, QString boardId,
-                                       std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> edit) {
-  const auto handle = boardWorkspaceProvider(boardId);
-  const std::shared_ptr<BoardWorkspaceNotifier> board = state.notifier(handle);
-  try {
-    co_await edit(*board);
-  } catch (...) {
-    // A failed write makes the next refresh take the server's board whatever its signature.
-    if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
-    throw;
-  }
-}
 
 class ArchiveRow final : public QWidget {
 public:
@@ -218,9 +204,12 @@ private:
     return row;
   }
 
+  // A refusal does not stay on screen as done: the board comes back as the server holds it.
   void edit(std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> change, const char* what) {
-    runFromUi(_origin ? _origin.data() : this, _context.messages, QString(),
-              reloadingArchiveEdit(_context.state, _boardId, std::move(change)), what);
+    ProviderContainer& state = _context.state;
+    runFromUi(_origin ? _origin.data() : this, _context.messages,
+              change(*state.notifier(boardWorkspaceProvider(_boardId))),
+              {.repair = [&state, boardId = _boardId] { return repairBoard(state, boardId); }, .what = what});
   }
 
   QCoro::Task<void> confirmDelete(ArchiveKind kind, QString id, QString title) {

@@ -5,9 +5,11 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/drag_controller.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/ink_check.h"
 #include "app/widgets/kit_paint.h"
+#include "app/widgets/region_blit.h"
 #include "app/widgets/wrap_count.h"
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStaticText>
@@ -172,6 +175,7 @@ void CardTile::setShown(const CardTileShown& shown) {
 
 void CardTile::render() {
   ++cardTileRenders;
+  _picture = {};
   _layout.reset();
   _heights.clear();
   _check->setDone(_shown.completed);
@@ -384,6 +388,7 @@ void CardTile::resizeEvent(QResizeEvent*) { placeCheck(); }
 
 void CardTile::setCoverImage(const QImage& image) {
   _coverImage = image;
+  _picture = {};
   update();
 }
 
@@ -392,6 +397,7 @@ void CardTile::setToggleEnabled(bool enabled) { _toggleEnabled = enabled; }
 void CardTile::setDragged(bool dragged) {
   if (_dragged == dragged) return;
   _dragged = dragged;
+  _picture = {};
   // The tile dims its own paint; only the small circle goes through an effect.
   if (dragged) {
     auto* dim = new QGraphicsOpacityEffect(_check);
@@ -427,10 +433,35 @@ void CardTile::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void CardTile::paintEvent(QPaintEvent*) {
+void CardTile::paintEvent(QPaintEvent* event) {
+  // While a drag is on, the slots it opens move the tiles below them at every step of their
+  // animation, and the preview passes over them: a tile then copies a picture of itself.
+  const DragController* drag = DragController::of(this);
+  if (!drag || !drag->isDragging()) {
+    _picture = {};
+    QPainter p(this);
+    paintTile(p);
+    return;
+  }
+  const AppPalette& palette = AppPalette::of(this);
+  const bool ring = showsFocusRing(this);
+  const double ratio = devicePixelRatioF();
+  if (_picture.isNull() || _picture.size() != size() * ratio || _pictureRing != ring || _picturePalette != palette) {
+    _picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    _picture.setDevicePixelRatio(ratio);
+    _picture.fill(Qt::transparent);
+    QPainter p(&_picture);
+    paintTile(p);
+    _pictureRing = ring;
+    _picturePalette = palette;
+  }
+  QPainter p(this);
+  blitRegion(p, event->region(), _picture, QPoint());
+}
+
+void CardTile::paintTile(QPainter& p) {
   const AppPalette& palette = AppPalette::of(this);
   const Layout& layout = layoutAt(width());
-  QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   if (_dragged) p.setOpacity(_m.dragOpacity);
   QPainterPath shape;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "platform/export.h"
 
@@ -14,6 +15,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace quorvel {
 
@@ -122,6 +125,7 @@ private:
   struct Layout;
 
   void render();
+  void paintTile(QPainter& p);
   int coverHeight() const;
   const Layout& layoutAt(int width) const;
   static std::unique_ptr<Layout> layOut(const CardTileShown& shown, const CardTileMetrics& m, int width);
@@ -136,6 +140,9 @@ private:
   mutable std::unique_ptr<Layout> _layout;            // at the width asked for last
   mutable std::vector<std::pair<int, int>> _heights;  // width, height
   std::optional<QImage> _coverImage;                  // none while loading
+  QImage _picture;                                    // the tile as painted, kept while a drag is on
+  std::optional<AppPalette> _picturePalette;          // what it was painted with
+  bool _pictureRing = false;
   bool _toggleEnabled = true;
   bool _dragged = false;
   bool _handlesTaps = true;

@@ -4,7 +4,10 @@
 #include "app/theme/motion.h"
 #include "app/widgets/tween.h"
 
+#include <qdrawutil.h>
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +17,62 @@ namespace quorvel {
 namespace {
 
 constexpr std::chrono::milliseconds kInsertSlotGrowTime{300};
+
+// The box drawn once, small: a slot stretches its middle and edges and copies its corners, so an
+// opening slot repaints without stroking a curve at every step.
+struct InsertSlotPiece {
+  QPixmap pixmap;
+  QHash<quint64, QPixmap> small;  // boxes too small to stretch (a slot beginning to open), by size
+  int margin = 0;
+  QRgb accent = 0;
+  QRgb fill = 0;
+  double ratio = 0;
+};
+
+void insertSlotBox(QPainter& p, const QRectF& area, const InsertSlotMetrics& m, const AppPalette& palette) {
+  const double half = m.outline / 2;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(palette.accent, m.outline));
+  p.setBrush(withOpacity(palette.accentSoft, m.fillOpacity));
+  p.drawRoundedRect(area.adjusted(half, half, -half, -half), m.radius, m.radius);
+}
+
+InsertSlotPiece& insertSlotPiece(const InsertSlotMetrics& m, const AppPalette& palette, double ratio) {
+  static InsertSlotPiece piece;
+  const QRgb accent = palette.accent.rgba();
+  const QRgb fill = withOpacity(palette.accentSoft, m.fillOpacity).rgba();
+  if (!piece.pixmap.isNull() && piece.accent == accent && piece.fill == fill && piece.ratio == ratio) return piece;
+  piece.small.clear();
+  piece.margin = int(std::ceil(m.radius + m.outline));
+  const int side = 2 * piece.margin + 2;
+  QPixmap pixmap(QSize(side, side) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter p(&pixmap);
+    insertSlotBox(p, QRectF(0, 0, side, side), m, palette);
+  }
+  piece.pixmap = pixmap;
+  piece.accent = accent;
+  piece.fill = fill;
+  piece.ratio = ratio;
+  return piece;
+}
+
+const QPixmap& insertSlotSmall(InsertSlotPiece& piece, QSize size, const InsertSlotMetrics& m,
+                               const AppPalette& palette) {
+  const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+  if (const auto found = piece.small.constFind(key); found != piece.small.cend()) return *found;
+  if (piece.small.size() > 64) piece.small.clear();
+  QPixmap pixmap(size * piece.ratio);
+  pixmap.setDevicePixelRatio(piece.ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter p(&pixmap);
+    insertSlotBox(p, QRectF(QPointF(), QSizeF(size)), m, palette);
+  }
+  return *piece.small.insert(key, pixmap);
+}
 
 }  // namespace
 
@@ -25,8 +84,13 @@ InsertSlot::InsertSlot(Qt::Orientation axis, std::function<void(const DragItem&)
   } else {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   }
+  _laidOut = extent();
   connect(_grow, &Tween::changed, this, [this] {
-    if (!_fixed) updateGeometry();
+    // The sequence moves what follows the slot only when its extent changed by a whole pixel.
+    if (!_fixed && extent() != _laidOut) {
+      _laidOut = extent();
+      updateGeometry();
+    }
     update();
   });
 }
@@ -61,13 +125,15 @@ void InsertSlot::paintEvent(QPaintEvent*) {
   if (shown <= 0.0) return;
   const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   p.setOpacity(std::min(1.0, shown));
-  const double half = _m.outline / 2;
-  const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
-  p.setPen(QPen(palette.accent, _m.outline));
-  p.setBrush(withOpacity(palette.accentSoft, _m.fillOpacity));
-  p.drawRoundedRect(box, _m.radius, _m.radius);
+  InsertSlotPiece& piece = insertSlotPiece(_m, palette, devicePixelRatioF());
+  // Too small for the corners to stand apart: drawn whole, once for each size.
+  if (width() < 2 * piece.margin + 1 || height() < 2 * piece.margin + 1) {
+    p.drawPixmap(0, 0, insertSlotSmall(piece, size(), _m, palette));
+    return;
+  }
+  const QMargins margins(piece.margin, piece.margin, piece.margin, piece.margin);
+  qDrawBorderPixmap(&p, rect(), margins, piece.pixmap);
 }
 
 }  // namespace quorvel

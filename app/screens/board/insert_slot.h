@@ -51,6 +51,7 @@ private:
   InsertSlotMetrics _m;
   std::function<void(const DragItem&)> _onAccept;
   Tween* _grow;
+  int _laidOut = 0;  // the extent the sequence was last told
   bool _active = false;
 };
 

@@ -13,9 +13,9 @@
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
 #include "app/widgets/elided_label.h"
-#include "app/widgets/glass_backdrop.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/region_blit.h"
 #include "app/widgets/text_field.h"
 #include "app/widgets/tween.h"
 #include "app/widgets/typed_text.h"
@@ -28,6 +28,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -87,10 +88,10 @@ DragPreview listColumnPreview(const QString& text, int width, int padding, doubl
   outline.addRoundedRect(QRectF(0, 0, width, height), radius, radius);
   // The glass blurs what it passes over; once that costs more than a frame, the surface colour
   // covers under the tint instead.
-  preview.paint = [image = std::move(image), width, height, outline, budget = GlassBlurBudget{}](QPainter& p) mutable {
-    if (!paintGlassBackdrop(p, outline, kListColumnPreviewBlur, budget))
-      p.fillPath(outline, withOpacity(AppPalette::of().surface, kListColumnPreviewCover));
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+  preview.glass = DragGlass{.outline = outline,
+                            .blurSigma = kListColumnPreviewBlur,
+                            .cover = withOpacity(AppPalette::of().surface, kListColumnPreviewCover)};
+  preview.paint = [image = std::move(image), width, height](QPainter& p) {
     p.drawImage(QRectF(0, 0, width, height), image);
   };
   return preview;
@@ -677,8 +678,14 @@ bool ListColumn::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ListColumn::paintEvent(QPaintEvent*) {
+void ListColumn::paintEvent(QPaintEvent* event) {
   QPainter p(this);
+  // Between its rounded ends the column is a plain rectangle: what a passing preview or an
+  // opening slot uncovers there is filled without edges to smooth.
+  if (rect().adjusted(0, _m.radius, 0, -_m.radius).contains(event->rect())) {
+    fillRegion(p, event->region(), AppPalette::of(this).sunken);
+    return;
+  }
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(AppPalette::of(this).sunken);

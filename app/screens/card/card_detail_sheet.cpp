@@ -36,9 +36,9 @@
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/sheet_drag.h"
 #include "app/widgets/sheet_handle.h"
 #include "app/widgets/show_dialog.h"
@@ -1102,22 +1102,16 @@ public:
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    loading = new QWidget(this);
-    loading->setObjectName(QStringLiteral("card-sheet-loading"));
-    loading->setFixedHeight(kCardSheet.stateHeight);
-    auto* spin = new QVBoxLayout(loading);
-    spin->addWidget(new QuorvelSpinner(kCardSheet.spinner, std::nullopt, loading), 0, Qt::AlignCenter);
-    column->addWidget(loading);
-    failure = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
-    failure->setObjectName(QStringLiteral("card-sheet-error"));
-    failure->setMinimumHeight(kCardSheet.stateHeight);
-    failure->setAlignment(Qt::AlignCenter);
-    failure->setWordWrap(true);
-    failure->hide();
-    column->addWidget(failure);
+    states = new PageStates(
+        QStringLiteral("card-sheet"),
+        {.spinner = double(kCardSheet.spinner), .minimumHeight = kCardSheet.stateHeight, .fitShownPage = true}, this);
+    states->loadingPage()->setFixedHeight(kCardSheet.stateHeight);
+    column->addWidget(states);
+    // What shows while a card that is gone closes its sheet.
+    _gone = new QWidget(states);
+    states->addWidget(_gone);
 
-    content = new QWidget(this);
-    content->hide();
+    content = new QWidget(states);
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kCardSheet.sectionGap);
@@ -1178,7 +1172,7 @@ public:
     archive->setTone(Tone::danger);
     actions->addWidget(archive, 0, Qt::AlignLeft);
     rows->addLayout(actions);
-    column->addWidget(content);
+    states->addWidget(content);
     column->addStretch(1);
 
     connect(title, &QLineEdit::returnPressed, this, [this] { sendTitle(); });
@@ -1193,11 +1187,12 @@ public:
 
   void renderWorkspace(const AsyncValue<BoardWorkspace>& value) {
     const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
-    loading->setVisible(!workspace && !value.isError());
-    failure->setVisible(!workspace && value.isError());
     if (!workspace) {
-      content->hide();
-      if (value.isError()) failure->setText(failureText(value.failure()));
+      if (value.isError()) {
+        states->showFailure(failureText(value.failure()));
+      } else {
+        states->showLoading();
+      }
       return;
     }
     const QuorvelCard* found = nullptr;
@@ -1208,7 +1203,7 @@ public:
       }
     }
     if (!found) {
-      content->hide();
+      states->setCurrentWidget(_gone);
       _sheet.closeSoon();
       return;
     }
@@ -1241,7 +1236,7 @@ public:
     planning->setCard(card, canEdit);
     if (editChanged) renderChecklist();
     renderFocus();
-    content->show();
+    states->setCurrentWidget(content);
     orderTabs();
   }
 
@@ -1297,8 +1292,7 @@ public:
     if (_card) renderChecklist();
   }
 
-  QWidget* loading;
-  PlainLabel* failure;
+  PageStates* states;
   QWidget* content;
   QLineEdit* title;
   CardSheetCover* cover;
@@ -1395,6 +1389,7 @@ private:
   std::optional<QuorvelCard> _card;
   bool _canEdit = false;
   bool _filled = false;
+  QWidget* _gone;
   Sends _title;
   Sends _description;
 };

@@ -1,5 +1,6 @@
 #include "app/screens/card/card_edits.h"
 
+#include "app/screens/common/board_repair.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/checklist_notifier.h"
 #include "app/widgets/frame/run_from_ui.h"
@@ -11,12 +12,6 @@
 namespace quorvel {
 
 namespace {
-
-QCoro::Task<void> cardEditsRefreshBoard(ProviderContainer& state, QString boardId) {
-  const auto handle = boardWorkspaceProvider(boardId);
-  // A refused write makes this refresh take the server's board whatever its signature.
-  if (state.contains(handle)) co_await state.notifier(handle)->silentRefresh();
-}
 
 QCoro::Task<void> cardEditsRefreshChecklist(ProviderContainer& state, QString boardId, QString cardId) {
   const auto handle = checklistItemsProvider(cardId);
@@ -30,7 +25,7 @@ void runBoardEdit(ScreenContext& context, QWidget* origin, const QString& boardI
                   const char* what) {
   ProviderContainer& state = context.state;
   runFromUi(origin, context.messages, std::move(task),
-            {.repair = [&state, boardId] { return cardEditsRefreshBoard(state, boardId); }, .what = what});
+            {.repair = [&state, boardId] { return repairBoard(state, boardId); }, .what = what});
 }
 
 void runChecklistEdit(ScreenContext& context, QWidget* origin, const QString& boardId, const QString& cardId,

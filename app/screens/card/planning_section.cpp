@@ -6,6 +6,7 @@
 #include "app/screens/card/card_rules.h"
 #include "app/screens/card/planning_rules.h"
 #include "app/screens/card/repeat_dialog.h"
+#include "app/screens/common/board_repair.h"
 #include "app/screens/common/move_card_dialog.h"
 #include "app/screens/common/snooze_menu_items.h"
 #include "app/services/outside_text.h"
@@ -397,30 +398,26 @@ QCoro::Task<void> PlanningSection::move() {
   const std::optional<MoveChoice> choice = co_await showMoveCardDialog(_context);
   if (!self || !choice) co_return;
   ProviderContainer& state = _context.state;
-  MessageBar& messages = _context.messages;
-  QPointer<MessageBar> bar(&messages);
+  // Said while the bar exists, also once the sheet has closed; one text for every failure.
+  runFromUi(&_context.messages, _context.messages, moveTo(cardId, *choice),
+            {.failureText = QStringLiteral("Verplaatsen is niet gelukt."),
+             .successText = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
+                            QStringLiteral(" · ") + isolatedName(choice->listName),
+             .besideShown = true,
+             .repair = [&state, boardId = _boardId] { return repairBoard(state, boardId); },
+             .what = "moving a card"});
+}
+
+// A card moved to another board leaves its sheet.
+QCoro::Task<void> PlanningSection::moveTo(QString cardId, MoveChoice choice) {
+  QPointer<PlanningSection> self(this);
+  ProviderContainer& state = _context.state;
+  Navigator& navigator = _context.navigator;
   const QString boardId = _boardId;
-  bool moved = false;
-  try {
-    co_await state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice->listId, choice->boardId);
-    moved = true;
-  } catch (...) {
-    // One text for every failure; the board comes back as the server holds it.
-  }
-  if (!moved) {
-    const auto handle = boardWorkspaceProvider(boardId);
-    if (state.contains(handle)) detach(state.notifier(handle)->silentRefresh(), "reloading a board");
-    if (bar)
-      bar->showMessage({.text = QStringLiteral("Verplaatsen is niet gelukt."), .duration = messageTime::standard});
-    co_return;
-  }
-  if (bar) {
-    bar->replace(QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) + QStringLiteral(" · ") +
-                 isolatedName(choice->listName));
-  }
-  if (!self || choice->boardId == boardId) co_return;
+  co_await state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice.listId, choice.boardId);
+  if (!self || choice.boardId == boardId) co_return;
   Route* route = Route::of(this);
-  if (route && _context.navigator.canPop()) route->close();
+  if (route && navigator.canPop()) route->close();
 }
 
 }  // namespace quorvel

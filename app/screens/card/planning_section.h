@@ -23,6 +23,7 @@ namespace quorvel {
 class Button;
 class OptionChip;
 class PlainLabel;
+struct MoveChoice;
 
 // A row of the planning block: an 18-pixel muted icon whose accessible name is the title (the
 // title itself is never shown), the content filling the rest and, when given, a small caption
@@ -72,6 +73,7 @@ private:
   QCoro::Task<void> pickStart();
   QCoro::Task<void> editRepeat();
   QCoro::Task<void> move();
+  QCoro::Task<void> moveTo(QString cardId, MoveChoice choice);
 
   ScreenContext& _context;
   QString _boardId;

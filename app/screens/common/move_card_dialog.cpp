@@ -13,8 +13,8 @@
 #include "app/widgets/frame/screen_context.h"
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/kit_paint.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "app/widgets/show_dialog.h"
 #include "platform/provider_container.h"
 
@@ -136,21 +136,25 @@ public:
 
     auto* content = new QWidget();
     content->setObjectName(QStringLiteral("move-content"));
-    auto* rows = new QVBoxLayout(content);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    _states = new PageStates(
+        QStringLiteral("move"),
+        {.spinner = m.spinner, .failureAlignment = Qt::AlignLeft | Qt::AlignVCenter, .fitShownPage = true}, content);
+    _states->loadingPage()->setFixedHeight(m.stateHeight);
+    stack->addWidget(_states);
+    stack->addStretch(1);
+    _empty = new PlainLabel(QString(), TextStyle::body, Tone::muted, _states);
+    _empty->setObjectName(QStringLiteral("move-empty"));
+    _empty->setWordWrap(true);
+    _states->addWidget(_empty);
+    _rows = new QWidget(_states);
+    auto* rows = new QVBoxLayout(_rows);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    _loading = new QWidget(content);
-    _loading->setObjectName(QStringLiteral("move-loading"));
-    _loading->setFixedHeight(m.stateHeight);
-    auto* loadingBox = new QVBoxLayout(_loading);
-    loadingBox->addWidget(new QuorvelSpinner(m.spinner, std::nullopt, _loading), 0, Qt::AlignCenter);
-    rows->addWidget(_loading);
-    _note = new PlainLabel(QString(), TextStyle::body, Tone::muted, content);
-    _note->setObjectName(QStringLiteral("move-note"));
-    _note->setWordWrap(true);
-    rows->addWidget(_note);
-    _targets.setLayout(rows, 2);
-    rows->addStretch(1);
+    _targets.setLayout(rows);
+    _states->addWidget(_rows);
     auto* scroll = new ContentScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("move-scroll"));
     scroll->setFixedWidth(m.contentWidth);
@@ -196,22 +200,24 @@ public:
   }
 
 private:
-  // Loading, failed or the rows, for the step the dialog is at.
+  // Loading or failed, for the step the dialog is at; the data once it is there.
   template <typename T>
   const T* showState(const AsyncValue<T>& value, const QString& failure) {
     const std::optional<T>& data = value.currentValueOrNone();
-    const bool failed = !data && value.isError();
-    _loading->setVisible(!data && !failed);
-    _note->setVisible(failed);
-    if (failed) _note->setText(failure + failureText(value.failure()));
-    return data ? &*data : nullptr;
+    if (data) return &*data;
+    if (value.isError()) {
+      _states->showFailure(failure + failureText(value.failure()));
+    } else {
+      _states->showLoading();
+    }
+    return nullptr;
   }
 
   void render() {
     back->setVisible(_chosen.has_value());
     title->setText(_chosen ? _chosen->name() : QStringLiteral("Verplaatsen naar…"));
     QList<MoveTarget> targets;
-    QString empty;
+    std::optional<QString> empty;
     if (!_chosen) {
       const auto boards = _context.state.read(boardsProvider);
       if (const QList<Board>* list = showState(boards, QStringLiteral("Kon de borden niet laden: "))) {
@@ -219,18 +225,21 @@ private:
           if (board.role() != BoardRole::viewer)
             targets.append({board.id(), board.name(), boardColorOf(board.color())});
         }
-        if (targets.empty()) empty = QStringLiteral("Je hebt nog geen bord om naartoe te verplaatsen.");
+        empty = QStringLiteral("Je hebt nog geen bord om naartoe te verplaatsen.");
       }
     } else {
       const auto workspace = _context.state.read(boardWorkspaceProvider(_chosen->id()));
       if (const BoardWorkspace* board = showState(workspace, QStringLiteral("Kon het bord niet laden: "))) {
         for (const BoardList& list : board->activeLists()) targets.append({list.id(), list.name(), std::nullopt});
-        if (targets.empty()) empty = QStringLiteral("Dit bord heeft nog geen lijsten.");
+        empty = QStringLiteral("Dit bord heeft nog geen lijsten.");
       }
     }
-    if (!empty.isEmpty()) {
-      _note->setText(empty);
-      _note->setVisible(true);
+    // Loaded: the rows, or why there are none.
+    if (empty && targets.empty()) {
+      _empty->setText(*empty);
+      _states->setCurrentWidget(_empty);
+    } else if (empty) {
+      _states->setCurrentWidget(_rows);
     }
     _targets.sync(targets);
     QList<QWidget*> order{back};
@@ -240,7 +249,7 @@ private:
   }
 
   MoveTargetRow* makeRow(const MoveTarget& target) {
-    auto* row = new MoveTargetRow(target.id, target.dot, _loading->parentWidget());
+    auto* row = new MoveTargetRow(target.id, target.dot, _rows);
     row->present(target.name, target.dot);
     const QString id = target.id;
     connect(row, &QAbstractButton::clicked, this, [this, id] { pick(id); });
@@ -269,8 +278,9 @@ private:
   // A copy: the sheet that asks can close, and take its context along, before this dialog is deleted.
   ScreenContext _context;
   std::optional<Board> _chosen;
-  QWidget* _loading;
-  PlainLabel* _note;
+  PageStates* _states;
+  PlainLabel* _empty;
+  QWidget* _rows;
   KeyedChildren<MoveTarget, MoveTargetRow> _targets{
       {.key = &MoveTarget::id,
        .make = [this](const MoveTarget& target) { return makeRow(target); },

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace quorvel {
 
 namespace {
@@ -81,8 +83,13 @@ VersionFooter::VersionFooter(ScreenContext context, QWidget* parent)
   inside->addWidget(_text);
   line->addWidget(_area, 0, Qt::AlignLeft);
   line->addStretch(1);
-  connect(_area, &QAbstractButton::clicked, this,
-          [this] { runFromUi(this, _context.messages, {}, check(), "checking for updates"); });
+  connect(_area, &QAbstractButton::clicked, this, [this] {
+    // Said while the bar exists, beside whatever it shows.
+    runFromUi(&_context.messages, _context.messages, check(),
+              {.failureText = QStringLiteral("Controleren is niet gelukt."),
+               .besideShown = true,
+               .what = "checking for updates"});
+  });
   setVisible(false);
   _versionLine = _state.listen(
       appVersionProvider, [this](const AsyncValue<std::optional<QString>>& version) { render(version); },
@@ -113,18 +120,20 @@ QCoro::Task<void> VersionFooter::check() {
   ProviderContainer& state = _state;
   _checking = true;
   showLine();
+  std::exception_ptr failure;
   try {
     state.invalidate(updateCheckProvider);
     const std::optional<UpdateInfo> update = co_await state.future(updateCheckProvider);
     // A newer build opens the dialog from the root; only "nothing newer" is said here.
     if (!update && messages) messages->replace(QStringLiteral("Je hebt de nieuwste versie."));
   } catch (...) {
-    // Said beside whatever the bar shows.
-    if (messages) messages->showMessage({.text = QStringLiteral("Controleren is niet gelukt.")});
+    failure = std::current_exception();
   }
-  if (!self) co_return;
-  _checking = false;
-  showLine();
+  if (self) {
+    _checking = false;
+    showLine();
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace quorvel

@@ -18,8 +18,8 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/keys/global_shortcuts.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
@@ -27,7 +27,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,8 +53,6 @@ struct FocusScreenMetrics {
 constexpr FocusScreenMetrics kFocusScreen;
 
 const QString kFocusAdjustFailed = QStringLiteral("Aanpassen is niet gelukt.");
-
-enum FocusScreenState { focusLoading = 0, focusMissing = 1, focusContent = 2 };
 
 PlainLabel* focusScreenLabel(const QString& text, TextStyle style, Tone tone, QWidget* parent) {
   return new PlainLabel(text, style, tone, parent);
@@ -98,19 +95,13 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->viewport()->setAutoFillBackground(false);
-  _states = new QStackedWidget;
+  _states = new PageStates(QStringLiteral("focus"), {.spinner = double(kFocusScreen.spinner)});
   _states->setAutoFillBackground(false);
   scroll->setWidget(_states);
   outer->addWidget(scroll, 1);
 
-  auto* loading = new QWidget;
-  auto* loadingLayout = new QVBoxLayout(loading);
-  auto* spinner = new QuorvelSpinner(kFocusScreen.spinner, std::nullopt, loading);
-  spinner->setObjectName(QStringLiteral("focus-loading"));
-  loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-  _states->addWidget(loading);
-
   auto* missing = new QWidget;
+  _missing = missing;
   auto* missingLayout = new QVBoxLayout(missing);
   missingLayout->setSpacing(kFocusScreen.missingGap);
   missingLayout->addStretch(1);
@@ -128,6 +119,7 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   _states->addWidget(missing);
 
   auto* content = new QWidget;
+  _content = content;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, kFocusScreen.padding, 0, kFocusScreen.padding);
   column->setSpacing(0);
@@ -253,13 +245,17 @@ void FocusScreen::render() {
   const std::optional<QuorvelCard> card = currentCard();
   if (!card) {
     const bool loading = !_workspace || (!_workspace->hasValue() && _workspace->isLoading());
-    _states->setCurrentIndex(loading ? focusLoading : focusMissing);
+    if (loading) {
+      _states->showLoading();
+    } else {
+      _states->setCurrentWidget(_missing);
+    }
     _endMissing->setVisible(own());
     _endMissing->setEnabled(!_busy);
     _clock->setSession(std::nullopt);
     return;
   }
-  _states->setCurrentIndex(focusContent);
+  _states->setCurrentWidget(_content);
   _title->setText(card->title());
   const bool mine = own();
   const bool paused = mine && !_session->isRunning();
@@ -335,13 +331,12 @@ QCoro::Task<void> FocusScreen::finish(bool done) {
       const bool accepted = co_await offerFocusDuration(
           *navigator, focusDurationOfferText(*total, card->durationMinutes(), *suggestion), *suggestion);
       if (accepted) {
-        try {
-          CardDetails details;
-          details.durationMinutes = Maybe<int>(*suggestion);
-          co_await context.state.notifier(boardWorkspaceProvider(boardId))->updateCardDetails(cardId, details);
-        } catch (...) {
-          context.messages.showMessage({.text = kFocusAdjustFailed});
-        }
+        CardDetails details;
+        details.durationMinutes = Maybe<int>(*suggestion);
+        // The screen has closed: said while the bar exists.
+        runFromUi(&context.messages, context.messages,
+                  context.state.notifier(boardWorkspaceProvider(boardId))->updateCardDetails(cardId, details),
+                  {.failureText = kFocusAdjustFailed, .besideShown = true, .what = "adjusting the planned time"});
       }
     }
     if (self) self->setBusy(false);

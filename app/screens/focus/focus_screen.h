@@ -19,13 +19,13 @@
 #include <optional>
 
 class QLabel;
-class QStackedWidget;
 class QScrollArea;
 
 namespace quorvel {
 
 class Button;
 class FocusClock;
+class PageStates;
 class PlainLabel;
 class QuorvelCard;
 
@@ -60,7 +60,9 @@ private:
   std::optional<AsyncValue<BoardWorkspace>> _workspace;
   QList<ChecklistItem> _items;
 
-  QStackedWidget* _states = nullptr;
+  PageStates* _states = nullptr;
+  QWidget* _missing = nullptr;
+  QWidget* _content = nullptr;
   Button* _endMissing = nullptr;
   PlainLabel* _title = nullptr;
   FocusClock* _clock = nullptr;

@@ -50,8 +50,6 @@ namespace quorvel {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 struct InboxScreenMetrics {
   int margin = 20;
   int headerGap = 8;
@@ -301,20 +299,14 @@ QCoro::Task<void> InboxScreen::move(QString cardId) {
   if (!self || !choice || !_inbox) co_return;
   ProviderContainer& state = _context.state;
   const QString boardId = _inbox->boardId();
-  bool failed = false;
-  try {
-    co_await state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice->listId, choice->boardId);
-  } catch (...) {
-    failed = true;
-  }
-  if (failed) {
-    if (self) _context.messages.showMessage({.text = QStringLiteral("Verplaatsen is niet gelukt."), .duration = 4s});
-    co_await inboxScreenRefresh(state, boardId);
-    co_return;
-  }
-  if (!self) co_return;
-  _context.messages.replace(QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
-                            QStringLiteral(" · ") + isolatedName(choice->listName));
+  runFromUi(this, _context.messages,
+            state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice->listId, choice->boardId),
+            {.failureText = QStringLiteral("Verplaatsen is niet gelukt."),
+             .successText = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
+                            QStringLiteral(" · ") + isolatedName(choice->listName),
+             .besideShown = true,
+             .repair = [&state, boardId] { return inboxScreenRefresh(state, boardId); },
+             .what = "moving an inbox card"});
 }
 
 void InboxScreen::startSort() {

@@ -15,6 +15,7 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/page_states.h"
 #include "app/widgets/pickers.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
@@ -178,26 +179,28 @@ public:
                                        kCalendarsDialog.padding, kCalendarsDialog.titleGap);
 
     auto* content = new QWidget;
-    _content = content;
     content->setFixedWidth(kCalendarsDialog.width);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(0);
 
-    _loading = new QuorvelSpinner(kCalendarsDialog.spinner, std::nullopt, content);
-    _loading->setObjectName(QStringLiteral("calendars-loading"));
-    list->addWidget(_loading, 0, Qt::AlignHCenter);
+    _states = new PageStates(QStringLiteral("calendars"),
+                             {.spinner = double(kCalendarsDialog.spinner), .spinnerPadding = 0, .fitShownPage = true},
+                             content);
+    list->addWidget(_states);
     _empty = new PlainLabel(QStringLiteral("Koppel je Google-, Outlook- of Apple-agenda. Je afspraken staan dan op je "
                                            "tijdlijn en gaan af van je tijd voor taken."),
-                            TextStyle::small, Tone::muted, content);
+                            TextStyle::small, Tone::muted, _states);
     _empty->setObjectName(QStringLiteral("calendars-empty"));
     _empty->setWordWrap(true);
-    list->addWidget(_empty);
+    _states->addWidget(_empty);
 
-    _rows = new QVBoxLayout;
+    _rowsPage = new QWidget(_states);
+    _rows = new QVBoxLayout(_rowsPage);
+    _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
-    list->addLayout(_rows);
     _rowsById.setLayout(_rows);
+    _states->addWidget(_rowsPage);
 
     _full = new PlainLabel(QStringLiteral("Je hebt het maximum van vijf agenda's bereikt."), TextStyle::small,
                            Tone::muted, content);
@@ -267,8 +270,12 @@ private:
     const AsyncValue<QList<CalendarSource>> value = _context.state.read(calendarsProvider);
     const QList<CalendarSource> sources = value.currentValueOrNone().value_or(QList<CalendarSource>());
     const bool waiting = value.isLoading() && sources.isEmpty();
-    _loading->setVisible(waiting);
-    _empty->setVisible(!waiting && sources.isEmpty());
+    // A list that could not be read shows as an empty one.
+    if (waiting) {
+      _states->showLoading();
+    } else {
+      _states->setCurrentWidget(sources.isEmpty() ? static_cast<QWidget*>(_empty) : _rowsPage);
+    }
 
     // In the holder's order; a kept row keeps its widgets and focus. The busy mark and the
     // fetch time change without the source, so every row is presented again.
@@ -295,7 +302,7 @@ private:
 
   CalendarRow* makeRow(const CalendarSource& source) {
     const QString id = source.id();
-    auto* row = new CalendarRow(id, _content);
+    auto* row = new CalendarRow(id, _rowsPage);
     present(row, source);
     connect(row->enabled, &QAbstractButton::clicked, this, [this, id](bool on) {
       runFromUi(this, _context.messages, kCalendarsFailed,
@@ -370,9 +377,9 @@ private:
   }
 
   ScreenContext _context;
-  QWidget* _content;
-  QuorvelSpinner* _loading;
+  PageStates* _states;
   PlainLabel* _empty;
+  QWidget* _rowsPage;
   QVBoxLayout* _rows;
   KeyedChildren<CalendarSource, CalendarRow> _rowsById{
       {.key = &CalendarSource::id,

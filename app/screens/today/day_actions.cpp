@@ -106,16 +106,11 @@ QCoro::Task<void> scheduleOnDay(DayWrites writes, UpcomingCard card, int start, 
 
 QCoro::Task<void> toggleOnDay(DayWrites writes, UpcomingCard card) {
   ProviderContainer* state = &writes.state;
-  const QPointer<MessageBar> bar = writes.messages;
   const auto agenda = state->notifier(agendaProvider(writes.day));
-  try {
-    const QString cardId = card.card().id();
-    const std::shared_ptr<BoardWorkspaceNotifier> board = co_await boardHolderOf(*state, card.boardId(), cardId);
-    co_await board->toggleCompleted(cardId);
-    dayActionsRefresh(agenda);
-  } catch (...) {
-    dayActionsTell(bar, QStringLiteral("Afvinken is niet gelukt."));
-  }
+  const QString cardId = card.card().id();
+  const std::shared_ptr<BoardWorkspaceNotifier> board = co_await boardHolderOf(*state, card.boardId(), cardId);
+  co_await board->toggleCompleted(cardId);
+  dayActionsRefresh(agenda);
 }
 
 QCoro::Task<void> applyDayPlan(DayWrites writes, QString label, std::vector<PlanMove> moves,

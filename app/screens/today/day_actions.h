@@ -30,7 +30,7 @@ struct DayWrites {
 // At once on the day's agenda, then to the server, with the announced undo entry `label`.
 QUORVEL_EXPORT QCoro::Task<void> scheduleOnDay(DayWrites writes, UpcomingCard card, int start, int minutes,
                                                QString label);
-// Completes or reopens; says "Afvinken is niet gelukt." when that fails.
+// Completes or reopens; a failure goes on to the caller.
 QUORVEL_EXPORT QCoro::Task<void> toggleOnDay(DayWrites writes, UpcomingCard card);
 // The confirmed plan, one card after the other, undone by one announced entry `label`.
 QUORVEL_EXPORT QCoro::Task<void> applyDayPlan(DayWrites writes, QString label, std::vector<PlanMove> moves,

@@ -19,7 +19,9 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/frame/screen_context.h"
+#include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/region_blit.h"
 #include "app/widgets/tween.h"
 
 namespace quorvel {
@@ -72,7 +74,9 @@ PlainColor dayArcPlain(const QColor& color) { return PlainColor::fromArgb(color.
 }  // namespace
 
 // The painted card: sky, track, window, busy stretches, hour labels, beads and sun. What it paints
-// is worked out when the day or the size changes; a frame reads only the two animated values.
+// is worked out when the day or the size changes. All but the sun is kept as one picture, made
+// again only when what it shows changes (the reveal's frames, a new day, the sky of another
+// minute); the sun is a small sprite over it, so its glide repaints only the square it crosses.
 class DayArcCanvas final : public QWidget {
 public:
   struct Bead {
@@ -81,25 +85,36 @@ public:
     double radius = 0;  // fully grown
     QColor color;
     bool done = false;
-    // The grown bead as an image, for the frames after its pop: putting it down costs far less
-    // than its antialiased discs.
-    QImage sprite;
-    QColor spriteSky;
-    QColor spriteInk;
+    bool operator==(const Bead& o) const {
+      return fraction == o.fraction && center == o.center && radius == o.radius && color == o.color && done == o.done;
+    }
+  };
+  // A picture and the colours and scale it was made for.
+  struct Sprite {
+    QImage image;
+    QColor sky;
+    QColor ink;
+    qreal ratio = 0;
+    bool fits(const QColor& s, const QColor& i, qreal r) const {
+      return !image.isNull() && sky == s && ink == i && ratio == r;
+    }
   };
 
   DayArcCanvas(std::function<void(QPointF)> tapped, QWidget* parent)
       : QWidget(parent), _tapped(std::move(tapped)), _reveal(new Tween(this)), _sun(new Tween(this, -1)) {
     setObjectName(QStringLiteral("day-arc-canvas"));
-    connect(_reveal, &Tween::changed, this, qOverload<>(&QWidget::update));
-    connect(_sun, &Tween::changed, this, qOverload<>(&QWidget::update));
+    connect(_reveal, &Tween::changed, this, [this] {
+      _layerStale = true;
+      update();
+    });
+    _sun->setUpdatesOwner(false);
+    connect(_sun, &Tween::changed, this, [this] { moveSun(); });
   }
 
   void setDay(const DayModel* model, const DayArcFacts& facts) {
-    _window = model ? model->window : std::nullopt;
-    _busy = model ? model->busy : std::vector<MinuteInterval>{};
-    _allDone = model && model->arcDone;
-    _skyMinute = facts.skyMinute;
+    std::optional<AvailabilityWindow> window = model ? model->window : std::nullopt;
+    std::vector<MinuteInterval> busy = model ? model->busy : std::vector<MinuteInterval>{};
+    const bool allDone = model && model->arcDone;
     _blocks.clear();
     if (model) {
       for (const PlacedBlock& block : model->layout.blocks) {
@@ -111,6 +126,15 @@ public:
     _colors.clear();
     for (const PlacedBlock& block : _blocks)
       _colors.push_back({boardColorOf(block.card->boardColor()), isDone(*block.card)});
+    const bool same = window == _window && busy == _busy && allDone == _allDone && beadsFor(_geometry) == _beads;
+    _window = window;
+    _busy = std::move(busy);
+    _allDone = allDone;
+    const int skyMinute = facts.skyMinute;
+    const bool skyChanged = skyMinute != _skyMinute && skyAt(skyMinute) != skyAt(_skyMinute);
+    _skyMinute = skyMinute;
+    // A minute that changes nothing one can see repaints nothing.
+    if (same && !skyChanged) return;
     layOut();
   }
 
@@ -119,16 +143,34 @@ public:
     if (step.restartReveal) {
       _sun->set(step.sunTarget);
       _reveal->run(0, 1, kDayArc.reveal, dayArcRevealCurve());
+      _layerStale = true;
+      update();
     } else if (step.glideSun) {
-      _sun->to(step.sunTarget, kDayArc.glide, dayArcGlideCurve());
+      // The sprite stands on whole pixels: a glide of at most one (a minute moves the sun about
+      // one) would show a single step after waking for every frame of it, so it takes that step now.
+      const qreal ratio = devicePixelRatioF();
+      const QPointF from = _sun->value() >= 0 ? sunCorner(_sun->value(), ratio) : QPointF();
+      const QPointF to = step.sunTarget >= 0 ? sunCorner(step.sunTarget, ratio) : QPointF();
+      const QPointF moved = (to - from) * ratio;
+      if (_sun->value() >= 0 && step.sunTarget >= 0 && !_sun->isRunning() &&
+          std::max(std::abs(moved.x()), std::abs(moved.y())) <= 1.0) {
+        _sun->set(step.sunTarget);
+      } else {
+        _sun->to(step.sunTarget, kDayArc.glide, dayArcGlideCurve());
+      }
     }
-    update();
   }
 
   const DayArcGeometry& geometry() const { return _geometry; }
 
 protected:
   void resizeEvent(QResizeEvent*) override { layOut(); }
+
+  void changeEvent(QEvent* event) override {
+    // A new theme: the picture is made again in its colours at the next paint.
+    if (event->type() == QEvent::PaletteChange) _layerStale = true;
+    QWidget::changeEvent(event);
+  }
 
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
@@ -140,15 +182,49 @@ protected:
     if (tap) _tapped(event->position());
   }
 
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     const AppPalette& palette = AppPalette::of(this);
-    const DayArcMetrics& m = kDayArc;
-    const QColor sky = QColor::fromRgba(skyColor({dayArcPlain(palette.surface), dayArcPlain(palette.accentSoft),
-                                                  dayArcPlain(palette.accent), dayArcPlain(palette.muted)},
-                                                 _skyMinute)
-                                            .argb());
-    const double reveal = _reveal->value();
+    const QColor sky = skyAt(_skyMinute);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (_layerStale || _layer.size() != pixels || _layer.devicePixelRatio() != ratio ||
+        _layerColors != layerColors(palette, sky)) {
+      paintLayer(palette, sky, ratio, pixels);
+    }
     QPainter p(this);
+    blitRegion(p, event->region(), _layer, QPoint(0, 0));
+    const double sun = _sun->value();
+    if (sun < 0 || sun > 1) return;
+    if (!event->region().intersects(sunSquare(sun, ratio))) return;
+    p.drawImage(sunCorner(sun, ratio), sunSprite(palette, sky, ratio).image);
+  }
+
+private:
+  QColor skyAt(int minute) const {
+    const AppPalette& palette = AppPalette::of(this);
+    return QColor::fromRgba(skyColor({dayArcPlain(palette.surface), dayArcPlain(palette.accentSoft),
+                                      dayArcPlain(palette.accent), dayArcPlain(palette.muted)},
+                                     minute)
+                                .argb());
+  }
+
+  static std::vector<QRgb> layerColors(const AppPalette& palette, const QColor& sky) {
+    return {sky.rgba(),           palette.line.rgba(), palette.accent.rgba(), palette.accentSoft.rgba(),
+            palette.muted.rgba(), palette.ink.rgba()};
+  }
+
+  // Everything but the sun, at the reveal shown now. Translucent strokes go on through a scratch
+  // picture and beads are drawn in opaque colours (they stand on their ring of sky), so nothing
+  // here waits for Qt's thread pool.
+  void paintLayer(const AppPalette& palette, const QColor& sky, qreal ratio, QSize pixels) {
+    const DayArcMetrics& m = kDayArc;
+    const double reveal = _reveal->value();
+    if (_layer.size() != pixels) _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    _layer.setDevicePixelRatio(ratio);
+    _layer.fill(Qt::transparent);
+    _layerStale = false;
+    _layerColors = layerColors(palette, sky);
+    QPainter p(&_layer);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(sky);
@@ -156,12 +232,23 @@ protected:
 
     stroke(p, 0, reveal, palette.line, m.track);
     if (_window) {
-      stroke(p, arcFraction(_window->start), std::min(arcFraction(_window->end), reveal),
-             _allDone ? palette.accent : withOpacity(palette.accentSoft, m.windowOpacity), m.track);
+      const double from = arcFraction(_window->start);
+      const double to = std::min(arcFraction(_window->end), reveal);
+      if (_allDone) {
+        stroke(p, from, to, palette.accent, m.track);
+      } else if (to > from) {
+        paintWithOpacity(p, _scratch, m.windowOpacity,
+                         [&](QPainter& s) { stroke(s, from, to, palette.accentSoft, m.track); });
+      }
     }
-    for (const auto& [start, end] : _busy) {
-      stroke(p, arcFraction(start), std::min(arcFraction(end), reveal), withOpacity(palette.muted, m.busyOpacity),
-             m.busy);
+    const bool anyBusy = std::any_of(_busy.begin(), _busy.end(), [&](const MinuteInterval& b) {
+      return std::min(arcFraction(b.second), reveal) > arcFraction(b.first);
+    });
+    if (anyBusy) {
+      paintWithOpacity(p, _scratch, m.busyOpacity, [&](QPainter& s) {
+        for (const auto& [start, end] : _busy)
+          stroke(s, arcFraction(start), std::min(arcFraction(end), reveal), palette.muted, m.busy);
+      });
     }
 
     p.setPen(palette.muted);
@@ -175,51 +262,42 @@ protected:
     }
 
     p.setPen(Qt::NoPen);
-    for (Bead& bead : _beads) {
+    _sprites.resize(_beads.size());
+    for (std::size_t i = 0; i < _beads.size(); ++i) {
+      const Bead& bead = _beads[i];
       const double pop = std::clamp((reveal - 0.8 * bead.fraction) / 0.2, 0.0, 1.0);
       if (pop <= 0) continue;
       if (pop < 1) {
         paintBead(p, bead.center, bead.radius * motion::ease(dayArcPopCurve(), pop), bead, sky, palette.ink);
         continue;
       }
+      // The grown bead as an image, for the frames after its pop: putting it down costs far less
+      // than its antialiased discs.
       const double reach = bead.radius + m.cut + 1;
-      const qreal ratio = devicePixelRatioF();
-      if (bead.sprite.isNull() || bead.spriteSky != sky || bead.spriteInk != palette.ink ||
-          bead.sprite.devicePixelRatio() != ratio) {
+      Sprite& sprite = _sprites[i];
+      if (!sprite.fits(sky, palette.ink, ratio)) {
         const int edge = int(std::ceil(2 * reach * ratio));
-        bead.sprite = QImage(edge, edge, QImage::Format_ARGB32_Premultiplied);
-        bead.sprite.setDevicePixelRatio(ratio);
-        bead.sprite.fill(Qt::transparent);
-        bead.spriteSky = sky;
-        bead.spriteInk = palette.ink;
-        QPainter sprite(&bead.sprite);
-        sprite.setRenderHint(QPainter::Antialiasing);
-        sprite.setPen(Qt::NoPen);
-        paintBead(sprite, QPointF(reach, reach), bead.radius, bead, sky, palette.ink);
+        sprite = {QImage(edge, edge, QImage::Format_ARGB32_Premultiplied), sky, palette.ink, ratio};
+        sprite.image.setDevicePixelRatio(ratio);
+        sprite.image.fill(Qt::transparent);
+        QPainter s(&sprite.image);
+        s.setRenderHint(QPainter::Antialiasing);
+        s.setPen(Qt::NoPen);
+        paintBead(s, QPointF(reach, reach), bead.radius, bead, sky, palette.ink);
       }
-      p.drawImage(QPointF(std::round(bead.center.x() - reach), std::round(bead.center.y() - reach)), bead.sprite);
-    }
-
-    const double sun = _sun->value();
-    if (sun >= 0 && sun <= 1) {
-      const QPointF at = _geometry.point(sun);
-      p.setBrush(withOpacity(palette.accent, m.sunHaloOpacity));
-      p.drawEllipse(at, m.sunHalo, m.sunHalo);
-      p.setBrush(sky);
-      p.drawEllipse(at, m.sunRing, m.sunRing);
-      p.setBrush(palette.accent);
-      p.drawEllipse(at, m.sunCore, m.sunCore);
+      p.drawImage(QPointF(std::round(bead.center.x() - reach), std::round(bead.center.y() - reach)), sprite.image);
     }
   }
 
-private:
   // A bead of radius r at c: a ring of sky that cuts the lines under it, the disc, and a check
-  // mark on a completed card.
+  // mark on a completed card. The completed disc and its mark stand on that opaque ring, so their
+  // opacity is mixed into their colours: the same pixels, painted without a translucent fill.
   static void paintBead(QPainter& p, QPointF c, double r, const Bead& bead, const QColor& sky, const QColor& ink) {
     const DayArcMetrics& m = kDayArc;
     p.setBrush(sky);
     p.drawEllipse(c, r + m.cut, r + m.cut);
-    p.setBrush(bead.done ? withOpacity(bead.color, m.doneOpacity) : bead.color);
+    const QColor disc = bead.done ? lerpColor(sky, bead.color, m.doneOpacity) : bead.color;
+    p.setBrush(disc);
     p.drawEllipse(c, r, r);
     if (!bead.done) return;
     QPainterPath check;
@@ -227,24 +305,74 @@ private:
     check.lineTo(c.x() - 0.1 * r, c.y() + 0.4 * r);
     check.lineTo(c.x() + 0.5 * r, c.y() - 0.35 * r);
     p.strokePath(check,
-                 QPen(withOpacity(ink, m.checkOpacity), m.checkStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                 QPen(lerpColor(disc, ink, m.checkOpacity), m.checkStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  }
+
+  // The sun's halo, ring and core, made once per sky, accent and scale.
+  const Sprite& sunSprite(const AppPalette& palette, const QColor& sky, qreal ratio) {
+    const DayArcMetrics& m = kDayArc;
+    if (_sunSprite.fits(sky, palette.accent, ratio)) return _sunSprite;
+    const double reach = m.sunHalo + 1;
+    const int edge = int(std::ceil(2 * reach * ratio));
+    _sunSprite = {QImage(edge, edge, QImage::Format_ARGB32_Premultiplied), sky, palette.accent, ratio};
+    QImage& image = _sunSprite.image;
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QPointF at(reach, reach);
+    QImage scratch;
+    paintWithOpacity(p, scratch, m.sunHaloOpacity, [&](QPainter& s) {
+      s.setPen(Qt::NoPen);
+      s.setBrush(palette.accent);
+      s.drawEllipse(at, m.sunHalo, m.sunHalo);
+    });
+    p.setBrush(sky);
+    p.drawEllipse(at, m.sunRing, m.sunRing);
+    p.setBrush(palette.accent);
+    p.drawEllipse(at, m.sunCore, m.sunCore);
+    return _sunSprite;
+  }
+
+  // Where the sun's sprite stands at `fraction`, on whole device pixels, and the square it covers.
+  QPointF sunCorner(double fraction, qreal ratio) const {
+    const double reach = kDayArc.sunHalo + 1;
+    const QPointF at = _geometry.point(fraction);
+    return {std::round((at.x() - reach) * ratio) / ratio, std::round((at.y() - reach) * ratio) / ratio};
+  }
+  QRect sunSquare(double fraction, qreal ratio) const {
+    const double edge = std::ceil(2 * (kDayArc.sunHalo + 1) * ratio) / ratio;
+    return QRectF(sunCorner(fraction, ratio), QSizeF(edge, edge)).toAlignedRect();
+  }
+
+  void moveSun() {
+    const double sun = _sun->value();
+    const QRect next = sun >= 0 && sun <= 1 ? sunSquare(sun, devicePixelRatioF()) : QRect();
+    if (next == _sunRect) return;
+    // One rectangle around both places: the copy from the picture stays one rectangle.
+    update(_sunRect.isNull() ? next : next.isNull() ? _sunRect : _sunRect.united(next));
+    _sunRect = next;
+  }
+
+  std::vector<Bead> beadsFor(const DayArcGeometry& geometry) const {
+    std::vector<Bead> beads;
+    beads.reserve(_blocks.size());
+    for (size_t i = 0; i < _blocks.size(); ++i) {
+      const PlacedBlock& block = _blocks[i];
+      beads.push_back({arcFraction(beadMidMinute(block)), beadCenter(geometry, block), beadRadius(block),
+                       _colors[i].first, _colors[i].second});
+    }
+    return beads;
   }
 
   void layOut() {
     _geometry = DayArcGeometry(width(), height());
-    _beads.clear();
-    _beads.reserve(_blocks.size());
-    for (size_t i = 0; i < _blocks.size(); ++i) {
-      const PlacedBlock& block = _blocks[i];
-      _beads.push_back({arcFraction(beadMidMinute(block)),
-                        beadCenter(_geometry, block),
-                        beadRadius(block),
-                        _colors[i].first,
-                        _colors[i].second,
-                        {},
-                        {},
-                        {}});
-    }
+    _beads = beadsFor(_geometry);
+    _sprites.assign(_beads.size(), {});
+    _layerStale = true;
+    const double sun = _sun->value();
+    _sunRect = sun >= 0 && sun <= 1 ? sunSquare(sun, devicePixelRatioF()) : QRect();
     update();
   }
 
@@ -271,6 +399,13 @@ private:
   std::vector<PlacedBlock> _blocks;  // by start; they point into the day's model, which the arc keeps
   std::vector<std::pair<QColor, bool>> _colors;
   std::vector<Bead> _beads;
+  std::vector<Sprite> _sprites;  // one per bead
+  QImage _layer;
+  bool _layerStale = true;
+  std::vector<QRgb> _layerColors;
+  QImage _scratch;
+  Sprite _sunSprite;
+  QRect _sunRect;
   bool _pressed = false;
 };
 

@@ -62,6 +62,27 @@
 
 namespace quorvel {
 
+// Everything one build computes from, and the model that points into it: the timeline, the arc
+// and the actions share it through an aliasing pointer, so nothing they hold dangles.
+struct DayViewData {
+  QDateTime date;
+  QDateTime now;
+  std::vector<UpcomingCard> cards;
+  std::vector<CalEvent> events;
+  std::vector<UpcomingCard> upcoming;
+  std::optional<Availability> availability;
+  int energy = 0;
+  bool folded = false;
+  DayModel model;
+
+  // A refresh mostly brings back what is shown: then there is nothing to build.
+  bool sameInput(const DayViewData& other) const {
+    return date == other.date && now == other.now && cards == other.cards && events == other.events &&
+           upcoming == other.upcoming && availability == other.availability && energy == other.energy &&
+           folded == other.folded;
+  }
+};
+
 namespace {
 
 struct DayViewMetrics {
@@ -92,15 +113,6 @@ struct DayViewMetrics {
 constexpr DayViewMetrics kDayView;
 constexpr std::chrono::seconds kDayViewInterval{60};
 
-// Everything one build computes from, and the model that points into it: the timeline, the arc
-// and the actions share it through an aliasing pointer, so nothing they hold dangles.
-struct DayViewData {
-  std::vector<UpcomingCard> cards;
-  std::vector<CalEvent> events;
-  std::vector<UpcomingCard> upcoming;
-  DayModel model;
-};
-
 template <typename T>
 std::vector<T> dayViewList(const std::optional<QList<T>>& list) {
   if (!list) return {};
@@ -123,8 +135,12 @@ public:
   }
   void setEvent(const CalEvent& event) {
     setObjectName(QStringLiteral("all-day-") + event.calendarId() + QStringLiteral("-") + event.uid());
-    _color = boardColorOf(event.color());
-    setText(QStringLiteral("Hele dag · ") + isolatedName(event.title()));
+    const QColor color = boardColorOf(event.color());
+    const QString shown = QStringLiteral("Hele dag · ") + isolatedName(event.title());
+    // The same event again at the next build: nothing to paint.
+    if (color == _color && shown == text()) return;
+    _color = color;
+    setText(shown);
     updateGeometry();
     update();
   }
@@ -302,7 +318,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
       _context,
       {.onEvent = [this](const CalEvent& event) { openEvent(event); },
        .onOpen = [this](const UpcomingCard& card) { openCard(card); },
-       .onToggle = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); },
+       .onToggle = [this](const UpcomingCard& card) { toggle(card); },
        .onChange = [this](const UpcomingCard& card, int start, int minutes) { change(card, start, minutes); },
        .onNewAt = [this](int minute) { detach(newAt(minute), "a new card at a time"); }},
       _column);
@@ -311,10 +327,12 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
       new DayTray({.onToggle =
                        [this] {
                          if (_model) _trayOpen.toggle(int(_model->agenda.due.size()));
+                         // The tray's state is no input of the model: built again all the same.
+                         _built.reset();
                          rebuild();
                        },
                    .onPlan = [this](const UpcomingCard& card) { detach(planFromTray(card), "planning a tray card"); },
-                   .onComplete = [this](const UpcomingCard& card) { detach(toggleOnDay(writes(), card)); }},
+                   .onComplete = [this](const UpcomingCard& card) { toggle(card); }},
                   _column);
   day->addWidget(_tray);
   _columnScroll->setWidget(_column);
@@ -344,8 +362,13 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _refresh = new AutoRefresh(this,
                              {.interval = kDayViewInterval,
                               .onRefresh = [this, &state]() -> QCoro::Task<void> {
-                                _now = _context.now();
-                                rebuild();
+                                // The minute clock, started at the same moment, has just rebuilt
+                                // the day with this time: a second build would change nothing.
+                                const QDateTime now = _context.now();
+                                if (std::abs(now.msecsTo(_now)) >= 1000) {
+                                  _now = now;
+                                  rebuild();
+                                }
                                 if (isTypingInTextField()) return []() -> QCoro::Task<void> { co_return; }();
                                 return dayViewRefresh(state, _date);
                               },
@@ -393,6 +416,7 @@ void DayView::rebuild() {
   const AsyncValue<QList<UpcomingCard>> agenda = state.read(agendaProvider(_date));
   if (agenda.isError() || !agenda.hasValue()) {
     _model.reset();
+    _built.reset();
     if (agenda.isError()) {
       _body->showFailure(QStringLiteral("Kon de dag niet laden: ") + failureText(agenda.failure()));
     } else {
@@ -402,19 +426,26 @@ void DayView::rebuild() {
   }
   const auto [from, to] = eventsRange(_date);
   auto data = std::make_shared<DayViewData>();
+  data->date = _date;
+  data->now = _now;
   data->cards = dayViewList(agenda.currentValueOrNone());
   data->events = dayViewList(state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
   data->upcoming = dayViewList(state.read(upcomingCardsProvider).currentValueOrNone());
-  data->model = dayModelFor({.date = _date,
-                             .now = _now,
+  data->availability = state.read(availabilityProvider).currentValueOrNone();
+  data->energy = state.read(energyTodayProvider);
+  data->folded = state.read(briefingFoldedProvider);
+  if (_built && _built->sameInput(*data)) return;
+  data->model = dayModelFor({.date = data->date,
+                             .now = data->now,
                              .dayCards = data->cards,
                              .events = data->events,
                              .upcoming = data->upcoming,
-                             .availability = state.read(availabilityProvider).currentValueOrNone(),
-                             .energy = state.read(energyTodayProvider),
-                             .briefingFolded = state.read(briefingFoldedProvider),
+                             .availability = data->availability,
+                             .energy = data->energy,
+                             .briefingFolded = data->folded,
                              .openSeen = &_openSeen[_date.date()]});
   _openSeen[_date.date()].unite(openCardIds(data->model.agenda));
+  _built = data;
   const std::shared_ptr<const DayModel> model(data, &data->model);
   _model = model;
   renderDay(model);
@@ -532,6 +563,13 @@ void DayView::openEvent(const CalEvent& event) { detach(showEventDetails(_contex
 void DayView::change(const UpcomingCard& card, int start, int minutes) {
   runFromUi(this, _context.messages, QString(),
             scheduleOnDay(writes(), card, start, minutes, changedLabel(card, _date, start, minutes)), "moving a block");
+}
+
+void DayView::toggle(const UpcomingCard& card) {
+  // Said while the bar exists, also once the view has gone: the write runs to its end.
+  runFromUi(
+      &_context.messages, _context.messages, toggleOnDay(writes(), card),
+      {.failureText = QStringLiteral("Afvinken is niet gelukt."), .besideShown = true, .what = "ticking a card off"});
 }
 
 QCoro::Task<void> DayView::pickDay() {

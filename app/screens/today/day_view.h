@@ -38,6 +38,7 @@ class PageStates;
 class PlainLabel;
 class UpcomingCard;
 struct DayModel;
+struct DayViewData;
 struct DayWrites;
 struct FocusPick;
 struct ScreenContext;
@@ -75,6 +76,7 @@ private:
   void openCard(const UpcomingCard& card);
   void openEvent(const CalEvent& event);
   void change(const UpcomingCard& card, int start, int minutes);
+  void toggle(const UpcomingCard& card);
 
   QCoro::Task<void> pickDay();
   // `typed`: what a refused card had, given back.
@@ -96,6 +98,7 @@ private:
   QHash<QDate, QSet<QString>> _openSeen;
   bool _wasHidden = false;
   std::shared_ptr<const DayModel> _model;
+  std::shared_ptr<const DayViewData> _built;  // what _model was built from
 
   Button* _dayLabel;
   OptionChip* _todayChip;

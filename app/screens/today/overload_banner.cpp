@@ -41,8 +41,11 @@ OverloadBanner::OverloadBanner(QWidget* parent) : QWidget(parent) {
 }
 
 void OverloadBanner::setWarning(const QString& message, std::function<void()> onTap) {
+  const bool same = message == _text->text() && bool(onTap) == bool(_onTap);
   _text->setText(message);
   _onTap = std::move(onTap);
+  // The day view says it again at every build; an unchanged strip is not painted again.
+  if (same) return;
   QMargins margins = layout()->contentsMargins();
   margins.setRight(kOverloadBanner.padding + (_onTap ? kOverloadBanner.chevron + kOverloadBanner.iconGap : 0));
   layout()->setContentsMargins(margins);

@@ -60,27 +60,23 @@ std::vector<T> weekViewVector(const QList<T>& list) {
   return std::vector<T>(list.begin(), list.end());
 }
 
-// A drop's write; a refusal brings the two days back as the server holds them and goes on to the
-// failure path.
-QCoro::Task<void> weekViewMove(ProviderContainer* state, UpcomingCard card, QDateTime from, QDateTime to) {
+// A drop's write, with its undo.
+QCoro::Task<void> weekViewMove(ProviderContainer* state, UpcomingCard card, QDateTime to) {
   const CardDayMove move = cardDayMove(card, to);
   const QString boardId = card.boardId();
   const QString cardId = idOf(card);
-  std::exception_ptr failure;
-  try {
-    co_await writeWeekCard(*state, boardId, cardId, move.apply);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    state->invalidate(agendaProvider(from));
-    state->invalidate(agendaProvider(to));
-    std::rethrow_exception(failure);
-  }
+  co_await writeWeekCard(*state, boardId, cardId, move.apply);
   state->notifier(undoProvider)
       ->push(UndoEntry(
           move.undoLabel,
           [state, boardId, cardId, undo = move.undo] { return writeWeekCard(*state, boardId, cardId, undo); }, true));
+}
+
+// A refused drop brings the two days back as the server holds them.
+QCoro::Task<void> weekViewReloadDays(ProviderContainer* state, QDateTime from, QDateTime to) {
+  state->invalidate(agendaProvider(from));
+  state->invalidate(agendaProvider(to));
+  co_return;
 }
 
 }  // namespace
@@ -179,7 +175,8 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
   });
   connect(_plan, &OptionChip::tapped, this, [this] {
     // While a run is busy the chip has no action.
-    if (!_planBusy) runFromUi(this, _context.messages, QString(), planWeek(), "planning the week");
+    if (!_planBusy)
+      runFromUi(this, _context.messages, QStringLiteral("Plannen is niet gelukt."), planWeek(), "planning the week");
   });
 
   _ticker = _context.timers.start(kWeekViewRenewal, true, [this] { tick(); });
@@ -321,8 +318,10 @@ void WeekView::drop(const WeekCardDrag& drag, const QDateTime& to) {
     _context.messages.replace(QStringLiteral("Je mag deze taak niet verplaatsen."));
     return;
   }
-  runFromUi(this, _context.messages, QString(), weekViewMove(&_context.state, drag.card, drag.from, to),
-            "moving a card to another day");
+  ProviderContainer* state = &_context.state;
+  runFromUi(this, _context.messages, weekViewMove(state, drag.card, to),
+            {.repair = [state, from = drag.from, to] { return weekViewReloadDays(state, from, to); },
+             .what = "moving a card to another day"});
 }
 
 void WeekView::setDragActive(bool active) { _context.state.notifier(dragActiveProvider)->set(active); }
@@ -341,7 +340,7 @@ QCoro::Task<void> WeekView::planWeek() {
   // The plan covers today and the six days after, whichever week is shown.
   const QDateTime now = context.now();
   const QDateTime today = dateOnly(now);
-  bool failed = false;
+  std::exception_ptr failure;
   bool applyFailed = false;
   bool noneApplied = false;
   try {
@@ -371,15 +370,16 @@ QCoro::Task<void> WeekView::planWeek() {
       }
     }
   } catch (...) {
-    failed = true;
+    // Said by the caller, once the chip has its action back.
+    failure = std::current_exception();
   }
   if (!self) co_return;
-  if (failed) _context.messages.replace(QStringLiteral("Plannen is niet gelukt."));
   if (applyFailed) {
     _context.messages.replace(noneApplied ? kActionFailed
                                           : QStringLiteral("Niet alles is gelukt. Probeer het opnieuw."));
   }
   setPlanBusy(false);
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace quorvel

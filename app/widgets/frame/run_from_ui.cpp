@@ -49,6 +49,8 @@ struct RunFromUiTarget {
   QPointer<MessageBar> messages;
   QString failureText;
   QString successText;
+  std::chrono::milliseconds duration;
+  bool besideShown;
   const char* what;
 };
 
@@ -60,7 +62,12 @@ void runFromUiFailed(const RunFromUiTarget& target, std::exception_ptr failure) 
     // The generic text gives way to what happened when the server never answered; an action's own
     // text stays.
     const bool generic = target.failureText.isEmpty() || target.failureText == kActionFailed;
-    target.messages->replace(generic ? actionFailureText(failure, kActionFailed) : target.failureText);
+    const QString text = generic ? actionFailureText(failure, kActionFailed) : target.failureText;
+    if (target.besideShown) {
+      target.messages->showMessage({.text = text, .duration = target.duration});
+    } else {
+      target.messages->replace(text, target.duration);
+    }
   } catch (...) {
     // Showing the text failed too; there is nowhere left to say so.
   }
@@ -74,7 +81,7 @@ QCoro::Task<void> runFromUiAwait(std::unique_ptr<RunFromUiTarget> target, QCoro:
     co_return;
   }
   if (!target->successText.isEmpty() && target->origin && target->messages)
-    target->messages->replace(target->successText);
+    target->messages->replace(target->successText, target->duration);
 }
 
 }  // namespace
@@ -84,6 +91,8 @@ void runFromUi(QWidget* origin, MessageBar& messages, QCoro::Task<void> task, Ui
                                                                   .messages = &messages,
                                                                   .failureText = std::move(action.failureText),
                                                                   .successText = std::move(action.successText),
+                                                                  .duration = action.duration,
+                                                                  .besideShown = action.besideShown,
                                                                   .what = action.what});
   if (action.repair) {
     runFromUiAwait(std::move(target), repairOnFailure(std::move(task), std::move(action.repair)));

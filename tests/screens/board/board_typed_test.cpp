@@ -89,6 +89,37 @@ TEST_P(BoardTypedText, ARefusedCardOrListComesBackWhereItWasTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BoardTypedText, ::testing::ValuesIn(test::requestFaults()), test::requestFaultName);
 
+class BoardLostAnswer : public test::WithRequestFaults<test::BoardScreenTest> {};
+
+// A card whose answer was lost on the way back, typed again, is not made twice when the server made
+// it: the composer ends as after a success and the board shows the card once.
+TEST_F(BoardLostAnswer, ACardTypedAgainAfterItsAnswerWasLostIsNotMadeTwice) {
+  const RequestFault stall{"stall", 0};
+  open();
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  auto* composer =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  QTest::keyClicks(composer, QStringLiteral("Kaart n1"));
+  failNext("POST /api/lists/l2/cards", stall);
+  QTest::keyClick(composer, Qt::Key_Return);
+  outlast(stall);
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Geen verbinding met de server."));
+  EXPECT_EQ(composer->text(), QStringLiteral("Kaart n1"));
+
+  // The server made it all the same.
+  serveBoard(
+      test::boardReply({test::boardList("l1", 1), test::boardList("l2", 2), test::boardList("l3", 3)},
+                       {test::boardCard("a", "l1", 1), test::boardCard("b", "l1", 2), test::boardCard("c", "l1", 3),
+                        test::boardCard("d", "l2", 1), test::boardCard("n1", "l2", 2)}));
+  QTest::keyClick(composer, Qt::Key_Return);
+  waitForIdle();
+  EXPECT_EQ(writes().size(), 1u);
+  EXPECT_EQ(tilesOf(QStringLiteral("l2")), (QStringList{QStringLiteral("d"), QStringLiteral("n1")}));
+  EXPECT_FALSE(composer->isVisible());
+  EXPECT_TRUE(composer->text().isEmpty());
+  EXPECT_TRUE(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button"))->hasFocus());
+}
+
 class BoardTyping : public test::BoardScreenTest {};
 
 // A refused title comes back before what the user began to type since, which stays as typed.

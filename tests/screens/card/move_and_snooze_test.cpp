@@ -103,16 +103,17 @@ TEST_F(MoveAndSnooze, EmptyAndFailedStepsSayWhyAndOnlyCancelCloses) {
     int boardsStatus;
     std::string board;
     int boardStatus;
+    const char* key;
     QString note;
   };
   const std::string oneBoard = "[" + moveBoard("b1", "Verbouwing", "owner") + "]";
   const Case cases[] = {
-      {"viewer only", "[" + moveBoard("b2", "Club", "viewer") + "]", 200, "", 200,
+      {"viewer only", "[" + moveBoard("b2", "Club", "viewer") + "]", 200, "", 200, "move-empty",
        QStringLiteral("Je hebt nog geen bord om naartoe te verplaatsen.")},
-      {"boards fail", "{}", 500, "", 200, QStringLiteral("Kon de borden niet laden: ")},
-      {"no lists", oneBoard, 200, test::archiveBoard({test::archiveList("l9", 0, true)}, {}), 200,
+      {"boards fail", "{}", 500, "", 200, "move-error", QStringLiteral("Kon de borden niet laden: ")},
+      {"no lists", oneBoard, 200, test::archiveBoard({test::archiveList("l9", 0, true)}, {}), 200, "move-empty",
        QStringLiteral("Dit bord heeft nog geen lijsten.")},
-      {"board fails", oneBoard, 200, "{}", 500, QStringLiteral("Kon het bord niet laden: ")},
+      {"board fails", oneBoard, 200, "{}", 500, "move-error", QStringLiteral("Kon het bord niet laden: ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,9 +127,9 @@ TEST_F(MoveAndSnooze, EmptyAndFailedStepsSayWhyAndOnlyCancelCloses) {
       waitShown(QStringLiteral("move-target-b1"));
       click(QStringLiteral("move-target-b1"));
     }
-    waitShown(QStringLiteral("move-note"));
-    EXPECT_TRUE(text(QStringLiteral("move-note")).startsWith(c.note))
-        << text(QStringLiteral("move-note")).toStdString();
+    const QString key = QString::fromLatin1(c.key);
+    waitShown(key);
+    EXPECT_TRUE(text(key).startsWith(c.note)) << text(key).toStdString();
     EXPECT_FALSE(shown(QStringLiteral("move-loading")));
     click(QStringLiteral("move-cancel"));
     test::waitUntil([&] { return result.has_value(); });

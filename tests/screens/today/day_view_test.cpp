@@ -10,11 +10,13 @@
 #include "app/widgets/option_chip.h"
 #include "app/widgets/text_field.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_animation_clock.h"
 #include "tests/support/request_faults.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -402,6 +404,88 @@ TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
 
     frame.reset();
   }
+}
+
+// Pixels that paint events asked each widget (by key) to paint.
+class DayPaints final : public QObject {
+public:
+  std::map<QString, long> pixels;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        pixels[watched->objectName()] += long(r.width()) * r.height();
+    }
+    return false;
+  }
+};
+
+// A minute on a full day repaints what changed: the sun's square, the now line's strip and the
+// texts that name the time left, never the whole arc for every frame of the sun's glide, nor the
+// strips and pills that say the same as before.
+TEST_F(DayPage, AMinutePaintsOnlyWhatMoved) {
+  std::vector<TodayCard> cards;
+  for (int hour = 7; hour < 22; hour += 2)
+    cards.push_back({.id = "p" + std::to_string(hour), .start = at(hour), .minutes = 60});
+  cards.push_back({.id = "done", .start = at(8), .minutes = 30, .done = true});
+  cards.push_back({.id = "due", .due = at(0)});
+  const std::string day = today().toString(Qt::ISODate).toStdString();
+  const std::string next = today().addDays(1).toString(Qt::ISODate).toStdString();
+  answer("GET", "/api/calendars/events",
+         R"([{"calendar_id":"k1","color":"#3c8ce0","uid":"u1","title":"Studiedag","start":")" + day + R"(","end":")" +
+             next +
+             R"(","all_day":true},{"calendar_id":"k1","color":"#3c8ce0","uid":"u2","title":"Overleg","start":")" +
+             utcOf(today(), QTime(13, 0)) + R"(","end":")" + utcOf(today(), QTime(14, 30)) + R"(","all_day":false}])");
+  answer("GET", "/api/cards/upcoming", test::todayCards({{.id = "big", .start = at(9, 0, 2), .minutes = 800}}));
+  openDay(cards);
+  ASSERT_TRUE(shows("overload-banner"));
+  ASSERT_TRUE(shows("all-day-k1-u1"));
+  test::ManualAnimationClock clock;
+  motion::setDurationScale(1);
+  clock.advanceBy(2000ms);
+  waitForIdle();
+
+  DayPaints paints;
+  qApp->installEventFilter(&paints);
+  clockNow = clockNow.addSecs(60);
+  timers.advance(60s);
+  waitForIdle();
+  for (int frame = 0; frame < 50; ++frame) {
+    clock.advanceBy(16ms);
+    QCoreApplication::processEvents();
+  }
+  waitForIdle();
+  qApp->removeEventFilter(&paints);
+  motion::setDurationScale(0);
+
+  QWidget* canvas = key(QStringLiteral("day-arc-canvas"));
+  const long arc = long(canvas->width()) * canvas->height();
+  EXPECT_GT(paints.pixels[QStringLiteral("day-arc-canvas")], 0);  // the sun moved
+  EXPECT_LT(paints.pixels[QStringLiteral("day-arc-canvas")], arc / 4);
+  EXPECT_GT(paints.pixels[QStringLiteral("now-line")], 0);
+  for (const char* still : {"overload-banner", "all-day-k1-u1", "briefing-fold", "day-summary", "tray"})
+    EXPECT_EQ(paints.pixels[QString::fromLatin1(still)], 0) << still;
+}
+
+// A refresh that brings back the day as it is shown paints nothing.
+TEST_F(DayPage, ARefreshOfAnUnchangedDayPaintsNothing) {
+  openDay({{.id = "p9", .start = at(9), .minutes = 60}, {.id = "due", .due = at(0)}});
+  waitForIdle();
+  const auto fetches = [this] {
+    int count = 0;
+    for (const auto& request : server.requests()) count += request.method == "GET";
+    return count;
+  };
+  const int before = fetches();
+  DayPaints paints;
+  qApp->installEventFilter(&paints);
+  timers.advance(60s);  // the refresh's tick; the clock stays within the minute
+  waitForIdle();
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&paints);
+  ASSERT_GT(fetches(), before);  // the day and its events were fetched again
+  long painted = 0;
+  for (const auto& [name, pixels] : paints.pixels) painted += pixels;
+  EXPECT_EQ(painted, 0);
 }
 
 }  // namespace

@@ -234,6 +234,29 @@ TEST_F(RunFromUi, AFailureIsRepairedFirstAndASuccessSaysItsText) {
   }
 }
 
+TEST_F(RunFromUi, AFailureTextBesideWhatIsShownWaitsItsTurnAndStaysForItsOwnTime) {
+  for (const bool beside : {true, false}) {
+    SCOPED_TRACE(beside ? "beside what is shown" : "in its place");
+    bar->replace(QStringLiteral("Eerder"), 4s);
+    test::WarningLines warnings;
+    runFromUi(origin, *bar, runFromUiAction(&go, std::make_exception_ptr(std::runtime_error("weg"))),
+              {.failureText = QStringLiteral("Mis."), .duration = 3s, .besideShown = beside, .what = "trying"});
+    go.trigger();
+    test::waitUntil([&] { return !warnings.containing(QStringLiteral("trying failed")).isEmpty(); });
+    if (beside) {
+      EXPECT_EQ(bar->currentText(), QStringLiteral("Eerder"));
+      EXPECT_EQ(bar->waitingCount(), 1);
+      timers.advance(4s);
+    }
+    EXPECT_EQ(bar->currentText(), QStringLiteral("Mis."));
+    EXPECT_EQ(bar->waitingCount(), 0);
+    timers.advance(3s - 1ms);
+    EXPECT_TRUE(bar->hasMessage());
+    timers.advance(1ms);
+    EXPECT_FALSE(bar->hasMessage());
+  }
+}
+
 TEST_F(RunFromUi, NoSuccessTextOnceTheOriginIsGone) {
   bar->clearMessages();
   runFromUi(origin, *bar, runFromUiAction(&go, nullptr), {.successText = QStringLiteral("Gelukt.")});

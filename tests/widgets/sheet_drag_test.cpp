@@ -1,4 +1,4 @@
-#include "tests/glass/glass_fixture.h"
+#include "tests/widgets/glass_fixture.h"
 
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"

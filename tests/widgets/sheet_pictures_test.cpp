@@ -1,6 +1,7 @@
 #include "app/widgets/sheet_pictures.h"
-#include "tests/glass/glass_fixture.h"
+#include "app/widgets/screen_picture.h"
 #include "tests/support/manual_animation_clock.h"
+#include "tests/widgets/glass_fixture.h"
 
 #include <QCoreApplication>
 

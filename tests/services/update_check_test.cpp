@@ -18,7 +18,7 @@ using test::ScriptedReply;
 using test::TestServer;
 using namespace std::chrono_literals;
 
-enum class Outcome { offered, none, failed };
+enum class UpdateCheckOutcome { offered, none, failed };
 
 struct Offer {
   std::string version;
@@ -31,7 +31,7 @@ struct Case {
   int status;
   // The manifest; "{base}" and "{port}" are filled in for the server under test.
   std::string body;
-  Outcome outcome;
+  UpdateCheckOutcome outcome;
   Offer offer = {};
   std::string basePath = "";
   std::chrono::milliseconds drip = 0ms;
@@ -56,58 +56,71 @@ const Case kCases[] = {
      200,
      R"({"build":2,"version":"1.1.0","notes":"  Sneller zoeken.\n","linux":"{base}downloads/q-1.1.0.zip",)"
      R"("windows":"{base}downloads/q-1.1.0-win.zip","extra":[1]})",
-     Outcome::offered,
+     UpdateCheckOutcome::offered,
      {"1.1.0", "Sneller zoeken.", "{base}downloads/q-1.1.0.zip"}},
-    {"the same build", 200, R"({"build":1,"version":"1.0.0","linux":"{base}q.zip"})", Outcome::none},
-    {"an older build", 200, R"({"build":0,"linux":"{base}q.zip"})", Outcome::none},
-    {"the build as text", 200, R"({"build":"2","linux":"{base}q.zip"})", Outcome::none},
-    {"the build as a real number", 200, R"({"build":7.0,"linux":"{base}q.zip"})", Outcome::none},
-    {"no build", 200, R"({"linux":"{base}q.zip"})", Outcome::none},
-    {"a build beyond 64 bits", 200, R"({"build":18446744073709551615,"linux":"{base}q.zip"})", Outcome::none},
+    {"the same build", 200, R"({"build":1,"version":"1.0.0","linux":"{base}q.zip"})", UpdateCheckOutcome::none},
+    {"an older build", 200, R"({"build":0,"linux":"{base}q.zip"})", UpdateCheckOutcome::none},
+    {"the build as text", 200, R"({"build":"2","linux":"{base}q.zip"})", UpdateCheckOutcome::none},
+    {"the build as a real number", 200, R"({"build":7.0,"linux":"{base}q.zip"})", UpdateCheckOutcome::none},
+    {"no build", 200, R"({"linux":"{base}q.zip"})", UpdateCheckOutcome::none},
+    {"a build beyond 64 bits", 200, R"({"build":18446744073709551615,"linux":"{base}q.zip"})",
+     UpdateCheckOutcome::none},
     {"a relative link, no version",
      200,
      R"({"build":2,"linux":"downloads/q.zip"})",
-     Outcome::offered,
+     UpdateCheckOutcome::offered,
      {"2", std::nullopt, "{base}downloads/q.zip"}},
     {"a relative link under a server path",
      200,
      R"({"build":2,"linux":"q.zip","version":"1.1"})",
-     Outcome::offered,
+     UpdateCheckOutcome::offered,
      {"1.1", std::nullopt, "{base}q.zip"},
      "/quorvel"},
     {"a link from the root under a server path",
      200,
      R"({"build":2,"linux":"/q.zip"})",
-     Outcome::offered,
+     UpdateCheckOutcome::offered,
      {"2", std::nullopt, "http://127.0.0.1:{port}/q.zip"},
      "/quorvel"},
-    {"the package of the other platform only", 200, R"({"build":2,"windows":"{base}q.zip"})", Outcome::none},
-    {"a link that is no text", 200, R"({"build":2,"linux":["{base}q.zip"]})", Outcome::none},
-    {"another host", 200, R"({"build":2,"linux":"http://localhost:{port}/q.zip"})", Outcome::none},
-    {"another host without a scheme", 200, R"({"build":2,"linux":"//example.org/q.zip"})", Outcome::none},
-    {"another port", 200, R"({"build":2,"linux":"http://127.0.0.1:1/q.zip"})", Outcome::none},
-    {"another scheme", 200, R"({"build":2,"linux":"https://127.0.0.1:{port}/q.zip"})", Outcome::none},
-    {"a script link", 200, R"j({"build":2,"linux":"javascript:alert(1)"})j", Outcome::none},
-    {"a link with user information", 200, R"({"build":2,"linux":"http://me@127.0.0.1:{port}/q.zip"})", Outcome::none},
+    {"the package of the other platform only", 200, R"({"build":2,"windows":"{base}q.zip"})", UpdateCheckOutcome::none},
+    {"a link that is no text", 200, R"({"build":2,"linux":["{base}q.zip"]})", UpdateCheckOutcome::none},
+    {"another host", 200, R"({"build":2,"linux":"http://localhost:{port}/q.zip"})", UpdateCheckOutcome::none},
+    {"another host without a scheme", 200, R"({"build":2,"linux":"//example.org/q.zip"})", UpdateCheckOutcome::none},
+    {"another port", 200, R"({"build":2,"linux":"http://127.0.0.1:1/q.zip"})", UpdateCheckOutcome::none},
+    {"another scheme", 200, R"({"build":2,"linux":"https://127.0.0.1:{port}/q.zip"})", UpdateCheckOutcome::none},
+    {"a script link", 200, R"j({"build":2,"linux":"javascript:alert(1)"})j", UpdateCheckOutcome::none},
+    {"a link with user information", 200, R"({"build":2,"linux":"http://me@127.0.0.1:{port}/q.zip"})",
+     UpdateCheckOutcome::none},
     {"blank notes",
      200,
      R"({"build":2,"version":"1.1.0","notes":" \n\t ","linux":"q.zip"})",
-     Outcome::offered,
+     UpdateCheckOutcome::offered,
      {"1.1.0", std::nullopt, "{base}q.zip"}},
     {"a version that is no text",
      200,
      R"({"build":3,"version":1.2,"notes":5,"linux":"q.zip"})",
-     Outcome::offered,
+     UpdateCheckOutcome::offered,
      {"3", std::nullopt, "{base}q.zip"}},
-    {"a body of exactly 64 KiB", 200, paddedTo(64 * 1024), Outcome::offered, {"2", std::nullopt, "{base}q.zip"}},
-    {"status 404", 404, R"({"build":2,"linux":"q.zip"})", Outcome::failed},
-    {"status 500", 500, R"({"build":2,"linux":"q.zip"})", Outcome::failed},
-    {"status 204", 204, "", Outcome::failed},
-    {"a body that is not JSON", 200, "<html>Niet gevonden</html>", Outcome::failed},
-    {"a JSON array", 200, R"([{"build":2,"linux":"q.zip"}])", Outcome::failed},
-    {"bytes that are not UTF-8", 200, "{\"build\":2,\"linux\":\"q.zip\",\"notes\":\"\xff\"}", Outcome::failed},
-    {"a body over 64 KiB", 200, paddedTo(64 * 1024 + 1), Outcome::failed},
-    {"a reply that drips past the limit", 200, R"({"build":2,"linux":"q.zip"})", Outcome::failed, {}, "", 20ms},
+    {"a body of exactly 64 KiB",
+     200,
+     paddedTo(64 * 1024),
+     UpdateCheckOutcome::offered,
+     {"2", std::nullopt, "{base}q.zip"}},
+    {"status 404", 404, R"({"build":2,"linux":"q.zip"})", UpdateCheckOutcome::failed},
+    {"status 500", 500, R"({"build":2,"linux":"q.zip"})", UpdateCheckOutcome::failed},
+    {"status 204", 204, "", UpdateCheckOutcome::failed},
+    {"a body that is not JSON", 200, "<html>Niet gevonden</html>", UpdateCheckOutcome::failed},
+    {"a JSON array", 200, R"([{"build":2,"linux":"q.zip"}])", UpdateCheckOutcome::failed},
+    {"bytes that are not UTF-8", 200, "{\"build\":2,\"linux\":\"q.zip\",\"notes\":\"\xff\"}",
+     UpdateCheckOutcome::failed},
+    {"a body over 64 KiB", 200, paddedTo(64 * 1024 + 1), UpdateCheckOutcome::failed},
+    {"a reply that drips past the limit",
+     200,
+     R"({"build":2,"linux":"q.zip"})",
+     UpdateCheckOutcome::failed,
+     {},
+     "",
+     20ms},
 };
 
 // The limit of the dripping case; the others finish long before the usual one.
@@ -125,22 +138,22 @@ TEST(UpdateCheck, ReadsTheManifestOfTheServer) {
     const auto limit = c.drip.count() > 0 ? kShortLimit : kUpdateCheckLimit;
 
     std::optional<UpdateInfo> info;
-    Outcome outcome = Outcome::none;
+    UpdateCheckOutcome outcome = UpdateCheckOutcome::none;
     try {
       info = test::await(fetchUpdate(baseUrl, nullptr, 1, limit));
-      outcome = info ? Outcome::offered : Outcome::none;
+      outcome = info ? UpdateCheckOutcome::offered : UpdateCheckOutcome::none;
     } catch (const UpdateCheckError&) {
-      outcome = Outcome::failed;
+      outcome = UpdateCheckOutcome::failed;
     }
     EXPECT_EQ(outcome, c.outcome);
-    if (info && c.outcome == Outcome::offered) {
+    if (info && c.outcome == UpdateCheckOutcome::offered) {
       EXPECT_GT(info->build, 1);
       EXPECT_EQ(info->version.toStdString(), c.offer.version);
       EXPECT_EQ(info->notes ? std::optional(info->notes->toStdString()) : std::nullopt, c.offer.notes);
       EXPECT_EQ(info->downloadUrl.toString().toStdString(), filled(c.offer.link, base, server.port()));
     }
     // What the program itself calls never fails: every failure is no offer.
-    if (c.outcome != Outcome::offered && c.drip.count() == 0) {
+    if (c.outcome != UpdateCheckOutcome::offered && c.drip.count() == 0) {
       EXPECT_EQ(test::await(checkForUpdate(baseUrl, nullptr, 1)), std::nullopt);
     }
 

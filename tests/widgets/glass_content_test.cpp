@@ -1,4 +1,4 @@
-#include "tests/glass/glass_fixture.h"
+#include "tests/widgets/glass_fixture.h"
 
 #include "app/theme/theme_manager.h"
 #include "app/widgets/text_field.h"

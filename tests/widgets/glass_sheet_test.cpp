@@ -1,4 +1,4 @@
-#include "tests/glass/glass_fixture.h"
+#include "tests/widgets/glass_fixture.h"
 
 #include "app/widgets/glass_look.h"
 #include "app/widgets/screen_picture.h"

@@ -1,0 +1,193 @@
+#include "app/data/api_exception.h"
+#include "app/state/checklist_notifier.h"
+#include "platform/network_exception.h"
+#include "tests/state/workspace/workspace_fixture.h"
+#include "tests/support/manual_timers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace quorvel::test {
+namespace {
+
+// How the answer to a create goes missing: the client gives up waiting for it, or the connection
+// closes after the headers. Either way the server may have made the card.
+enum class AnswerLoss { stall, reset };
+
+std::string lostItemJson(const std::string& id, const std::string& text, double position) {
+  return R"({"id":")" + id + R"(","card_id":"A","text":")" + text + R"(","done":false,"position":)" +
+         nlohmann::json(position).dump() + "}";
+}
+
+// Board b1 with list l1 holding A and an older card of the title "Kaart N" in l2, on an api client
+// whose reply limit runs on the test's timers, and which can be sent to a port that refuses.
+class LostAnswerTest : public WorkspaceFixture {
+protected:
+  LostAnswerTest() {
+    _refusing = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    // Bound but never listening: every connection to it is refused, and no other test takes it.
+    ::bind(_refusing, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(_refusing, reinterpret_cast<sockaddr*>(&address), &length);
+    _refusingUrl = QStringLiteral("http://127.0.0.1:%1").arg(ntohs(address.sin_port));
+    container->overrideWith(apiClientProvider, [this](Ref&) {
+      return std::make_shared<ApiClient>([this] { return refuse ? _refusingUrl : server.baseUrl(); },
+                                         [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                         []() -> QCoro::Task<bool> { co_return false; }, [] { return quint64(1); },
+                                         std::chrono::seconds(30), kDataReplyLimit, kDataReplyMaxBytes, &timers);
+    });
+    serveBoard(before());
+    loaded();
+    server.clearRequests();
+  }
+  ~LostAnswerTest() override { ::close(_refusing); }
+
+  static std::string before() {
+    return boardJson({listJson("l1", 1), listJson("l2", 2)}, {cardJson("A", "l1", 1.0), cardJson("N0", "l2", 1.0)});
+  }
+  // The board once the server made card N of the lost create.
+  static std::string withN() {
+    return boardJson({listJson("l1", 1), listJson("l2", 2)},
+                     {cardJson("A", "l1", 1.0), cardJson("N0", "l2", 1.0), cardJson("N", "l1", 2.0)});
+  }
+  static std::string titleOfN() { return "Kaart N"; }
+
+  // Runs `task` until its answer is lost the way `loss` says, and returns its failure.
+  std::exception_ptr loseAnswer(const std::string& path, AnswerLoss loss, QCoro::Task<void> task) {
+    std::exception_ptr failure;
+    if (loss == AnswerLoss::stall) {
+      const auto gate = hold("POST", path, 200, "{}");
+      auto running = detail::settleVoid(std::move(task), &failure);
+      reached(gate);
+      timers.advance(kDataReplyLimit);
+      QCoro::waitFor(std::move(running));
+      gate->release();
+    } else {
+      once("POST", path, ScriptedReply::resetAfterHeaders(201));
+      QCoro::waitFor(detail::settleVoid(std::move(task), &failure));
+    }
+    return failure;
+  }
+
+  std::size_t reads(const std::string& path) {
+    std::size_t count = 0;
+    for (const RecordedRequest& r : server.requests()) count += r.method == "GET" && r.path == path;
+    return count;
+  }
+
+  bool refuse = false;
+  ManualTimers timers;
+
+private:
+  int _refusing = -1;
+  QString _refusingUrl;
+};
+
+// Typed again after its answer was lost, a card the server made then is taken as made: no second
+// create, the card shown once, whether a refresh brought it meanwhile or not.
+TEST_F(LostAnswerTest, ACardWhoseAnswerWasLostIsNotMadeTwice) {
+  const struct Row {
+    const char* name;
+    AnswerLoss loss;
+    bool refreshedBetween;
+  } rows[] = {
+      {"a stall past the limit", AnswerLoss::stall, false},
+      {"a stall, then a refresh shows the card", AnswerLoss::stall, true},
+      {"a reset after the headers", AnswerLoss::reset, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    container->invalidate(boardWorkspaceProvider);
+    serveBoard(before());
+    loaded();
+    server.clearRequests();
+    const std::exception_ptr failure =
+        loseAnswer("/api/lists/l1/cards", row.loss, board()->addCard("l1", QString::fromStdString(titleOfN())));
+    EXPECT_THROW(std::rethrow_exception(failure), NetworkException);
+    serveBoard(withN());
+    if (row.refreshedBetween) {
+      await(board()->silentRefresh());
+      EXPECT_EQ(shownIds("l1"), (QStringList{"A", "N"}));
+    }
+
+    await(board()->addCard("l1", QString::fromStdString(titleOfN())));
+    EXPECT_EQ(writes().size(), 1u);
+    EXPECT_EQ(shownIds("l1"), (QStringList{"A", "N"}));
+    // Its record is done with: the same title once more is a new card.
+    serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, cardJson("N2", "l1", 3.0)));
+    await(board()->addCard("l1", QString::fromStdString(titleOfN())));
+    EXPECT_EQ(writes().size(), 2u);
+    EXPECT_EQ(shownIds("l1"), (QStringList{"A", "N", "N2"}));
+  }
+}
+
+// Only the lost title in the lost place is looked up: another title, or the same one in another
+// list, is made at once. When the server does not hold the lost card, it is made after the look;
+// a look that fails sends nothing.
+TEST_F(LostAnswerTest, OnlyTheSameTitleInTheSamePlaceIsLookedUpFirst) {
+  loseAnswer("/api/lists/l1/cards", AnswerLoss::stall, board()->addCard("l1", QString::fromStdString(titleOfN())));
+  serveBoard(before());
+  server.clearRequests();
+
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, cardJson("B", "l1", 2.0)));
+  await(board()->addCard("l1", "Anders"));
+  serve("POST", "/api/lists/l2/cards", ScriptedReply::json(200, cardJson("M", "l2", 2.0)));
+  await(board()->addCard("l2", QString::fromStdString(titleOfN())));
+  EXPECT_EQ(requestLines(), (std::vector<std::string>{"POST /api/lists/l1/cards", "POST /api/lists/l2/cards"}));
+
+  server.clearRequests();
+  once("GET", "/api/boards/b1/full", ScriptedReply::json(500, R"({"error":"weg"})"));
+  EXPECT_THROW(await(board()->addCard("l1", QString::fromStdString(titleOfN()))), ApiException);
+  EXPECT_EQ(requestLines(), std::vector<std::string>{"GET /api/boards/b1/full"});
+
+  server.clearRequests();
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, cardJson("N", "l1", 3.0)));
+  await(board()->addCard("l1", QString::fromStdString(titleOfN())));
+  EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/boards/b1/full", "POST /api/lists/l1/cards"}));
+  EXPECT_EQ(shownIds("l1"), (QStringList{"A", "B", "N"}));
+}
+
+// A refused connection never reached the server: the card is sent again without a look first.
+TEST_F(LostAnswerTest, ARefusedCreateIsSentAgainWithoutALook) {
+  refuse = true;
+  EXPECT_THROW(await(board()->addCard("l1", QString::fromStdString(titleOfN()))), NetworkException);
+  refuse = false;
+  serve("POST", "/api/lists/l1/cards", ScriptedReply::json(200, cardJson("N", "l1", 2.0)));
+  await(board()->addCard("l1", QString::fromStdString(titleOfN())));
+  EXPECT_EQ(requestLines(), std::vector<std::string>{"POST /api/lists/l1/cards"});
+  EXPECT_EQ(shownIds("l1"), (QStringList{"A", "N"}));
+}
+
+// A checklist item whose answer was lost is not made twice either; an item of the same text that
+// was there before does not count as the lost one.
+TEST_F(LostAnswerTest, AChecklistItemWhoseAnswerWasLostIsNotMadeTwice) {
+  serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, joined({lostItemJson("i0", "Verf", 0)})));
+  await(container->future(checklistItemsProvider("A")));
+  const auto checklist = container->notifier(checklistItemsProvider("A"));
+  server.clearRequests();
+  loseAnswer("/api/cards/A/checklist-items", AnswerLoss::stall, checklist->addItem("b1", "Verf"));
+  EXPECT_EQ(writes().size(), 1u);
+
+  // Not made then: the look finds only the older one, and the item is sent again, to be lost again.
+  loseAnswer("/api/cards/A/checklist-items", AnswerLoss::reset, checklist->addItem("b1", "Verf"));
+  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 1u);
+  EXPECT_EQ(writes().size(), 2u);
+
+  // Made by the second try: found, and nothing more is sent.
+  serve("GET", "/api/cards/A/checklist-items",
+        ScriptedReply::json(200, joined({lostItemJson("i0", "Verf", 0), lostItemJson("i1", "Verf", 1)})));
+  await(checklist->addItem("b1", "Verf"));
+  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 2u);
+  EXPECT_EQ(writes().size(), 2u);
+  QStringList ids;
+  for (const ChecklistItem& item : *container->read(checklistItemsProvider("A")).currentValueOrNone()) ids << item.id();
+  EXPECT_EQ(ids, (QStringList{"i0", "i1"}));
+}
+
+}  // namespace
+}  // namespace quorvel::test
