@@ -36,6 +36,7 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/screen_context.h"
 #include "app/widgets/pickers.h"
+#include "app/widgets/wrap_count.h"
 #include "platform/async_value.h"
 #include "platform/clock.h"
 #include "platform/detach.h"
@@ -95,9 +96,10 @@ struct BoardBenchSize {
 };
 
 // The board: every third card a colour band, every tenth an image cover, one or two labels on
-// most, a due date on some. `changedTitle` renames one card, as a refresh from elsewhere would.
+// most, a due date on some. `changedTitle` renames one card, as a refresh from elsewhere would;
+// `numbered` is added to the numbers in the titles, so that they hold words not seen before.
 BoardWorkspace boardBenchWorkspace(const BoardBenchImages& images, BoardBenchSize size,
-                                   const QString& changedTitle = QString()) {
+                                   const QString& changedTitle = QString(), int numbered = 0) {
   static const char* colors[] = {"#e0643c", "#5f7ea6", "#3fa66b", "#b05fc7", "#d04f5f", "#8a8178"};
   BoardWorkspace::Fields fields;
   fields.board = Board({.id = kBoardBenchId, .name = QStringLiteral("Verbouwing"), .color = "#3fa66b"});
@@ -113,7 +115,7 @@ BoardWorkspace boardBenchWorkspace(const BoardBenchImages& images, BoardBenchSiz
       QuorvelCard::Fields card;
       card.id = QStringLiteral("c%1-%2").arg(l).arg(i);
       card.listId = listId;
-      card.title = QStringLiteral("Kaart %1 van lijst %2 met een langere titel").arg(i).arg(l);
+      card.title = QStringLiteral("Kaart %1 van lijst %2 met een langere titel").arg(i + numbered).arg(l + numbered);
       if (l == size.lists / 2 - 1 && i == 2 && !changedTitle.isEmpty()) card.title = changedTitle;
       card.position = double(i);
       if (i % 3 == 0) card.coverColor = QString::fromLatin1(colors[(l + i) % 6]);
@@ -124,7 +126,7 @@ BoardWorkspace boardBenchWorkspace(const BoardBenchImages& images, BoardBenchSiz
       fields.cards.append(QuorvelCard(card));
     }
   }
-  fields.signature = changedTitle.isEmpty() ? 1 : 2;
+  fields.signature = numbered > 0 ? 3 + numbered : changedTitle.isEmpty() ? 1 : 2;
   return BoardWorkspace(std::move(fields));
 }
 
@@ -267,11 +269,14 @@ void BM_BoardFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_BoardFirstFrame)->Apply(boardBenchSizes)->Unit(benchmark::kMillisecond);
 
 // From the data to the first frame and on until every card's height is known, so that every tile
-// can be scrolled to where it stands.
+// can be scrolled to where it stands. `words_shaped`: the title words measured for the first time
+// in the last run (after the first run, none: the board's words are known).
 void BM_BoardUsable(benchmark::State& state) {
   BoardBenchPage page(boardBenchSize(state));
   int turns = 0;
+  int shaped = 0;
   for (auto _ : state) {
+    const int before = WrapCount::shapedCount();
     BoardScreen* screen = page.open();
     page.frame.repaint();
     turns = 0;
@@ -280,12 +285,43 @@ void BM_BoardUsable(benchmark::State& state) {
       ++turns;
     }
     state.PauseTiming();
+    shaped = WrapCount::shapedCount() - before;
     page.close();
     state.ResumeTiming();
   }
   state.counters["turns"] = turns;
+  state.counters["words_shaped"] = shaped;
 }
 BENCHMARK(BM_BoardUsable)->Apply(boardBenchSizes)->Unit(benchmark::kMillisecond);
+
+// The same on a board whose titles hold numbers not seen before in the run, as a board opened
+// for the first time: every number in them is a word measured anew.
+void BM_BoardUsableUnseenTitles(benchmark::State& state) {
+  BoardBenchPage page(boardBenchSize(state));
+  // Across repetitions too: the words measured stay known for the run.
+  static int numbered = 0;
+  int shaped = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    numbered += 100'000;
+    const BoardWorkspace unseen = boardBenchWorkspace(page.images, page.size, QString(), numbered);
+    boardBenchLoaded = &unseen;
+    page.show(unseen);
+    QCoreApplication::processEvents();
+    const int before = WrapCount::shapedCount();
+    state.ResumeTiming();
+    BoardScreen* screen = page.open();
+    page.frame.repaint();
+    while (!BoardBenchPage::measured(screen)) QCoreApplication::processEvents();
+    state.PauseTiming();
+    shaped = WrapCount::shapedCount() - before;
+    page.close();
+    boardBenchLoaded = &page.workspace;
+    state.ResumeTiming();
+  }
+  state.counters["words_shaped"] = shaped;
+}
+BENCHMARK(BM_BoardUsableUnseenTitles)->Apply(boardBenchSizes)->Unit(benchmark::kMillisecond);
 
 // One turn of the event loop after the first frame until every height is known: the slowest
 // turn, and how many there were, so no step keeps the page from answering for long.

@@ -10,6 +10,7 @@
 #include "app/widgets/ink_check.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/region_blit.h"
+#include "app/widgets/wrap_count.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -70,6 +71,21 @@ QStaticText cardTileShaped(CardTileShapes& shapes, const QString& text) {
   shaped.prepare(QTransform(), shapes.font);
   shapes.texts.insert(text, shaped);
   return shaped;
+}
+
+QFont cardTileTitleFont(bool completed) {
+  QFont font = textFont(TextStyle::bodyLarge);
+  font.setStrikeOut(completed);
+  return font;
+}
+
+// The title's lines counted from its words, in the open and the struck-through font.
+WrapCount& cardTileTitleCount(bool completed) {
+  static std::optional<WrapCount> counts[2];
+  std::optional<WrapCount>& count = counts[completed];
+  const QFont font = cardTileTitleFont(completed);
+  if (!count || count->font() != font) count.emplace(font);
+  return *count;
 }
 
 CardTileShapes& cardTilePillShapes(const CardTileMetrics& m) { return cardTileShapes(0, cardTilePillFont(m)); }
@@ -212,15 +228,20 @@ const CardTile::Layout& CardTile::layoutAt(int width) const {
 }
 
 int CardTile::heightFor(const CardTileShown& shown, int width) {
-  return layOut(shown, CardTileMetrics{}, width)->height;
+  return layOut(shown, CardTileMetrics{}, width, nullptr);
 }
 
 int CardTile::layoutCount() { return cardTileLayouts; }
 
 std::unique_ptr<CardTile::Layout> CardTile::layOut(const CardTileShown& shown, const CardTileMetrics& m, int width) {
-  ++cardTileLayouts;
   auto layout = std::make_unique<Layout>();
-  layout->width = width;
+  layOut(shown, m, width, layout.get());
+  return layout;
+}
+
+int CardTile::layOut(const CardTileShown& shown, const CardTileMetrics& m, int width, Layout* layout) {
+  ++cardTileLayouts;
+  if (layout) layout->width = width;
   const double left = m.padding;
   const double right = width - m.padding;
   double y = m.padding + coverHeightOf(shown, m);
@@ -238,92 +259,108 @@ std::unique_ptr<CardTile::Layout> CardTile::layOut(const CardTileShown& shown, c
         x = left;
         rowTop += height + m.pillGap;
       }
-      Layout::Pill pill{.box = QRectF(x, rowTop, w, height),
-                        .text = std::move(text),
-                        .textAt = QPointF(x + m.pillPaddingX, rowTop + m.pillPaddingY),
-                        .color = label.color};
-      layout->pills.push_back(std::move(pill));
+      if (layout) {
+        Layout::Pill pill{.box = QRectF(x, rowTop, w, height),
+                          .text = std::move(text),
+                          .textAt = QPointF(x + m.pillPaddingX, rowTop + m.pillPaddingY),
+                          .color = label.color};
+        layout->pills.push_back(std::move(pill));
+      }
       x += w + m.pillGap;
     }
     y = rowTop + height + m.rowGap;
   }
 
-  layout->titleTop = int(y);
-  QFont titleFont = textFont(TextStyle::bodyLarge);
-  titleFont.setStrikeOut(shown.completed);
   const double titleLeft = left + m.check + m.checkGap;
   const double titleWidth = std::max(1.0, right - titleLeft);
-  layout->title.setFont(titleFont);
-  QTextOption option(Qt::AlignLeft);
-  // A long link or word wraps anywhere rather than running out of the tile.
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout->title.setTextOption(option);
-  layout->title.setCacheEnabled(true);
+  if (layout) layout->titleTop = int(y);
   double titleHeight = 0;
-  // At most a few lines; true when the text needs more.
-  const auto layTitle = [&](const QString& text) {
-    layout->title.setText(text);
-    titleHeight = 0;
-    bool over = false;
-    layout->title.beginLayout();
-    for (QTextLine line = layout->title.createLine(); line.isValid(); line = layout->title.createLine()) {
-      if (layout->title.lineCount() > m.titleLines) {
-        over = true;
-        break;
+  // A height alone counts the title's lines from the widths of its words where they tell.
+  WrapCount* count = layout ? nullptr : &cardTileTitleCount(shown.completed);
+  const std::optional<int> lines = count ? count->lines(shown.title, titleWidth, m.titleLines) : std::nullopt;
+  if (lines) {
+    for (int i = 0; i < std::min(*lines, m.titleLines); ++i) titleHeight += count->lineHeight();
+  } else {
+    QTextLayout title;
+    QTextLayout& laid = layout ? layout->title : title;
+    laid.setFont(count ? count->font() : cardTileTitleFont(shown.completed));
+    QTextOption option(Qt::AlignLeft);
+    // A long link or word wraps anywhere rather than running out of the tile.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laid.setTextOption(option);
+    laid.setCacheEnabled(true);
+    // At most a few lines; true when the text needs more.
+    const auto layTitle = [&](const QString& text) {
+      laid.setText(text);
+      titleHeight = 0;
+      bool over = false;
+      laid.beginLayout();
+      for (QTextLine line = laid.createLine(); line.isValid(); line = laid.createLine()) {
+        if (laid.lineCount() > m.titleLines) {
+          over = true;
+          break;
+        }
+        line.setLineWidth(titleWidth);
+        line.setPosition(QPointF(0, titleHeight));
+        titleHeight += line.height();
       }
-      line.setLineWidth(titleWidth);
-      line.setPosition(QPointF(0, titleHeight));
-      titleHeight += line.height();
+      laid.endLayout();
+      return over;
+    };
+    if (layTitle(shown.title)) {
+      const int lastStart = laid.lineAt(m.titleLines - 1).textStart();
+      const QString rest = shown.title.mid(lastStart).simplified();
+      layTitle(shown.title.left(lastStart) + QFontMetricsF(laid.font()).elidedText(rest, Qt::ElideRight, titleWidth));
     }
-    layout->title.endLayout();
-    return over;
-  };
-  if (layTitle(shown.title)) {
-    const int lastStart = layout->title.lineAt(m.titleLines - 1).textStart();
-    const QString rest = shown.title.mid(lastStart).simplified();
-    layTitle(shown.title.left(lastStart) + QFontMetricsF(titleFont).elidedText(rest, Qt::ElideRight, titleWidth));
   }
-  layout->titleAt = QPointF(titleLeft, y);
+  if (layout) layout->titleAt = QPointF(titleLeft, y);
   y += std::max<double>(m.check, std::ceil(titleHeight));
 
-  const auto addMeta = [&](Icon icon, const QString& text, Tone tone, bool emphasised) {
-    layout->meta.push_back(
-        {.icon = icon,
-         .iconBox = {},
-         .text = text.isEmpty() ? QStaticText() : cardTileShaped(cardTileMetaShapes(m, emphasised), text),
-         .textAt = {},
-         .tone = tone,
-         .emphasised = emphasised});
-  };
-  if (!shown.dueText.isEmpty())
-    addMeta(Icon::calendarBlank, shown.dueText, shown.overdue ? Tone::danger : Tone::muted, shown.overdue);
-  if (shown.repeats) addMeta(Icon::repeat, {}, Tone::muted, false);
-  if (shown.durationMinutes) addMeta(Icon::clock, formatDuration(*shown.durationMinutes), Tone::muted, false);
-  if (shown.priority) addMeta(Icon::flag, {}, *shown.priority == 3 ? Tone::accent : Tone::muted, false);
-  if (shown.checklistTotal > 0)
-    addMeta(Icon::listChecks,
-            QString::number(shown.checklistDone) + QLatin1Char('/') + QString::number(shown.checklistTotal),
-            Tone::muted, false);
-  if (!layout->meta.empty()) {
+  const bool hasMeta =
+      !shown.dueText.isEmpty() || shown.repeats || shown.durationMinutes || shown.priority || shown.checklistTotal > 0;
+  if (layout && hasMeta) {
+    const auto addMeta = [&](Icon icon, const QString& text, Tone tone, bool emphasised) {
+      layout->meta.push_back(
+          {.icon = icon,
+           .iconBox = {},
+           .text = text.isEmpty() ? QStaticText() : cardTileShaped(cardTileMetaShapes(m, emphasised), text),
+           .textAt = {},
+           .tone = tone,
+           .emphasised = emphasised});
+    };
+    if (!shown.dueText.isEmpty())
+      addMeta(Icon::calendarBlank, shown.dueText, shown.overdue ? Tone::danger : Tone::muted, shown.overdue);
+    if (shown.repeats) addMeta(Icon::repeat, {}, Tone::muted, false);
+    if (shown.durationMinutes) addMeta(Icon::clock, formatDuration(*shown.durationMinutes), Tone::muted, false);
+    if (shown.priority) addMeta(Icon::flag, {}, *shown.priority == 3 ? Tone::accent : Tone::muted, false);
+    if (shown.checklistTotal > 0)
+      addMeta(Icon::listChecks,
+              QString::number(shown.checklistDone) + QLatin1Char('/') + QString::number(shown.checklistTotal),
+              Tone::muted, false);
+  }
+  if (hasMeta) {
     y += m.rowGap;
     const double textHeight = cardTileMetaShapes(m, false).lineHeight;
     const double height = std::ceil(std::max<double>(m.metaIcon, textHeight));
-    layout->metaTop = int(y);
-    double x = left;
-    for (Layout::Meta& item : layout->meta) {
-      item.iconBox = QRectF(x, y + (height - m.metaIcon) / 2, m.metaIcon, m.metaIcon);
-      x += m.metaIcon;
-      if (!item.text.text().isEmpty()) {
-        const QSizeF size = item.text.size();
-        item.textAt = QPointF(x + m.metaIconGap, y + (height - size.height()) / 2);
-        x += m.metaIconGap + size.width();
+    if (layout) {
+      layout->metaTop = int(y);
+      double x = left;
+      for (Layout::Meta& item : layout->meta) {
+        item.iconBox = QRectF(x, y + (height - m.metaIcon) / 2, m.metaIcon, m.metaIcon);
+        x += m.metaIcon;
+        if (!item.text.text().isEmpty()) {
+          const QSizeF size = item.text.size();
+          item.textAt = QPointF(x + m.metaIconGap, y + (height - size.height()) / 2);
+          x += m.metaIconGap + size.width();
+        }
+        x = std::ceil(x) + m.metaGap;
       }
-      x = std::ceil(x) + m.metaGap;
     }
     y += height;
   }
-  layout->height = int(std::ceil(y)) + m.padding;
-  return layout;
+  const int height = int(std::ceil(y)) + m.padding;
+  if (layout) layout->height = height;
+  return height;
 }
 
 void CardTile::placeCheck() {

@@ -129,6 +129,8 @@ private:
   int coverHeight() const;
   const Layout& layoutAt(int width) const;
   static std::unique_ptr<Layout> layOut(const CardTileShown& shown, const CardTileMetrics& m, int width);
+  // The height; without `layout` only the height, as cheaply as it can be had.
+  static int layOut(const CardTileShown& shown, const CardTileMetrics& m, int width, Layout* layout);
   static int coverHeightOf(const CardTileShown& shown, const CardTileMetrics& m);
   void placeCheck();
 

@@ -1,6 +1,7 @@
 #include "app/screens/board/list_column.h"
 #include "app/screens/board/insert_slot.h"
 #include "app/widgets/frame/navigator.h"
+#include "tests/support/bundled_fonts.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/widgets.h"
 
@@ -166,6 +167,45 @@ TEST_F(ListColumnTest, ARefreshThatChangesOneCardOutOfViewTouchesThatCardOnly) {
   ASSERT_NE(column.tile(QStringLiteral("c2000")), nullptr);
   EXPECT_EQ(column.tile(QStringLiteral("c2000"))->shown().title, QStringLiteral("Kaart 2000, hernoemd"));
   expectViewShowsItsCards();
+}
+
+// A card's height measured without a tile is the height its tile takes, whatever its title holds
+// (one line to more than three, a link, marks the quick count leaves to a layout) and whatever
+// else it shows.
+TEST(CardTileHeight, MeasuredWithoutATileIsTheHeightTheTileTakes) {
+  test::loadTestFonts();
+  const QStringList titles = {
+      QStringLiteral("Kort"),
+      QStringLiteral("Kaart 12 van lijst 3 met een langere titel"),
+      QStringLiteral("Offerte aannemer nakijken, daarna (eindelijk) de auto's wassen en de tuin snoeien voor de zomer"),
+      QStringLiteral("Een titel die veel te lang is voor drie regels en dus met puntjes eindigt omdat er nog veel meer "
+                     "tekst achter komt dan er past"),
+      QStringLiteral("https://voorbeeld.nl/een/heel/lang/pad/zonder/spaties/erin"),
+      QStringLiteral("Feest 🎉 plannen met e-mail naar iedereen"),
+      QStringLiteral("Straße, Één en ijs: klaar? Ja!"),
+  };
+  std::vector<CardTileShown> looks;
+  for (const QString& title : titles) {
+    CardTileShown plain;
+    plain.title = title;
+    looks.push_back(plain);
+    CardTileShown full = plain;
+    full.completed = true;
+    full.cover = CardTileShown::Cover::color;
+    full.labels = {{QStringLiteral("Dringend"), QColor(Qt::red)},
+                   {QStringLiteral("Wacht op anderen"), QColor(Qt::blue)},
+                   {QStringLiteral("Klus"), QColor(Qt::green)}};
+    full.dueText = QStringLiteral("12 mrt");
+    full.checklistTotal = 4;
+    looks.push_back(full);
+  }
+  for (const CardTileShown& look : looks) {
+    CardTile tile(look);
+    for (const int width : {256, 180, 120}) {
+      EXPECT_EQ(CardTile::heightFor(look, width), tile.heightForWidth(width))
+          << look.title.toStdString() << " at " << width;
+    }
+  }
 }
 
 class ListColumnDrops : public ListColumnTest {
