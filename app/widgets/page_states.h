@@ -6,6 +6,8 @@
 #include <QStackedWidget>
 #include <QString>
 
+class QLayoutItem;
+
 namespace quorvel {
 
 class PlainLabel;
