@@ -135,6 +135,14 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
   }
   if (detail.signature() == current->signature() && !_signatureForgotten) co_return;
   _refused.clear();
+  _applyRemote(detail);
+  _signatureForgotten = false;
+  detach(ref().notifier(upcomingCardsProvider)->silentRefresh(), "refreshing the upcoming cards");
+  ref().invalidate(calendarCardsProvider);
+}
+
+void BoardWorkspaceNotifier::_applyRemote(const BoardDetail& detail) {
+  // The server's board is no local edit.
   _applyingRemote = true;
   try {
     setData(fromDetail(detail));
@@ -143,9 +151,6 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
     throw;
   }
   _applyingRemote = false;
-  _signatureForgotten = false;
-  detach(ref().notifier(upcomingCardsProvider)->silentRefresh(), "refreshing the upcoming cards");
-  ref().invalidate(calendarCardsProvider);
 }
 
 QCoro::Task<void> BoardWorkspaceNotifier::_loadAgain() {
@@ -154,14 +159,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::_loadAgain() {
   if (!mounted()) co_return;
   const AsyncValue<BoardWorkspace> value = state();
   if (!value.isError() || value.hasValue()) co_return;
-  _applyingRemote = true;
-  try {
-    setData(fromDetail(detail));
-  } catch (...) {
-    _applyingRemote = false;
-    throw;
-  }
-  _applyingRemote = false;
+  _applyRemote(detail);
 }
 
 void BoardWorkspaceNotifier::_reloadAfterWrites() {

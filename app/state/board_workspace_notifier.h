@@ -114,6 +114,7 @@ private:
   void _reloadAfterWrites();
   void _putBackRefused();
   QCoro::Task<void> _loadAgain();
+  void _applyRemote(const BoardDetail& detail);
   // Pushes an undo entry whose action runs on this board's holder as it is when undone, once that
   // holder has loaded; a failed load fails the undo.
   void _pushUndo(QString label, bool announce, std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> undo);
