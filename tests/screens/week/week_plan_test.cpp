@@ -71,6 +71,8 @@ TEST_F(WeekPlan, TheProposalGroupsByDayAndConfirmingWritesEachMoveWithOneUndo) {
 
   detach(container.notifier(undoProvider)->undoLast());
   test::waitUntil([&] { return patches() == 6; });
+  // A request is recorded before it is answered: the cards change once the server has answered.
+  waitForIdle();
   for (const char* id : {"a", "b", "c"}) {
     EXPECT_TRUE(card(id)["start_at"].is_null()) << id;
     EXPECT_EQ(card(id)["duration_minutes"], id[0] == 'c' ? 240 : 180) << id;
