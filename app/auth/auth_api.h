@@ -6,7 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <memory>

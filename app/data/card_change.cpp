@@ -2,6 +2,8 @@
 
 #include "app/models/json_read_error.h"
 
+#include <nlohmann/json.hpp>
+
 namespace quorvel {
 
 CardChange::CardChange(std::optional<QuorvelCard> card, bool recurred) : _card(std::move(card)), _recurred(recurred) {}

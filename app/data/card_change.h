@@ -2,7 +2,7 @@
 
 #include "app/models/quorvel_card.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 

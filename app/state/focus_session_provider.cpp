@@ -2,6 +2,8 @@
 
 #include "platform/preference_store_provider.h"
 
+#include <nlohmann/json.hpp>
+
 namespace quorvel {
 
 namespace {
