@@ -31,6 +31,7 @@ QFont weekCardChipTitleFont(bool completed) {
 }
 
 int weekCardChipLooks = 0;
+int weekCardChipMeasures = 0;
 
 }  // namespace
 
@@ -100,6 +101,7 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
 int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _text)); }
 
 int WeekCardChip::heightOf(const UpcomingCard& card, const QDateTime& day, int width) {
+  ++weekCardChipMeasures;
   const WeekChipMetrics& m = kWeekCardChip;
   const bool completed = isDone(card);
   const QFont titleFont = weekCardChipTitleFont(completed);
@@ -113,6 +115,8 @@ int WeekCardChip::heightOf(const UpcomingCard& card, const QDateTime& day, int w
 }
 
 int WeekCardChip::lookCount() { return weekCardChipLooks; }
+
+int WeekCardChip::measureCount() { return weekCardChipMeasures; }
 
 QSize WeekCardChip::sizeHint() const {
   // Layouts ask for the height at the real width; a hint without laying out the title keeps the

@@ -49,9 +49,10 @@ public:
   // text: a long day measures every card, and shows a few.
   static int heightOf(const UpcomingCard& card, const QDateTime& day, int width);
   QSize sizeHint() const override;
-  // How many times any card chip took a new look (made, or given a card that shows otherwise): for
-  // tests and benches, which count the chips a change rebuilds.
+  // How many times any card chip took a new look (made, or given a card that shows otherwise), and
+  // how many heights heightOf worked out: for tests and benches, which count what a change costs.
   static int lookCount();
+  static int measureCount();
 
 protected:
   void paintBody(QPainter& p, const AppPalette& palette) override;

@@ -345,23 +345,24 @@ TEST_F(WeekLongDay, TabWalksEveryChipInOrderAndBacktabComesBackFromTheNextDay) {
   EXPECT_TRUE(shown().contains(QApplication::focusWidget()->geometry()));
 }
 
-// The last card of a long day, lifted at the end of its list, stays lifted while the list scrolls
-// away and lands on another day; a card let go over the long day scrolled to its end lands there.
+// A card at the end of a long day, lifted there, stays lifted while the list scrolls away and
+// lands on another day; a card let go over the long day scrolled to its end lands there.
 TEST_F(WeekLongDay, DragsReachTheEndOfALongDayBothWays) {
   addCard({.id = "thu", .start = local(2026, 12, 17, 9), .title = "Donderdag"});
   openLongDay();
   const QString today = dayKey("week-day-", 0);
   scrollToEnd();
-  pickUp(keyIn(today, QStringLiteral("week-card-c399")));
+  pickUp(keyIn(today, QStringLiteral("week-card-c398")));
   ASSERT_TRUE(dragActive());
   bar()->setValue(0);
-  ASSERT_TRUE(test::hasKey(key(today), QStringLiteral("week-card-c399")));
+  ASSERT_TRUE(test::hasKey(key(today), QStringLiteral("week-card-c398")));
+  ASSERT_TRUE(dragActive());
   moveOver(key(dayKey("week-day-", 2)));
   release();
   test::waitUntil([&] { return writes().size() == 1; });
-  EXPECT_EQ(writes().back().path, "/api/cards/c399");
-  EXPECT_EQ(test::weekInstantOf(bodyOf(writes().back())["startAt"]), startOf(399).addDays(2));
-  test::waitUntil([&] { return !test::hasKey(key(today), QStringLiteral("week-card-c399")); });
+  EXPECT_EQ(writes().back().path, "/api/cards/c398");
+  EXPECT_EQ(test::weekInstantOf(bodyOf(writes().back())["startAt"]), startOf(398).addDays(2));
+  test::waitUntil([&] { return !test::hasKey(key(today), QStringLiteral("week-card-c398")); });
   waitForIdle();
 
   scrollToEnd();
@@ -375,8 +376,8 @@ TEST_F(WeekLongDay, DragsReachTheEndOfALongDayBothWays) {
   test::waitUntil([&] { return undoEntries().size() == 2; });
 }
 
-// A refresh in which one card out of view changed rebuilds no chip and moves none; scrolled to,
-// the card shows its new title. A change in view rebuilds that one chip.
+// A refresh in which one card out of view changed rebuilds no chip, moves none and measures only
+// that card; scrolled to, the card shows its new title. A change in view rebuilds that one chip.
 TEST_F(WeekLongDay, ARefreshThatChangesOneCardRebuildsAtMostItsChip) {
   openLongDay();
   const std::vector<WeekCardChip*> before = inView();
@@ -388,8 +389,11 @@ TEST_F(WeekLongDay, ARefreshThatChangesOneCardRebuildsAtMostItsChip) {
   };
   setTitle(300, renamed(300));
   int looks = WeekCardChip::lookCount();
+  const int measures = WeekCardChip::measureCount();
   refresh();
   EXPECT_EQ(WeekCardChip::lookCount(), looks);
+  // Of the 400 cards, only the one whose title changed is measured again.
+  EXPECT_LE(WeekCardChip::measureCount() - measures, 1);
   EXPECT_EQ(inView(), before);
   for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(before[k]->y(), tops[k]);
   expectViewShowsItsCards(renamed);
