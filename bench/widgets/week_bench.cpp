@@ -303,7 +303,8 @@ void BM_WeekLongDayOneCardRefresh(benchmark::State& state) {
     u.card = QuorvelCard(f);
     cards[1] = UpcomingCard(u);
     const auto begin = std::chrono::steady_clock::now();
-    detach(scene.state.notifier(agendaProvider(wednesday))->silentRefresh());
+    // The holder built again: the day's cards come once more, one of them retitled.
+    scene.state.invalidate(agendaProvider(wednesday));
     WeekCardChip* chip = nullptr;
     while (!chip || chip->shown().title != f.title) {
       QCoreApplication::processEvents();

@@ -289,7 +289,8 @@ void WeekDayColumn::render() {
   for (const UpcomingCard& card : _column.agenda.due) cards.append(card);
   _empty->setText(emptyColumnText(_column.load));
   const bool none = events.isEmpty() && cards.isEmpty();
-  showRows(std::move(events), std::move(cards), none && !_loading);
+  _rowsWaiting = !_sized;
+  if (_sized) showRows(std::move(events), std::move(cards), none && !_loading);
   update();
 }
 
@@ -505,7 +506,13 @@ void WeekDayColumn::placeBar() {
 }
 
 bool WeekDayColumn::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == _scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) placeBar();
+  if (watched == _scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    placeBar();
+    if (!_sized && !_scroll->viewport()->size().isEmpty()) {
+      _sized = true;
+      if (_rowsWaiting) render();
+    }
+  }
   if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
     const int row = chipRowOf(static_cast<QWidget*>(watched));
     if (row >= 0) {

@@ -127,6 +127,10 @@ private:
   QList<CalEvent> _eventRecords;
   QList<UpcomingCard> _cardRecords;
   bool _emptyRow = false;
+  // Until the list has its first size the rows wait: chips made before it would be laid out at a
+  // width nobody sees.
+  bool _sized = false;
+  bool _rowsWaiting = false;
   QString _draggedCard;
   WeekColumn _column;
 
