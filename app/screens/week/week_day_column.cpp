@@ -200,11 +200,15 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
   // Tab goes to the chips themselves; the list scrolls to the one that has the focus.
   _scroll->setFocusPolicy(Qt::NoFocus);
   _scroll->viewport()->setAutoFillBackground(false);
-  _stack = new VirtualStack(_scroll, {.measure = [this](int row, int width) { return measureRow(row, width); },
-                                      .take = [this](int row) { return takeRow(row); },
-                                      .release = [this](QWidget* widget) { releaseRow(widget); },
-                                      .pinned = [this] { return pinnedRows(); },
-                                      .placed = [this] { orderTabStops(); }});
+  _stack = new VirtualStack(_scroll,
+                            {.measure = [this](int row, int width) { return measureRow(row, width); },
+                             .take = [this](int row) { return takeRow(row); },
+                             .release = [this](QWidget* widget) { releaseRow(widget); },
+                             .pinned = [this] { return pinnedRows(); },
+                             .placed = [this] { orderTabStops(); }},
+                            // Seven lists show at once: a quarter of a view beyond each keeps the
+                            // first frame of the week near what it shows.
+                            {.overscan = 0.25});
   _stack->setAutoFillBackground(false);
   _empty = new PlainLabel(QString(), _m.emptyText, Tone::muted, _stack);
   _empty->setWordWrap(true);
