@@ -293,8 +293,11 @@ void WeekDayColumn::render() {
   for (const UpcomingCard& card : _column.agenda.due) cards.append(card);
   _empty->setText(emptyColumnText(_column.load));
   const bool none = events.isEmpty() && cards.isEmpty();
-  _rowsWaiting = !_sized;
-  if (_sized) showRows(std::move(events), std::move(cards), none && !_loading);
+  if (_sized) {
+    showRows(std::move(events), std::move(cards), none && !_loading);
+  } else {
+    _waiting = WaitingRows{std::move(events), std::move(cards), none && !_loading};
+  }
   update();
 }
 
@@ -514,7 +517,8 @@ bool WeekDayColumn::eventFilter(QObject* watched, QEvent* event) {
     placeBar();
     if (!_sized && !_scroll->viewport()->size().isEmpty()) {
       _sized = true;
-      if (_rowsWaiting) render();
+      if (std::optional<WaitingRows> waiting = std::exchange(_waiting, std::nullopt))
+        showRows(std::move(waiting->events), std::move(waiting->cards), waiting->emptyRow);
     }
   }
   if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {

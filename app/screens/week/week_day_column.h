@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -130,7 +131,12 @@ private:
   // Until the list has its first size the rows wait: chips made before it would be laid out at a
   // width nobody sees.
   bool _sized = false;
-  bool _rowsWaiting = false;
+  struct WaitingRows {
+    QList<CalEvent> events;
+    QList<UpcomingCard> cards;
+    bool emptyRow = false;
+  };
+  std::optional<WaitingRows> _waiting;
   QString _draggedCard;
   WeekColumn _column;
 
