@@ -89,7 +89,9 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
   } catch (const std::exception&) {
   }
   QSet<QString> fired = _fired;
-  if (const auto stored = readFiredReminders(store.get())) fired.unite(*stored);
+  // What the file holds, so a batch that changes nothing writes nothing.
+  std::optional<QSet<QString>> written = readFiredReminders(store.get());
+  if (written) fired.unite(*written);
 
   const ReminderPlan plan = planReminders(adjusted, now, fired, {});
   for (const UpcomingCard& entry : plan.due) {
@@ -104,6 +106,7 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
     fired.insert(key);
     _fired.insert(key);
     writeFiredReminders(store.get(), fired);
+    written = fired;
   }
   // A batch that outlives the signed-in period must not put the last user's banners up.
   if (!plan.due.isEmpty() && mounted()) ref().notifier(inAppRemindersProvider)->add(plan.due);
@@ -115,10 +118,11 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
   }
   fired.intersect(live);
   _fired.intersect(live);
-  writeFiredReminders(store.get(), fired);
+  if (written != fired) writeFiredReminders(store.get(), fired);
   if (store) {
     try {
-      store->setStringList(scheduledKey, {});
+      const std::optional<QStringList> scheduled = store->getStringList(scheduledKey);
+      if (!scheduled || !scheduled->isEmpty()) store->setStringList(scheduledKey, {});
     } catch (const std::exception&) {
     }
   }

@@ -226,6 +226,7 @@ void VirtualStack::layOut() {
     if (!layOutOnce()) break;
   }
   _laying = false;
+  if (_hooks.placed) _hooks.placed();
   scheduleMeasuring();
 }
 

@@ -38,6 +38,9 @@ struct VirtualStackRows {
   std::function<QList<int>()> pinned = {};
   // Whether a widget out of the view stays for now (one still animating).
   std::function<bool(const QWidget* widget)> keeps = {};
+  // The rows that stand are in their places (after each lay-out): for what follows their order,
+  // such as the focus chain.
+  std::function<void()> placed = {};
 };
 
 struct VirtualStackMetrics {

@@ -3,7 +3,8 @@
 // within 50 ms, and every card's height known (the whole board reachable by scrolling) within
 // 100 ms; the steps that measure the heights out of view after the first frame; a background
 // refresh in which one card changed within 4 ms, rebuilding at most one tile; one drag step across
-// the columns within 4 ms; and the open board at rest: no timer but the 15 s refresh, no repaint.
+// the columns within 4 ms; the open board at rest: no timer but the 15 s refresh, no repaint; and
+// a tap on the board's tile on the home, its data held, to the first frame after it within 50 ms.
 #include "bench/widgets/widget_bench.h"
 
 #include <QAbstractAnimation>
@@ -22,12 +23,17 @@
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
 #include "app/data/cover_loader.h"
+#include "app/data/inbox_info.h"
 #include "app/root/root_frame.h"
+#include "app/root/screen_openers.h"
 #include "app/screens/board/board_screen.h"
 #include "app/screens/board/card_tile.h"
 #include "app/screens/board/list_column.h"
+#include "app/screens/boards/boards_screen.h"
 #include "app/state/board_workspace_notifier.h"
+#include "app/state/boards_notifier.h"
 #include "app/state/cover_loader_provider.h"
+#include "app/state/inbox_provider.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/drag_controller.h"
@@ -139,6 +145,12 @@ public:
   QCoro::Task<BoardWorkspace> build() override { co_return *boardBenchLoaded; }
 };
 
+// The home lists the bench's board, held as after an earlier visit.
+class BoardBenchBoards final : public BoardsNotifier {
+public:
+  QCoro::Task<QList<Board>> build() override { co_return QList<Board>{boardBenchLoaded->board()}; }
+};
+
 int boardBenchPaints = 0;
 
 class BoardBenchPaintCount final : public QObject {
@@ -149,8 +161,11 @@ protected:
   }
 };
 
+// What lies under the board page: a blank page, or the boards home as in the program.
+enum class BoardBenchUnder { blank, home };
+
 struct BoardBenchPage {
-  explicit BoardBenchPage(BoardBenchSize size)
+  explicit BoardBenchPage(BoardBenchSize size, BoardBenchUnder under = BoardBenchUnder::blank)
       : size(size),
         workspace(boardBenchWorkspace(images, size)),
         changed(boardBenchWorkspace(images, size, QStringLiteral("Kaart 2, hernoemd"))),
@@ -177,10 +192,19 @@ struct BoardBenchPage {
     container.overrideWith(clockProvider, [](Ref&) -> Clock { return [] { return kBoardBenchNow; }; });
     container.overrideWith(boardWorkspaceProvider,
                            [](const QString& id) { return std::make_shared<BoardBenchNotifier>(id); });
+    container.overrideWith(boardsProvider, [] { return std::make_shared<BoardBenchBoards>(); });
+    container.overrideWith(inboxProvider, [](Ref&) -> QCoro::Task<InboxInfo> {
+      co_return InboxInfo({.boardId = QStringLiteral("inbox"), .listId = QStringLiteral("inbox-list")});
+    });
     warmCovers();
     theme.follow(container);
     showPage(frame);
-    detach(frame.navigator().pushPage(new QWidget));
+    if (under == BoardBenchUnder::home) {
+      context.screenOpeners = &rootScreenOpeners();
+      detach(frame.navigator().pushPage(new BoardsScreen(context)));
+    } else {
+      detach(frame.navigator().pushPage(new QWidget));
+    }
     frame.navigator().finishTransition();
     // The holder holds the board before the page opens, as after an earlier visit.
     while (!container.read(boardWorkspaceProvider(kBoardBenchId)).hasValue()) QCoreApplication::processEvents();
@@ -376,6 +400,20 @@ void BM_BoardRefreshOneCardChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardRefreshOneCardChanged)->Apply(boardBenchSizes)->Unit(benchmark::kMicrosecond);
 
+// Whether the page transition, or the board page itself, has painted since the last reset.
+class BoardBenchFirstPaint final : public QObject {
+public:
+  bool painted = false;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && (watched->objectName() == QLatin1String("route-transition") ||
+                                           watched->objectName() == QLatin1String("board-screen")))
+      painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 void boardBenchSend(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
   const QPointF local = target->mapFromGlobal(global);
   QMouseEvent event(type, local, QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
@@ -409,6 +447,55 @@ void BM_BoardDragStep(benchmark::State& state) {
   page.close();
 }
 BENCHMARK(BM_BoardDragStep)->Apply(boardBenchSizes)->Unit(benchmark::kMicrosecond);
+
+// A tap on the board's tile on the home, the board's data held (it was opened once before), to
+// the end of the first frame that shows the board page: the first frame of the page transition,
+// at the program's own speed. `push_ms`: the part before that frame, in the tap's handler (the
+// page made, and the pictures of the home and of the page that the transition moves).
+void BM_BoardTapToFirstFrame(benchmark::State& state) {
+  BoardBenchPage page(boardBenchSize(state), BoardBenchUnder::home);
+  motion::setDurationScale(1);
+  auto* tile = page.frame.findChild<QWidget*>(QStringLiteral("board-tile-") + kBoardBenchId);
+  if (!tile) {
+    state.SkipWithError("the home shows no tile for the board");
+    return;
+  }
+  const auto settle = [](std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents();
+  };
+  const auto tap = [tile] {
+    const QPoint at = tile->mapToGlobal(tile->rect().center());
+    boardBenchSend(tile, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    boardBenchSend(tile, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  };
+  BoardBenchFirstPaint watch;
+  qApp->installEventFilter(&watch);
+  // Once before, as the visit that left the board's data held; the home's tiles have come in.
+  settle(400ms);
+  tap();
+  page.frame.navigator().finishTransition();
+  page.close();
+  settle(100ms);
+  double push = 0;
+  for (auto _ : state) {
+    watch.painted = false;
+    const auto start = std::chrono::steady_clock::now();
+    tap();
+    push = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    while (!watch.painted) QCoreApplication::processEvents();
+    state.PauseTiming();
+    if (page.frame.navigator().routes().size() != 2) state.SkipWithError("the tap opened no page");
+    page.frame.navigator().finishTransition();
+    page.close();
+    settle(100ms);
+    state.ResumeTiming();
+  }
+  qApp->removeEventFilter(&watch);
+  motion::setDurationScale(0);
+  state.counters["push_ms"] = push;
+}
+BENCHMARK(BM_BoardTapToFirstFrame)->Apply(boardBenchSizes)->Unit(benchmark::kMillisecond);
 
 // The open board with nothing changing: what runs and what paints while time passes.
 void BM_BoardIdle(benchmark::State& state) {

@@ -1,14 +1,18 @@
 // The week view at its budgets' sizes: seven columns of 50 cards from the agendas' data to painted
 // (30 ms); one drag step of a lifted card across the columns (4 ms); "Plan mijn week" with 500
-// candidates and 200 events, from the tap to the proposal on screen (50 ms). Medians in
-// `median_ms`. The holders answer at once from data made beforehand: no request is timed.
+// candidates and 200 events, from the tap to the proposal on screen (50 ms); a week whose
+// Wednesday holds 2,000 cards, to painted and through a refresh that retitles one of them.
+// Medians in `median_ms`. The holders answer at once from data made beforehand: no request is
+// timed.
 #include "bench/widgets/widget_bench.h"
 
 #include "app/root/root_frame.h"
+#include "app/screens/week/week_card_chip.h"
 #include "app/screens/week/week_model.h"
 #include "app/screens/week/week_view.h"
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
+#include "app/services/record_facts.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/availability_provider.h"
 #include "app/state/events_provider.h"
@@ -61,14 +65,14 @@ UpcomingCard weekBenchCard(int i, std::optional<QDateTime> start, std::optional<
   return UpcomingCard(u);
 }
 
+// Answers what the scene holds for its day when it is built, so a refresh reads a change.
 class WeekBenchAgenda final : public AgendaNotifier {
 public:
-  WeekBenchAgenda(QDateTime day, QList<UpcomingCard> cards)
-      : AgendaNotifier(std::move(day)), _cards(std::move(cards)) {}
+  WeekBenchAgenda(QDateTime day, const QList<UpcomingCard>& cards) : AgendaNotifier(std::move(day)), _cards(cards) {}
   QCoro::Task<QList<UpcomingCard>> build() override { co_return _cards; }
 
 private:
-  QList<UpcomingCard> _cards;
+  const QList<UpcomingCard>& _cards;
 };
 
 class WeekBenchAvailability final : public AvailabilityNotifier {
@@ -86,8 +90,9 @@ private:
 };
 
 struct WeekScene {
-  // `withEvents`: 200 events in and around the week, shown as chips too.
-  explicit WeekScene(bool withEvents) : frame(nullptr, timers) {
+  // `withEvents`: 200 events in and around the week, shown as chips too. `longDay`: the cards of
+  // the Wednesday, the others keeping 50.
+  explicit WeekScene(bool withEvents, int longDay = 50) : frame(nullptr, timers) {
     motion::setDurationScale(0);
     std::mt19937 random(20261216);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -95,8 +100,11 @@ struct WeekScene {
     int n = 0;
     for (const QDateTime& day : days) {
       QList<UpcomingCard>& list = agendas[day.date()];
-      for (int i = 0; i < 50; ++i)
-        list.append(weekBenchCard(n++, atMinute(day, 480 + i * 15), std::nullopt, 15 * pick(1, 6)));
+      const int count = day.date() == kWeekBenchNow.date() ? longDay : 50;
+      // A long day packs its cards into its hours.
+      const int apart = std::max(1, std::min(15, 900 / count));
+      for (int i = 0; i < count; ++i)
+        list.append(weekBenchCard(n++, atMinute(day, 480 + (i * apart) % 900), std::nullopt, 15 * pick(1, 6)));
     }
     // 500 candidates for the week plan: open, due within the week, without a start.
     QList<UpcomingCard> upcoming;
@@ -250,6 +258,65 @@ void BM_PlanMyWeekFiveHundredCandidates(benchmark::State& state) {
   state.counters["median_ms"] = weekBenchMedian(times);
 }
 BENCHMARK(BM_PlanMyWeekFiveHundredCandidates)->Unit(benchmark::kMillisecond);
+
+// A view made on a week whose Wednesday holds 2,000 cards, laid out and painted whole: the long
+// day makes only the chips near its view and measures the rest after the frame.
+void BM_WeekViewLongDayToPainted(benchmark::State& state) {
+  WeekScene scene(false, 2000);
+  QImage image = frameImage(scene.frame);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    WeekView* view = scene.makeView();
+    scene.page->layout()->activate();
+    QCoreApplication::sendPostedEvents();
+    scene.frame.render(&image);
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    state.PauseTiming();
+    delete view;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = weekBenchMedian(times);
+}
+BENCHMARK(BM_WeekViewLongDayToPainted)->Unit(benchmark::kMillisecond);
+
+// The Wednesday of 2,000 cards refreshed with one card in view retitled, until the window has
+// painted it: every card comes again and one chip changes.
+void BM_WeekLongDayOneCardRefresh(benchmark::State& state) {
+  WeekScene scene(false, 2000);
+  WeekView* view = scene.makeView();
+  scene.page->layout()->activate();
+  // Every height of the long day measured, as a while after it was first shown.
+  for (int turn = 0; turn < 200; ++turn) QCoreApplication::processEvents();
+  const QDateTime wednesday = localMidnight(kWeekBenchNow.date());
+  QList<UpcomingCard>& cards = scene.agendas[kWeekBenchNow.date()];
+  const UpcomingCard first = cards[1];
+  const QString name = QStringLiteral("week-card-") + idOf(first);
+  std::vector<double> times;
+  int round = 0;
+  for (auto _ : state) {
+    QuorvelCard::Fields f = first.card().fields();
+    f.title = QStringLiteral("Kaart hernoemd %1").arg(++round);
+    UpcomingCard::Fields u = first.fields();
+    u.card = QuorvelCard(f);
+    cards[1] = UpcomingCard(u);
+    const auto begin = std::chrono::steady_clock::now();
+    // The holder built again: the day's cards come once more, one of them retitled.
+    scene.state.invalidate(agendaProvider(wednesday));
+    WeekCardChip* chip = nullptr;
+    while (!chip || chip->shown().title != f.title) {
+      QCoreApplication::processEvents();
+      chip = view->findChild<WeekCardChip*>(name);
+    }
+    scene.frame.repaint();
+    const auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+  }
+  state.counters["median_ms"] = weekBenchMedian(times);
+}
+BENCHMARK(BM_WeekLongDayOneCardRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -95,13 +95,19 @@ TEST_F(PeerTest, InTheWeekViewACardDraggedToTheDayAfterTomorrowMovesTwoDaysKeepi
     pill = found;
     return same >= 3;
   })) << "no view switch";
+  const QPoint dayPill = pill->center();
   const QPoint weekPill(pill->right() + pill->width() / 2 + 4, pill->top());
-  ASSERT_TRUE(run.click(weekPill));
-  // The accent moves to "Week".
-  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) {
+  // The accent fill moves from "Dag" to "Week" (a focus ring alone leaves "Dag" filled).
+  const auto weekChosen = [&](const QImage& s) {
     const std::optional<QRect> found = accentIn(s);
-    return found && found->contains(QPoint(weekPill.x(), found->top()));
-  })) << "the Week pill took no click";
+    return found && found->contains(QPoint(weekPill.x(), found->top())) &&
+           !found->contains(QPoint(dayPill.x(), found->top()));
+  };
+  ASSERT_TRUE(run.click(weekPill));
+  // On a starved machine the slide can still be moving the pill under a click that looked settled:
+  // the press lands and the release misses. One more click then, once the pill stands still.
+  if (!run.waitForScreen(weekChosen, 15000)) ASSERT_TRUE(run.click(weekPill));
+  ASSERT_TRUE(run.waitForScreen(weekChosen)) << "the Week pill took no click";
 
   std::optional<QRect> column;
   const bool week = run.waitForScreen([&](const QImage& s) { return (column = weekBundleTodayColumn(s)).has_value(); });

@@ -178,6 +178,58 @@ TEST_F(ReminderTest, CompletedAndArchivedCardsGetNoReminder) {
   EXPECT_TRUE(banners().isEmpty());
 }
 
+// Passes everything on to a store in memory and counts the writes.
+class CountingStore final : public PreferenceStore {
+public:
+  std::optional<QString> getString(const QString& key) override { return inner.getString(key); }
+  std::optional<QStringList> getStringList(const QString& key) override { return inner.getStringList(key); }
+  std::optional<qint64> getInt(const QString& key) override { return inner.getInt(key); }
+  std::optional<bool> getBool(const QString& key) override { return inner.getBool(key); }
+  void setString(const QString& key, const QString& value) override {
+    ++writes;
+    inner.setString(key, value);
+  }
+  void setStringList(const QString& key, const QStringList& value) override {
+    ++writes;
+    inner.setStringList(key, value);
+  }
+  void setInt(const QString& key, qint64 value) override {
+    ++writes;
+    inner.setInt(key, value);
+  }
+  void setBool(const QString& key, bool value) override {
+    ++writes;
+    inner.setBool(key, value);
+  }
+  void remove(const QString& key) override {
+    ++writes;
+    inner.remove(key);
+  }
+
+  MemoryPreferenceStore inner;
+  int writes = 0;
+};
+
+// Every minute brings the list back: the file is written only when the keys change.
+TEST_F(ReminderTest, AListThatChangesNothingWritesNothing) {
+  const auto counting = std::make_shared<CountingStore>();
+  container.overrideWith(preferenceStoreProvider, [counting](Ref&) { return counting; });
+  signIn();
+  arrive({soon()});
+  const QString key = reminderKey(soon().card().copyWith({.remindMinutesBefore = 10}));
+  EXPECT_EQ(counting->inner.getStringList(QStringLiteral("reminders_fired")), QStringList{key});
+  EXPECT_EQ(counting->inner.getStringList(QStringLiteral("reminders_scheduled")), QStringList());
+  const int writes = counting->writes;
+  for (int minute = 0; minute < 3; ++minute) {
+    now = now.addSecs(60);
+    arrive({soon()});
+  }
+  EXPECT_EQ(counting->writes, writes);
+  arrive({});
+  EXPECT_GT(counting->writes, writes);
+  EXPECT_EQ(counting->inner.getStringList(QStringLiteral("reminders_fired")), QStringList());
+}
+
 TEST_F(ReminderTest, RefreshesEveryMinuteAndStopsWhenSignedOut) {
   signIn();
   EXPECT_EQ(requestsTo("/api/cards/upcoming"), 1u);

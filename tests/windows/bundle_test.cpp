@@ -45,14 +45,32 @@ BOOL CALLBACK findShownWindow(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
-void drain(HANDLE pipe, std::string& into, bool untilClosed) {
+// What the pipe holds now.
+void drain(HANDLE pipe, std::string& into) {
   char buffer[4096];
   for (;;) {
     DWORD available = 0;
-    if (!untilClosed && (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) || available == 0)) return;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) || available == 0) return;
     DWORD read = 0;
     if (!ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) || read == 0) return;
     into.append(buffer, read);
+  }
+}
+
+// Once the program has ended: the rest of what it wrote, until the pipe closes. A Wine helper that
+// inherited the write end can keep it open long after; reading until closed would then hang.
+void drainAfterEnd(HANDLE pipe, std::string& into) {
+  const ULONGLONG deadline = GetTickCount64() + 10000;
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return;
+    if (available > 0) {
+      drain(pipe, into);
+    } else if (GetTickCount64() > deadline) {
+      return;
+    } else {
+      Sleep(20);
+    }
   }
 }
 
@@ -81,7 +99,7 @@ Run launch(const std::wstring& program, const std::wstring& arguments) {
   const ULONGLONG deadline = GetTickCount64() + kRunLimitMs;
   for (;;) {
     const DWORD waited = WaitForSingleObject(process.hProcess, 20);
-    drain(readEnd, run.output, false);
+    drain(readEnd, run.output);
     std::pair<DWORD, bool> wanted{process.dwProcessId, false};
     EnumWindows(&findShownWindow, reinterpret_cast<LPARAM>(&wanted));
     run.windowShown = run.windowShown || wanted.second;
@@ -94,7 +112,7 @@ Run launch(const std::wstring& program, const std::wstring& arguments) {
       break;
     }
   }
-  drain(readEnd, run.output, true);
+  drainAfterEnd(readEnd, run.output);
   GetExitCodeProcess(process.hProcess, &run.exitCode);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);

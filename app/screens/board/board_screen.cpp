@@ -56,8 +56,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,12 @@ struct BoardScreenMetrics {
 constexpr BoardScreenMetrics kBoardScreen;
 
 const QString kBoardScreenListKind = QStringLiteral("list");
+
+// The board's open cards by list, in position order, pointing into its workspace.
+struct BoardScreenFiled {
+  QHash<QString, std::vector<const QuorvelCard*>> byList;
+  bool anyArchived = false;
+};
 
 // What a change the page starts without awaiting it repairs when the server refuses it: the
 // server's board comes back on screen (the holder forgets the signature of a refused write, so the
@@ -198,7 +206,8 @@ public:
     const Board& board = workspace.board();
     _readOnly = board.role() == BoardRole::viewer;
     title->setText(board.name());
-    const bool archived = !workspace.archivedLists().isEmpty() || !workspace.archivedCards().isEmpty();
+    const BoardScreenFiled filed = fileCards(workspace);
+    const bool archived = filed.anyArchived || !workspace.archivedLists().isEmpty();
     archive->setTone(archived ? Tone::accent : Tone::muted);
     const bool shared = board.memberCount() > 1;
     share->setGlyph(Icon::users, shared ? IconFace::fill : IconFace::regular);
@@ -210,11 +219,14 @@ public:
     const KeyedSync sync = _columns.sync(lists);
     const QDateTime now = _context.now();
     _chipsChanged = false;
-    const QHash<QString, QList<QuorvelCard>> cards = cardsByList(workspace);
+    // The columns point into the workspace and keep it while they show its cards.
+    const auto owner = std::make_shared<const BoardWorkspace>(workspace);
     for (qsizetype i = 0; i < _columns.children().size(); ++i) {
       ListColumn* column = _columns.children()[i];
       column->setReadOnly(_readOnly);
-      column->setCards(shownCards(cards.value(column->list().id())), workspace.labels(), now);
+      const auto found = filed.byList.constFind(column->list().id());
+      column->setCards(shownCards(found == filed.byList.cend() ? std::vector<const QuorvelCard*>() : *found), owner,
+                       workspace.labels(), now);
     }
     if (_readOnly) closeListComposer();
     _composer->setVisible(!_readOnly);
@@ -224,24 +236,33 @@ public:
     setCurrentWidget(page);
   }
 
-  // Every list's open cards in position order, from one pass over the board's cards. Sorted as
-  // pointers and copied once: a card is a large record, and a board may hold thousands.
-  static QHash<QString, QList<QuorvelCard>> cardsByList(const BoardWorkspace& workspace) {
-    QHash<QString, std::vector<const QuorvelCard*>> sorted;
+  // Every list's open cards in position order, and whether any card is archived, from one pass
+  // over the board's cards. As pointers into the workspace: a card is a large record, and a board
+  // may hold thousands. The server sends a list's cards together and in order, so a run of cards
+  // of one list is filed without looking its list up again, and a list already in order is not
+  // sorted.
+  static BoardScreenFiled fileCards(const BoardWorkspace& workspace) {
+    BoardScreenFiled filed;
+    std::vector<const QuorvelCard*>* run = nullptr;
+    const QString* runList = nullptr;
     for (const QuorvelCard& card : workspace.cards()) {
-      if (!card.archived()) sorted[card.listId()].push_back(&card);
+      if (card.archived()) {
+        filed.anyArchived = true;
+        continue;
+      }
+      if (!runList || card.listId() != *runList) {
+        run = &filed.byList[card.listId()];
+        runList = &card.listId();
+      }
+      run->push_back(&card);
     }
-    QHash<QString, QList<QuorvelCard>> byList;
-    byList.reserve(sorted.size());
-    for (auto it = sorted.begin(); it != sorted.end(); ++it) {
-      std::stable_sort(it->begin(), it->end(), [](const QuorvelCard* a, const QuorvelCard* b) {
-        return positionBefore(a->position(), b->position());
-      });
-      QList<QuorvelCard>& cards = byList[it.key()];
-      cards.reserve(qsizetype(it->size()));
-      for (const QuorvelCard* card : *it) cards.append(*card);
+    const auto before = [](const QuorvelCard* a, const QuorvelCard* b) {
+      return positionBefore(a->position(), b->position());
+    };
+    for (std::vector<const QuorvelCard*>& cards : filed.byList) {
+      if (!std::is_sorted(cards.begin(), cards.end(), before)) std::stable_sort(cards.begin(), cards.end(), before);
     }
-    return byList;
+    return filed;
   }
 
   bool filterActive() const { return !_query.isEmpty() || !_labelFilter.isEmpty() || _dueOnly; }
@@ -263,6 +284,10 @@ public:
     for (const QuorvelCard& card : cards)
       if (matchesFilter(card)) shown.append(card);
     return shown;
+  }
+  std::vector<const QuorvelCard*> shownCards(std::vector<const QuorvelCard*> cards) const {
+    if (filterActive()) std::erase_if(cards, [this](const QuorvelCard* card) { return !matchesFilter(*card); });
+    return cards;
   }
 
   void toggleFilter() {

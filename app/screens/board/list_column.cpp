@@ -39,6 +39,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace quorvel {
@@ -118,6 +120,24 @@ CardTileShown listColumnMeasuredLook(const QuorvelCard& card, const QList<Quorve
   return shown;
 }
 
+// Texts compared for every card of a board at every refresh: by their bytes, and not at all when
+// the two records share the text.
+bool listColumnSameText(const QString& a, const QString& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() ||
+                                  std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
+
+bool listColumnSameText(const std::optional<QString>& a, const std::optional<QString>& b) {
+  return a.has_value() == b.has_value() && (!a || listColumnSameText(*a, *b));
+}
+
+bool listColumnSameTexts(const QStringList& a, const QStringList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (!listColumnSameText(a[i], b[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnActions actions, QWidget* parent)
@@ -156,23 +176,23 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->viewport()->setAutoFillBackground(false);
-  _stack =
-      new VirtualStack(_scroll,
-                       {.measure =
-                            [this](int row, int width) {
-                              return CardTile::heightFor(listColumnMeasuredLook(_cards[row / 2], _labels), width);
-                            },
-                        .take = [this](int row) { return takeRow(row); },
-                        .release = [this](QWidget* widget) { releaseRow(widget); },
-                        .pinned = [this] { return pinnedRows(); },
-                        .keeps =
-                            [this](const QWidget* widget) {
-                              // A slot stays until it has closed.
-                              const auto* slot = qobject_cast<const InsertSlot*>(widget);
-                              return slot && slot != _end &&
-                                     (slot->isActive() || slot->sizeHint().height() != InsertSlotMetrics{}.idleExtent);
-                            }},
-                       {.margin = _m.padding, .rowWidth = _m.width - 2 * _m.padding});
+  _stack = new VirtualStack(
+      _scroll,
+      {.measure =
+           [this](int row, int width) {
+             return CardTile::heightFor(listColumnMeasuredLook(*_cards[size_t(row / 2)], _labels), width);
+           },
+       .take = [this](int row) { return takeRow(row); },
+       .release = [this](QWidget* widget) { releaseRow(widget); },
+       .pinned = [this] { return pinnedRows(); },
+       .keeps =
+           [this](const QWidget* widget) {
+             // A slot stays until it has closed.
+             const auto* slot = qobject_cast<const InsertSlot*>(widget);
+             return slot && slot != _end &&
+                    (slot->isActive() || slot->sizeHint().height() != InsertSlotMetrics{}.idleExtent);
+           }},
+      {.margin = _m.padding, .rowWidth = _m.width - 2 * _m.padding});
   // The column's own colour shows through.
   _stack->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
@@ -303,11 +323,14 @@ bool ListColumn::sameLook(const QuorvelCard& was, const QuorvelCard& is) const {
   const auto overdue = [](const QuorvelCard& card, qint64 now) {
     return card.dueDate() && !card.completed() && card.dueDate()->toMSecsSinceEpoch() < now;
   };
-  return was.title() == is.title() && was.completed() == is.completed() && was.coverImageUrl() == is.coverImageUrl() &&
-         was.coverColor() == is.coverColor() && was.labelIds() == is.labelIds() && was.dueDate() == is.dueDate() &&
-         was.repeatRule().has_value() == is.repeatRule().has_value() && was.durationMinutes() == is.durationMinutes() &&
-         was.priority() == is.priority() && was.checklistDone() == is.checklistDone() &&
-         was.checklistTotal() == is.checklistTotal() && overdue(was, _previousNowMs) == overdue(is, _nowMs);
+  if (&was == &is) return overdue(was, _previousNowMs) == overdue(is, _nowMs);
+  return listColumnSameText(was.title(), is.title()) && was.completed() == is.completed() &&
+         listColumnSameText(was.coverImageUrl(), is.coverImageUrl()) &&
+         listColumnSameText(was.coverColor(), is.coverColor()) && listColumnSameTexts(was.labelIds(), is.labelIds()) &&
+         was.dueDate() == is.dueDate() && was.repeatRule().has_value() == is.repeatRule().has_value() &&
+         was.durationMinutes() == is.durationMinutes() && was.priority() == is.priority() &&
+         was.checklistDone() == is.checklistDone() && was.checklistTotal() == is.checklistTotal() &&
+         overdue(was, _previousNowMs) == overdue(is, _nowMs);
 }
 
 CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now) {
@@ -337,6 +360,15 @@ CardTileShown ListColumn::shownOf(const QuorvelCard& card, const QList<QuorvelLa
 }
 
 bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now) {
+  auto owner = std::make_shared<const QList<QuorvelCard>>(cards);
+  std::vector<const QuorvelCard*> shown;
+  shown.reserve(size_t(owner->size()));
+  for (const QuorvelCard& card : *owner) shown.push_back(&card);
+  return setCards(std::move(shown), std::move(owner), labels, now);
+}
+
+bool ListColumn::setCards(std::vector<const QuorvelCard*> cards, std::shared_ptr<const void> owner,
+                          const QList<QuorvelLabel>& labels, const QDateTime& now) {
   _labelsChanged = labels.size() != _labels.size();
   for (qsizetype i = 0; !_labelsChanged && i < labels.size(); ++i) {
     const QuorvelLabel& a = labels[i];
@@ -348,37 +380,43 @@ bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLa
   _previousNowMs = _now.isValid() ? _nowMs : nowMs;
   _nowMs = nowMs;
   _now = now;
-  const QList<QuorvelCard> was = std::exchange(_cards, cards);
-  _count->setText(QString::number(cards.size()));
-  bool sameOrder = cards.size() == was.size() && !cards.isEmpty();
-  for (qsizetype i = 0; sameOrder && i < cards.size(); ++i) sameOrder = cards[i].id() == was[i].id();
+  // What the cards before point at stays until they have been compared with these.
+  const std::shared_ptr<const void> wasOwner = std::exchange(_cardsOwner, std::move(owner));
+  const std::vector<const QuorvelCard*> was = std::exchange(_cards, std::move(cards));
+  const std::vector<const QuorvelCard*>& shown = _cards;
+  const qsizetype count = qsizetype(shown.size());
+  _count->setText(QString::number(count));
+  bool sameOrder = shown.size() == was.size() && count > 0;
+  for (size_t i = 0; sameOrder && i < shown.size(); ++i)
+    sameOrder = was[i] == shown[i] || listColumnSameText(shown[i]->id(), was[i]->id());
   if (sameOrder) {
     // The refresh of a board where nothing moved: the rows stay, the cards that look otherwise
     // are shown again and measured again.
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-      if (!_labelsChanged && sameLook(was[i], cards[i])) continue;
+    for (qsizetype i = 0; i < count; ++i) {
+      const QuorvelCard& card = *shown[size_t(i)];
+      if (!_labelsChanged && sameLook(*was[size_t(i)], card)) continue;
       const int row = int(2 * i + 1);
       if (auto* tile = qobject_cast<CardTile*>(_stack->widget(row)))
-        bind(tile, cards[i], shownOf(cards[i], _labels, _now), false);
+        bind(tile, card, shownOf(card, _labels, _now), false);
       _stack->setChanged(row);
     }
     _stack->refresh();
     return false;
   }
   const QHash<QString, int> wasIndex = std::exchange(_cardIndex, {});
-  _cardIndex.reserve(cards.size());
+  _cardIndex.reserve(count);
   const int idle = InsertSlotMetrics{}.idleExtent;
   std::vector<VirtualRow> rows;
-  rows.reserve(size_t(2 * cards.size() + 2));
-  bool moved = cards.size() != was.size();
-  for (qsizetype i = 0; i < cards.size(); ++i) {
-    const QuorvelCard& card = cards[i];
+  rows.reserve(size_t(2 * count + 2));
+  bool moved = shown.size() != was.size();
+  for (qsizetype i = 0; i < count; ++i) {
+    const QuorvelCard& card = *shown[size_t(i)];
     _cardIndex.insert(card.id(), int(i));
     rows.push_back({.key = QStringLiteral("s") + QString::number(i), .extent = idle});
     const auto found = wasIndex.constFind(card.id());
     // A refresh hands every card again; a card whose look cannot have changed keeps its tile and
     // its height as they are.
-    const bool changed = found == wasIndex.cend() || _labelsChanged || !sameLook(was[*found], card);
+    const bool changed = found == wasIndex.cend() || _labelsChanged || !sameLook(*was[size_t(*found)], card);
     moved = moved || found == wasIndex.cend() || *found != i;
     const QString key = QStringLiteral("c") + card.id();
     if (changed && found != wasIndex.cend()) {
@@ -387,8 +425,8 @@ bool ListColumn::setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLa
     }
     rows.push_back({.key = key, .changed = changed, .gapAfter = _m.tileGap});
   }
-  rows.push_back({.key = QStringLiteral("s") + QString::number(cards.size()), .extent = idle});
-  const int end = cards.isEmpty() ? _m.emptyEndArea : _m.endArea;
+  rows.push_back({.key = QStringLiteral("s") + QString::number(count), .extent = idle});
+  const int end = count == 0 ? _m.emptyEndArea : _m.endArea;
   _end->setFixedExtent(end);
   rows.push_back({.key = QStringLiteral("e"), .extent = end});
   _stack->setRows(std::move(rows));
@@ -428,7 +466,7 @@ QWidget* ListColumn::takeRow(int row) {
     slot->setObjectName(QStringLiteral("card-slot-") + QString::number(row / 2));
     return slot;
   }
-  const QuorvelCard& card = _cards[row / 2];
+  const QuorvelCard& card = *_cards[size_t(row / 2)];
   const CardTileShown shown = shownOf(card, _labels, _now);
   CardTile* tile = _spareTiles.isEmpty() ? nullptr : _spareTiles.takeLast();
   const bool fresh = !tile;

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractScrollArea;
@@ -85,6 +86,10 @@ public:
   // in and near the part of the column in view; the others are heights, kept per card and
   // measured again when a card's look changes. True when cards came, went or moved.
   bool setCards(const QList<QuorvelCard>& cards, const QList<QuorvelLabel>& labels, const QDateTime& now);
+  // The same without copying the cards: they stay where they are, and `owner` keeps them there
+  // until the next call.
+  bool setCards(std::vector<const QuorvelCard*> cards, std::shared_ptr<const void> owner,
+                const QList<QuorvelLabel>& labels, const QDateTime& now);
   // Every card's height is known.
   bool isMeasured() const;
   // What Tab visits in the column, top to bottom: the menu, each standing tile and its circle, the
@@ -135,8 +140,9 @@ private:
   ListColumnActions _actions;
   ListColumnMetrics _m;
   QList<QuorvelLabel> _labels;
-  QList<QuorvelCard> _cards;
-  QHash<QString, int> _cardIndex;  // of each card in _cards
+  std::vector<const QuorvelCard*> _cards;
+  std::shared_ptr<const void> _cardsOwner;  // what holds the cards _cards points at
+  QHash<QString, int> _cardIndex;           // of each card in _cards
   QDateTime _now;
   qint64 _nowMs = 0;
   qint64 _previousNowMs = 0;    // of the sync before, for a due date the clock passed

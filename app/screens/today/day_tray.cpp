@@ -61,6 +61,8 @@ public:
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
   void show(int count, bool open) {
+    // Every build of the day hands the same count again: nothing to paint then.
+    if (count == _count && open == _open) return;
     _count = count;
     _open = open;
     update();

@@ -4,6 +4,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/clamped_label.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,17 +30,8 @@ QFont weekCardChipTitleFont(bool completed) {
   return font;
 }
 
-// The title's length against the line's width; the exact lines come once the chip nears the view.
-int weekCardChipEstimate(const QString& title, bool hasLine, bool completed, int width) {
-  const WeekChipMetrics& m = kWeekCardChip;
-  const WeekChipFontFacts titleFacts = weekChipFontFacts(weekCardChipTitleFont(completed));
-  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
-  const double lines =
-      std::clamp(std::ceil(title.size() * titleFacts.charWidth / textWidth), 1.0, double(m.titleLines));
-  double height = 2 * m.padding + lines * titleFacts.height;
-  if (hasLine) height += weekChipFontFacts(weekCardChipLineFont()).height + m.lineGap;
-  return int(std::ceil(height));
-}
+int weekCardChipLooks = 0;
+int weekCardChipMeasures = 0;
 
 }  // namespace
 
@@ -48,14 +40,19 @@ WeekCardChip::WeekCardChip(const UpcomingCard& card, const QDateTime& day, QWidg
       _card(card),
       _day(day),
       _shown(weekCardChipShownOf(card, day)) {
+  ++weekCardChipLooks;
   setToolTip(_shown.title);
 }
 
 void WeekCardChip::setCard(const UpcomingCard& card, const QDateTime& day) {
   _card = card;
   _day = day;
+  // A chip taken again for another card answers to that card's key.
+  const QString key = QStringLiteral("week-card-") + idOf(card);
+  if (objectName() != key) setObjectName(key);
   WeekCardChipShown shown = weekCardChipShownOf(card, day);
   if (shown == _shown) return;
+  ++weekCardChipLooks;
   const bool resized = shown.title != _shown.title || shown.line.text.isEmpty() != _shown.line.text.isEmpty() ||
                        shown.completed != _shown.completed;
   _shown = std::move(shown);
@@ -103,9 +100,23 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
 
 int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _text)); }
 
-int WeekCardChip::estimatedHeightOf(const UpcomingCard& card, const QDateTime& day, int width) {
-  return weekCardChipEstimate(titleOf(card), hasCardChipLine(card, day), isDone(card), width);
+int WeekCardChip::heightOf(const UpcomingCard& card, const QDateTime& day, int width) {
+  ++weekCardChipMeasures;
+  const WeekChipMetrics& m = kWeekCardChip;
+  const bool completed = isDone(card);
+  const QFont titleFont = weekCardChipTitleFont(completed);
+  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
+  // The lines the chip's text would shape, counted without shaping them.
+  const int lines =
+      std::max(1, int(clampLines(titleOf(card), titleFont, textWidth, m.titleLines, LongWords::cut).size()));
+  double height = 2 * m.padding + lines * QFontMetricsF(titleFont).height();
+  if (hasCardChipLine(card, day)) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
+  return int(std::ceil(height));
 }
+
+int WeekCardChip::lookCount() { return weekCardChipLooks; }
+
+int WeekCardChip::measureCount() { return weekCardChipMeasures; }
 
 QSize WeekCardChip::sizeHint() const {
   // Layouts ask for the height at the real width; a hint without laying out the title keeps the

@@ -45,9 +45,14 @@ public:
                         Text& text);
 
   int heightForWidth(int width) const override;
-  // The height at `width` without laying out its text, for a card far below what the list shows.
-  static int estimatedHeightOf(const UpcomingCard& card, const QDateTime& day, int width);
+  // The height its chip takes at `width`, worked out without a chip and without the first line's
+  // text: a long day measures every card, and shows a few.
+  static int heightOf(const UpcomingCard& card, const QDateTime& day, int width);
   QSize sizeHint() const override;
+  // How many times any card chip took a new look (made, or given a card that shows otherwise), and
+  // how many heights heightOf worked out: for tests and benches, which count what a change costs.
+  static int lookCount();
+  static int measureCount();
 
 protected:
   void paintBody(QPainter& p, const AppPalette& palette) override;

@@ -93,17 +93,6 @@ void paintWeekChipShape(QPainter& p, const QRectF& box, const WeekChipShape& sha
   p.drawPixmap(box.topLeft(), *found);
 }
 
-WeekChipFontFacts weekChipFontFacts(const QFont& font) {
-  // A handful of fonts for the process's life; never freed, like the fonts themselves.
-  static auto& known = *new std::vector<std::pair<QFont, WeekChipFontFacts>>;
-  for (const auto& [seen, facts] : known)
-    if (seen == font) return facts;
-  const QFontMetricsF metrics(font);
-  const WeekChipFontFacts facts{metrics.averageCharWidth(), metrics.height()};
-  known.emplace_back(font, facts);
-  return facts;
-}
-
 void WeekChipText::fit(const QString& text, const QFont& font, double width, int maxLines) {
   if (text == _text && font == _font && width == _width && maxLines == _maxLines) return;
   _text = text;

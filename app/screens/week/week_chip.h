@@ -46,14 +46,6 @@ struct WeekChipShape {
 // drawn once per size and colours and copied after that.
 void paintWeekChipShape(QPainter& p, const QRectF& box, const WeekChipShape& shape);
 
-// A font's average character width and line height, measured once per font: the estimates of a
-// full week ask for them hundreds of times.
-struct WeekChipFontFacts {
-  double charWidth = 0;
-  double height = 0;
-};
-QUORVEL_EXPORT WeekChipFontFacts weekChipFontFacts(const QFont& font);
-
 // A chip's text wrapped at word boundaries into at most `maxLines` lines, the last one elided, a
 // word wider than the chip cut with an ellipsis; laid out once per text, font and width: the
 // height and every paint read the same shaped glyphs.

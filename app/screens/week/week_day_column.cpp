@@ -13,9 +13,12 @@
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
+#include "app/widgets/virtual_stack.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPainter>
@@ -34,6 +37,19 @@ namespace quorvel {
 namespace {
 
 constexpr std::chrono::milliseconds kWeekDayColumnLongPress{250};
+// Hidden chips of each kind a column keeps for the records that come into view next.
+constexpr qsizetype kWeekDayColumnSpares = 32;
+const QString kWeekDayColumnEmptyKey = QStringLiteral("empty");
+
+QString weekDayColumnKey(const CalEvent& event) { return QStringLiteral("e") + WeekEventChip::keyOf(event); }
+QString weekDayColumnKey(const UpcomingCard& card) { return QStringLiteral("c") + idOf(card); }
+
+// Whether a card's chip on `day` is as tall as before: its title, its first line or none, and
+// struck through or not.
+bool weekDayColumnSameHeight(const UpcomingCard& was, const UpcomingCard& is, const QDateTime& day) {
+  return was == is || (titleOf(was) == titleOf(is) && isDone(was) == isDone(is) &&
+                       hasCardChipLine(was, day) == hasCardChipLine(is, day));
+}
 
 QString weekDayColumnDate(const QDateTime& day) { return day.date().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -163,14 +179,7 @@ private:
 };
 
 WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
-    : QWidget(parent),
-      _actions(std::move(actions)),
-      _eventChips({.key = [](const CalEvent& event) { return WeekEventChip::keyOf(event); },
-                   .make = [this](const CalEvent& event) { return makeEventChip(event); },
-                   .update = [](WeekEventChip* chip, const CalEvent& event) { chip->setEvent(event); }}),
-      _cardChips({.key = [](const UpcomingCard& card) { return idOf(card); },
-                  .make = [this](const UpcomingCard& card) { return makeCardChip(card); },
-                  .update = [this](WeekCardChip* chip, const UpcomingCard& card) { updateCardChip(chip, card); }}) {
+    : QWidget(parent), _actions(std::move(actions)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(_m.padding, _m.padding, _m.padding, 0);
   column->setSpacing(0);
@@ -181,27 +190,32 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
   column->addWidget(_load);
   column->addSpacing(_m.loadGap);
 
-  // The chips are placed by hand at the list's one width: a layout would ask every title's
-  // height at each width it passes through, and a scroll bar that comes and goes would narrow
-  // them all. The bar floats over the list's edge instead.
+  // The chips stand at the list's one width: a layout would ask every title's height at each
+  // width it passes through, and a scroll bar that comes and goes would narrow them all. The bar
+  // floats over the list's edge instead.
   _scroll = new QScrollArea(this);
   _scroll->setFrameShape(QFrame::NoFrame);
-  _scroll->setWidgetResizable(false);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab goes to the chips themselves; the list scrolls to the one that has the focus.
+  _scroll->setFocusPolicy(Qt::NoFocus);
   _scroll->viewport()->setAutoFillBackground(false);
-  _scroll->viewport()->installEventFilter(this);
-  _chips = new QWidget(_scroll);
-  _empty = new PlainLabel(QString(), _m.emptyText, Tone::muted, _chips);
+  _stack = new VirtualStack(_scroll,
+                            {.measure = [this](int row, int width) { return measureRow(row, width); },
+                             .take = [this](int row) { return takeRow(row); },
+                             .release = [this](QWidget* widget) { releaseRow(widget); },
+                             .pinned = [this] { return pinnedRows(); },
+                             .placed = [this] { orderTabStops(); }},
+                            // Seven lists show at once: a quarter of a view beyond each keeps the
+                            // first frame of the week near what it shows.
+                            {.overscan = 0.25});
+  _stack->setAutoFillBackground(false);
+  _empty = new PlainLabel(QString(), _m.emptyText, Tone::muted, _stack);
   _empty->setWordWrap(true);
   _empty->hide();
-  _scroll->setWidget(_chips);
-  _chips->setAutoFillBackground(false);
   column->addWidget(_scroll, 1);
   _bar = overlayScrollBar(_scroll, this);
-  connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    if (value + _scroll->viewport()->height() > _placedReach) placeChips();
-  });
+  _scroll->viewport()->installEventFilter(this);
 
   connect(_header, &QAbstractButton::clicked, this, [this] {
     if (_actions.openDay && _day.isValid()) _actions.openDay(_day);
@@ -244,6 +258,7 @@ void WeekDayColumn::setDay(const QDateTime& day) {
   _empty->setObjectName(QStringLiteral("week-empty-") + date);
   _cards.clear();
   _loading = true;
+  _rowsOfOtherDay = true;
 }
 
 void WeekDayColumn::setCards(std::vector<UpcomingCard> cards, bool loading) {
@@ -276,24 +291,148 @@ void WeekDayColumn::render() {
   cards.reserve(qsizetype(_column.agenda.scheduled.size() + _column.agenda.due.size()));
   for (const UpcomingCard& card : _column.agenda.scheduled) cards.append(card);
   for (const UpcomingCard& card : _column.agenda.due) cards.append(card);
-  // Every record that has a chip keeps it: the made part ends at the last of them.
-  _madeEvents = 0;
-  for (qsizetype i = 0; i < events.size(); ++i)
-    if (_eventChips.child(WeekEventChip::keyOf(events[i]))) _madeEvents = i + 1;
-  _madeCards = 0;
-  for (qsizetype i = 0; i < cards.size(); ++i)
-    if (_cardChips.child(idOf(cards[i]))) _madeCards = i + 1;
-  _eventRecords = std::move(events);
-  _cardRecords = std::move(cards);
-  _roomWidth = -1;
-  syncChips();
-  const bool none = _eventRecords.isEmpty() && _cardRecords.isEmpty();
   _empty->setText(emptyColumnText(_column.load));
-  _empty->setVisible(none && !_loading);
-  // Heights are kept per width, so placing what did not change costs little. A hidden column
-  // makes the chips its last size shows and places them once it is shown.
-  placeChips(_scroll->viewport()->isVisible());
+  const bool none = events.isEmpty() && cards.isEmpty();
+  if (_sized) {
+    showRows(std::move(events), std::move(cards), none && !_loading);
+  } else {
+    _waiting = WaitingRows{std::move(events), std::move(cards), none && !_loading};
+  }
   update();
+}
+
+void WeekDayColumn::showRows(QList<CalEvent> events, QList<UpcomingCard> cards, bool emptyRow) {
+  const bool otherDay = std::exchange(_rowsOfOtherDay, false);
+  const QList<CalEvent> wasEvents = std::exchange(_eventRecords, std::move(events));
+  const QList<UpcomingCard> wasCards = std::exchange(_cardRecords, std::move(cards));
+  const bool wasEmptyRow = std::exchange(_emptyRow, emptyRow);
+  const qsizetype eventCount = _eventRecords.size();
+  bool sameRows =
+      !otherDay && emptyRow == wasEmptyRow && eventCount == wasEvents.size() && _cardRecords.size() == wasCards.size();
+  for (qsizetype i = 0; sameRows && i < eventCount; ++i)
+    sameRows = WeekEventChip::keyOf(_eventRecords[i]) == WeekEventChip::keyOf(wasEvents[i]);
+  for (qsizetype i = 0; sameRows && i < _cardRecords.size(); ++i) sameRows = idOf(_cardRecords[i]) == idOf(wasCards[i]);
+  if (sameRows) {
+    // A refresh in which nothing came, went or moved: the rows stay, and only the records that
+    // changed are shown again or measured again.
+    for (qsizetype i = 0; i < eventCount; ++i) {
+      if (_eventRecords[i] == wasEvents[i]) continue;
+      if (auto* chip = qobject_cast<WeekEventChip*>(_stack->widget(int(i)))) chip->setEvent(_eventRecords[i]);
+      _stack->setChanged(int(i));
+    }
+    for (qsizetype i = 0; i < _cardRecords.size(); ++i) {
+      const UpcomingCard& card = _cardRecords[i];
+      if (card == wasCards[i]) continue;
+      const int row = int(eventCount + i);
+      if (auto* chip = qobject_cast<WeekCardChip*>(_stack->widget(row))) updateCardChip(chip, card);
+      if (!weekDayColumnSameHeight(wasCards[i], card, _day)) _stack->setChanged(row);
+    }
+    _stack->refresh();
+    return;
+  }
+  QHash<QString, qsizetype> wasCard;
+  wasCard.reserve(wasCards.size());
+  for (qsizetype i = 0; i < wasCards.size(); ++i) wasCard.insert(idOf(wasCards[i]), i);
+  std::vector<VirtualRow> rows;
+  rows.reserve(size_t(eventCount + _cardRecords.size() + 1));
+  if (emptyRow) rows.push_back({.key = kWeekDayColumnEmptyKey, .changed = true});
+  for (const CalEvent& event : _eventRecords) {
+    const QString key = weekDayColumnKey(event);
+    // Events are few: one that is there again is shown and measured again.
+    if (auto* chip = qobject_cast<WeekEventChip*>(_stack->widget(key))) chip->setEvent(event);
+    rows.push_back({.key = key, .changed = true, .gapAfter = _m.chipGap});
+  }
+  for (const UpcomingCard& card : _cardRecords) {
+    const QString key = weekDayColumnKey(card);
+    const auto found = wasCard.constFind(idOf(card));
+    // A refresh hands every card again; one whose chip cannot have grown or shrunk keeps its height.
+    const bool known = found != wasCard.cend() && !otherDay;
+    const bool changed = !known || !weekDayColumnSameHeight(wasCards[*found], card, _day);
+    if (!known || !(wasCards[*found] == card)) {
+      if (auto* chip = qobject_cast<WeekCardChip*>(_stack->widget(key))) updateCardChip(chip, card);
+    }
+    rows.push_back({.key = key, .changed = changed, .gapAfter = _m.chipGap});
+  }
+  // Room below the last chip, as at the column's sides.
+  if (!rows.empty()) rows.back().gapAfter = _m.padding;
+  _stack->setRows(std::move(rows));
+}
+
+int WeekDayColumn::measureRow(int row, int width) const {
+  if (_emptyRow) return _empty->heightForWidth(width);
+  if (row < _eventRecords.size()) return WeekEventChip::heightOf(_eventRecords[row], width);
+  return WeekCardChip::heightOf(_cardRecords[row - _eventRecords.size()], _day, width);
+}
+
+QWidget* WeekDayColumn::takeRow(int row) {
+  if (_emptyRow) return _empty;
+  if (row < _eventRecords.size()) {
+    const CalEvent& event = _eventRecords[row];
+    if (_spareEvents.isEmpty()) return makeEventChip(event);
+    WeekEventChip* chip = _spareEvents.takeLast();
+    chip->setEvent(event);
+    return chip;
+  }
+  const UpcomingCard& card = _cardRecords[row - _eventRecords.size()];
+  if (_spareCards.isEmpty()) return makeCardChip(card);
+  WeekCardChip* chip = _spareCards.takeLast();
+  updateCardChip(chip, card);
+  return chip;
+}
+
+void WeekDayColumn::releaseRow(QWidget* widget) {
+  if (widget == _empty) return;
+  // A spare answers to no key until it stands for a record again.
+  widget->setObjectName(QString());
+  if (auto* chip = qobject_cast<WeekCardChip*>(widget)) {
+    // A dragged chip whose card is gone goes, and its drag with it.
+    if (chip->isDragged() || _spareCards.size() >= kWeekDayColumnSpares) {
+      chip->deleteLater();
+    } else {
+      _spareCards.append(chip);
+    }
+    return;
+  }
+  if (auto* chip = qobject_cast<WeekEventChip*>(widget)) {
+    if (_spareEvents.size() >= kWeekDayColumnSpares) {
+      chip->deleteLater();
+    } else {
+      _spareEvents.append(chip);
+    }
+  }
+}
+
+int WeekDayColumn::chipRowOf(const QWidget* widget) const {
+  for (; widget && widget != _stack; widget = widget->parentWidget()) {
+    if (qobject_cast<const WeekChip*>(widget)) return _stack->rowOf(widget);
+  }
+  return -1;
+}
+
+QList<int> WeekDayColumn::pinnedRows() const {
+  QList<int> rows;
+  // The first and the last chip, and those beside the focus: Tab and Backtab find their next stop.
+  if (_stack->count() > 0) rows << 0 << _stack->count() - 1;
+  const int focused = chipRowOf(QApplication::focusWidget());
+  if (focused >= 0) rows << focused - 1 << focused << focused + 1;
+  if (!_draggedCard.isEmpty()) rows << _stack->rowOf(QStringLiteral("c") + _draggedCard);
+  return rows;
+}
+
+void WeekDayColumn::orderTabStops() {
+  std::vector<QPointer<QWidget>> stops;
+  const QList<QWidget*> standing = _stack->standing();
+  stops.reserve(size_t(standing.size()));
+  for (QWidget* widget : standing) {
+    if (widget != _empty) stops.emplace_back(widget);
+  }
+  if (stops == _tabStops) return;
+  _tabStops = stops;
+  QWidget* previous = _header;
+  for (const QPointer<QWidget>& stop : stops) {
+    QWidget::setTabOrder(previous, stop);
+    previous = stop;
+  }
 }
 
 void WeekDayColumn::setDropTarget(bool target) {
@@ -303,7 +442,8 @@ void WeekDayColumn::setDropTarget(bool target) {
 }
 
 WeekCardChip* WeekDayColumn::makeCardChip(const UpcomingCard& card) {
-  auto* chip = new WeekCardChip(card, _day, _chips);
+  auto* chip = new WeekCardChip(card, _day, _stack);
+  chip->installEventFilter(this);
   QPointer<WeekCardChip> guard(chip);
   connect(chip, &WeekCardChip::opened, this, [this, guard] {
     if (guard && _actions.openCard) _actions.openCard(guard->card());
@@ -331,11 +471,15 @@ WeekCardChip* WeekDayColumn::makeCardChip(const UpcomingCard& card) {
     if (guard) emit guard->opened();
   };
   spec.onStarted = [this, guard](QPoint) {
-    if (guard) guard->setDragged(true);
+    if (!guard) return;
+    guard->setDragged(true);
+    // The lifted chip stands wherever the list scrolls to.
+    _draggedCard = idOf(guard->card());
     if (_actions.dragChanged) _actions.dragChanged(true);
   };
   spec.onEnded = [this, guard](DragEnd end) {
     if (end != DragEnd::sourceGone && guard) guard->setDragged(false);
+    _draggedCard.clear();
     if (_actions.dragChanged) _actions.dragChanged(false);
   };
   auto* source = new DragSource(chip, std::move(spec));
@@ -353,7 +497,8 @@ void WeekDayColumn::updateCardChip(WeekCardChip* chip, const UpcomingCard& card)
 }
 
 WeekEventChip* WeekDayColumn::makeEventChip(const CalEvent& event) {
-  auto* chip = new WeekEventChip(event, _chips);
+  auto* chip = new WeekEventChip(event, _stack);
+  chip->installEventFilter(this);
   QPointer<WeekEventChip> guard(chip);
   connect(chip, &WeekEventChip::opened, this, [this, guard] {
     if (guard && _actions.openEvent) _actions.openEvent(guard->calEvent());
@@ -361,80 +506,29 @@ WeekEventChip* WeekDayColumn::makeEventChip(const CalEvent& event) {
   return chip;
 }
 
-void WeekDayColumn::syncChips() {
-  const KeyedSync madeEvents = _eventChips.sync(_eventRecords.first(_madeEvents));
-  const KeyedSync madeCards = _cardChips.sync(_cardRecords.first(_madeCards));
-  if (madeEvents.made == 0 && madeCards.made == 0) return;
-  // Chips made later still come in their place for Tab: the events, then the cards.
-  QList<QWidget*> order(_eventChips.children().begin(), _eventChips.children().end());
-  order.append(QList<QWidget*>(_cardChips.children().begin(), _cardChips.children().end()));
-  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-void WeekDayColumn::placeChips(bool place) {
-  const QSize space = _scroll->viewport()->size();
-  const int width = space.width();
-  // Chips are made and their titles laid out down to the list's bottom edge; further down a day
-  // holds each record's room at an estimate until the list scrolls to it, so a full day costs what
-  // it shows.
-  const int reach = _scroll->verticalScrollBar()->value() + space.height();
-  _placedReach = reach;
-  if (_roomWidth != width) {
-    // The room of a record without its chip, estimated once per width and list.
-    _roomWidth = width;
-    _eventRoom.clear();
-    for (const CalEvent& record : _eventRecords) _eventRoom.push_back(WeekEventChip::estimatedHeightOf(record, width));
-    _cardRoom.clear();
-    for (const UpcomingCard& record : _cardRecords)
-      _cardRoom.push_back(WeekCardChip::estimatedHeightOf(record, _day, width));
-  }
-  int y = 0;
-  for (;;) {
-    y = 0;
-    qsizetype needEvents = 0;
-    qsizetype needCards = 0;
-    // One chip past the edge too, so Tab from the last shown one has somewhere to go.
-    bool beyond = false;
-    const auto step = [&](QWidget* chip, int height) {
-      if (chip && place) chip->setGeometry(0, y, width, height);
-      y += height + _m.chipGap;
-    };
-    if (!_empty->isHidden()) step(_empty, _empty->heightForWidth(width));
-    for (qsizetype i = 0; i < _eventRecords.size(); ++i) {
-      const CalEvent& record = _eventRecords[i];
-      WeekEventChip* chip = i < _madeEvents ? _eventChips.child(WeekEventChip::keyOf(record)) : nullptr;
-      const bool near = y <= reach;
-      if (near || !beyond) {
-        needEvents = i + 1;
-        beyond = !near;
-      }
-      step(chip, chip && near ? chip->heightForWidth(width) : _eventRoom[size_t(i)]);
-    }
-    for (qsizetype i = 0; i < _cardRecords.size(); ++i) {
-      const UpcomingCard& record = _cardRecords[i];
-      WeekCardChip* chip = i < _madeCards ? _cardChips.child(idOf(record)) : nullptr;
-      const bool near = y <= reach;
-      if (near || !beyond) {
-        needCards = i + 1;
-        beyond = !near;
-      }
-      step(chip, chip && near ? chip->heightForWidth(width) : _cardRoom[size_t(i)]);
-    }
-    if (needEvents <= _madeEvents && needCards <= _madeCards) break;
-    _madeEvents = std::max(_madeEvents, needEvents);
-    _madeCards = std::max(_madeCards, needCards);
-    syncChips();
-  }
-  if (!place) return;
-  _chips->resize(width, std::max(space.height(), y - _m.chipGap + _m.padding));
+void WeekDayColumn::placeBar() {
   // In the column's end margin, beside the chips.
-  _bar->setGeometry(_scroll->geometry().right() + 2, _scroll->geometry().top(), _m.padding - 3, _scroll->height());
+  const QRect list = _scroll->geometry();
+  _bar->setGeometry(list.right() + 2, list.top(), _m.padding - 3, list.height());
 }
 
 bool WeekDayColumn::eventFilter(QObject* watched, QEvent* event) {
-  // Shown again at the same size, it hears no resize: what changed while hidden is placed now.
-  if (watched == _scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-    placeChips();
+  if (watched == _scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    placeBar();
+    if (!_sized && !_scroll->viewport()->size().isEmpty()) {
+      _sized = true;
+      if (std::optional<WaitingRows> waiting = std::exchange(_waiting, std::nullopt))
+        showRows(std::move(waiting->events), std::move(waiting->cards), waiting->emptyRow);
+    }
+  }
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+    const int row = chipRowOf(static_cast<QWidget*>(watched));
+    if (row >= 0) {
+      // A chip the keyboard reaches comes into view; the chips beside it stand for the next key.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) _stack->ensureVisible(row);
+      _stack->refresh();
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -6,7 +6,6 @@
 #include "app/screens/week/week_model.h"
 #include "app/services/day_layout.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/keyed_children.h"
 #include "platform/export.h"
 
 #include <QAbstractScrollArea>
@@ -16,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -24,6 +24,7 @@ class QScrollBar;
 namespace quorvel {
 
 class PlainLabel;
+class VirtualStack;
 class WeekCardChip;
 class WeekChip;
 class WeekEventChip;
@@ -72,7 +73,10 @@ struct WeekDayColumnMetrics {
 };
 
 // One day of the week: its header (a tap opens the day), its load bar, and its events and cards
-// as chips matched by id. It takes a dragged card that is not on its day yet.
+// as chips. Chips stand only for the records in and near the part of the list in view and are
+// used again for others as it scrolls; a change of one record rebuilds at most its one chip. The
+// first and last chips, those beside the focused one and a dragged one always stand, so Tab
+// reaches every record. It takes a dragged card that is not on its day yet.
 class QUORVEL_EXPORT WeekDayColumn final : public QWidget {
   Q_OBJECT
 public:
@@ -99,10 +103,16 @@ private:
   WeekCardChip* makeCardChip(const UpcomingCard& card);
   WeekEventChip* makeEventChip(const CalEvent& event);
   void updateCardChip(WeekCardChip* chip, const UpcomingCard& card);
-  // Makes the chips of the records at the start of each list, `_madeEvents` and `_madeCards`.
-  void syncChips();
-  // `place`: also sets the chips' geometry (a hidden column only makes the chips).
-  void placeChips(bool place = true);
+  // The stack's rows: the events, then the cards; or the empty line alone.
+  void showRows(QList<CalEvent> events, QList<UpcomingCard> cards, bool emptyRow);
+  int measureRow(int row, int width) const;
+  QWidget* takeRow(int row);
+  void releaseRow(QWidget* widget);
+  QList<int> pinnedRows() const;
+  int chipRowOf(const QWidget* widget) const;
+  // Tab goes from the header down the standing chips in their rows' order.
+  void orderTabStops();
+  void placeBar();
 
   WeekDayColumnActions _actions;
   WeekDayColumnMetrics _m;
@@ -113,16 +123,21 @@ private:
   std::vector<UpcomingCard> _cards;
   bool _loading = true;
   bool _dropTarget = false;
-  int _placedReach = 0;  // how far down the last placing laid out titles
-  // The shown records; only those at the start of each list, down to what the list shows, have
-  // their chip yet.
+  // What the rows show: the heights known are of another day's chips.
+  bool _rowsOfOtherDay = true;
   QList<CalEvent> _eventRecords;
   QList<UpcomingCard> _cardRecords;
-  qsizetype _madeEvents = 0;
-  qsizetype _madeCards = 0;
-  std::vector<int> _eventRoom;  // each record's estimated height at `_roomWidth`
-  std::vector<int> _cardRoom;
-  int _roomWidth = -1;
+  bool _emptyRow = false;
+  // Until the list has its first size the rows wait: chips made before it would be laid out at a
+  // width nobody sees.
+  bool _sized = false;
+  struct WaitingRows {
+    QList<CalEvent> events;
+    QList<UpcomingCard> cards;
+    bool emptyRow = false;
+  };
+  std::optional<WaitingRows> _waiting;
+  QString _draggedCard;
   WeekColumn _column;
 
   class Header;
@@ -131,10 +146,11 @@ private:
   LoadBar* _load;
   QScrollArea* _scroll;
   QScrollBar* _bar;  // over the list's edge, so the chips keep one width
-  QWidget* _chips;
+  VirtualStack* _stack;
   PlainLabel* _empty;
-  KeyedChildren<CalEvent, WeekEventChip> _eventChips;
-  KeyedChildren<UpcomingCard, WeekCardChip> _cardChips;
+  QList<WeekCardChip*> _spareCards;  // hidden, for the next records that come into view
+  QList<WeekEventChip*> _spareEvents;
+  std::vector<QPointer<QWidget>> _tabStops;  // as last put in the focus chain
 };
 
 }  // namespace quorvel

@@ -26,12 +26,12 @@ QString weekEventChipText(const CalEvent& event) {
 
 QFont weekEventChipFont() { return textFont(kWeekEventChip.eventText); }
 
-int weekEventChipEstimate(const QString& text, int width) {
+int weekEventChipHeight(const QString& text, int width, WeekChipText& laidOut) {
   const WeekChipMetrics& m = kWeekEventChip;
-  const WeekChipFontFacts facts = weekChipFontFacts(weekEventChipFont());
+  const QFont font = weekEventChipFont();
   const double textWidth = std::max(1.0, width - 2 * m.padding);
-  const double lines = std::clamp(std::ceil(text.size() * facts.charWidth / textWidth), 1.0, double(m.eventLines));
-  return int(std::ceil(2 * m.padding + lines * facts.height));
+  const int lines = std::max(1, laidOut.lineCount(text, font, textWidth, m.eventLines));
+  return int(std::ceil(2 * m.padding + lines * QFontMetricsF(font).height()));
 }
 
 }  // namespace
@@ -47,6 +47,9 @@ QString WeekEventChip::keyOf(const CalEvent& event) {
 
 void WeekEventChip::setEvent(const CalEvent& event) {
   _event = event;
+  // A chip taken again for another event answers to that event's key.
+  const QString key = keyOf(event);
+  if (objectName() != key) setObjectName(key);
   const QString text = weekEventChipText(event);
   setToolTip(event.title());
   if (text == _text) return;
@@ -55,16 +58,11 @@ void WeekEventChip::setEvent(const CalEvent& event) {
   update();
 }
 
-int WeekEventChip::heightForWidth(int width) const {
-  const WeekChipMetrics& m = kWeekEventChip;
-  const QFont font = weekEventChipFont();
-  const double textWidth = std::max(1.0, width - 2 * m.padding);
-  const int lines = std::max(1, _laidOut.lineCount(_text, font, textWidth, m.eventLines));
-  return int(std::ceil(2 * m.padding + lines * QFontMetricsF(font).height()));
-}
+int WeekEventChip::heightForWidth(int width) const { return weekEventChipHeight(_text, width, _laidOut); }
 
-int WeekEventChip::estimatedHeightOf(const CalEvent& event, int width) {
-  return weekEventChipEstimate(weekEventChipText(event), width);
+int WeekEventChip::heightOf(const CalEvent& event, int width) {
+  WeekChipText laidOut;
+  return weekEventChipHeight(weekEventChipText(event), width, laidOut);
 }
 
 QSize WeekEventChip::sizeHint() const {

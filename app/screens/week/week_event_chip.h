@@ -20,8 +20,8 @@ public:
   static QString keyOf(const CalEvent& event);
 
   int heightForWidth(int width) const override;
-  // The height at `width` without laying out its text, for an event far below what the list shows.
-  static int estimatedHeightOf(const CalEvent& event, int width);
+  // The height its chip takes at `width`, without a chip.
+  static int heightOf(const CalEvent& event, int width);
   QSize sizeHint() const override;
 
 protected:

@@ -6,8 +6,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QVariantAnimation>
@@ -61,6 +63,45 @@ private:
   std::function<void()> _onPress;
 };
 
+// Whether a widget outside `widget` shows over part of it, so that the window's picture there is
+// not the widget's alone.
+bool navigatorCovered(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  const QRect area(widget->mapTo(window, QPoint()), widget->size());
+  for (const QWidget* at = widget; at != window; at = at->parentWidget()) {
+    const QObjectList& siblings = at->parentWidget()->children();
+    // Later siblings stand over it.
+    for (qsizetype i = siblings.indexOf(at) + 1; i < siblings.size(); ++i) {
+      const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
+      if (sibling && !sibling->isWindow() && sibling->isVisible() &&
+          QRect(sibling->mapTo(window, QPoint()), sibling->size()).intersects(area))
+        return true;
+    }
+  }
+  return false;
+}
+
+// What the window showed under `widget` before this paint, read from its backing store while
+// `painter` paints into it; null when it cannot be read there. Under an opaque widget nothing
+// else paints, so its first paint finds the frame before it.
+QPixmap navigatorLastFrame(QPainter& painter, const QWidget* widget) {
+  const QPaintEngine* engine = painter.paintEngine();
+  QBackingStore* store = widget->window()->backingStore();
+  if (!engine || !store || engine->paintDevice() != store->paintDevice()) return {};
+  const QPaintDevice* device = engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return {};
+  const auto* image = static_cast<const QImage*>(device);
+  // A window with an alpha channel is cleared before it paints.
+  if (image->hasAlphaChannel()) return {};
+  const double ratio = image->devicePixelRatio();
+  const QRect area(widget->mapTo(widget->window(), QPoint()), widget->size());
+  const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+  if (!image->rect().contains(pixels)) return {};
+  QImage copy = image->copy(pixels);
+  copy.setDevicePixelRatio(ratio);
+  return QPixmap::fromImage(std::move(copy));
+}
+
 }  // namespace
 
 // Draws the moving route's snapshot over a snapshot of what lies beneath it, so the live widgets
@@ -93,7 +134,16 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawPixmap(0, 0, _below);
+    // Without a snapshot given, what lies beneath is the window's frame before this one.
+    if (_below.isNull() && !_belowRead) {
+      _belowRead = true;
+      _below = navigatorLastFrame(p, this);
+    }
+    if (_below.isNull()) {
+      p.fillRect(rect(), AppPalette::of(this).background);
+    } else {
+      p.drawPixmap(0, 0, _below);
+    }
     const double shown = _entering ? _t : 1.0 - _t;
     p.setOpacity(shown);
     const int offset = _slide ? static_cast<int>((1.0 - shown) * kPageSlide) : 0;
@@ -105,6 +155,7 @@ protected:
 
 private:
   QPixmap _below;
+  bool _belowRead = false;
   QPixmap _moving;
   bool _entering;
   bool _slide;
@@ -250,7 +301,12 @@ QCoro::Task<QVariant> Navigator::push(Route* route) {
   finishTransition();
   const bool animate = !_entries.isEmpty() && !motion::instant() && isVisible();
   const bool drawn = animate && !route->ownsTransitions();
-  const QPixmap below = drawn ? grab() : QPixmap();
+  // What the navigator shows now: painting it again costs as much as the page it shows, so the
+  // transition reads it from the window's last frame at its first paint when that frame holds the
+  // navigator alone.
+  const bool fromFrame = drawn && _painted && !window()->testAttribute(Qt::WA_TranslucentBackground) &&
+                         window()->backingStore() && !navigatorCovered(this);
+  const QPixmap below = drawn && !fromFrame ? grab() : QPixmap();
 
   QWidget* focused = QApplication::focusWidget();
   Entry entry{route, result, (focused && window()->isAncestorOf(focused)) ? focused : nullptr, {}};
@@ -402,6 +458,12 @@ QList<Route*> Navigator::routes() const {
   QList<Route*> all;
   for (const Entry& e : _entries) all.append(e.route);
   return all;
+}
+
+bool Navigator::event(QEvent* event) {
+  if (event->type() == QEvent::Paint) _painted = true;
+  if (event->type() == QEvent::Hide) _painted = false;
+  return QWidget::event(event);
 }
 
 void Navigator::resizeEvent(QResizeEvent*) {

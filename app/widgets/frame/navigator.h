@@ -144,6 +144,7 @@ signals:
   void topChanged();
 
 protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -165,6 +166,7 @@ private:
   QList<Entry> _entries;
   RouteTransition* _transition = nullptr;
   bool _ending = false;
+  bool _painted = false;  // since it was last shown: the window's frame holds it
 };
 
 }  // namespace quorvel

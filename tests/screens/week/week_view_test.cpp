@@ -4,6 +4,7 @@
 #include "app/screens/week/week_card_chip.h"
 #include "app/screens/week/week_day_column.h"
 #include "app/screens/week/week_event_chip.h"
+#include "app/services/record_facts.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/option_chip.h"
@@ -228,70 +229,187 @@ TEST_F(WeekViewScreen, AFullDayScrollsItsList) {
   EXPECT_FALSE(key(dayKey("week-day-", 1))->findChild<QScrollBar*>()->isVisible());
 }
 
-// A full day makes chips and lays out titles only down to what it shows; further down, chips come
-// as the list scrolls to them, at their real height, and the stack never overlaps or leaves a gap.
-TEST_F(WeekViewScreen, ChipsFarDownComeAtTheirRealHeightAsTheListScrollsToThem) {
-  // Narrow letters: the estimate from the title's length is taller than the laid-out title.
-  const std::string narrow = QStringLiteral("il ").repeated(14).toStdString();
-  for (int i = 0; i < 40; ++i)
-    addCard({.id = "c" + std::to_string(i),
-             .start = local(2026, 12, 16, 8).addSecs(600 * i),
-             .minutes = 10,
-             .title = narrow});
-  open({1100, 600});
-  const QString today = dayKey("week-day-", 0);
-  auto* list = key(today)->findChild<QScrollArea*>();
-  const int width = list->viewport()->width();
-  // The chips made so far, top to bottom.
-  const auto chips = [&] {
-    std::vector<WeekCardChip*> found;
-    for (int i = 0; i < 40; ++i) {
-      const QString name = QStringLiteral("week-card-c%1").arg(i);
-      if (!test::hasKey(key(today), name)) break;
-      found.push_back(keyIn<WeekCardChip>(today, name));
+// A long day: cards three minutes apart from midnight, every seventh with a title of several
+// lines, so the chips differ in height.
+class WeekLongDay : public WeekViewScreen {
+protected:
+  static constexpr int kCards = 400;
+  static QString title(int i) {
+    QString text = QStringLiteral("Kaart %1").arg(i);
+    if (i % 7 == 3) text += QStringLiteral(" met een titel die over meer dan een regel doorloopt");
+    return text;
+  }
+  static QDateTime startOf(int i) { return local(2026, 12, 16, 0).addSecs(180 * i); }
+  void setTitle(int i, const QString& shown) {
+    addCard({.id = "c" + std::to_string(i), .start = startOf(i), .minutes = 3, .title = shown.toStdString()});
+  }
+  void openLongDay() {
+    for (int i = 0; i < kCards; ++i) setTitle(i, title(i));
+    open({1100, 600});
+  }
+  // A refresh of the week from the server, awaited.
+  void refresh() {
+    const std::size_t before = agendaFetches(kWednesday);
+    container.invalidate(agendaProvider);
+    test::waitUntil([&] { return agendaFetches(kWednesday) > before; });
+    waitForWeek();
+  }
+
+  QScrollArea* list() { return key(dayKey("week-day-", 0))->findChild<QScrollArea*>(); }
+  QScrollBar* bar() { return list()->verticalScrollBar(); }
+  QRect shown() { return {QPoint(0, bar()->value()), list()->viewport()->size()}; }
+  std::vector<WeekCardChip*> standing() {
+    std::vector<WeekCardChip*> chips;
+    for (auto* chip : list()->widget()->findChildren<WeekCardChip*>(QString(), Qt::FindDirectChildrenOnly))
+      if (chip->isVisibleTo(list())) chips.push_back(chip);
+    std::sort(chips.begin(), chips.end(), [](WeekCardChip* a, WeekCardChip* b) { return a->y() < b->y(); });
+    return chips;
+  }
+  std::vector<WeekCardChip*> inView() {
+    std::vector<WeekCardChip*> chips = standing();
+    std::erase_if(chips, [&](WeekCardChip* chip) { return !chip->geometry().intersects(shown()); });
+    return chips;
+  }
+  static int indexOf(const WeekCardChip* chip) { return idOf(chip->card()).mid(1).toInt(); }
+
+  // What the list shows is the run of cards at its place, each chip with its own card and title at
+  // its real height, 4 px apart, from the view's top to its bottom.
+  void expectViewShowsItsCards(const std::function<QString(int)>& titleOf = title) {
+    const std::vector<WeekCardChip*> chips = inView();
+    ASSERT_FALSE(chips.empty());
+    const int first = indexOf(chips.front());
+    const int width = list()->viewport()->width();
+    for (size_t k = 0; k < chips.size(); ++k) {
+      const int i = first + int(k);
+      ASSERT_LT(i, kCards);
+      EXPECT_EQ(chips[k]->objectName(), QStringLiteral("week-card-c%1").arg(i));
+      EXPECT_EQ(idOf(chips[k]->card()), QStringLiteral("c%1").arg(i));
+      EXPECT_EQ(chips[k]->shown().title, titleOf(i));
+      EXPECT_EQ(chips[k]->geometry().size(), QSize(width, chips[k]->heightForWidth(width))) << i;
+      if (k > 0) EXPECT_EQ(chips[k]->y(), chips[k - 1]->geometry().bottom() + 1 + 4) << i;
     }
-    return found;
+    if (first > 0) EXPECT_LE(chips.front()->y(), shown().top() + 4);
+    if (indexOf(chips.back()) < kCards - 1) EXPECT_GE(chips.back()->geometry().bottom(), shown().bottom() - 4);
+  }
+  void scrollToEnd() {
+    // The range settles as the heights out of view are measured.
+    for (int i = 0; i < 20 && bar()->value() != bar()->maximum(); ++i) bar()->setValue(bar()->maximum());
+  }
+};
+
+// Scrolled to the end and back, with and without turns of the event loop between steps (while
+// heights out of view are still being measured), the list shows the right cards at every step,
+// and only the chips near the view stand.
+TEST_F(WeekLongDay, ScrolledToTheEndAndBackTheListShowsTheRightCardsAtEveryStep) {
+  openLongDay();
+  EXPECT_EQ(keyIn<QLabel>(dayKey("week-day-", 0), dayKey("week-count-", 0))->text(), QStringLiteral("400"));
+  expectViewShowsItsCards();
+  const int step = list()->viewport()->height() / 3 + 7;
+  int steps = 0;
+  const auto check = [&](int value) {
+    SCOPED_TRACE(value);
+    bar()->setValue(value);
+    if (++steps % 4 == 0) QCoreApplication::processEvents();
+    expectViewShowsItsCards();
+    EXPECT_LT(standing().size(), 60u);
   };
-  const auto checkStack = [&](const char* where) {
-    SCOPED_TRACE(where);
-    const std::vector<WeekCardChip*> made = chips();
-    ASSERT_FALSE(made.empty());
-    const QRect shown(QPoint(0, list->verticalScrollBar()->value()), list->viewport()->size());
-    // The list shows no room without its chip.
-    EXPECT_TRUE(made.size() == 40 || made.back()->geometry().bottom() >= shown.bottom()) << made.size();
-    for (size_t i = 0; i < made.size(); ++i) {
-      if (made[i]->geometry().intersects(shown)) EXPECT_EQ(made[i]->height(), made[i]->heightForWidth(width)) << i;
-      if (i > 0) EXPECT_EQ(made[i]->y(), made[i - 1]->geometry().bottom() + 1 + 4) << i;
-    }
-  };
-  checkStack("at the top");
-  EXPECT_LT(chips().size(), 40u);
-  // Down to the end: the range shrinks while the estimates give way, so follow it there.
-  QScrollBar* inner = list->verticalScrollBar();
-  for (int i = 0; i < 10 && inner->value() != inner->maximum(); ++i) inner->setValue(inner->maximum());
-  inner->setValue(inner->maximum());
-  checkStack("at the end");
-  ASSERT_EQ(chips().size(), 40u);
-  WeekCardChip* last = chips().back();
-  EXPECT_NE(WeekCardChip::estimatedHeightOf(last->card(), last->day(), width), last->heightForWidth(width));
-  EXPECT_EQ(chips().back()->height(), chips().back()->heightForWidth(width));
-  EXPECT_EQ(list->widget()->height(), chips().back()->geometry().bottom() + 1 + 8);
+  for (int value = 0; value < bar()->maximum(); value += step) check(value);
+  scrollToEnd();
+  check(bar()->maximum());
+  ASSERT_EQ(inView().back()->objectName(), QStringLiteral("week-card-c399"));
+  // Below the last chip the column's padding.
+  EXPECT_EQ(list()->widget()->height(), inView().back()->geometry().bottom() + 1 + 8);
+  for (int value = bar()->maximum(); value > 0; value -= step) check(value);
+  check(0);
+  EXPECT_EQ(inView().front()->objectName(), QStringLiteral("week-card-c0"));
 }
 
-// Tab walks a full day's chips in order, also those made once the list scrolls to them.
-TEST_F(WeekViewScreen, TabWalksAFullDaysChipsInOrderAsTheyAreMade) {
-  for (int i = 0; i < 30; ++i)
-    addCard({.id = "c" + std::to_string(i), .start = local(2026, 12, 16, 8).addSecs(900 * i), .minutes = 15});
-  open({1100, 600});
-  const QString today = dayKey("week-day-", 0);
-  ASSERT_FALSE(test::hasKey(key(today), QStringLiteral("week-card-c29")));
-  QWidget* first = keyIn(today, QStringLiteral("week-card-c0"));
-  first->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(first->hasFocus());
-  for (int i = 1; i < 30; ++i) {
+// Tab walks every chip of a long day in order, each coming into view; after the last the next
+// day's header, and Backtab from there comes back to the last chip.
+TEST_F(WeekLongDay, TabWalksEveryChipInOrderAndBacktabComesBackFromTheNextDay) {
+  openLongDay();
+  key(dayKey("week-open-", 0))->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < kCards; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("week-card-c%1").arg(i));
+    auto* chip = qobject_cast<WeekCardChip*>(QApplication::focusWidget());
+    ASSERT_NE(chip, nullptr) << i;
+    ASSERT_EQ(chip->objectName(), QStringLiteral("week-card-c%1").arg(i));
+    ASSERT_EQ(chip->shown().title, title(i));
+    ASSERT_TRUE(shown().contains(chip->geometry())) << i;
   }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), dayKey("week-open-", 1));
+  bar()->setValue(0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("week-card-c399"));
+  EXPECT_TRUE(shown().contains(QApplication::focusWidget()->geometry()));
+}
+
+// A card at the end of a long day, lifted there, stays lifted while the list scrolls away and
+// lands on another day; a card let go over the long day scrolled to its end lands there.
+TEST_F(WeekLongDay, DragsReachTheEndOfALongDayBothWays) {
+  addCard({.id = "thu", .start = local(2026, 12, 17, 9), .title = "Donderdag"});
+  openLongDay();
+  const QString today = dayKey("week-day-", 0);
+  scrollToEnd();
+  pickUp(keyIn(today, QStringLiteral("week-card-c398")));
+  ASSERT_TRUE(dragActive());
+  bar()->setValue(0);
+  ASSERT_TRUE(test::hasKey(key(today), QStringLiteral("week-card-c398")));
+  ASSERT_TRUE(dragActive());
+  moveOver(key(dayKey("week-day-", 2)));
+  release();
+  test::waitUntil([&] { return writes().size() == 1; });
+  EXPECT_EQ(writes().back().path, "/api/cards/c398");
+  EXPECT_EQ(test::weekInstantOf(bodyOf(writes().back())["startAt"]), startOf(398).addDays(2));
+  test::waitUntil([&] { return !test::hasKey(key(today), QStringLiteral("week-card-c398")); });
+  waitForIdle();
+
+  scrollToEnd();
+  pickUp(keyIn(dayKey("week-day-", 1), QStringLiteral("week-card-thu")));
+  moveOver(inView().back());
+  EXPECT_TRUE(static_cast<WeekDayColumn*>(key(today))->isDropTarget());
+  release();
+  test::waitUntil([&] { return writes().size() == 2; });
+  EXPECT_EQ(writes().back().path, "/api/cards/thu");
+  EXPECT_EQ(test::weekInstantOf(bodyOf(writes().back())["startAt"]), local(2026, 12, 16, 9));
+  test::waitUntil([&] { return undoEntries().size() == 2; });
+}
+
+// A refresh in which one card out of view changed rebuilds no chip, moves none and measures only
+// that card; scrolled to, the card shows its new title. A change in view rebuilds that one chip.
+TEST_F(WeekLongDay, ARefreshThatChangesOneCardRebuildsAtMostItsChip) {
+  openLongDay();
+  const std::vector<WeekCardChip*> before = inView();
+  std::vector<int> tops;
+  for (WeekCardChip* chip : before) tops.push_back(chip->y());
+  std::set<int> changed{300};
+  const auto renamed = [&](int i) {
+    return changed.contains(i) ? QStringLiteral("Kaart %1, hernoemd").arg(i) : title(i);
+  };
+  setTitle(300, renamed(300));
+  int looks = WeekCardChip::lookCount();
+  const int measures = WeekCardChip::measureCount();
+  refresh();
+  EXPECT_EQ(WeekCardChip::lookCount(), looks);
+  // Of the 400 cards, only the one whose title changed is measured again.
+  EXPECT_LE(WeekCardChip::measureCount() - measures, 1);
+  EXPECT_EQ(inView(), before);
+  for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(before[k]->y(), tops[k]);
+  expectViewShowsItsCards(renamed);
+
+  changed.insert(1);
+  setTitle(1, renamed(1));
+  looks = WeekCardChip::lookCount();
+  refresh();
+  EXPECT_EQ(WeekCardChip::lookCount() - looks, 1);
+  expectViewShowsItsCards(renamed);
+
+  for (int value = 0; value < bar()->maximum() && !test::hasKey(list(), QStringLiteral("week-card-c300")); value += 200)
+    bar()->setValue(value);
+  ASSERT_TRUE(test::hasKey(list(), QStringLiteral("week-card-c300")));
+  EXPECT_EQ(keyIn<WeekCardChip>(dayKey("week-day-", 0), QStringLiteral("week-card-c300"))->shown().title, renamed(300));
+  expectViewShowsItsCards(renamed);
 }
 
 // The start of an event and its title are joined into one line; the title, from outside, keeps its

@@ -6,6 +6,7 @@
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
 #include "platform/detach.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/widgets.h"
 
 #include <QLabel>
@@ -424,6 +425,59 @@ TEST_F(NavigatorTest, APageTransitionDrawsSnapshotsAndHidesThePageBelowWhenItEnd
   EXPECT_TRUE(home->isVisible());
   navigator->finishTransition();
   EXPECT_FALSE(navigator->isTransitioning());
+}
+
+// Counts the paints a widget receives.
+class NavigatorTestPaints final : public QObject {
+public:
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The page transition starts from the page below as the window showed it, without what stands
+// over the navigator: read from the window's last frame when nothing does, painted anew when
+// something does (here a label).
+TEST_F(NavigatorTest, APageTransitionStartsFromThePageAsTheWindowShowedIt) {
+  for (const bool covered : {false, true}) {
+    SCOPED_TRACE(covered ? "covered" : "alone");
+    auto* over = new QLabel(QStringLiteral("over"), window.get());
+    over->setAutoFillBackground(true);
+    over->setGeometry(40, 40, 120, 30);
+    over->hide();
+    // The home with a colour of its own, as the window paints it.
+    home->setAutoFillBackground(true);
+    QPalette palette = home->palette();
+    palette.setColor(QPalette::Window, covered ? QColor(0x30, 0x90, 0x60) : QColor(0xd0, 0x60, 0x40));
+    home->setPalette(palette);
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    over->setVisible(covered);
+    window->repaint();
+
+    motion::setDurationScale(1);
+    NavigatorTestPaints paints;
+    detach(navigator->pushPage(twoButtons(QStringLiteral("second"))));
+    auto* overlay = byKey(window.get(), QStringLiteral("route-transition"));
+    overlay->installEventFilter(&paints);
+    test::waitUntil([&] { return paints.count > 0; });
+    auto* animation = overlay->findChild<QVariantAnimation*>();
+    animation->pause();
+    // At the start the entering page is not seen yet: the picture is the page below alone.
+    animation->setCurrentTime(0);
+    const QImage first = overlay->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(first, shown.copy(QRect(overlay->mapTo(window.get(), QPoint()), overlay->size())));
+
+    animation->setCurrentTime(10'000);
+    navigator->pop();
+    navigator->finishTransition();
+    motion::setDurationScale(0);
+    delete over;
+    flushDeletes();
+  }
 }
 
 }  // namespace
