@@ -162,9 +162,10 @@ double weekBenchMedian(std::vector<double>& values) {
   return values[values.size() / 2];
 }
 
-// A view made on the loaded holders, laid out and painted whole.
-void BM_WeekViewSevenTimesFiftyCardsToPainted(benchmark::State& state) {
-  WeekScene scene(false);
+// A view made on the loaded holders, laid out and painted whole, with `longDay` cards on the
+// Wednesday.
+void weekViewToPainted(benchmark::State& state, int longDay) {
+  WeekScene scene(false, longDay);
   QImage image = frameImage(scene.frame);
   std::vector<double> times;
   for (auto _ : state) {
@@ -182,6 +183,8 @@ void BM_WeekViewSevenTimesFiftyCardsToPainted(benchmark::State& state) {
   }
   state.counters["median_ms"] = weekBenchMedian(times);
 }
+
+void BM_WeekViewSevenTimesFiftyCardsToPainted(benchmark::State& state) { weekViewToPainted(state, 50); }
 BENCHMARK(BM_WeekViewSevenTimesFiftyCardsToPainted)->Unit(benchmark::kMillisecond);
 
 // One pointer move of a lifted card, back and forth over the seven columns: the preview follows,
@@ -261,25 +264,7 @@ BENCHMARK(BM_PlanMyWeekFiveHundredCandidates)->Unit(benchmark::kMillisecond);
 
 // A view made on a week whose Wednesday holds 2,000 cards, laid out and painted whole: the long
 // day makes only the chips near its view and measures the rest after the frame.
-void BM_WeekViewLongDayToPainted(benchmark::State& state) {
-  WeekScene scene(false, 2000);
-  QImage image = frameImage(scene.frame);
-  std::vector<double> times;
-  for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
-    WeekView* view = scene.makeView();
-    scene.page->layout()->activate();
-    QCoreApplication::sendPostedEvents();
-    scene.frame.render(&image);
-    const auto end = std::chrono::steady_clock::now();
-    times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
-    state.PauseTiming();
-    delete view;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    state.ResumeTiming();
-  }
-  state.counters["median_ms"] = weekBenchMedian(times);
-}
+void BM_WeekViewLongDayToPainted(benchmark::State& state) { weekViewToPainted(state, 2000); }
 BENCHMARK(BM_WeekViewLongDayToPainted)->Unit(benchmark::kMillisecond);
 
 // The Wednesday of 2,000 cards refreshed with one card in view retitled, until the window has
