@@ -211,7 +211,8 @@ public:
 // root frame, the clock moved a minute, the timers run (the minute clock and the refresh, which
 // fails at once without a server), and every frame of the sun's glide painted into the window's
 // backing store as the window would. The counters: CPU time of every thread, the pool threads'
-// wake-ups and the pixels painted, per minute.
+// wake-ups and the pixels painted, per minute. The argument is the minute of the day the clock
+// starts at: 10:15, whose sky keeps its colour, or 17:30, whose sky changes colour every few minutes.
 void BM_DayViewMinuteTickPainted(benchmark::State& state) {
   todayBenchUpcoming().clear();
   todayBenchDay().clear();
@@ -237,6 +238,7 @@ void BM_DayViewMinuteTickPainted(benchmark::State& state) {
     events.append(CalEvent(f));
   }
   TodayBenchScope scope;
+  scope.now = atMinute(dateOnly(kTodayBenchNow), int(state.range(0)));
   scope.container.overrideWith(eventsProvider,
                                [events](Ref&, const DateWindow&) -> QCoro::Task<QList<CalEvent>> { co_return events; });
   auto* view = new DayView(scope.context, dateOnly(kTodayBenchNow), [](const QDateTime&) {});
@@ -273,7 +275,7 @@ void BM_DayViewMinuteTickPainted(benchmark::State& state) {
   state.counters["painted_px"] = double(paints.pixels) * perMinute;
   motion::setDurationScale(0);
 }
-BENCHMARK(BM_DayViewMinuteTickPainted)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_DayViewMinuteTickPainted)->Arg(615)->Arg(1050)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

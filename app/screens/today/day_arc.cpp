@@ -77,6 +77,8 @@ PlainColor dayArcPlain(const QColor& color) { return PlainColor::fromArgb(color.
 // is worked out when the day or the size changes. All but the sun is kept as one picture, made
 // again only when what it shows changes (the reveal's frames, a new day, the sky of another
 // minute); the sun is a small sprite over it, so its glide repaints only the square it crosses.
+// The strokes and labels are kept apart from the sky as a picture of their own: an evening's sky,
+// which changes colour most minutes, is laid again under them without drawing a curve.
 class DayArcCanvas final : public QWidget {
 public:
   struct Bead {
@@ -104,7 +106,7 @@ public:
       : QWidget(parent), _tapped(std::move(tapped)), _reveal(new Tween(this)), _sun(new Tween(this, -1)) {
     setObjectName(QStringLiteral("day-arc-canvas"));
     connect(_reveal, &Tween::changed, this, [this] {
-      _layerStale = true;
+      _inkStale = true;
       update();
     });
     _sun->setUpdatesOwner(false);
@@ -133,8 +135,13 @@ public:
     const int skyMinute = facts.skyMinute;
     const bool skyChanged = skyMinute != _skyMinute && skyAt(skyMinute) != skyAt(_skyMinute);
     _skyMinute = skyMinute;
-    // A minute that changes nothing one can see repaints nothing.
+    // A minute that changes nothing one can see repaints nothing; one that changes only the sky
+    // lays the kept strokes on it again.
     if (same && !skyChanged) return;
+    if (same) {
+      update();
+      return;
+    }
     layOut();
   }
 
@@ -143,7 +150,7 @@ public:
     if (step.restartReveal) {
       _sun->set(step.sunTarget);
       _reveal->run(0, 1, kDayArc.reveal, dayArcRevealCurve());
-      _layerStale = true;
+      _inkStale = true;
       update();
     } else if (step.glideSun) {
       // The sprite stands on whole pixels: a glide of at most one (a minute moves the sun about
@@ -168,7 +175,7 @@ protected:
 
   void changeEvent(QEvent* event) override {
     // A new theme: the picture is made again in its colours at the next paint.
-    if (event->type() == QEvent::PaletteChange) _layerStale = true;
+    if (event->type() == QEvent::PaletteChange) _inkStale = true;
     QWidget::changeEvent(event);
   }
 
@@ -187,10 +194,10 @@ protected:
     const QColor sky = skyAt(_skyMinute);
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (_layerStale || _layer.size() != pixels || _layer.devicePixelRatio() != ratio ||
-        _layerColors != layerColors(palette, sky)) {
+    const bool inkStale = _inkStale || _ink.size() != pixels || _inkColors != inkColors(palette);
+    if (inkStale) paintInk(palette, ratio, pixels);
+    if (inkStale || _layer.size() != pixels || _layer.devicePixelRatio() != ratio || _layerSky != sky)
       paintLayer(palette, sky, ratio, pixels);
-    }
     QPainter p(this);
     blitRegion(p, event->region(), _layer, QPoint(0, 0));
     const double sun = _sun->value();
@@ -208,28 +215,24 @@ private:
                                 .argb());
   }
 
-  static std::vector<QRgb> layerColors(const AppPalette& palette, const QColor& sky) {
-    return {sky.rgba(),           palette.line.rgba(), palette.accent.rgba(), palette.accentSoft.rgba(),
-            palette.muted.rgba(), palette.ink.rgba()};
+  static std::vector<QRgb> inkColors(const AppPalette& palette) {
+    return {palette.line.rgba(), palette.accent.rgba(), palette.accentSoft.rgba(), palette.muted.rgba(),
+            palette.ink.rgba()};
   }
 
-  // Everything but the sun, at the reveal shown now. Translucent strokes go on through a scratch
-  // picture and beads are drawn in opaque colours (they stand on their ring of sky), so nothing
-  // here waits for Qt's thread pool.
-  void paintLayer(const AppPalette& palette, const QColor& sky, qreal ratio, QSize pixels) {
+  // The track, window, busy stretches and hour labels at the reveal shown now, on no sky: the
+  // picture is kept in device pixels and laid on the sky whole. Translucent strokes go on through
+  // a scratch picture, so nothing here waits for Qt's thread pool.
+  void paintInk(const AppPalette& palette, qreal ratio, QSize pixels) {
     const DayArcMetrics& m = kDayArc;
     const double reveal = _reveal->value();
-    if (_layer.size() != pixels) _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    _layer.setDevicePixelRatio(ratio);
-    _layer.fill(Qt::transparent);
-    _layerStale = false;
-    _layerColors = layerColors(palette, sky);
-    QPainter p(&_layer);
+    if (_ink.size() != pixels) _ink = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    _ink.fill(Qt::transparent);
+    _inkStale = false;
+    _inkColors = inkColors(palette);
+    QPainter p(&_ink);
+    p.scale(ratio, ratio);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(sky);
-    p.drawRoundedRect(QRectF(rect()), m.radius, m.radius);
-
     stroke(p, 0, reveal, palette.line, m.track);
     if (_window) {
       const double from = arcFraction(_window->start);
@@ -260,8 +263,28 @@ private:
       const QPointF at = _geometry.point(fraction, m.labelLane);
       p.drawText(QRectF(at.x() - 15, at.y() - 8, 30, 16), Qt::AlignCenter, QString::fromLatin1(text));
     }
+  }
 
+  // Everything but the sun: the sky, the kept strokes over it and the beads, which stand on their
+  // ring of sky and are drawn in opaque colours.
+  void paintLayer(const AppPalette& palette, const QColor& sky, qreal ratio, QSize pixels) {
+    const DayArcMetrics& m = kDayArc;
+    const double reveal = _reveal->value();
+    if (_layer.size() != pixels) _layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    _layer.setDevicePixelRatio(ratio);
+    _layer.fill(Qt::transparent);
+    _layerSky = sky;
+    QPainter p(&_layer);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRoundedRect(QRectF(rect()), m.radius, m.radius);
+    // One copy of the whole picture, pixel for pixel.
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPoint(0, 0), _ink);
+    p.restore();
+
     _sprites.resize(_beads.size());
     for (std::size_t i = 0; i < _beads.size(); ++i) {
       const Bead& bead = _beads[i];
@@ -370,7 +393,7 @@ private:
     _geometry = DayArcGeometry(width(), height());
     _beads = beadsFor(_geometry);
     _sprites.assign(_beads.size(), {});
-    _layerStale = true;
+    _inkStale = true;
     const double sun = _sun->value();
     _sunRect = sun >= 0 && sun <= 1 ? sunSquare(sun, devicePixelRatioF()) : QRect();
     update();
@@ -400,9 +423,11 @@ private:
   std::vector<std::pair<QColor, bool>> _colors;
   std::vector<Bead> _beads;
   std::vector<Sprite> _sprites;  // one per bead
+  QImage _ink;                   // device pixels, no ratio: laid on with one copy
+  bool _inkStale = true;
+  std::vector<QRgb> _inkColors;
   QImage _layer;
-  bool _layerStale = true;
-  std::vector<QRgb> _layerColors;
+  QColor _layerSky;
   QImage _scratch;
   Sprite _sunSprite;
   QRect _sunRect;

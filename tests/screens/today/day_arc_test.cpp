@@ -98,6 +98,30 @@ TEST_F(DayArcTest, TheCaptionNamesTheLargestGapOrHowTheDayStands) {
   }
 }
 
+// An evening's sky changes colour while the day stays as it was: the arc laid on the new sky is
+// the arc made afresh at that minute, beads, done marks, window and busy stretches included.
+TEST_F(DayArcTest, ANewSkyColourShowsWhatAnArcMadeAtThatMinuteShows) {
+  const auto modelAt = [](const QDateTime& now) {
+    return test::dayModel(now, {plannedCard("a", 10, 0, 60), plannedCard("b", 14, 30, 60, BoardRole::owner, true)},
+                          {test::timedEvent(QStringLiteral("e"), local(2026, 6, 2, 12), local(2026, 6, 2, 13))});
+  };
+  const QDateTime evening = local(2026, 6, 2, 19, 5);
+  const QDateTime later = local(2026, 6, 2, 19, 35);
+  const QPoint skyPoint(300, 45);
+  open({600, 700}, true);
+  show(evening, modelAt(evening));
+  QWidget* canvas = key(QStringLiteral("day-arc-canvas"));
+  const QImage first = canvas->grab().toImage();
+  show(later, modelAt(later));
+  const QImage renewed = canvas->grab().toImage();
+  ASSERT_NE(renewed.pixel(skyPoint), first.pixel(skyPoint));
+
+  open({600, 700}, true);
+  show(later, modelAt(later));
+  const QImage fresh = key(QStringLiteral("day-arc-canvas"))->grab().toImage();
+  EXPECT_EQ(renewed, fresh);
+}
+
 // The track reaches the arc's top (15:00) only late in the reveal; a new "now" lets the sun glide
 // without replaying it, a new day or "all done" replays it, and a hidden arc plays nothing.
 TEST_F(DayArcTest, TheRevealReplaysOnANewDayOrAllDoneAndTheSunGlidesInBetween) {
