@@ -406,12 +406,13 @@ void DayView::follow() {
   const auto [from, to] = eventsRange(_date);
   _agenda = state.listen(agendaProvider(_date), [this](const auto&) { rebuild(); });
   _events = state.listen(eventsProvider(DateWindow{from, to}), [this](const auto&) { rebuild(); });
+  // Named here, with the day: a rebuild runs for every answer and every minute.
+  _dayLabel->setText(formatDutch(_date, QStringLiteral("EEEE d MMMM")));
   rebuild();
 }
 
 void DayView::rebuild() {
   ProviderContainer& state = _context.state;
-  _dayLabel->setText(formatDutch(_date, QStringLiteral("EEEE d MMMM")));
   _todayChip->setVisible(_date.date() != _now.toLocalTime().date());
   const AsyncValue<QList<UpcomingCard>> agenda = state.read(agendaProvider(_date));
   if (agenda.isError() || !agenda.hasValue()) {
