@@ -482,8 +482,16 @@ void DayArc::resizeEvent(QResizeEvent*) {
 void DayArc::placeCaption() {
   const double top = DayArcGeometry(width()).center().y() - kDayArc.captionLift;
   const int bigHeight = _big->sizeHint().height();
-  _big->setGeometry(0, int(std::lround(top)), width(), bigHeight);
-  _small->setGeometry(0, int(std::lround(top + bigHeight + kDayArc.captionGap)), width(), _small->sizeHint().height());
+  // Each line only as wide as its text: the sun's square, painted again every minute, then
+  // reaches no label, which would shape its whole text again for those few pixels.
+  // A width of the card's parity keeps the centred text exactly where the card's width puts it.
+  const auto place = [this](PlainLabel* label, int y, int height) {
+    int w = std::min(width(), label->sizeHint().width());
+    if ((width() - w) % 2) ++w;
+    label->setGeometry((width() - w) / 2, y, w, height);
+  };
+  place(_big, int(std::lround(top)), bigHeight);
+  place(_small, int(std::lround(top + bigHeight + kDayArc.captionGap)), _small->sizeHint().height());
 }
 
 void DayArc::tapped(QPointF at) {

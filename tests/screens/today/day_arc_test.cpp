@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <map>
 
 namespace quorvel {
 namespace {
@@ -120,6 +121,37 @@ TEST_F(DayArcTest, ANewSkyColourShowsWhatAnArcMadeAtThatMinuteShows) {
   show(later, modelAt(later));
   const QImage fresh = key(QStringLiteral("day-arc-canvas"))->grab().toImage();
   EXPECT_EQ(renewed, fresh);
+}
+
+// Late in the evening the sun stands as low as the caption: its move repaints the sun's square of
+// the card, never the caption's lines beside it.
+TEST_F(DayArcTest, TheSunsMovePaintsNoCaptionLine) {
+  struct Paints final : QObject {
+    std::map<QString, int> count;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count[watched->objectName()];
+      return false;
+    }
+  };
+  open({600, 700}, true);
+  const QDateTime late = local(2026, 6, 2, 22, 30);
+  const auto cards = std::vector<UpcomingCard>{plannedCard("a", 10, 0, 60)};
+  show(late, test::dayModel(late, cards));
+  QWidget* canvas = key(QStringLiteral("day-arc-canvas"));
+  const QPoint skyPoint(300, 45);
+  const QRgb sky = canvas->grab().toImage().pixel(skyPoint);
+  const QString headline = key(QStringLiteral("day-arc-big"))->property("text").toString();
+  Paints paints;
+  qApp->installEventFilter(&paints);
+  const QDateTime later = late.addSecs(240);
+  show(later, test::dayModel(later, cards));
+  qApp->removeEventFilter(&paints);
+  // The same sky and caption: only the sun moved.
+  ASSERT_EQ(canvas->grab().toImage().pixel(skyPoint), sky);
+  ASSERT_EQ(key(QStringLiteral("day-arc-big"))->property("text").toString(), headline);
+  EXPECT_GT(paints.count[QStringLiteral("day-arc-canvas")], 0);
+  EXPECT_EQ(paints.count[QStringLiteral("day-arc-big")], 0);
+  EXPECT_EQ(paints.count[QStringLiteral("day-arc-small")], 0);
 }
 
 // The track reaches the arc's top (15:00) only late in the reveal; a new "now" lets the sun glide
