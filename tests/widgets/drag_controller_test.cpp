@@ -495,6 +495,13 @@ TEST_F(DragTest, WhileATweenRunsAMovePaintsWithItsNextFrame) {
   EXPECT_EQ(repaints.count, 1);
   EXPECT_EQ(layer->previewRect(), grabbed.translated(100, 30));
 
+  // No frame comes after the last tween stops: a move waiting for one goes then.
+  QTest::mouseMove(&window, {150, 70});
+  tween->stop();
+  EXPECT_EQ(layer->previewRect(), grabbed.translated(120, 40));
+
+  tween->run(0.0, 1.0, 1000ms, motion::linear());
+  clock.advanceBy(16ms);
   QTest::mouseMove(&window, {230, 25});
   QTest::mouseRelease(&window, Qt::LeftButton, {}, {240, 30});
   EXPECT_EQ(log, (DragLog{"start", "enter card-slot", "leave card-slot", "drop card-slot kaart-1 at 40,20",
