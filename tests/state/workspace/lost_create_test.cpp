@@ -212,7 +212,11 @@ TEST_F(LostAnswerTest, AListOrLabelWhoseAnswerWasLostIsNotMadeTwice) {
     EXPECT_THROW(std::rethrow_exception(failure), NetworkException);
     serve("POST", path, ScriptedReply::json(200, madeJson("M")));
     await(make("M"));
-    EXPECT_EQ(requestLines(), (std::vector<std::string>{"POST " + path, "POST " + path}));
+    // Other holders may read in the background; what counts is that no look went out first.
+    std::size_t posts = 0;
+    for (const RecordedRequest& r : server.requests()) posts += r.method == "POST" && r.path == path;
+    EXPECT_EQ(posts, 2u);
+    EXPECT_EQ(reads("/api/boards/b1/full"), 0u);
     serveBoard(boardWith({"L", "M"}));
     // Shown in the server's order after a refresh, else in the order they were made.
     const QStringList made = row.refreshedBetween ? QStringList{"L", "M"} : QStringList{"M", "L"};
