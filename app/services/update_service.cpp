@@ -4,13 +4,13 @@
 #include "engine/app_host.h"
 #include "platform/reply_deadline.h"
 
-#include <QCoro/QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 
+#include <coroutine>
 #include <cstdio>
 #include <memory>
 
@@ -51,6 +51,32 @@ QNetworkRequest manifestRequest(const QUrl& url) {
 struct ChildRun {
   bool tooLarge = false;
   bool timedOut = false;
+};
+
+// Resumes its coroutine once the process is no longer running: it ended, or it never started.
+// (Awaiting stateChanged through QCoro hands its private tag on as a null reference.)
+class ProcessEnd {
+public:
+  explicit ProcessEnd(QProcess* process) : _process(process) {}
+  ProcessEnd(const ProcessEnd&) = delete;
+  ProcessEnd& operator=(const ProcessEnd&) = delete;
+  // An abandoned check is never resumed.
+  ~ProcessEnd() { QObject::disconnect(_ended); }
+
+  bool await_ready() const { return _process->state() == QProcess::NotRunning; }
+  void await_suspend(std::coroutine_handle<> waiter) {
+    _ended =
+        QObject::connect(_process, &QProcess::stateChanged, _process, [this, waiter](QProcess::ProcessState state) {
+          if (state != QProcess::NotRunning) return;
+          QObject::disconnect(_ended);
+          waiter.resume();
+        });
+  }
+  void await_resume() const {}
+
+private:
+  QProcess* _process;
+  QMetaObject::Connection _ended;
 };
 
 }  // namespace
@@ -109,8 +135,7 @@ QCoro::Task<std::optional<UpdateInfo>> fetchUpdateInChild(QString baseUrl, QProc
     target->kill();
   });
   child->start(QIODevice::ReadOnly);
-  // Also when it cannot start, the process ends as not running.
-  while (child->state() != QProcess::NotRunning) co_await qCoro(child, &QProcess::stateChanged);
+  co_await ProcessEnd(child);
   QObject::disconnect(output);
   if (run->timedOut) throw UpdateCheckError("the manifest did not come in time");
   if (run->tooLarge) throw UpdateCheckError("the manifest is too large");
