@@ -339,7 +339,7 @@ TEST(UpdateCheckInChild, AChildThatHasNotAnsweredAtTheLimitIsKilled) {
   EXPECT_EQ(childProcesses().size(), 1u);
   timers.advance(1ms);
   EXPECT_THROW(test::await(std::move(check)), UpdateCheckError);
-  // Killed at the limit, not ended by its own.
+  // Killed at the limit, not ended on its own.
   EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
   EXPECT_TRUE(childProcesses().empty());
   server.stop();
@@ -398,7 +398,7 @@ TEST_F(UpdateHolders, AHolderThatGoesTakesItsChildAlong) {
   const std::vector<int> running = childProcesses();
   ASSERT_EQ(running.size(), 1u);
   scope.reset();
-  // Killed, not left to end by its own: waited for here without reaping it.
+  // Killed, not left to end on its own: waited for here without reaping it.
   siginfo_t end{};
   if (waitid(P_PID, id_t(running[0]), &end, WEXITED | WNOWAIT) == 0) EXPECT_EQ(end.si_code, CLD_KILLED);
   test::waitUntil([] { return childProcesses().empty(); });
