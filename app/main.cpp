@@ -2,6 +2,7 @@
 
 #include "app/root/after_first_paint.h"
 #include "app/root/quorvel_app.h"
+#include "app/services/update_service.h"
 #include "app/theme/kit_style.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/frame/backdrop_guard.h"
@@ -58,3 +59,7 @@ void main(AppHost& host) {
 }  // namespace quorvel
 
 extern "C" Q_DECL_EXPORT void quorvel_app_main(quorvel::AppHost* host) { quorvel::main(*host); }
+
+extern "C" Q_DECL_EXPORT int quorvel_update_fetch(const char* manifestUrl) {
+  return quorvel::runUpdateManifestFetch(QString::fromUtf8(manifestUrl));
+}

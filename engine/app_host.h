@@ -24,4 +24,12 @@ public:
 using AppEntryPoint = void (*)(AppHost* host);
 inline constexpr char kAppEntrySymbol[] = "quorvel_app_main";
 
+// The update check fetches its manifest in a short-lived child of the program, so the network
+// and TLS stack never load into the running program. Started with this argument and the
+// manifest's address, the host runs only the code's fetch entry (no window, no profile) and exits
+// with its status; the entry writes the manifest, or nothing, to standard output.
+inline constexpr char kUpdateFetchArgument[] = "--update-manifest";
+using UpdateFetchEntryPoint = int (*)(const char* manifestUrl);
+inline constexpr char kUpdateFetchSymbol[] = "quorvel_update_fetch";
+
 }  // namespace quorvel

@@ -1,15 +1,18 @@
 // The Linux host: opens the one window, starts the engine on data/app.so and registers
 // the native services. It has no logic of the app's own.
+#include "engine/app_host.h"
 #include "engine/engine.h"
 #include "engine/view_controller.h"
 #include "host/services/register_native_services.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLibrary>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,9 +26,19 @@ int failToCreateView() {
   return 1;
 }
 
+// The update check's child: no window, no fonts, no session bus; only the code's fetch entry.
+int fetchUpdateManifest(int argc, char** argv) {
+  QCoreApplication core(argc, argv);
+  QLibrary code(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
+  const auto fetch = reinterpret_cast<quorvel::UpdateFetchEntryPoint>(code.resolve(quorvel::kUpdateFetchSymbol));
+  return fetch ? fetch(argv[2]) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], quorvel::kUpdateFetchArgument) == 0) return fetchUpdateManifest(argc, argv);
+
   // Taken before QApplication strips the arguments it knows.
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromUtf8(argv[i]);

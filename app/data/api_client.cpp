@@ -177,6 +177,7 @@ void ApiClient::abortAll() {
   const std::vector<QPointer<QNetworkReply>> running = std::exchange(_inFlight, {});
   for (const QPointer<QNetworkReply>& reply : running)
     if (reply && !reply->isFinished()) reply->abort();
+  _writeClient->clearConnectionCache();
 }
 
 QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std::optional<Body> body) {
@@ -217,6 +218,9 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
   std::erase_if(_inFlight, [](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
   _inFlight.emplace_back(reply.get());
   const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers);
+  // Qt can hand an aborted write's connection slot to the next write while the old connection's
+  // close is still on its way; that write then fails unsent. The next write starts afresh instead.
+  if (end != ReplyEnd::finished && method != "GET") _writeClient->clearConnectionCache();
   if (end == ReplyEnd::timedOut)
     throw NetworkException(QNetworkReply::TimeoutError, QStringLiteral("no complete reply in time"));
   if (end == ReplyEnd::tooLarge)

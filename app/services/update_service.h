@@ -2,6 +2,7 @@
 
 #include "app/models/update_info.h"
 #include "platform/export.h"
+#include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QProcess;
 
 namespace quorvel {
 
@@ -31,5 +33,19 @@ QUORVEL_EXPORT QCoro::Task<std::optional<UpdateInfo>> checkForUpdate(
 QUORVEL_EXPORT QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAccessManager* client,
                                                                   qint64 currentBuild,
                                                                   std::chrono::milliseconds limit = kUpdateCheckLimit);
+
+// As fetchUpdate, but the request is made by `child`, a process not yet started whose program is
+// set (this program itself, see kUpdateFetchArgument): it is started with the manifest's address
+// and its output read, at most kUpdateManifestMaxBytes, within `limit` on `timers` (Qt's timers
+// without them). At the limit, or at a larger output, it is killed. A child that cannot start,
+// crashes, is killed or exits with a failure raises UpdateCheckError, as a failed fetch does.
+QUORVEL_EXPORT QCoro::Task<std::optional<UpdateInfo>> fetchUpdateInChild(
+    QString baseUrl, QProcess* child, qint64 currentBuild, std::chrono::milliseconds limit = kUpdateCheckLimit,
+    Timers* timers = nullptr);
+
+// The child's side: fetches `manifestUrl` as fetchUpdate does (redirects within its origin only,
+// kUpdateCheckLimit, kUpdateManifestMaxBytes) and writes the body of a 200 answer to standard
+// output. Returns 0 when it wrote a body, 1 otherwise. Needs a QCoreApplication, and nothing else.
+QUORVEL_EXPORT int runUpdateManifestFetch(const QString& manifestUrl);
 
 }  // namespace quorvel

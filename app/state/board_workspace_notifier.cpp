@@ -84,6 +84,23 @@ bool plansADate(const QuickAdd& plan) {
   return plan.date() || plan.minute() || plan.minutes() || plan.repeat() || plan.priority();
 }
 
+// A list or label of `name` made once, also when the answer of an earlier try was lost: then the
+// board's `part` on the server is looked at first. `place` tells lists from labels.
+template <typename Record>
+QCoro::Task<Record> createNamedOnce(std::shared_ptr<LostCreatesNotifier> lost,
+                                    std::shared_ptr<QuorvelRepository> repository, QString boardId, QString place,
+                                    QString name, QList<Record> shown,
+                                    const QList<Record>& (BoardDetail::*part)() const,
+                                    std::function<QCoro::Task<Record>()> make) {
+  co_return co_await lost->createOnce<Record>(
+      place + boardId, name, std::move(shown), [name](const Record& record) { return record.name() == name; },
+      [repository, boardId, part]() -> QCoro::Task<QList<Record>> {
+        const BoardDetail held = co_await repository->fetchBoardDetail(boardId);
+        co_return (held.*part)();
+      },
+      std::move(make));
+}
+
 }  // namespace
 
 std::shared_ptr<QuorvelRepository> BoardWorkspaceNotifier::_repository() { return ref().read(repositoryProvider); }
@@ -328,20 +345,13 @@ QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title,
     details.repeatRule = plan->repeat();
   }
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  QSet<QString> known;
-  for (const QuorvelCard& card : workspace->cards()) {
-    if (card.listId() == listId && card.title() == title) known.insert(card.id());
-  }
   const std::shared_ptr<LostCreatesNotifier> lost = ref().notifier(lostCreatesProvider);
   const QuorvelCard created = co_await lost->createOnce<QuorvelCard>(
-      QStringLiteral("list:") + listId, title, known,
-      [repository, boardId = _boardId, listId, title]() -> QCoro::Task<QList<QuorvelCard>> {
+      QStringLiteral("list:") + listId, title, workspace->cards(),
+      [listId, title](const QuorvelCard& card) { return card.listId() == listId && card.title() == title; },
+      [repository, boardId = _boardId]() -> QCoro::Task<QList<QuorvelCard>> {
         const BoardDetail held = co_await repository->fetchBoardDetail(boardId);
-        QList<QuorvelCard> same;
-        for (const QuorvelCard& card : held.cards()) {
-          if (card.listId() == listId && card.title() == title) same.append(card);
-        }
-        co_return same;
+        co_return held.cards();
       },
       [repository, listId, title, position, details]() -> QCoro::Task<QuorvelCard> {
         co_return co_await repository->createCard(listId, title, position, details);
@@ -350,10 +360,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::addCard(QString listId, QString title,
   // its checklist is made also when the holder was discarded meanwhile.
   if (mounted()) {
     if (const std::optional<BoardWorkspace> now = currentValue()) {
-      // A refresh may have brought it already, when an earlier answer was lost.
-      const bool shown = std::any_of(now->cards().begin(), now->cards().end(),
-                                     [&](const QuorvelCard& card) { return card.id() == created.id(); });
-      if (!shown) setData(now->copyWith({.cards = now->cards() + QList<QuorvelCard>{created}}));
+      setData(now->copyWith({.cards = withMade(now->cards(), created)}));
     }
     if (options.plan && plansADate(*options.plan)) _refreshDeadlineViews();
   }
@@ -384,10 +391,14 @@ QCoro::Task<void> BoardWorkspaceNotifier::addList(QString name) {
   }
   const double position = greatest ? *greatest + 1.0 : 1.0;
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  const BoardList created = co_await repository->createList(_boardId, name, position);
+  const BoardList created = co_await createNamedOnce<BoardList>(
+      ref().notifier(lostCreatesProvider), repository, _boardId, QStringLiteral("lists:"), name, workspace->lists(),
+      &BoardDetail::lists, [repository, boardId = _boardId, name, position]() -> QCoro::Task<BoardList> {
+        co_return co_await repository->createList(boardId, name, position);
+      });
   if (!mounted()) co_return;
   if (const std::optional<BoardWorkspace> now = currentValue()) {
-    setData(now->copyWith({.lists = now->lists() + QList<BoardList>{created}}));
+    setData(now->copyWith({.lists = withMade(now->lists(), created)}));
   }
 }
 
@@ -686,10 +697,15 @@ QCoro::Task<void> BoardWorkspaceNotifier::createLabel(QString name, QString colo
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  const QuorvelLabel created = co_await repository->createLabel(_boardId, name, color);
+  // A label of that name made by a lost create counts, whatever colour it was given.
+  const QuorvelLabel created = co_await createNamedOnce<QuorvelLabel>(
+      ref().notifier(lostCreatesProvider), repository, _boardId, QStringLiteral("labels:"), name, workspace->labels(),
+      &BoardDetail::labels, [repository, boardId = _boardId, name, color]() -> QCoro::Task<QuorvelLabel> {
+        co_return co_await repository->createLabel(boardId, name, color);
+      });
   if (!mounted()) co_return;
   if (const std::optional<BoardWorkspace> now = currentValue()) {
-    setData(now->copyWith({.labels = now->labels() + QList<QuorvelLabel>{created}}));
+    setData(now->copyWith({.labels = withMade(now->labels(), created)}));
   }
 }
 

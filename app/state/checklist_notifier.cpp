@@ -39,31 +39,18 @@ QCoro::Task<void> ChecklistNotifier::addItem(QString boardId, QString text) {
   const QList<ChecklistItem> start = currentValue().value_or(QList<ChecklistItem>());
   const double position = start.isEmpty() ? 0.0 : start.last().position() + 1.0;
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  QSet<QString> known;
-  for (const ChecklistItem& item : start) {
-    if (item.text() == text) known.insert(item.id());
-  }
   const std::shared_ptr<LostCreatesNotifier> lost = ref().notifier(lostCreatesProvider);
   const ChecklistItem created = co_await lost->createOnce<ChecklistItem>(
-      QStringLiteral("card:") + _cardId, text, known,
-      [repository, cardId = _cardId, text]() -> QCoro::Task<QList<ChecklistItem>> {
-        const QList<ChecklistItem> held = co_await repository->fetchChecklistItems(cardId);
-        QList<ChecklistItem> same;
-        for (const ChecklistItem& item : held) {
-          if (item.text() == text) same.append(item);
-        }
-        co_return same;
+      QStringLiteral("card:") + _cardId, text, start, [text](const ChecklistItem& item) { return item.text() == text; },
+      [repository, cardId = _cardId]() -> QCoro::Task<QList<ChecklistItem>> {
+        co_return co_await repository->fetchChecklistItems(cardId);
       },
       [repository, cardId = _cardId, text, position]() -> QCoro::Task<ChecklistItem> {
         co_return co_await repository->createChecklistItem(cardId, text, position);
       });
   if (!mounted()) co_return;
-  // What changed while the server answered stays; a refresh may have brought the item already,
-  // when an earlier answer was lost.
-  const QList<ChecklistItem> now = currentValue().value_or(QList<ChecklistItem>());
-  const bool shown =
-      std::any_of(now.begin(), now.end(), [&](const ChecklistItem& item) { return item.id() == created.id(); });
-  if (!shown) setData(now + QList<ChecklistItem>{created});
+  // What changed while the server answered stays.
+  setData(withMade(currentValue().value_or(QList<ChecklistItem>()), created));
   _syncCounts(boardId);
 }
 

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -15,7 +16,8 @@ namespace quorvel {
 
 // A create whose request went out and whose answer never came: the server may hold what it made.
 struct LostCreate {
-  QString place;  // where it goes: "list:" and a list id, "card:" and a card id
+  // where it goes: "list:" and a list id, "card:" and a card id, "lists:" or "labels:" and a board id
+  QString place;
   QString title;
   QSet<QString> known;  // the ids there with that title before it was sent
 };
@@ -36,6 +38,13 @@ public:
   QCoro::Task<Record> createOnce(QString place, QString title, QSet<QString> known,
                                  std::function<QCoro::Task<QList<Record>>()> read,
                                  std::function<QCoro::Task<Record>()> make);
+  // The same, where `same` tells a record of `title` in `place`: `shown` are the records shown
+  // there now, and `readAll` gives what the server holds, of which only those count.
+  template <typename Record>
+  QCoro::Task<Record> createOnce(QString place, QString title, QList<Record> shown,
+                                 std::function<bool(const Record&)> same,
+                                 std::function<QCoro::Task<QList<Record>>()> readAll,
+                                 std::function<QCoro::Task<Record>()> make);
 
 private:
   std::optional<LostCreate> _find(const QString& place, const QString& title) const;
@@ -44,6 +53,15 @@ private:
 };
 
 extern const NotifierProvider<LostCreatesNotifier> lostCreatesProvider;
+
+// `records` with `made` at the end, unless a refresh brought it already after a lost answer.
+template <typename Record>
+QList<Record> withMade(QList<Record> records, const Record& made) {
+  const bool shown =
+      std::any_of(records.begin(), records.end(), [&](const Record& record) { return record.id() == made.id(); });
+  if (!shown) records.append(made);
+  return records;
+}
 
 template <typename Record>
 QCoro::Task<Record> LostCreatesNotifier::createOnce(QString place, QString title, QSet<QString> known,
@@ -69,6 +87,25 @@ QCoro::Task<Record> LostCreatesNotifier::createOnce(QString place, QString title
     if (failure.mayHaveArrived()) _remember({.place = place, .title = title, .known = known});
     throw;
   }
+}
+
+template <typename Record>
+QCoro::Task<Record> LostCreatesNotifier::createOnce(QString place, QString title, QList<Record> shown,
+                                                    std::function<bool(const Record&)> same,
+                                                    std::function<QCoro::Task<QList<Record>>()> readAll,
+                                                    std::function<QCoro::Task<Record>()> make) {
+  QSet<QString> known;
+  for (const Record& record : shown) {
+    if (same(record)) known.insert(record.id());
+  }
+  co_return co_await createOnce<Record>(
+      std::move(place), std::move(title), std::move(known),
+      [same, readAll]() -> QCoro::Task<QList<Record>> {
+        QList<Record> held = co_await readAll();
+        held.removeIf([&](const Record& record) { return !same(record); });
+        co_return held;
+      },
+      std::move(make));
 }
 
 }  // namespace quorvel

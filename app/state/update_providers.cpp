@@ -3,8 +3,10 @@
 #include "app/auth/default_server_url.h"
 #include "app/services/update_service.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 
 #include <memory>
 
@@ -26,6 +28,8 @@ const FutureProvider<std::optional<UpdateInfo>> updateCheckProvider(
       const QString server = ref.read(updateServerUrlProvider);
       QNetworkAccessManager* client = ref.read(updateHttpClientProvider);
       if (client) co_return co_await fetchUpdate(server, client, build);
+#ifdef Q_OS_WIN
+      // The Windows host is no Qt program and has no fetch entry: there the check stays in here.
       // A build that ends (a new check, the end of the run) ends its request, so no check outlives
       // its holder. The hook keeps the client alive while the aborted check unwinds.
       // Deleted later: the check ends inside the reply's finished signal.
@@ -37,6 +41,18 @@ const FutureProvider<std::optional<UpdateInfo>> updateCheckProvider(
         for (QNetworkReply* reply : alive->findChildren<QNetworkReply*>()) reply->abort();
       });
       co_return co_await fetchUpdate(server, own.get(), build);
+#else
+      // The manifest is fetched by a child of this program: the network and TLS stack it loads go
+      // with it instead of staying in the program for the rest of the run. A build that ends (a new
+      // check, the end of the run) kills its child. Deleted later: the check ends inside the
+      // process's own signal.
+      const std::shared_ptr<QProcess> child(new QProcess, [](QProcess* process) { process->deleteLater(); });
+      child->setProgram(QCoreApplication::applicationFilePath());
+      ref.onDispose([running = std::weak_ptr<QProcess>(child)] {
+        if (const std::shared_ptr<QProcess> alive = running.lock()) alive->kill();
+      });
+      co_return co_await fetchUpdateInChild(server, child.get(), build);
+#endif
     });
 
 const FutureProvider<std::optional<QString>> appVersionProvider([](Ref& ref) -> QCoro::Task<std::optional<QString>> {

@@ -2,6 +2,7 @@
 
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/region_blit.h"
+#include "app/widgets/tween.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -41,6 +42,9 @@ DragLayer::DragLayer(QWidget* parent, Timers& timers)
     setGeometry(parent->rect());
     parent->installEventFilter(this);
   }
+  connect(&TweenFrames::instance(), &TweenFrames::frame, this, [this] {
+    if (_waiting) placePreview(*_waiting);
+  });
 }
 
 // The controller ends a drag still on while the preview it clears stands.
@@ -50,6 +54,7 @@ void DragLayer::setPreview(std::optional<DragPreview> preview, QPoint topLeft) {
   update(previewRect());
   _preview = std::move(preview);
   _topLeft = mapFromGlobal(topLeft);
+  _waiting.reset();
   _budget = {};
   paintSprite();
   setVisible(_preview.has_value());
@@ -57,8 +62,20 @@ void DragLayer::setPreview(std::optional<DragPreview> preview, QPoint topLeft) {
 }
 
 void DragLayer::movePreview(QPoint topLeft) {
+  if (!_preview) return;
   const QPoint local = mapFromGlobal(topLeft);
-  if (!_preview || local == _topLeft) return;
+  // A repaint of its own would fall between two frames of the tweens and paint the window twice
+  // in one frame's time.
+  if (TweenFrames::instance().running()) {
+    _waiting = local;
+    return;
+  }
+  placePreview(local);
+}
+
+void DragLayer::placePreview(QPoint local) {
+  _waiting.reset();
+  if (local == _topLeft) return;
   update(previewRect());
   _topLeft = local;
   update(previewRect());

@@ -27,6 +27,8 @@ public:
 
   // The preview with its top left at `topLeft` (in global coordinates); none hides it.
   void setPreview(std::optional<DragPreview> preview, QPoint topLeft = {});
+  // While a tween runs the preview moves at its next step, so the move and the frame paint
+  // together; otherwise at once.
   void movePreview(QPoint topLeft);
   void setPreviewLook(double scale, double rotation, double opacity);
   bool hasPreview() const { return _preview.has_value(); }
@@ -42,6 +44,7 @@ private:
   // under it made anew), which keeps turned and clipped drawing out of every frame.
   void paintSprite();
   QRect spriteBox() const;  // previewRect() at a top left of (0, 0)
+  void placePreview(QPoint local);
 
   std::unique_ptr<DragController> _controller;
   std::optional<DragPreview> _preview;
@@ -50,6 +53,8 @@ private:
   QImage _through;  // how much of the glass's blur shows through the face; null without glass
   QImage _still;    // the face over the glass's cover
   QImage _shown;    // the face over the live blur, made at each paint
+  // Where the preview moves at the next frame.
+  std::optional<QPoint> _waiting;
   GlassBlurBudget _budget;
 };
 

@@ -120,10 +120,17 @@ QSize InkCheck::sizeHint() const {
   return {edge, edge};
 }
 
+void InkCheck::setOpacity(double opacity) {
+  if (opacity == _opacity) return;
+  _opacity = opacity;
+  update();
+}
+
 void InkCheck::paintEvent(QPaintEvent*) {
   if (_burst && _burst->isVisible()) return;
   const AppPalette& palette = AppPalette::of(this);
   QPainter p(this);
+  p.setOpacity(_opacity);
   if (isAnimating()) {
     paintGlyph(p, QRectF(rect()).center(), _size, popScale(_pop->value()), _done, palette);
     return;

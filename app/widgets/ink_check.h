@@ -23,6 +23,9 @@ public:
   void setDone(bool done);
   bool isAnimating() const;
   double glyphSize() const { return _size; }
+  // The glyph dimmed, as on a card being dragged: cheaper than an effect, which renders the
+  // widget again apart at every repaint that reaches it.
+  void setOpacity(double opacity);
 
   // The glyph's scale at animation value `t`: down to 0.78 in the first quarter, then springing back.
   static double popScale(double t);
@@ -40,6 +43,7 @@ private:
 
   bool _done;
   double _size;
+  double _opacity = 1.0;
   Tween* _pop;
   // Painted over the window, so the burst is not clipped to the square.
   QPointer<QWidget> _burst;

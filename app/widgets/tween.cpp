@@ -9,8 +9,39 @@
 
 namespace quorvel {
 
+// A tween's animation, telling TweenFrames of its steps and of whether it runs.
+class TweenAnimation final : public QVariantAnimation {
+public:
+  using QVariantAnimation::QVariantAnimation;
+  ~TweenAnimation() override {
+    if (state() == Running) TweenFrames::instance().stopped();
+  }
+
+protected:
+  void updateCurrentTime(int time) override {
+    QVariantAnimation::updateCurrentTime(time);
+    if (state() == Running) emit TweenFrames::instance().frame();
+  }
+  void updateState(State newState, State oldState) override {
+    QVariantAnimation::updateState(newState, oldState);
+    if (newState == Running && oldState != Running) TweenFrames::instance().started();
+    if (oldState == Running && newState != Running) TweenFrames::instance().stopped();
+  }
+};
+
+TweenFrames& TweenFrames::instance() {
+  static TweenFrames* frames = new TweenFrames;
+  return *frames;
+}
+
+void TweenFrames::stopped() {
+  --_running;
+  // No step comes after the last: what waited for one goes now.
+  if (_running == 0) emit frame();
+}
+
 Tween::Tween(QWidget* owner, double initial)
-    : QObject(owner), _owner(owner), _animation(new QVariantAnimation(this)), _value(initial), _target(initial) {
+    : QObject(owner), _owner(owner), _animation(new TweenAnimation(this)), _value(initial), _target(initial) {
   connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { show(v.toDouble()); });
   connect(_animation, &QVariantAnimation::finished, this, [this] {
     // A repeating animation ends only when stopped, and Qt reports that as finished: it stays

@@ -12,6 +12,31 @@ class QWidget;
 
 namespace quorvel {
 
+// The frames of the running tweens. Qt steps every running animation in one tick, once a frame, and
+// each step repaints its owner: a widget that would also repaint for an input event while a tween
+// runs leaves that to the tweens' next step, so the window paints once a frame rather than twice
+// when the input and the frames fall apart.
+class QUORVEL_EXPORT TweenFrames final : public QObject {
+  Q_OBJECT
+public:
+  static TweenFrames& instance();
+
+  // A tween runs: its next step comes within a frame.
+  bool running() const { return _running > 0; }
+
+signals:
+  // After every step of a running tween, and when the last one stops.
+  void frame();
+
+private:
+  friend class TweenAnimation;
+  TweenFrames() = default;
+  void started() { ++_running; }
+  void stopped();
+
+  int _running = 0;
+};
+
 // One animated number owned by one widget. The animation only stores the value and asks the
 // owner to repaint; paintEvent reads value(). Durations go through motion::scaled, and at scale 0
 // the end is set at once, as it is when the desktop asks for reduced motion. While the owner is

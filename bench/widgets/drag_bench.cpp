@@ -228,11 +228,13 @@ struct BoardDragScene {
   std::vector<ListColumn*> columns;
 };
 
-// Paints of the board's tiles and slots, wherever they come from.
+// Paints of the board's tiles and slots, wherever they come from, and the window's repaints.
 class BoardDragPaints final : public QObject {
 public:
+  explicit BoardDragPaints(const QWidget* window) : _window(window) {}
   int tiles = 0;
   int insertSlots = 0;
+  int repaints = 0;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -240,8 +242,12 @@ protected:
       tiles += qobject_cast<CardTile*>(watched) != nullptr;
       insertSlots += qobject_cast<InsertSlot*>(watched) != nullptr;
     }
+    repaints += event->type() == QEvent::UpdateRequest && watched == _window;
     return QObject::eventFilter(watched, event);
   }
+
+private:
+  const QWidget* _window;
 };
 
 double processCpuMs() {
@@ -252,8 +258,11 @@ double processCpuMs() {
 
 // One step as the window takes it: 16 ms of the slots' animation, the pointer 7 px further along a
 // path across three lists and back (rising and falling over six tiles), and the window's repaint.
-// CPU time of the whole process, so work handed to Qt's pool of painting threads counts too.
+// With `apart` the move comes in a turn of its own after the frame has painted, as a real pointer's
+// moves mostly do. CPU time of the whole process, so work handed to Qt's pool of painting threads
+// counts too.
 void BM_BoardDragStepAsInWindow(benchmark::State& state) {
+  const bool apart = state.range(0) != 0;
   BoardDragScene scene;
   CardTile* tile = scene.columns[0]->tile(QStringLiteral("c0-1"));
   if (!tile) {
@@ -273,7 +282,7 @@ void BM_BoardDragStepAsInWindow(benchmark::State& state) {
   std::vector<double> cpu;
   std::vector<double> wall;
   int step = 0;
-  BoardDragPaints paints;
+  BoardDragPaints paints(scene.frame.window());
   qApp->installEventFilter(&paints);
   for (auto _ : state) {
     ++step;
@@ -284,6 +293,7 @@ void BM_BoardDragStepAsInWindow(benchmark::State& state) {
     const double cpu0 = processCpuMs();
     const auto wall0 = std::chrono::steady_clock::now();
     scene.clock.step(kFrame);
+    if (apart) QCoreApplication::sendPostedEvents();
     scene.send(tile, QEvent::MouseMove, origin + QPoint(x, y), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
     wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count());
@@ -302,10 +312,11 @@ void BM_BoardDragStepAsInWindow(benchmark::State& state) {
   state.counters["median_wall_ms"] = median(wall);
   state.counters["tile_paints_per_step"] = double(paints.tiles) / step;
   state.counters["slot_paints_per_step"] = double(paints.insertSlots) / step;
+  state.counters["repaints_per_step"] = double(paints.repaints) / step;
   controller.cancel();
   QCoreApplication::processEvents();
 }
-BENCHMARK(BM_BoardDragStepAsInWindow)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardDragStepAsInWindow)->ArgName("apart")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,8 @@
 #include "platform/provider_container.h"
 #include "tests/support/manual_timers.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QEvent>
 
 namespace {

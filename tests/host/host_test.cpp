@@ -1,3 +1,6 @@
+#include "engine/app_host.h"
+#include "tests/support/test_server.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -16,13 +19,13 @@ struct HostRun {
   QByteArray err;
 };
 
-HostRun runHost(const QString& program, const QStringList& arguments, const QString& workingDirectory) {
+HostRun runHost(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
   process.setProgram(program);
   process.setArguments(arguments);
   process.setWorkingDirectory(workingDirectory);
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
+  if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
   process.setProcessEnvironment(env);
   process.start();
   EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
@@ -64,6 +67,37 @@ TEST(Host, WithoutItsDataFolderExitsOneAndIgnoresTheWorkingDirectory) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains("Failed to create view controller.\n")) << run.err.toStdString();
   EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST(Host, StartedForTheUpdateManifestFetchesItAloneAndWritesOnlyItsBody) {
+  quorvel::test::TestServer server;
+  const std::string manifest = R"({"build":2,"linux":"q.zip"})";
+  server.on("GET", "/downloads/version.json", quorvel::test::ScriptedReply::json(200, manifest));
+  QTemporaryDir profile;
+  // No screen and an empty profile: a window or a profile read would fail or leave files there.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("HOME", profile.path());
+  env.insert("XDG_CONFIG_HOME", profile.filePath("config"));
+  env.insert("XDG_DATA_HOME", profile.filePath("data"));
+  const QString real = QStringLiteral(REAL_BUNDLE_DIR "/sorvane");
+  const QString fetch = QString::fromLatin1(quorvel::kUpdateFetchArgument);
+
+  const HostRun fetched = runHost(real, {fetch, server.baseUrl() + "/downloads/version.json"}, profile.path(), env);
+  EXPECT_EQ(fetched.exitCode, 0) << fetched.err.toStdString();
+  EXPECT_EQ(fetched.out.toStdString(), manifest);
+  const HostRun missing = runHost(real, {fetch, server.baseUrl() + "/elders.json"}, profile.path(), env);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.out.isEmpty());
+  // Code without a fetch entry fetches nothing.
+  const HostRun without =
+      runHost(kFakeHost, {fetch, server.baseUrl() + "/downloads/version.json"}, profile.path(), env);
+  EXPECT_EQ(without.exitCode, 1);
+  EXPECT_TRUE(without.out.isEmpty());
+  EXPECT_EQ(server.requestCount(), 2u);
+  EXPECT_TRUE(QDir(profile.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 }  // namespace

@@ -2,13 +2,23 @@
 #include "app/services/update_service.h"
 #include "app/state/update_providers.h"
 #include "tests/support/await.h"
+#include "tests/support/manual_timers.h"
 #include "tests/support/test_server.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quorvel {
@@ -241,6 +251,100 @@ TEST(UpdateManifest, CapsTheVersionAndTheNotes) {
   EXPECT_TRUE(cut.endsWith(QChar(0x2026)));
 }
 
+// The processes whose parent is this test program, running or ended and not yet reaped.
+std::vector<int> childProcesses() {
+  std::vector<int> children;
+  const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+  for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool isPid = false;
+    const int pid = name.toInt(&isPid);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+    if (!isPid || !stat.open(QIODevice::ReadOnly)) continue;
+    // "pid (name) state ppid ...", where the name may hold blanks and parentheses.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 1 && fields[1] == self) children.push_back(pid);
+  }
+  return children;
+}
+
+// The check as the program makes it: this test program started as its own child, which only fetches.
+std::unique_ptr<QProcess> ownChild() {
+  auto child = std::make_unique<QProcess>();
+  child->setProgram(QCoreApplication::applicationFilePath());
+  return child;
+}
+
+TEST(UpdateCheckInChild, OffersWhatTheChildFetchedAndNothingWhenItFails) {
+  const Case cases[] = {
+      {"a newer build",
+       200,
+       R"({"build":2,"version":"1.1.0","notes":" Sneller. ","linux":"{base}q.zip"})",
+       UpdateCheckOutcome::offered,
+       {"1.1.0", "Sneller.", "{base}q.zip"}},
+      {"a body of exactly 64 KiB",
+       200,
+       paddedTo(64 * 1024),
+       UpdateCheckOutcome::offered,
+       {"2", std::nullopt, "{base}q.zip"}},
+      {"the same build", 200, R"({"build":1,"linux":"q.zip"})", UpdateCheckOutcome::none},
+      {"status 500", 500, R"({"build":2,"linux":"q.zip"})", UpdateCheckOutcome::failed},
+      {"a body over 64 KiB", 200, paddedTo(64 * 1024 + 1), UpdateCheckOutcome::failed},
+      {"a body that is not JSON", 200, "<html>Niet gevonden</html>", UpdateCheckOutcome::failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestServer server;
+    const std::string base = server.baseUrl().toStdString() + "/";
+    server.on("GET", "/downloads/version.json", ScriptedReply::json(c.status, filled(c.body, base, server.port())));
+    const auto child = ownChild();
+    std::optional<UpdateInfo> info;
+    UpdateCheckOutcome outcome = UpdateCheckOutcome::none;
+    try {
+      info = test::await(fetchUpdateInChild(server.baseUrl(), child.get(), 1));
+      outcome = info ? UpdateCheckOutcome::offered : UpdateCheckOutcome::none;
+    } catch (const UpdateCheckError&) {
+      outcome = UpdateCheckOutcome::failed;
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    if (info) {
+      EXPECT_EQ(info->version.toStdString(), c.offer.version);
+      EXPECT_EQ(info->notes ? std::optional(info->notes->toStdString()) : std::nullopt, c.offer.notes);
+      EXPECT_EQ(info->downloadUrl.toString().toStdString(), filled(c.offer.link, base, server.port()));
+    }
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/downloads/version.json");
+    EXPECT_TRUE(childProcesses().empty());
+  }
+}
+
+TEST(UpdateCheckInChild, AChildThatCannotStartIsAFailedCheck) {
+  QProcess child;
+  child.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("geen-programma")));
+  EXPECT_THROW(test::await(fetchUpdateInChild(QStringLiteral("http://127.0.0.1:1"), &child, 1)), UpdateCheckError);
+  EXPECT_TRUE(childProcesses().empty());
+}
+
+TEST(UpdateCheckInChild, AChildThatHasNotAnsweredAtTheLimitIsKilled) {
+  TestServer server;
+  ScriptedReply held = ScriptedReply::json(200, R"({"build":2,"linux":"q.zip"})");
+  held.gate = std::make_shared<test::ReplyGate>();
+  server.on("GET", "/downloads/version.json", held);
+  test::ManualTimers timers;
+  const auto child = ownChild();
+  auto check = fetchUpdateInChild(server.baseUrl(), child.get(), 1, kUpdateCheckLimit, &timers);
+  test::waitUntil([&] { return server.heldRequests() == 1; });
+  timers.advance(kUpdateCheckLimit - 1ms);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(childProcesses().size(), 1u);
+  timers.advance(1ms);
+  EXPECT_THROW(test::await(std::move(check)), UpdateCheckError);
+  // Killed at the limit, not ended on its own.
+  EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
+  EXPECT_TRUE(childProcesses().empty());
+  server.stop();
+}
+
 // The holders the program uses: the build number of the version information decides whether a
 // request is made at all.
 class UpdateHolders : public ::testing::Test {
@@ -280,6 +384,25 @@ TEST_F(UpdateHolders, AFailedCheckIsAFailureOfTheHolder) {
   server.on("GET", "/downloads/version.json", ScriptedReply::json(503, "{}"));
   run(QStringLiteral("1.0.0+2"));
   EXPECT_THROW(test::await(container.future(updateCheckProvider)), UpdateCheckError);
+}
+
+TEST_F(UpdateHolders, AHolderThatGoesTakesItsChildAlong) {
+  ScriptedReply held = ScriptedReply::json(200, R"({"build":3,"linux":"q.zip"})");
+  held.gate = std::make_shared<test::ReplyGate>();
+  server.on("GET", "/downloads/version.json", held);
+  auto scope = std::make_unique<ProviderContainer>();
+  scope->overrideWith(appVersionInfoProvider, [](Ref&) { return parseProductVersion(QStringLiteral("1.0.0+2")); });
+  scope->overrideWith(updateServerUrlProvider, [url = server.baseUrl()](Ref&) { return url; });
+  scope->read(updateCheckProvider);
+  test::waitUntil([&] { return server.heldRequests() == 1; });
+  const std::vector<int> running = childProcesses();
+  ASSERT_EQ(running.size(), 1u);
+  scope.reset();
+  // Killed, not left to end on its own: waited for here without reaping it.
+  siginfo_t end{};
+  if (waitid(P_PID, id_t(running[0]), &end, WEXITED | WNOWAIT) == 0) EXPECT_EQ(end.si_code, CLD_KILLED);
+  test::waitUntil([] { return childProcesses().empty(); });
+  server.stop();
 }
 
 TEST(AppVersionLine, ShowsTheBuildNumberOnlyWhenThereIsOne) {

@@ -2,6 +2,13 @@
 
 #include <QStandardPaths>
 
+#ifdef QUORVEL_TEST_UPDATE_CHILD
+#include "app/services/update_service.h"
+#include "engine/app_host.h"
+
+#include <cstring>
+#endif
+
 #ifdef QUORVEL_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -11,6 +18,13 @@ using TestApplication = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
+#ifdef QUORVEL_TEST_UPDATE_CHILD
+  // The update check's child is this program itself, as in the bundle.
+  if (argc == 3 && std::strcmp(argv[1], quorvel::kUpdateFetchArgument) == 0) {
+    QCoreApplication core(argc, argv);
+    return quorvel::runUpdateManifestFetch(QString::fromUtf8(argv[2]));
+  }
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   // Tests never draw on a real screen, also when listed by CTest without their environment.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -12,6 +12,8 @@
 #include "app/widgets/drag_layer.h"
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
+#include "app/widgets/tween.h"
+#include "tests/support/manual_animation_clock.h"
 #include "tests/support/manual_timers.h"
 #include "tests/widgets/kit_fixture.h"
 
@@ -452,6 +454,83 @@ TEST_F(DragTest, AHotSpotOutsideThePreviewIsKeptWithinIt) {
     QTest::mouseRelease(&window, Qt::LeftButton, {}, {30, 45});
     delete src;
   }
+}
+
+// The window's repaints: one for each update request it takes.
+class RepaintCount final : public QObject {
+public:
+  explicit RepaintCount(QWidget* window) { window->installEventFilter(this); }
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    count += event->type() == QEvent::UpdateRequest;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// While a tween runs the window repaints at its frames: a move waits for the next frame, so the two
+// paint together, with the preview where the pointer is then. The drop lands where the button goes
+// up, not where the preview was last painted.
+TEST_F(DragTest, WhileATweenRunsAMovePaintsWithItsNextFrame) {
+  test::ManualAnimationClock clock;
+  motion::setDurationScale(1.0);
+  makeSource(cardSpec());
+  pickUp();
+  ASSERT_TRUE(controller().isDragging());
+  auto* tween = new Tween(listSlot);
+  tween->run(0.0, 1.0, 1000ms, motion::linear());
+  clock.advanceBy(16ms);
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(TweenFrames::instance().running());
+
+  RepaintCount repaints(&window);
+  const QRect grabbed = layer->previewRect();
+  QTest::mouseMove(&window, {130, 60});
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(repaints.count, 0);
+  EXPECT_EQ(layer->previewRect(), grabbed);
+  clock.step(16ms);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(repaints.count, 1);
+  EXPECT_EQ(layer->previewRect(), grabbed.translated(100, 30));
+
+  // No frame comes after the last tween stops: a move waiting for one goes then.
+  QTest::mouseMove(&window, {150, 70});
+  tween->stop();
+  EXPECT_EQ(layer->previewRect(), grabbed.translated(120, 40));
+
+  tween->run(0.0, 1.0, 1000ms, motion::linear());
+  clock.advanceBy(16ms);
+  QTest::mouseMove(&window, {230, 25});
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, {240, 30});
+  EXPECT_EQ(log, (DragLog{"start", "enter card-slot", "leave card-slot", "drop card-slot kaart-1 at 40,20",
+                          ended(DragEnd::dropped)}));
+}
+
+// With no tween running, as under reduced motion, nothing would paint the move: it paints at once.
+TEST_F(DragTest, WithoutARunningTweenAMovePaintsAtOnce) {
+  test::ManualAnimationClock clock;
+  motion::setDurationScale(1.0);
+  makeSource(cardSpec());
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced);
+    motion::setReduced(reduced);
+    pickUp();
+    EXPECT_TRUE(controller().isDragging());
+    if (reduced) (new Tween(listSlot))->run(0.0, 1.0, 1000ms, motion::linear());
+    clock.advanceBy(16ms);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(TweenFrames::instance().running());
+    RepaintCount repaints(&window);
+    const QRect grabbed = layer->previewRect();
+    QTest::mouseMove(&window, {130, 60});
+    EXPECT_EQ(layer->previewRect(), grabbed.translated(100, 30));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(repaints.count, 1);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {130, 60});
+  }
+  motion::setReduced(false);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -109,17 +108,24 @@ public:
   }
   void setDone(bool done) { _ink->setDone(done); }
   bool isDone() const { return _ink->isDone(); }
+  void setOpacity(double opacity) {
+    _opacity = opacity;
+    _ink->setOpacity(opacity);
+    update();
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     if (!hasKeyboardFocus()) return;
     QPainter p(this);
+    p.setOpacity(_opacity);
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()), height() / 2.0, AppPalette::of(this).accent);
   }
 
 private:
   InkCheck* _ink;
+  double _opacity = 1.0;
 };
 
 // Where everything of the tile stands at one width, and its text shaped once.
@@ -398,14 +404,8 @@ void CardTile::setDragged(bool dragged) {
   if (_dragged == dragged) return;
   _dragged = dragged;
   _picture = {};
-  // The tile dims its own paint; only the small circle goes through an effect.
-  if (dragged) {
-    auto* dim = new QGraphicsOpacityEffect(_check);
-    dim->setOpacity(_m.dragOpacity);
-    _check->setGraphicsEffect(dim);
-  } else {
-    _check->setGraphicsEffect(nullptr);  // deletes it
-  }
+  // The tile dims its own paint, and the circle its own.
+  _check->setOpacity(dragged ? _m.dragOpacity : 1.0);
   update();
 }
 

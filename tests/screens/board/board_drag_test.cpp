@@ -286,6 +286,32 @@ TEST_F(BoardDrag, APreviewStaysUnderThePointerWhereverTheTileWasGrabbed) {
   QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(tile, grab));
 }
 
+// The most opaque pixel `widget` paints with its children.
+int mostOpaque(QWidget* widget) {
+  QImage image(widget->size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  int most = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) most = std::max(most, qAlpha(image.pixel(x, y)));
+  return most;
+}
+
+// The dragged card's circle dims with its tile and is whole again once the drag is over.
+TEST_F(BoardDrag, TheDraggedCardsCircleDimsWithItsTile) {
+  open(boardReply({boardList("l1", 1)}, {boardCard("a", "l1", 1)}));
+  auto* tile = key<CardTile>(QStringLiteral("card-tile-a"));
+  const int whole = mostOpaque(tile->check());
+  ASSERT_GT(whole, 200);
+  QTest::mousePress(window(), Qt::LeftButton, {}, inWindow(tile, QPoint(tile->width() - 20, 8)));
+  timers.advance(500ms);
+  ASSERT_TRUE(dragActive());
+  EXPECT_NEAR(mostOpaque(tile->check()), whole * CardTileMetrics{}.dragOpacity, 3);
+  QTest::keyClick(window(), Qt::Key_Escape);
+  QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(tile, QPoint(tile->width() - 20, 8)));
+  EXPECT_EQ(mostOpaque(tile->check()), whole);
+}
+
 // A press released in time is a tap; Escape gives a drag up. Neither sends anything.
 TEST_F(BoardDrag, AnEarlyReleaseIsATapAndEscapeCancelsWithoutARequest) {
   open();

@@ -163,6 +163,76 @@ TEST_F(LostAnswerTest, ARefusedCreateIsSentAgainWithoutALook) {
   EXPECT_EQ(shownIds("l1"), (QStringList{"A", "N"}));
 }
 
+// A list or label whose answer was lost is not made twice either: typed again, the board is read
+// first and the one the server made counts. Another name meanwhile is made at once, without a look.
+TEST_F(LostAnswerTest, AListOrLabelWhoseAnswerWasLostIsNotMadeTwice) {
+  const struct Row {
+    const char* name;
+    bool label;
+    AnswerLoss loss;
+    bool refreshedBetween;
+  } rows[] = {
+      {"a list, a stall past the limit", false, AnswerLoss::stall, false},
+      {"a list, a stall, then a refresh shows it", false, AnswerLoss::stall, true},
+      {"a list, a reset after the headers", false, AnswerLoss::reset, false},
+      {"a label, a stall past the limit", true, AnswerLoss::stall, false},
+      {"a label, a stall, then a refresh shows it", true, AnswerLoss::stall, true},
+      {"a label, a reset after the headers", true, AnswerLoss::reset, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = row.label ? "/api/boards/b1/labels" : "/api/boards/b1/lists";
+    const auto make = [&](const std::string& id) {
+      return row.label ? board()->createLabel(QString::fromStdString("Label " + id), "#aabbcc")
+                       : board()->addList(QString::fromStdString("Lijst " + id));
+    };
+    const auto madeJson = [&](const std::string& id) { return row.label ? labelJson(id) : listJson(id, 3); };
+    // The board with the lists l1 and l2 and the made ones.
+    const auto boardWith = [&](const std::vector<std::string>& ids) {
+      std::vector<std::string> lists{listJson("l1", 1), listJson("l2", 2)}, labels;
+      for (const std::string& id : ids) (row.label ? labels : lists).push_back(madeJson(id));
+      return boardJson(lists, {cardJson("A", "l1", 1.0)}, "Werk", "[]", "[]", labels);
+    };
+    const auto shown = [&] {
+      QStringList ids;
+      if (row.label) {
+        for (const QuorvelLabel& label : workspace().labels()) ids << label.id();
+      } else {
+        for (const BoardList& list : workspace().lists()) ids << list.id();
+      }
+      return ids;
+    };
+    const QStringList before = row.label ? QStringList{} : QStringList{"l1", "l2"};
+    container->invalidate(boardWorkspaceProvider);
+    serveBoard(boardWith({}));
+    loaded();
+    server.clearRequests();
+
+    const std::exception_ptr failure = loseAnswer(path, row.loss, make("L"));
+    EXPECT_THROW(std::rethrow_exception(failure), NetworkException);
+    serve("POST", path, ScriptedReply::json(200, madeJson("M")));
+    await(make("M"));
+    // Other holders may read in the background; what counts is that no look went out first.
+    std::size_t posts = 0;
+    for (const RecordedRequest& r : server.requests()) posts += r.method == "POST" && r.path == path;
+    EXPECT_EQ(posts, 2u);
+    EXPECT_EQ(reads("/api/boards/b1/full"), 0u);
+    serveBoard(boardWith({"L", "M"}));
+    // Shown in the server's order after a refresh, else in the order they were made.
+    const QStringList made = row.refreshedBetween ? QStringList{"L", "M"} : QStringList{"M", "L"};
+    if (row.refreshedBetween) {
+      await(board()->silentRefresh());
+      EXPECT_EQ(shown(), before + made);
+    }
+    server.clearRequests();
+
+    await(make("L"));
+    EXPECT_EQ(writes(), std::vector<std::string>{});
+    EXPECT_EQ(reads("/api/boards/b1/full"), 1u);
+    EXPECT_EQ(shown(), before + made);
+  }
+}
+
 // A checklist item whose answer was lost is not made twice either; an item of the same text that
 // was there before does not count as the lost one.
 TEST_F(LostAnswerTest, AChecklistItemWhoseAnswerWasLostIsNotMadeTwice) {

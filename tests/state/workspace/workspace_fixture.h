@@ -40,6 +40,9 @@ inline std::string listJson(const std::string& id, double position, bool archive
   return R"({"id":")" + id + R"(","board_id":"b1","name":"Lijst )" + id + R"(","position":)" +
          nlohmann::json(position).dump() + R"(,"archived":)" + (archived ? "true" : "false") + "}";
 }
+inline std::string labelJson(const std::string& id) {
+  return R"({"id":")" + id + R"(","board_id":"b1","name":"Label )" + id + R"(","color":"#aabbcc"})";
+}
 inline std::string joined(const std::vector<std::string>& items) {
   std::string result = "[";
   for (std::size_t i = 0; i < items.size(); ++i) result += (i ? "," : "") + items[i];
@@ -47,10 +50,10 @@ inline std::string joined(const std::vector<std::string>& items) {
 }
 inline std::string boardJson(const std::vector<std::string>& lists, const std::vector<std::string>& cards,
                              const std::string& name = "Werk", const std::string& checklistItems = "[]",
-                             const std::string& cardLabels = "[]") {
+                             const std::string& cardLabels = "[]", const std::vector<std::string>& labels = {}) {
   return R"({"board":{"id":"b1","name":")" + name + R"(","color":"#aabbcc","position":0},"role":"owner","lists":)" +
-         joined(lists) + R"(,"cards":)" + joined(cards) + R"(,"labels":[],"cardLabels":)" + cardLabels +
-         R"(,"checklistItems":)" + checklistItems + "}";
+         joined(lists) + R"(,"cards":)" + joined(cards) + R"(,"labels":)" + joined(labels) + R"(,"cardLabels":)" +
+         cardLabels + R"(,"checklistItems":)" + checklistItems + "}";
 }
 
 class WorkspaceFixture : public ::testing::Test {
