@@ -79,6 +79,29 @@ private:
   QMetaObject::Connection _ended;
 };
 
+// The manifest's body: a whole 200 answer within `limit` and the size cap, or an UpdateCheckError.
+QCoro::Task<QByteArray> fetchManifestBody(QNetworkAccessManager* client, QUrl url, std::chrono::milliseconds limit) {
+  const std::unique_ptr<QNetworkReply, UpdateDeleteLater> reply(client->get(manifestRequest(url)));
+  const ReplyEnd end = co_await finishWithin(reply.get(), limit, kUpdateManifestMaxBytes);
+  if (end == ReplyEnd::tooLarge) throw UpdateCheckError("the manifest is too large");
+  if (end == ReplyEnd::timedOut) throw UpdateCheckError("the manifest did not come in time");
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status != 200) throw UpdateCheckError("the manifest was not sent");
+  if (reply->error() != QNetworkReply::NoError) throw UpdateCheckError("the manifest did not arrive whole");
+  QByteArray body = reply->readAll();
+  if (body.size() > kUpdateManifestMaxBytes) throw UpdateCheckError("the manifest is too large");
+  co_return body;
+}
+
+// A failure stays inside: one thrown through QCoro::waitFor would leave its loop running.
+QCoro::Task<std::optional<QByteArray>> manifestBodyOrNone(QNetworkAccessManager* client, QUrl url) {
+  try {
+    co_return co_await fetchManifestBody(client, std::move(url), kUpdateCheckLimit);
+  } catch (const UpdateCheckError&) {
+    co_return std::nullopt;
+  }
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAccessManager* client, qint64 currentBuild,
@@ -89,21 +112,8 @@ QCoro::Task<std::optional<UpdateInfo>> fetchUpdate(QString baseUrl, QNetworkAcce
     client = own.get();
   }
   const QUrl base = serverBase(std::move(baseUrl));
-  // Declared after `own`, so the reply goes before the client that made it.
-  std::unique_ptr<QNetworkReply, UpdateDeleteLater> reply(client->get(manifestRequest(manifestUrlOf(base))));
-  bool tooLarge = false;
-  QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [raw = reply.get(), &tooLarge] {
-    if (raw->bytesAvailable() <= kUpdateManifestMaxBytes) return;
-    tooLarge = true;
-    raw->abort();
-  });
-  co_await finishWithin(reply.get(), limit);
-  if (tooLarge) throw UpdateCheckError("the manifest is too large");
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (status != 200) throw UpdateCheckError("the manifest was not sent");
-  if (reply->error() != QNetworkReply::NoError) throw UpdateCheckError("the manifest did not arrive whole");
-  const QByteArray body = reply->readAll();
-  if (body.size() > kUpdateManifestMaxBytes) throw UpdateCheckError("the manifest is too large");
+  // The reply, deleted later inside, goes before the client that made it.
+  const QByteArray body = co_await fetchManifestBody(client, manifestUrlOf(base), limit);
   co_return readUpdateManifest(body, base, currentBuild);
 }
 
@@ -153,14 +163,10 @@ int runUpdateManifestFetch(const QString& manifestUrl) {
   const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
   if (!url.isValid() || !web || url.host().isEmpty()) return 1;
   QNetworkAccessManager client;
-  const std::unique_ptr<QNetworkReply> reply(client.get(manifestRequest(url)));
-  const ReplyEnd end = QCoro::waitFor(finishWithin(reply.get(), kUpdateCheckLimit, kUpdateManifestMaxBytes));
-  if (end != ReplyEnd::finished || reply->error() != QNetworkReply::NoError) return 1;
-  if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return 1;
-  const QByteArray body = reply->readAll();
-  if (body.size() > kUpdateManifestMaxBytes) return 1;
-  const auto size = std::size_t(body.size());
-  if (std::fwrite(body.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) return 1;
+  const std::optional<QByteArray> body = QCoro::waitFor(manifestBodyOrNone(&client, url));
+  if (!body) return 1;
+  const auto size = std::size_t(body->size());
+  if (std::fwrite(body->constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) return 1;
   return 0;
 }
 
