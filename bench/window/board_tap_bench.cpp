@@ -449,7 +449,10 @@ public:
     }
     waitIdle(true, note);
     tap.cpu = double(cpuNanoseconds(_program) - cpuStart) / 1e6;
-    if (options.trace) std::fprintf(stderr, "--\n");
+    // On the monotonic clock, as `perf record -k CLOCK_MONOTONIC` stamps its samples.
+    if (options.trace)
+      std::fprintf(stderr, "-- release %.6f frame %.6f\n", std::chrono::duration<double>(t0.time_since_epoch()).count(),
+                   std::chrono::duration<double>(t0.time_since_epoch()).count() + tap.milliseconds / 1000);
     return tap;
   }
   bool back() {
@@ -457,6 +460,15 @@ public:
     _display->key(kKeysymEscape);
     const bool painted = _display->nextDamage(Clock::now() + std::chrono::seconds(10)).has_value();
     return painted && waitIdle(true);
+  }
+
+  // The program's resident memory now.
+  double residentMegabytes() const {
+    std::ifstream status("/proc/" + std::to_string(_program) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return 0;
   }
 
 private:
@@ -546,6 +558,8 @@ void BM_BoardTapInWindow(benchmark::State& state) {
       return;
     }
   }
+  // The first tap after the visit that left the board's data held, as a user's second open.
+  state.counters["first_tap_ms"] = times.empty() ? 0 : times.front();
   state.counters["median_ms"] = median(times);
   state.counters["min_ms"] = quantile(times, 0);
   state.counters["q1_ms"] = quantile(times, 0.25);
@@ -559,6 +573,8 @@ void BM_BoardTapInWindow(benchmark::State& state) {
   state.counters["cpu_per_tap_ms"] = median(cpu);
   // Taps whose pressed look was painted before the release, as a finger's would be.
   state.counters["pressed_painted"] = pressFrames;
+  // Once idle on the home after the last tap.
+  state.counters["resident_MB"] = session.residentMegabytes();
   double load = 0;
   std::ifstream("/proc/loadavg") >> load;
   state.counters["load"] = load;

@@ -102,6 +102,26 @@ QPixmap navigatorLastFrame(QPainter& painter, const QWidget* widget) {
   return QPixmap::fromImage(std::move(copy));
 }
 
+// What QWidget::grab paints of `widget`, into `buffer` when no transition holds it any more: a
+// new picture of the window's size is fresh memory, and the first touch of each of its pages costs
+// more than painting it.
+QPixmap navigatorSnapshot(QWidget* widget, QPixmap& buffer) {
+  const qreal ratio = widget->devicePixelRatio();
+  const QSize size = (QSizeF(widget->size()) * ratio).toSize();
+  if (size.isEmpty()) return widget->grab();
+  if (buffer.size() != size || buffer.devicePixelRatio() != ratio || !buffer.isDetached()) {
+    buffer = QPixmap(size);
+    buffer.setDevicePixelRatio(ratio);
+  }
+  const QBrush& fill = widget->palette().brush(widget->backgroundRole());
+  const bool opaque = widget->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                      (widget->autoFillBackground() && fill.style() != Qt::NoBrush && fill.isOpaque());
+  if (!opaque) buffer.fill(Qt::transparent);
+  widget->render(&buffer, QPoint(), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  return buffer;
+}
+
 }  // namespace
 
 // Draws the moving route's snapshot over a snapshot of what lies beneath it, so the live widgets
@@ -322,8 +342,8 @@ QCoro::Task<QVariant> Navigator::push(Route* route) {
   if (route->ownsTransitions()) route->enter(animate);
   if (drawn) {
     const bool page = route->kind() == Route::Kind::page;
-    _transition = new RouteTransition(this, below, route->grab(), true, page, motion::scaled(page ? 300ms : 150ms),
-                                      [this] { endTransition(); });
+    _transition = new RouteTransition(this, below, navigatorSnapshot(route, _snapshot), true, page,
+                                      motion::scaled(page ? 300ms : 150ms), [this] { endTransition(); });
   }
   emit topChanged();
   return result.task();
@@ -347,7 +367,7 @@ void Navigator::remove(int index, const QVariant& result, bool animate) {
   const bool wasTop = index == _entries.size();
   animate = animate && wasTop && !motion::instant() && isVisible() && route->isVisible();
   const bool owns = route->ownsTransitions();
-  const QPixmap leaving = animate && !owns ? route->grab() : QPixmap();
+  const QPixmap leaving = animate && !owns ? navigatorSnapshot(route, _snapshot) : QPixmap();
   showRoutes(false);
   if (owns) {
     // It stays over the routes below until its exit ends, and takes no more input.

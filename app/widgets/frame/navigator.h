@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -167,6 +168,7 @@ private:
   RouteTransition* _transition = nullptr;
   bool _ending = false;
   bool _painted = false;  // since it was last shown: the window's frame holds it
+  QPixmap _snapshot;      // the moving route's picture of the last transition, painted over for the next
 };
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPoint>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -476,6 +479,52 @@ TEST_F(NavigatorTest, APageTransitionStartsFromThePageAsTheWindowShowedIt) {
     navigator->finishTransition();
     motion::setDurationScale(0);
     delete over;
+    flushDeletes();
+  }
+}
+
+// The transitions paint their pictures of the pages over the one before: each one shows the page it
+// moves, a route that does not fill its background included (it shows the page below through it).
+TEST_F(NavigatorTest, EveryPageTransitionShowsThePageItMoves) {
+  struct Case {
+    const char* name;
+    QColor fill;
+  };
+  for (const Case& c : {Case{"red", QColor(0xd0, 0x60, 0x40)}, Case{"green", QColor(0x30, 0x90, 0x60)},
+                        Case{"see-through", QColor(0x40, 0x60, 0xd0, 0x60)}}) {
+    SCOPED_TRACE(c.name);
+    const QImage below = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto* route = new PageRoute(twoButtons(QString::fromLatin1(c.name)));
+    QPalette palette = route->palette();
+    palette.setColor(QPalette::Window, c.fill);
+    route->setPalette(palette);
+    motion::setDurationScale(1);
+    detach(navigator->push(route));
+    auto* overlay = byKey(window.get(), QStringLiteral("route-transition"));
+    auto* animation = overlay->findChild<QVariantAnimation*>();
+    animation->pause();
+    // Just short of the end the entering page is drawn whole (at an opacity that rounds to full).
+    animation->setCurrentTime(animation->duration() - 1);
+    QImage expected = below.copy(QRect(overlay->mapTo(window.get(), QPoint()), overlay->size()));
+    {
+      QPainter p(&expected);
+      p.drawPixmap(0, 0, route->grab());
+    }
+    const QImage shown = overlay->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(shown.size(), expected.size());
+    int worst = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+        worst = std::max(
+            {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      }
+    }
+    EXPECT_LE(worst, 3);
+    animation->setCurrentTime(animation->duration());
+    navigator->pop();
+    navigator->finishTransition();
+    motion::setDurationScale(0);
     flushDeletes();
   }
 }
