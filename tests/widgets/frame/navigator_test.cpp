@@ -483,24 +483,49 @@ TEST_F(NavigatorTest, APageTransitionStartsFromThePageAsTheWindowShowedIt) {
   }
 }
 
-// The transitions paint their pictures of the pages over the one before: each one shows the page it
-// moves, a route that does not fill its background included (it shows the page below through it).
-TEST_F(NavigatorTest, EveryPageTransitionShowsThePageItMoves) {
+// The transitions paint their pictures over those of the one before: each one shows the page it
+// moves over the page below as the window last showed it (read from that frame, the page below not
+// painted again, also under a layer that is empty now, as the reminders' without a banner), a route
+// that does not fill its background included (the page below shows through it).
+TEST_F(NavigatorTest, EveryPageTransitionShowsThePageItMovesOverThePageBelow) {
   struct Case {
     const char* name;
     QColor fill;
+    QColor home;
   };
-  for (const Case& c : {Case{"red", QColor(0xd0, 0x60, 0x40)}, Case{"green", QColor(0x30, 0x90, 0x60)},
-                        Case{"see-through", QColor(0x40, 0x60, 0xd0, 0x60)}}) {
+  auto* emptyLayer = new QWidget(window.get());
+  emptyLayer->setGeometry(0, 40, window->width(), 0);
+  emptyLayer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  NavigatorTestPaints homePaints;
+  home->installEventFilter(&homePaints);
+  for (const Case& c : {Case{"red", QColor(0xd0, 0x60, 0x40), QColor(0xf0, 0xe0, 0xc0)},
+                        Case{"green", QColor(0x30, 0x90, 0x60), QColor(0x20, 0x20, 0x40)},
+                        Case{"see-through", QColor(0x40, 0x60, 0xd0, 0x60), QColor(0xe0, 0xa0, 0x20)}}) {
     SCOPED_TRACE(c.name);
-    const QImage below = window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    home->setAutoFillBackground(true);
+    QPalette homePalette = home->palette();
+    homePalette.setColor(QPalette::Window, c.home);
+    home->setPalette(homePalette);
+    // A frame of the window, as the event loop paints it.
+    homePaints.count = 0;
+    window->update();
+    test::waitUntil([&] { return homePaints.count > 0; });
+    // Kept until the end, so that no picture of the transition is made in its memory.
+    const QPixmap shownBefore = window->grab();
+    const QImage below = shownBefore.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     auto* route = new PageRoute(twoButtons(QString::fromLatin1(c.name)));
     QPalette palette = route->palette();
     palette.setColor(QPalette::Window, c.fill);
     route->setPalette(palette);
     motion::setDurationScale(1);
+    homePaints.count = 0;
     detach(navigator->push(route));
     auto* overlay = byKey(window.get(), QStringLiteral("route-transition"));
+    // Its first paint in the window, which reads what lies beneath.
+    NavigatorTestPaints overlayPaints;
+    overlay->installEventFilter(&overlayPaints);
+    test::waitUntil([&] { return overlayPaints.count > 0; });
     auto* animation = overlay->findChild<QVariantAnimation*>();
     animation->pause();
     // Just short of the end the entering page is drawn whole (at an opacity that rounds to full).
@@ -511,6 +536,7 @@ TEST_F(NavigatorTest, EveryPageTransitionShowsThePageItMoves) {
       p.drawPixmap(0, 0, route->grab());
     }
     const QImage shown = overlay->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(homePaints.count, 0);
     ASSERT_EQ(shown.size(), expected.size());
     int worst = 0;
     for (int y = 0; y < shown.height(); ++y) {
@@ -527,6 +553,7 @@ TEST_F(NavigatorTest, EveryPageTransitionShowsThePageItMoves) {
     motion::setDurationScale(0);
     flushDeletes();
   }
+  home->removeEventFilter(&homePaints);
 }
 
 }  // namespace
