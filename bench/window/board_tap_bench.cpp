@@ -42,7 +42,7 @@ struct Options {
   std::string peer = QUORVEL_PEER_PROGRAM;
   std::string board = "12x60";
   int taps = 25;
-  // The first tile of the home (the large board's) in a window of 1580 x 980.
+  // The large board's tile, the first board's after the inbox, in a window of 1580 x 980.
   int tileX = 401;
   int tileY = 173;
   bool trace = false;  // every damage of a tap on stderr
