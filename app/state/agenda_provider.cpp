@@ -32,6 +32,9 @@ QCoro::Task<void> AgendaNotifier::silentRefresh() {
   } catch (...) {
     co_return;
   }
+  // The same cards again, as most refreshes bring: no listener has anything to do.
+  if (const AsyncValue<QList<UpcomingCard>> shown = state(); shown.isData() && shown.currentValueOrNone() == cards)
+    co_return;
   setData(std::move(cards));
 }
 

@@ -21,7 +21,8 @@ public:
   QCoro::Task<QList<UpcomingCard>> build() override;
 
   // Fetches the day again unless writes are in flight, before or after the fetch; every list
-  // that gets through is applied. Never fails: a failed fetch keeps the value.
+  // that gets through is applied, and tells the listeners only when it differs from the shown
+  // one. Never fails: a failed fetch keeps the value.
   QCoro::Task<void> silentRefresh();
 
   // Replaces the card `cardId` in the loaded list by change(card), keeping its context; nothing

@@ -328,6 +328,9 @@ TEST_F(ProviderContainerTest, KeysCompareByValue) {
   const auto prefs = container->notifier(dayFamily(local));
   EXPECT_EQ(container->notifier(dayFamily(QDateTime(QDate(2025, 3, 7), QTime(14, 0)))), prefs);
   EXPECT_NE(container->notifier(dayFamily(utc)), prefs);  // same instant, other time spec
+  EXPECT_EQ(container->notifier(dayFamily(QDateTime::fromMSecsSinceEpoch(utc.toMSecsSinceEpoch(), Qt::LocalTime))),
+            prefs);  // the same local time made from its instant
+  EXPECT_NE(container->notifier(dayFamily(local.addSecs(1))), prefs);
 
   EXPECT_EQ(container->read(doubleFamily(21)), 42);
   EXPECT_EQ(container->notifier(doubleFamily(21)), container->notifier(doubleFamily(21)));

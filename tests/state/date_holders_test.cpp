@@ -71,14 +71,14 @@ TEST_F(AgendaTest, StaysUnobservedUntilTheFamilyIsDiscarded) {
   EXPECT_EQ(requestsTo("/api/cards/agenda"), 2u);
 }
 
-TEST_F(AgendaTest, SilentRefreshAppliesEveryFetchedList) {
+TEST_F(AgendaTest, SilentRefreshAppliesEveryChangedList) {
   answer("GET", "/api/cards/agenda", ok(listOf({upcomingJson("c1", "Tandarts")})));
   settled(agendaProvider(march11at14));
   int changes = 0;
   Subscription watching = container.listen(agendaProvider(march11at14), [&](const auto&) { ++changes; });
 
   test::await(agenda()->silentRefresh());
-  EXPECT_EQ(changes, 1) << "an unchanged list still replaces the value";
+  EXPECT_EQ(changes, 0) << "an unchanged list tells no listener";
   EXPECT_EQ(requestsTo("/api/cards/agenda"), 2u);
 
   for (const int status : {500, 401}) {
@@ -87,9 +87,14 @@ TEST_F(AgendaTest, SilentRefreshAppliesEveryFetchedList) {
   }
   answer("GET", "/api/cards/agenda", ok(R"([{"id":"c1"}])"));
   test::await(agenda()->silentRefresh());
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 0);
   EXPECT_TRUE(agendaState().isData());
   EXPECT_EQ(titles(*agendaState().currentValue()), QStringList{"Tandarts"});
+
+  answer("GET", "/api/cards/agenda", ok(listOf({upcomingJson("c1", "Huisarts")})));
+  test::await(agenda()->silentRefresh());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(titles(*agendaState().currentValue()), QStringList{"Huisarts"});
 }
 
 TEST_F(AgendaTest, SilentRefreshSkipsWhileAWriteIsInFlight) {

@@ -193,12 +193,40 @@ QWidget* briefingFlow(QWidget* parent, FlowLayout** flow) {
   return row;
 }
 
+// The card's column keeps its height for the last few widths asked: the day view asks at the
+// column's width and the scroll area at its viewport's, with and without its bar, and QBoxLayout
+// keeps one, so each would lay out every text anew for the others. Forgotten when the layout is
+// invalidated and at every new input, whose texts Qt tells the column about only later.
+class BriefingColumn final : public QVBoxLayout {
+public:
+  explicit BriefingColumn(QWidget* parent) : QVBoxLayout(parent) { forget(); }
+
+  void forget() { _heights.fill({-1, 0}); }
+
+  int heightForWidth(int width) const override {
+    for (const auto& [w, h] : _heights)
+      if (w == width) return h;
+    const int height = QVBoxLayout::heightForWidth(width);
+    _heights[_next] = {width, height};
+    _next = (_next + 1) % _heights.size();
+    return height;
+  }
+  void invalidate() override {
+    forget();
+    QVBoxLayout::invalidate();
+  }
+
+private:
+  mutable std::array<std::pair<int, int>, 4> _heights;
+  mutable size_t _next = 0;
+};
+
 }  // namespace
 
 class DayBriefing::Parts {
 public:
   Parts(DayBriefing& card, DayBriefingActions& actions) {
-    auto* column = new QVBoxLayout(&card);
+    column = new BriefingColumn(&card);
     column->setContentsMargins(kDayBriefing.padding);
     column->setSpacing(0);
 
@@ -306,6 +334,7 @@ public:
     QObject::connect(closeDay, &OptionChip::tapped, &card, [&actions] { actions.onCloseDay(); });
   }
 
+  BriefingColumn* column;
   BriefingGlyph* warning;
   ElidedLabel* title;
   Button* fold;
@@ -389,6 +418,7 @@ void DayBriefing::setInput(DayBriefingInput input) {
     parts.tomorrow->setTone(_input.tomorrow->overBy() > 0 ? Tone::danger : Tone::muted);
   }
   parts.closeRow->setVisible(shown.closeDay);
+  parts.column->forget();
 }
 
 double DayBriefing::barFraction() const { return _parts->bar->bar().fraction; }

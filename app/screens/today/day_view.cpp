@@ -13,6 +13,7 @@
 #include "app/screens/today/plan_dialog.h"
 #include "app/screens/today/proposal_dialog.h"
 #include "app/services/date_utils.h"
+#include "app/services/local_time.h"
 #include "app/services/outside_text.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/availability_provider.h"
@@ -63,13 +64,29 @@
 namespace quorvel {
 
 // Everything one build computes from, and the model that points into it: the timeline, the arc
-// and the actions share it through an aliasing pointer, so nothing they hold dangles.
+// and the actions share it through an aliasing pointer, so nothing they hold dangles. A list equal
+// to the one of the build before is that build's own, shared: a minute or a refresh that brings
+// back the same cards copies none.
 struct DayViewData {
+  template <typename T>
+  struct Shared {
+    QList<T> read;  // as the holder gave it, for the next build to compare with
+    std::shared_ptr<const std::vector<T>> list;
+
+    // The holder's list, this build's when it equals that; else copied.
+    static Shared of(const std::optional<QList<T>>& value, const Shared* before) {
+      QList<T> read = value.value_or(QList<T>());
+      if (before && before->read == read) return {std::move(read), before->list};
+      auto list = std::make_shared<const std::vector<T>>(read.begin(), read.end());
+      return {std::move(read), std::move(list)};
+    }
+  };
+
   QDateTime date;
   QDateTime now;
-  std::vector<UpcomingCard> cards;
-  std::vector<CalEvent> events;
-  std::vector<UpcomingCard> upcoming;
+  Shared<UpcomingCard> cards;
+  Shared<CalEvent> events;
+  Shared<UpcomingCard> upcoming;
   std::optional<Availability> availability;
   int energy = 0;
   bool folded = false;
@@ -77,9 +94,9 @@ struct DayViewData {
 
   // A refresh mostly brings back what is shown: then there is nothing to build.
   bool sameInput(const DayViewData& other) const {
-    return date == other.date && now == other.now && cards == other.cards && events == other.events &&
-           upcoming == other.upcoming && availability == other.availability && energy == other.energy &&
-           folded == other.folded;
+    return date == other.date && now == other.now && cards.list == other.cards.list &&
+           events.list == other.events.list && upcoming.list == other.upcoming.list &&
+           availability == other.availability && energy == other.energy && folded == other.folded;
   }
 };
 
@@ -403,7 +420,9 @@ void DayView::setDate(const QDateTime& date) {
 
 void DayView::follow() {
   ProviderContainer& state = _context.state;
-  const auto [from, to] = eventsRange(_date);
+  // Once per day shown: each local midnight is a call into the C library's zone.
+  _eventsWindow = eventsRange(_date);
+  const auto [from, to] = _eventsWindow;
   _agenda = state.listen(agendaProvider(_date), [this](const auto&) { rebuild(); });
   _events = state.listen(eventsProvider(DateWindow{from, to}), [this](const auto&) { rebuild(); });
   // Named here, with the day: a rebuild runs for every answer and every minute.
@@ -413,7 +432,7 @@ void DayView::follow() {
 
 void DayView::rebuild() {
   ProviderContainer& state = _context.state;
-  _todayChip->setVisible(_date.date() != _now.toLocalTime().date());
+  _todayChip->setVisible(_date.date() != localDate(_now));
   const AsyncValue<QList<UpcomingCard>> agenda = state.read(agendaProvider(_date));
   if (agenda.isError() || !agenda.hasValue()) {
     _model.reset();
@@ -425,22 +444,25 @@ void DayView::rebuild() {
     }
     return;
   }
-  const auto [from, to] = eventsRange(_date);
+  const auto [from, to] = _eventsWindow;
   auto data = std::make_shared<DayViewData>();
   data->date = _date;
   data->now = _now;
-  data->cards = dayViewList(agenda.currentValueOrNone());
-  data->events = dayViewList(state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
-  data->upcoming = dayViewList(state.read(upcomingCardsProvider).currentValueOrNone());
+  const DayViewData* built = _built.get();
+  data->cards = DayViewData::Shared<UpcomingCard>::of(agenda.currentValueOrNone(), built ? &built->cards : nullptr);
+  data->events = DayViewData::Shared<CalEvent>::of(
+      state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone(), built ? &built->events : nullptr);
+  data->upcoming = DayViewData::Shared<UpcomingCard>::of(state.read(upcomingCardsProvider).currentValueOrNone(),
+                                                         built ? &built->upcoming : nullptr);
   data->availability = state.read(availabilityProvider).currentValueOrNone();
   data->energy = state.read(energyTodayProvider);
   data->folded = state.read(briefingFoldedProvider);
   if (_built && _built->sameInput(*data)) return;
   data->model = dayModelFor({.date = data->date,
                              .now = data->now,
-                             .dayCards = data->cards,
-                             .events = data->events,
-                             .upcoming = data->upcoming,
+                             .dayCards = *data->cards.list,
+                             .events = *data->events.list,
+                             .upcoming = *data->upcoming.list,
                              .availability = data->availability,
                              .energy = data->energy,
                              .briefingFolded = data->folded,
@@ -604,7 +626,7 @@ QCoro::Task<void> DayView::planFromTray(UpcomingCard card) {
   if (!model) co_return;
   const int minutes = card.card().durationMinutes().value_or(30);
   const AsyncValue<Availability> shown = _context.state.read(availabilityProvider);
-  const auto [from, to] = eventsRange(_date);
+  const auto [from, to] = _eventsWindow;
   const std::vector<CalEvent> events =
       dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
   const std::optional<int> suggestion = traySuggestion(model->layout.blocks, _date, minutes, events, _now,
@@ -617,7 +639,7 @@ QCoro::Task<void> DayView::planFromTray(UpcomingCard card) {
 }
 
 std::vector<CalEvent> DayView::shownEvents() const {
-  const auto [from, to] = eventsRange(_date);
+  const auto [from, to] = _eventsWindow;
   return dayViewList(_context.state.read(eventsProvider(DateWindow{from, to})).currentValueOrNone());
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
@@ -92,6 +93,7 @@ private:
   QDateTime _date;
   std::function<void(const QDateTime&)> _onDateChanged;
   QDateTime _now;
+  std::pair<QDateTime, QDateTime> _eventsWindow;  // of _date
   TrayOpenState _trayOpen;
   std::optional<QDateTime> _scrolledDay;
   // Per day, the cards this view showed open there, so a done day can tell ticked from moved away.

@@ -13,7 +13,9 @@ TrayReason trayReason(const UpcomingCard& card, const QDateTime& day, const QDat
   const auto& due = dueOf(card);
   if (!due) return {};
   const QDateTime local = toLocal(*due);
-  if (instantMsecs(local) < instantMsecs(dayWindow(day).first)) {
+  // Before the day's first instant is a date before it: read from the local fields, with no
+  // conversion of the day's midnight.
+  if (local.date() < day.date()) {
     return {QStringLiteral("Te laat sinds ") + formatDutch(local, QStringLiteral("d MMM")), true};
   }
   if (!hasTimeOfDay(local)) {
