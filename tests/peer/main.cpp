@@ -12,7 +12,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: quorvel_peer [--port N] [--data FILE] [--seed demo] [--access-ttl SECONDS]\n"
+  std::cerr << "usage: quorvel_peer [--port N] [--data FILE] [--seed demo [--board LISTSxCARDS]]\n"
+               "                    [--access-ttl SECONDS]\n"
                "                    [--keep-alive SECONDS] [--manifest-build N] [--delay PATH=MS]\n"
                "                    [--fail PATH=STATUS] [--drop PATH]\n"
                "Listens on 127.0.0.1 only. A PATH ending in * matches every path that begins with it.\n";
@@ -36,6 +37,7 @@ bool split(const std::string& text, std::string& path, int& value) {
 int main(int argc, char** argv) {
   quorvel::peer::PeerOptions options;
   bool seed = false;
+  int boardLists = 0, boardCards = 0;
   struct Fault {
     std::string kind, path;
     int value;
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
       else if (arg == "--seed") {
         if (next() != "demo") return usage();
         seed = true;
+      } else if (arg == "--board") {
+        const std::string shape = next();
+        const auto x = shape.find('x');
+        if (x == std::string::npos) return usage();
+        boardLists = std::stoi(shape.substr(0, x));
+        boardCards = std::stoi(shape.substr(x + 1));
+        if (boardLists < 1 || boardCards < 0) return usage();
       } else if (arg == "--access-ttl")
         options.accessTokenSeconds = std::stoi(next());
       else if (arg == "--keep-alive")
@@ -73,6 +82,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+
+  if (boardLists && !seed) return usage();
 
   // Signals are taken by sigwait below, not by a handler in some server thread.
   sigset_t stopSignals;
@@ -99,6 +110,7 @@ int main(int argc, char** argv) {
   std::cout << "address: " << peer.baseUrl() << "\n";
   if (seed) {
     const auto account = peer.seedDemo();
+    if (boardLists) peer.seedLargeBoard(account.email, boardLists, boardCards);
     std::cout << "email: " << account.email << "\n";
     std::cout << "password: " << account.password << "\n";
   }

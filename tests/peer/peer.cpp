@@ -125,6 +125,14 @@ DemoAccount Peer::seedDemo() {
   return account;
 }
 
+void Peer::seedLargeBoard(const std::string& email, int lists, int cards) {
+  std::lock_guard lock(_impl->mutex);
+  const std::string user = _impl->store.userByEmail(email);
+  if (user.empty()) throw std::invalid_argument("no account " + email);
+  _impl->seedLargeBoard(user, lists, cards);
+  _impl->markDirty();
+}
+
 int Peer::port() const { return _impl->port; }
 
 std::string Peer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(_impl->port); }

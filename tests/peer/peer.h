@@ -47,6 +47,9 @@ public:
 
   // The demo account and its boards, dated around today; a new password on every call.
   DemoAccount seedDemo();
+  // For the benches that run the program: a board "Groot bord" of the account, first on its home,
+  // of `lists` lists of `cards` cards, and no reminders left on the account's cards.
+  void seedLargeBoard(const std::string& email, int lists, int cards);
 
   // Faults for tests. A path is matched exactly, or as a prefix when it ends in "*".
   void setDelay(const std::string& path, int milliseconds);

@@ -304,6 +304,7 @@ struct Peer::Impl {
   void seedSharing(const std::string& demo, std::int64_t start);
   // More inbox cards for the demo account: undated ones to sort, and some with dates and rules.
   void seedInbox(const std::string& demo, std::int64_t start);
+  void seedLargeBoard(const std::string& user, int lists, int cards);
   void addRepeatOccurrence(json& card, std::int64_t completedAt) const;
 };
 

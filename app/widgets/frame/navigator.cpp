@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QVariantAnimation>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -73,7 +74,9 @@ bool navigatorCovered(const QWidget* widget) {
     // Later siblings stand over it.
     for (qsizetype i = siblings.indexOf(at) + 1; i < siblings.size(); ++i) {
       const auto* sibling = qobject_cast<const QWidget*>(siblings[i]);
-      if (sibling && !sibling->isWindow() && sibling->isVisible() &&
+      // An empty one (the reminders' layer without a banner) shows nothing; QRect::intersects
+      // counts an empty rectangle below the top as crossing.
+      if (sibling && !sibling->isWindow() && sibling->isVisible() && !sibling->size().isEmpty() &&
           QRect(sibling->mapTo(window, QPoint()), sibling->size()).intersects(area))
         return true;
     }
@@ -81,10 +84,18 @@ bool navigatorCovered(const QWidget* widget) {
   return false;
 }
 
+// A picture of `size` device pixels: `buffer` when no transition holds it any more. A new picture
+// of the window's size is fresh memory, and the first touch of each of its pages costs more than
+// painting it.
+QPixmap& navigatorBuffer(QPixmap& buffer, QSize size) {
+  if (buffer.size() != size || !buffer.isDetached()) buffer = QPixmap(size);
+  return buffer;
+}
+
 // What the window showed under `widget` before this paint, read from its backing store while
-// `painter` paints into it; null when it cannot be read there. Under an opaque widget nothing
-// else paints, so its first paint finds the frame before it.
-QPixmap navigatorLastFrame(QPainter& painter, const QWidget* widget) {
+// `painter` paints into it, into `buffer`; null when it cannot be read there. Under an opaque
+// widget nothing else paints, so its first paint finds the frame before it.
+QPixmap navigatorLastFrame(QPainter& painter, const QWidget* widget, QPixmap& buffer) {
   const QPaintEngine* engine = painter.paintEngine();
   QBackingStore* store = widget->window()->backingStore();
   if (!engine || !store || engine->paintDevice() != store->paintDevice()) return {};
@@ -97,9 +108,32 @@ QPixmap navigatorLastFrame(QPainter& painter, const QWidget* widget) {
   const QRect area(widget->mapTo(widget->window(), QPoint()), widget->size());
   const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
   if (!image->rect().contains(pixels)) return {};
-  QImage copy = image->copy(pixels);
+  QPixmap& copy = navigatorBuffer(buffer, pixels.size());
+  copy.setDevicePixelRatio(1);
+  {
+    // Pixel for pixel: both sides in device pixels.
+    QPainter into(&copy);
+    into.setCompositionMode(QPainter::CompositionMode_Source);
+    into.drawImage(QRect(QPoint(), pixels.size()), *image, pixels);
+  }
   copy.setDevicePixelRatio(ratio);
-  return QPixmap::fromImage(std::move(copy));
+  return copy;
+}
+
+// What QWidget::grab paints of `widget`, into `buffer`.
+QPixmap navigatorSnapshot(QWidget* widget, QPixmap& buffer) {
+  const qreal ratio = widget->devicePixelRatio();
+  const QSize size = (QSizeF(widget->size()) * ratio).toSize();
+  if (size.isEmpty()) return widget->grab();
+  QPixmap& picture = navigatorBuffer(buffer, size);
+  picture.setDevicePixelRatio(ratio);
+  const QBrush& fill = widget->palette().brush(widget->backgroundRole());
+  const bool opaque = widget->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                      (widget->autoFillBackground() && fill.style() != Qt::NoBrush && fill.isOpaque());
+  if (!opaque) picture.fill(Qt::transparent);
+  widget->render(&picture, QPoint(), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  return picture;
 }
 
 }  // namespace
@@ -108,9 +142,15 @@ QPixmap navigatorLastFrame(QPainter& painter, const QWidget* widget) {
 // neither repaint nor relayout during the animation.
 class RouteTransition final : public QWidget {
 public:
-  RouteTransition(QWidget* parent, QPixmap below, QPixmap moving, bool entering, bool slide,
+  // `belowBuffer`, the navigator's, takes what lies beneath when `below` is null.
+  RouteTransition(QWidget* parent, QPixmap below, QPixmap moving, QPixmap* belowBuffer, bool entering, bool slide,
                   std::chrono::milliseconds duration, std::function<void()> done)
-      : QWidget(parent), _below(std::move(below)), _moving(std::move(moving)), _entering(entering), _slide(slide) {
+      : QWidget(parent),
+        _below(std::move(below)),
+        _moving(std::move(moving)),
+        _belowBuffer(belowBuffer),
+        _entering(entering),
+        _slide(slide) {
     setObjectName(QStringLiteral("route-transition"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(parent->rect());
@@ -137,7 +177,7 @@ protected:
     // Without a snapshot given, what lies beneath is the window's frame before this one.
     if (_below.isNull() && !_belowRead) {
       _belowRead = true;
-      _below = navigatorLastFrame(p, this);
+      _below = navigatorLastFrame(p, this, *_belowBuffer);
     }
     if (_below.isNull()) {
       p.fillRect(rect(), AppPalette::of(this).background);
@@ -157,6 +197,7 @@ private:
   QPixmap _below;
   bool _belowRead = false;
   QPixmap _moving;
+  QPixmap* _belowBuffer;
   bool _entering;
   bool _slide;
   double _t = 0.0;
@@ -306,7 +347,7 @@ QCoro::Task<QVariant> Navigator::push(Route* route) {
   // navigator alone.
   const bool fromFrame = drawn && _painted && !window()->testAttribute(Qt::WA_TranslucentBackground) &&
                          window()->backingStore() && !navigatorCovered(this);
-  const QPixmap below = drawn && !fromFrame ? grab() : QPixmap();
+  const QPixmap below = drawn && !fromFrame ? navigatorSnapshot(this, _below) : QPixmap();
 
   QWidget* focused = QApplication::focusWidget();
   Entry entry{route, result, (focused && window()->isAncestorOf(focused)) ? focused : nullptr, {}};
@@ -322,8 +363,8 @@ QCoro::Task<QVariant> Navigator::push(Route* route) {
   if (route->ownsTransitions()) route->enter(animate);
   if (drawn) {
     const bool page = route->kind() == Route::Kind::page;
-    _transition = new RouteTransition(this, below, route->grab(), true, page, motion::scaled(page ? 300ms : 150ms),
-                                      [this] { endTransition(); });
+    _transition = new RouteTransition(this, below, navigatorSnapshot(route, _snapshot), &_below, true, page,
+                                      motion::scaled(page ? 300ms : 150ms), [this] { endTransition(); });
   }
   emit topChanged();
   return result.task();
@@ -347,7 +388,7 @@ void Navigator::remove(int index, const QVariant& result, bool animate) {
   const bool wasTop = index == _entries.size();
   animate = animate && wasTop && !motion::instant() && isVisible() && route->isVisible();
   const bool owns = route->ownsTransitions();
-  const QPixmap leaving = animate && !owns ? route->grab() : QPixmap();
+  const QPixmap leaving = animate && !owns ? navigatorSnapshot(route, _snapshot) : QPixmap();
   showRoutes(false);
   if (owns) {
     // It stays over the routes below until its exit ends, and takes no more input.
@@ -366,8 +407,8 @@ void Navigator::remove(int index, const QVariant& result, bool animate) {
   }
   if (animate && !owns) {
     const bool page = route->kind() == Route::Kind::page;
-    _transition = new RouteTransition(this, grab(), leaving, false, page, motion::scaled(page ? 250ms : 120ms),
-                                      [this] { endTransition(); });
+    _transition = new RouteTransition(this, navigatorSnapshot(this, _below), leaving, &_below, false, page,
+                                      motion::scaled(page ? 250ms : 120ms), [this] { endTransition(); });
   }
   if (wasTop && !_entries.isEmpty()) {
     QWidget* back = entry.focusBefore;
@@ -463,7 +504,21 @@ QList<Route*> Navigator::routes() const {
 bool Navigator::event(QEvent* event) {
   if (event->type() == QEvent::Paint) _painted = true;
   if (event->type() == QEvent::Hide) _painted = false;
+  if (event->type() == QEvent::Show && window() != _framed) {
+    if (_framed) _framed->removeEventFilter(this);
+    _framed = window();
+    _framed->installEventFilter(this);
+  }
   return QWidget::event(event);
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* event) {
+  // A page that covers the navigator paints in its place, and Qt then sends the navigator no
+  // paint of its own: a frame of the window while it shows counts as well.
+  if (watched == _framed && event->type() == QEvent::UpdateRequest && isVisible() && _framed->windowHandle() &&
+      _framed->windowHandle()->isExposed())
+    _painted = true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void Navigator::resizeEvent(QResizeEvent*) {

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -145,6 +146,7 @@ signals:
 
 protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -166,7 +168,12 @@ private:
   QList<Entry> _entries;
   RouteTransition* _transition = nullptr;
   bool _ending = false;
-  bool _painted = false;  // since it was last shown: the window's frame holds it
+  bool _painted = false;      // since it was last shown: the window's frame holds it
+  QPointer<QWidget> _framed;  // the window whose frames tell it
+  // The last transition's pictures of the moving route and of what lay beneath, painted over for
+  // the next.
+  QPixmap _snapshot;
+  QPixmap _below;
 };
 
 }  // namespace quorvel

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPoint>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -478,6 +481,79 @@ TEST_F(NavigatorTest, APageTransitionStartsFromThePageAsTheWindowShowedIt) {
     delete over;
     flushDeletes();
   }
+}
+
+// The transitions paint their pictures over those of the one before: each one shows the page it
+// moves over the page below as the window last showed it (read from that frame, the page below not
+// painted again, also under a layer that is empty now, as the reminders' without a banner), a route
+// that does not fill its background included (the page below shows through it).
+TEST_F(NavigatorTest, EveryPageTransitionShowsThePageItMovesOverThePageBelow) {
+  struct Case {
+    const char* name;
+    QColor fill;
+    QColor home;
+  };
+  auto* emptyLayer = new QWidget(window.get());
+  emptyLayer->setGeometry(0, 40, window->width(), 0);
+  emptyLayer->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  NavigatorTestPaints homePaints;
+  home->installEventFilter(&homePaints);
+  for (const Case& c : {Case{"red", QColor(0xd0, 0x60, 0x40), QColor(0xf0, 0xe0, 0xc0)},
+                        Case{"green", QColor(0x30, 0x90, 0x60), QColor(0x20, 0x20, 0x40)},
+                        Case{"see-through", QColor(0x40, 0x60, 0xd0, 0x60), QColor(0xe0, 0xa0, 0x20)}}) {
+    SCOPED_TRACE(c.name);
+    home->setAutoFillBackground(true);
+    QPalette homePalette = home->palette();
+    homePalette.setColor(QPalette::Window, c.home);
+    home->setPalette(homePalette);
+    // A frame of the window, as the event loop paints it.
+    homePaints.count = 0;
+    window->update();
+    test::waitUntil([&] { return homePaints.count > 0; });
+    // Kept until the end, so that no picture of the transition is made in its memory.
+    const QPixmap shownBefore = window->grab();
+    const QImage below = shownBefore.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto* route = new PageRoute(twoButtons(QString::fromLatin1(c.name)));
+    QPalette palette = route->palette();
+    palette.setColor(QPalette::Window, c.fill);
+    route->setPalette(palette);
+    motion::setDurationScale(1);
+    homePaints.count = 0;
+    detach(navigator->push(route));
+    auto* overlay = byKey(window.get(), QStringLiteral("route-transition"));
+    // Its first paint in the window, which reads what lies beneath.
+    NavigatorTestPaints overlayPaints;
+    overlay->installEventFilter(&overlayPaints);
+    test::waitUntil([&] { return overlayPaints.count > 0; });
+    auto* animation = overlay->findChild<QVariantAnimation*>();
+    animation->pause();
+    // Just short of the end the entering page is drawn whole (at an opacity that rounds to full).
+    animation->setCurrentTime(animation->duration() - 1);
+    QImage expected = below.copy(QRect(overlay->mapTo(window.get(), QPoint()), overlay->size()));
+    {
+      QPainter p(&expected);
+      p.drawPixmap(0, 0, route->grab());
+    }
+    const QImage shown = overlay->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(homePaints.count, 0);
+    ASSERT_EQ(shown.size(), expected.size());
+    int worst = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+        worst = std::max(
+            {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      }
+    }
+    EXPECT_LE(worst, 3);
+    animation->setCurrentTime(animation->duration());
+    navigator->pop();
+    navigator->finishTransition();
+    motion::setDurationScale(0);
+    flushDeletes();
+  }
+  home->removeEventFilter(&homePaints);
 }
 
 }  // namespace
