@@ -21,7 +21,11 @@ HttpReply HttpReply::read(QNetworkReply& reply) {
   const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
   if (announced.isValid() && body.size() < announced.toLongLong())
     throw NetworkException(QNetworkReply::RemoteHostClosedError, QStringLiteral("the reply ended early"));
-  return {status.toInt(), decodeReplyText(reply.rawHeader("Content-Type"), body)};
+  return {status.toInt(), reply.rawHeader("Content-Type"), body};
 }
+
+QString HttpReply::text() const { return decodeReplyText(contentType, body); }
+
+QByteArray HttpReply::utf8() const { return replyUtf8(contentType, body); }
 
 }  // namespace quorvel

@@ -21,25 +21,45 @@ bool isJson(const QByteArray& mimeType) {
   return subtype == "json" || subtype.endsWith("+json");
 }
 
-}  // namespace
+// The charset a reply's text is in, by its "Content-Type": none for JSON without one, which is
+// UTF-8, and for anything else without one, which is Latin-1.
+struct ReplyCharset {
+  bool json = false;
+  QByteArray name;
+};
 
-QString decodeReplyText(const QByteArray& contentType, const QByteArray& body) {
+ReplyCharset charsetOf(const QByteArray& contentType) {
   const QList<QByteArray> parts = contentType.split(';');
-  const QByteArray mimeType = parts.value(0).trimmed().toLower();
-  QByteArray charset;
+  ReplyCharset charset;
+  charset.json = isJson(parts.value(0).trimmed().toLower());
   for (qsizetype i = 1; i < parts.size(); ++i) {
     const QByteArray parameter = parts[i].trimmed();
     const qsizetype equals = parameter.indexOf('=');
     if (equals > 0 && parameter.left(equals).trimmed().toLower() == "charset")
-      charset = unquoted(parameter.mid(equals + 1));
+      charset.name = unquoted(parameter.mid(equals + 1));
   }
-  if (charset.isEmpty()) {
-    if (isJson(mimeType)) return QString::fromUtf8(body);
+  return charset;
+}
+
+}  // namespace
+
+QString decodeReplyText(const QByteArray& contentType, const QByteArray& body) {
+  const ReplyCharset charset = charsetOf(contentType);
+  if (charset.name.isEmpty()) {
+    if (charset.json) return QString::fromUtf8(body);
     return QString::fromLatin1(body);
   }
-  QStringDecoder decoder(charset.constData());
+  QStringDecoder decoder(charset.name.constData());
   if (!decoder.isValid()) return QString::fromLatin1(body);
   return decoder.decode(body);
+}
+
+QByteArray replyUtf8(const QByteArray& contentType, const QByteArray& body) {
+  const ReplyCharset charset = charsetOf(contentType);
+  // The decoder's own names for UTF-8 decode as QString::fromUtf8 does.
+  const QByteArray name = charset.name.toLower();
+  if ((charset.name.isEmpty() && charset.json) || name == "utf-8" || name == "utf8") return body;
+  return decodeReplyText(contentType, body).toUtf8();
 }
 
 }  // namespace quorvel

@@ -9,5 +9,8 @@ namespace quorvel {
 // ("application/json", "application/problem+json" and the like) is UTF-8; anything else
 // without one (or with one we cannot decode) is Latin-1.
 QString decodeReplyText(const QByteArray& contentType, const QByteArray& body);
+// The same text as UTF-8: the body itself, unconverted, when it is UTF-8 already (JSON without a
+// charset, or a charset of UTF-8); else decodeReplyText's text encoded as UTF-8.
+QByteArray replyUtf8(const QByteArray& contentType, const QByteArray& body);
 
 }  // namespace quorvel

@@ -34,7 +34,7 @@ QString credentialsFailure(int status) {
   }
 }
 
-AuthTokens tokensOf(const HttpReply& reply) { return AuthTokens::fromJson(parseJsonReply(reply.text)); }
+AuthTokens tokensOf(const HttpReply& reply) { return AuthTokens::fromJson(parseJsonReply(reply.utf8())); }
 
 struct AuthReplyDeleter {
   void operator()(QNetworkReply* reply) const { reply->deleteLater(); }

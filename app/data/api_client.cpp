@@ -129,11 +129,25 @@ QCoro::Task<ApiClient::Json> ApiClient::patch(QString path, Body body, ReplyUse 
 QCoro::Task<ApiClient::Json> ApiClient::_send(QByteArray method, QString path, std::optional<Body> body, ReplyUse use) {
   const CallInFlight call(_pendingCalls, true);
   const WriteInFlight write(_pendingWrites, method != "GET", [this] { _writeEnded(); });
-  co_return co_await _sendOnce(std::move(method), std::move(path), std::move(body), use);
+  const HttpReply reply = co_await _sendOnce(std::move(method), std::move(path), std::move(body));
+  if (use == ReplyUse::ignore) co_return std::nullopt;
+  const QByteArray utf8 = reply.utf8();
+  if (utf8.isEmpty()) co_return std::nullopt;
+  if (use == ReplyUse::read) co_return parseJsonReply(utf8);
+  try {
+    co_return parseJsonReply(utf8);
+  } catch (const JsonReadError&) {
+    co_return std::nullopt;
+  }
 }
 
-QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString path, std::optional<Body> body,
-                                                  ReplyUse use) {
+QCoro::Task<QByteArray> ApiClient::getBytes(QString path) {
+  const CallInFlight call(_pendingCalls, true);
+  const HttpReply reply = co_await _sendOnce("GET", std::move(path), std::nullopt);
+  co_return reply.utf8();
+}
+
+QCoro::Task<HttpReply> ApiClient::_sendOnce(QByteArray method, QString path, std::optional<Body> body) {
   const quint64 session = _sessionOf();
   HttpReply reply = co_await _request(method, path, body);
   // A 401 that outlived its session renews nothing and is not sent with the next one's token.
@@ -142,14 +156,8 @@ QCoro::Task<ApiClient::Json> ApiClient::_sendOnce(QByteArray method, QString pat
     if (renewed && _sessionOf() == session) reply = co_await _request(method, path, body);
   }
   // A redirect reaches here only for a write, which it did not carry out.
-  if (reply.status >= 400 || (reply.status >= 300 && method != "GET")) throw ApiException(reply.status, reply.text);
-  if (use == ReplyUse::ignore || reply.text.isEmpty()) co_return std::nullopt;
-  if (use == ReplyUse::read) co_return parseJsonReply(reply.text);
-  try {
-    co_return parseJsonReply(reply.text);
-  } catch (const JsonReadError&) {
-    co_return std::nullopt;
-  }
+  if (reply.status >= 400 || (reply.status >= 300 && method != "GET")) throw ApiException(reply.status, reply.text());
+  co_return reply;
 }
 
 void ApiClient::whenWritesEnd(std::function<void()> then) {

@@ -69,6 +69,9 @@ public:
   QCoro::Task<Json> put(QString path, ReplyUse use = ReplyUse::read);
   QCoro::Task<Json> post(QString path, Body body, ReplyUse use = ReplyUse::read);
   QCoro::Task<Json> patch(QString path, Body body, ReplyUse use = ReplyUse::read);
+  // A GET whose reply is not read: its body as UTF-8 (the received bytes themselves when they are
+  // UTF-8 already), empty for an empty reply. parseJsonReply reads it as get() would.
+  QCoro::Task<QByteArray> getBytes(QString path);
 
   // Writing requests (every method but "GET") between their call and their outcome.
   int pendingWrites() const { return _pendingWrites; }
@@ -84,7 +87,8 @@ public:
 
 private:
   QCoro::Task<Json> _send(QByteArray method, QString path, std::optional<Body> body, ReplyUse use);
-  QCoro::Task<Json> _sendOnce(QByteArray method, QString path, std::optional<Body> body, ReplyUse use);
+  // One call, renewed and sent again once after a 401; fails with ApiException from 400 up.
+  QCoro::Task<HttpReply> _sendOnce(QByteArray method, QString path, std::optional<Body> body);
   QCoro::Task<HttpReply> _request(QByteArray method, QString path, std::optional<Body> body);
   void _writeEnded();
   void _runWritesEnded();

@@ -11,7 +11,7 @@ namespace {
 std::optional<QString> codeIn(const QString& body) {
   nlohmann::json reply;
   try {
-    reply = parseJsonReply(body);
+    reply = parseJsonReply(body.toUtf8());
   } catch (const JsonReadError&) {
     return std::nullopt;
   }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QString>
+#include <QByteArrayView>
 
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
 
 namespace quorvel {
 
@@ -10,9 +12,14 @@ namespace quorvel {
 // reply is copied or written again.
 inline constexpr int kMaxReplyDepth = 256;
 
-// Parses the text of a server reply. Text that is no JSON, a number beyond a double and values
-// nested deeper than kMaxReplyDepth fail with JsonReadError, whose message never quotes the text:
-// a token reply holds secrets.
-nlohmann::json parseJsonReply(const QString& text);
+// Reads the bytes of a server reply as UTF-8 JSON, in time linear in their length. Text that is no
+// JSON, a number beyond a double and values nested deeper than kMaxReplyDepth fail with
+// JsonReadError, whose message never quotes the text: a token reply holds secrets. Bytes that are
+// no UTF-8 read as their text does, each bad sequence replaced as QString::fromUtf8 replaces it.
+nlohmann::json parseJsonReply(QByteArrayView utf8);
+
+// How many replies parseJsonReply was given in this process, read or not: tests show with it that
+// a reply was not read.
+std::uint64_t repliesRead();
 
 }  // namespace quorvel

@@ -45,12 +45,13 @@ QString updatePlatformKey() {
 
 std::optional<UpdateInfo> readUpdateManifest(QByteArrayView body, const QUrl& base, qint64 currentBuild,
                                              const QString& platformKey) {
+  // Decoded only to learn whether it is UTF-8: it is read from its bytes.
   QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(body);
+  static_cast<void>(QString(utf8(body)));
   if (utf8.hasError()) throw UpdateCheckError("the manifest is not UTF-8");
   nlohmann::json manifest;
   try {
-    manifest = parseJsonReply(text);
+    manifest = parseJsonReply(body);
   } catch (const JsonReadError&) {
     throw UpdateCheckError("the manifest is no JSON");
   }

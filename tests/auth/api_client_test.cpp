@@ -186,6 +186,41 @@ TEST_F(ApiClientTest, DecodesTheReplyByItsCharset) {
   }
   server.setFallback([](const auto&) { return ScriptedReply::json(200, "\"caf\xC3\xA9\""); });
   EXPECT_EQ(test::await(client.get("/x")), nlohmann::json("café"));
+  // A success reply is read as the same text, from its bytes when they are UTF-8 already.
+  const Case read[] = {
+      {"application/json; charset=iso-8859-1", "\"caf\xE9\"", "café"},
+      {"application/json; charset=UTF-8", "\xEF\xBB\xBF\"caf\xC3\xA9\"", "café"},
+      {"text/plain", "\"caf\xC3\xA9\"", "caf\u00C3\u00A9"},
+      {"text/plain; charset=windows-1252", "\"\x80\"", "€"},
+      {"application/json", "\"caf\xE9\"", "caf\uFFFD"},
+  };
+  for (const Case& c : read) {
+    server.setFallback([&](const auto&) {
+      ScriptedReply reply = ScriptedReply::json(200, c.bytes);
+      reply.contentType = c.contentType;
+      return reply;
+    });
+    EXPECT_EQ(test::await(client.get("/x")), nlohmann::json(c.text.toStdString())) << c.contentType;
+  }
+  // The bytes as received when they are UTF-8 by their type, also where they are not; else as UTF-8.
+  const struct {
+    const char* contentType;
+    std::string bytes;
+    QByteArray utf8;
+  } bytes[] = {
+      {"application/json", "\"caf\xE9\"", "\"caf\xE9\""},
+      {"application/json; charset=utf-8", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF{}"},
+      {"application/json; charset=iso-8859-1", "\"caf\xE9\"", "\"caf\xC3\xA9\""},
+      {"text/plain", "caf\xC3\xA9", "caf\xC3\x83\xC2\xA9"},
+  };
+  for (const auto& c : bytes) {
+    server.setFallback([&](const auto&) {
+      ScriptedReply reply = ScriptedReply::json(200, c.bytes);
+      reply.contentType = c.contentType;
+      return reply;
+    });
+    EXPECT_EQ(test::await(client.getBytes("/x")), c.utf8) << c.contentType;
+  }
 }
 
 TEST_F(ApiClientTest, RenewsOnceAfter401AndSendsAgainWithTheNewToken) {

@@ -14,9 +14,9 @@ using namespace quorvel::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Unlike data replies, an empty one is parsed too.
-  const QString text = decodeReplyText(QByteArrayLiteral("application/json"), bytesOf(data, size));
+  const QByteArray utf8 = replyUtf8(QByteArrayLiteral("application/json"), bytesOf(data, size));
   try {
-    AuthTokens::fromJson(parseJsonReply(text));
+    AuthTokens::fromJson(parseJsonReply(utf8));
   } catch (const JsonReadError& error) {
     static const QStringList keys{QString(), QStringLiteral("accessToken"), QStringLiteral("refreshToken"),
                                   QStringLiteral("email")};

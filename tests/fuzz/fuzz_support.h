@@ -30,11 +30,11 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
-// The body of a JSON reply as the data client reads it: decoded, then parsed; none when empty.
+// The body of a JSON reply as the data client reads it: as UTF-8 bytes, then parsed; none when empty.
 inline std::optional<nlohmann::json> replyJson(const uint8_t* data, size_t size) {
-  const QString text = decodeReplyText(QByteArrayLiteral("application/json"), bytesOf(data, size));
-  if (text.isEmpty()) return std::nullopt;
-  return parseJsonReply(text);
+  const QByteArray utf8 = replyUtf8(QByteArrayLiteral("application/json"), bytesOf(data, size));
+  if (utf8.isEmpty()) return std::nullopt;
+  return parseJsonReply(utf8);
 }
 
 // Runs read on the reply. An unreadable reply may fail only with a reading error, the failure

@@ -1,5 +1,5 @@
-#include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
+#include "app/models/json_read_error.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QByteArray>
@@ -19,12 +19,10 @@ using Json = nlohmann::json;
 
 // A reply's bytes as the server sends them, read by the reply reader.
 Json readReply(const std::string& bytes) {
-  return parseJsonReply(QString::fromUtf8(QByteArray(bytes.data(), qsizetype(bytes.size()))));
+  return parseJsonReply(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
-std::string arrays(int levels) {
-  return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']');
-}
+std::string arrays(int levels) { return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']'); }
 
 std::string objects(int levels) {
   std::string text;
@@ -136,31 +134,58 @@ std::vector<ReplyCase> replyCases() {
       {"only a UTF-8 BOM", "\xEF\xBB\xBF", std::nullopt, noJsonAt(1)},
       {"a UTF-8 BOM and a broken value", "\xEF\xBB\xBF{x}", std::nullopt, noJsonAt(2)},
       {"a UTF-8 BOM after white space", " \xEF\xBB\xBF{}", std::nullopt, noJsonAt(2)},
-      {"a UTF-8 BOM inside a list", "[\xEF\xBB\xBF" "1]", std::nullopt, noJsonAt(2)},
+      {"a UTF-8 BOM inside a list",
+       "[\xEF\xBB\xBF"
+       "1]",
+       std::nullopt, noJsonAt(2)},
       {"a UTF-8 BOM inside text", "[\"\xEF\xBB\xBF\"]", Json::array({"\xEF\xBB\xBF"}), {}},
       {"half a UTF-8 BOM", "\xEF\xBB{}", std::nullopt, noJsonAt(2)},
       {"a UTF-16 BOM", "\xFF\xFE{}", std::nullopt, noJsonAt(2)},
       // Control characters and bytes that are no UTF-8.
-      {"a control character in text", "[\"a\x01" "b\"]", std::nullopt, noJsonAt(4)},
+      {"a control character in text",
+       "[\"a\x01"
+       "b\"]",
+       std::nullopt, noJsonAt(4)},
       {"a tab in text", "[\"a\tb\"]", std::nullopt, noJsonAt(4)},
       {"a line break in text", "[\"a\nb\"]", std::nullopt, noJsonAt(4)},
-      {"an escaped control character", R"(["a\u0001b\tc"])", Json::array({"a\x01" "b\tc"}), {}},
-      {"a control character between values", "[1,\x01" "2]", std::nullopt, noJsonAt(4)},
+      {"an escaped control character",
+       R"(["a\u0001b\tc"])",
+       Json::array({"a\x01"
+                    "b\tc"}),
+       {}},
+      {"a control character between values",
+       "[1,\x01"
+       "2]",
+       std::nullopt, noJsonAt(4)},
       {"DEL in text", "[\"a\x7F\"]", Json::array({"a\x7F"}), {}},
       {"a zero byte after the value", bytes("[1]\0xyz", 7), valueOf("[1]"), {}},
-      {"a zero byte inside the value", bytes("[1,\0" "2]", 6), std::nullopt, noJsonAt(4)},
+      {"a zero byte inside the value",
+       bytes("[1,\0"
+             "2]",
+             6),
+       std::nullopt, noJsonAt(4)},
       {"a zero byte in text", bytes("[\"a\0\"]", 6), std::nullopt, noJsonAt(4)},
       {"only a zero byte", bytes("\0", 1), std::nullopt, noJsonAt(1)},
       {"a lone surrogate escape", R"(["\ud800"])", std::nullopt, noJsonAt(9)},
       {"a surrogate pair escape", R"(["\ud83d\ude00"])", Json::array({"\xF0\x9F\x98\x80"}), {}},
-      {"a byte that is no UTF-8 in text", "[\"a\xFF" "b\"]", Json::array({"a\xEF\xBF\xBD" "b"}), {}},
+      {"a byte that is no UTF-8 in text",
+       "[\"a\xFF"
+       "b\"]",
+       Json::array({"a\xEF\xBF\xBD"
+                    "b"}),
+       {}},
       {"an overlong slash in text", "[\"\xC0\xAF\"]", Json::array({"\xEF\xBF\xBD\xEF\xBF\xBD"}), {}},
-      {"an encoded surrogate in text", "[\"\xED\xA0\x80\"]",
-       Json::array({"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}), {}},
+      {"an encoded surrogate in text", "[\"\xED\xA0\x80\"]", Json::array({"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}), {}},
       {"a cut sequence at the end of text", "[\"a\xC3\"]", Json::array({"a\xEF\xBF\xBD"}), {}},
-      {"a byte that is no UTF-8 between values", "[1,\xFF" "2]", std::nullopt, noJsonAt(4)},
+      {"a byte that is no UTF-8 between values",
+       "[1,\xFF"
+       "2]",
+       std::nullopt, noJsonAt(4)},
       {"a byte that is no UTF-8 and a broken value after it", "[\"\xFF\",x]", std::nullopt, noJsonAt(8)},
-      {"UTF-8 text", "{\"naam\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}", Json({{"naam", "caf\xC3\xA9 \xF0\x9F\x98\x80"}}), {}},
+      {"UTF-8 text",
+       "{\"naam\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\"}",
+       Json({{"naam", "caf\xC3\xA9 \xF0\x9F\x98\x80"}}),
+       {}},
       // Size.
       {"10,000 objects", cardsArray(10000), cards, {}},
   };
@@ -200,10 +225,8 @@ TEST(JsonReplyReading, KeepsTheLastOfKeysGivenTwice) {
 
 TEST(JsonReplyReading, AFailureNeverQuotesTheText) {
   const char* secrets[] = {
-      R"({"accessToken":"s3cr3t-t0ken)",
-      R"({"accessToken":"s3cr3t-t0ken",})",
-      R"({"accessToken":s3cr3t-t0ken})",
-      R"({"accessToken":"s3cr3t-t0ken","n":1e999})",
+      R"({"accessToken":"s3cr3t-t0ken)",        R"({"accessToken":"s3cr3t-t0ken",})",
+      R"({"accessToken":s3cr3t-t0ken})",        R"({"accessToken":"s3cr3t-t0ken","n":1e999})",
       "{\"accessToken\":\"s3cr3t-t0ken\x01\"}",
   };
   for (const char* text : secrets) {
