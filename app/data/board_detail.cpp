@@ -2,9 +2,7 @@
 
 #include "app/models/json_reader.h"
 
-#include <QCryptographicHash>
 #include <QHash>
-#include <QtEndian>
 
 namespace quorvel {
 
@@ -37,18 +35,11 @@ struct ChecklistCount {
   int done = 0;
 };
 
-// A strong hash, so two different replies never pass for the same one.
-std::uint64_t signatureOf(const nlohmann::json& reply) {
-  const QByteArray compact = QByteArray::fromStdString(reply.dump());
-  const QByteArray digest = QCryptographicHash::hash(compact, QCryptographicHash::Sha256);
-  return qFromBigEndian<quint64>(digest.constData());
-}
-
 }  // namespace
 
 BoardDetail::BoardDetail(Fields fields) : _fields(std::move(fields)) {}
 
-BoardDetail BoardDetail::fromJson(const nlohmann::json& reply) {
+BoardDetail BoardDetail::fromJson(const nlohmann::json& reply, std::uint64_t signature) {
   const JsonReader reader(reply);
 
   const nlohmann::json* boardObject = reader.find("board");
@@ -89,7 +80,7 @@ BoardDetail BoardDetail::fromJson(const nlohmann::json& reply) {
       .lists = reader.objectList<BoardList>("lists", true),
       .cards = std::move(cards),
       .labels = reader.objectList<QuorvelLabel>("labels", true),
-      .signature = signatureOf(reply),
+      .signature = signature,
   });
 }
 

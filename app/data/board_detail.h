@@ -21,16 +21,18 @@ public:
     QList<BoardList> lists;
     QList<QuorvelCard> cards;  // label ids and checklist counts filled in
     QList<QuorvelLabel> labels;
-    // Changes whenever the server's answer changes; only ever compared for equality.
+    // Changes whenever the server's answer changes (the reply's ReplyMark); only ever compared
+    // for equality.
     std::uint64_t signature = 0;
   };
 
   BoardDetail() = default;
   explicit BoardDetail(Fields fields);
 
-  // The reply of the full board. Fails with JsonReadError when a key is missing or of another
-  // shape, or when any card, list or label cannot be read.
-  static BoardDetail fromJson(const nlohmann::json& reply);
+  // The reply of the full board, whose bytes have `signature` as their mark. Fails with
+  // JsonReadError when a key is missing or of another shape, or when any card, list or label
+  // cannot be read.
+  static BoardDetail fromJson(const nlohmann::json& reply, std::uint64_t signature);
 
   const Board& board() const { return _fields.board; }
   const QList<BoardList>& lists() const { return _fields.lists; }

@@ -3,6 +3,7 @@
 #include "app/data/wire_format.h"
 #include "app/models/json_read_error.h"
 #include "app/models/json_reader.h"
+#include "app/models/json_reply.h"
 
 #include <string>
 #include <utility>
@@ -50,6 +51,22 @@ T requiredObject(const Reply& reply, const char* key) {
   std::optional<T> value = JsonReader(objectOf(reply)).optionalObject<T>(key);
   if (!value) throw JsonReadError(QString::fromLatin1(key), QStringLiteral("missing"));
   return std::move(*value);
+}
+
+// A GET's reply and its mark: not read when the mark is `known`, none for an empty reply.
+QCoro::Task<MarkedReply<Reply>> getMarked(ApiClient& api, QString path, std::optional<ReplyMark> known) {
+  const QByteArray utf8 = co_await api.getBytes(std::move(path));
+  MarkedReply<Reply> reply{.mark = replyMark(utf8), .records = std::nullopt};
+  if (known && *known == reply.mark) co_return reply;
+  reply.records = utf8.isEmpty() ? Reply() : Reply(parseJsonReply(utf8));
+  co_return reply;
+}
+
+// The records of a marked reply that was read, by `read`.
+template <typename T, typename Read>
+MarkedReply<T> readMarked(const MarkedReply<Reply>& reply, Read read) {
+  if (!reply.records) return {.mark = reply.mark, .records = std::nullopt};
+  return {.mark = reply.mark, .records = read(*reply.records)};
 }
 
 // Operations that do not read their reply: any answer below 400 is success, whatever its text.
@@ -118,8 +135,13 @@ QuorvelRepository::QuorvelRepository(ApiClient& apiClient) : _api(apiClient) {}
 // Boards, lists, cards, checklist items and labels.
 
 QCoro::Task<QList<Board>> QuorvelRepository::fetchBoards() {
-  const Reply reply = co_await _api.get(QStringLiteral("/api/boards"));
-  co_return readList<Board>(reply);
+  MarkedReply<QList<Board>> fetched = co_await fetchBoardsIfChanged(std::nullopt);
+  co_return std::move(*fetched.records);
+}
+
+QCoro::Task<MarkedReply<QList<Board>>> QuorvelRepository::fetchBoardsIfChanged(std::optional<ReplyMark> known) {
+  const MarkedReply<Reply> reply = co_await getMarked(_api, QStringLiteral("/api/boards"), known);
+  co_return readMarked<QList<Board>>(reply, [](const Reply& json) { return readList<Board>(json); });
 }
 
 QCoro::Task<Board> QuorvelRepository::createBoard(QString name, QString color) {
@@ -131,8 +153,15 @@ QCoro::Task<Board> QuorvelRepository::createBoard(QString name, QString color) {
 }
 
 QCoro::Task<BoardDetail> QuorvelRepository::fetchBoardDetail(QString boardId) {
-  const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/full"));
-  co_return BoardDetail::fromJson(objectOf(reply));
+  MarkedReply<BoardDetail> fetched = co_await fetchBoardDetailIfChanged(std::move(boardId), std::nullopt);
+  co_return std::move(*fetched.records);
+}
+
+QCoro::Task<MarkedReply<BoardDetail>> QuorvelRepository::fetchBoardDetailIfChanged(QString boardId,
+                                                                                   std::optional<ReplyMark> known) {
+  const MarkedReply<Reply> reply = co_await getMarked(_api, boardPath(boardId) + QStringLiteral("/full"), known);
+  co_return readMarked<BoardDetail>(
+      reply, [mark = reply.mark](const Reply& json) { return BoardDetail::fromJson(objectOf(json), mark); });
 }
 
 QCoro::Task<BoardList> QuorvelRepository::createList(QString boardId, QString name, double position) {
@@ -249,8 +278,16 @@ QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchCalendar() {
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, QDateTime to) {
-  const Reply reply = co_await _api.get(QStringLiteral("/api/cards/agenda") + dateWindowQuery(from, to));
-  co_return readList<UpcomingCard>(reply);
+  MarkedReply<QList<UpcomingCard>> fetched =
+      co_await fetchAgendaIfChanged(std::move(from), std::move(to), std::nullopt);
+  co_return std::move(*fetched.records);
+}
+
+QCoro::Task<MarkedReply<QList<UpcomingCard>>> QuorvelRepository::fetchAgendaIfChanged(QDateTime from, QDateTime to,
+                                                                                      std::optional<ReplyMark> known) {
+  const MarkedReply<Reply> reply =
+      co_await getMarked(_api, QStringLiteral("/api/cards/agenda") + dateWindowQuery(from, to), known);
+  co_return readMarked<QList<UpcomingCard>>(reply, [](const Reply& json) { return readList<UpcomingCard>(json); });
 }
 
 // Search over all boards.

@@ -4,12 +4,16 @@
 // No state and no cache: each call is one request through the ApiClient, whose rules hold for
 // all of them (ApiException for a status of 400 or above, transport failures passed on, writes
 // counted in flight). A reply of the wrong shape fails with JsonReadError. Operations that give
-// nothing do not read the reply. Identifiers become one path segment each, never more.
+// nothing do not read the reply. Identifiers become one path segment each, never more. The reads
+// whose holders refresh in the background (the boards, a board, a day's agenda) also come "if
+// changed": given the mark of the reply a value was read from, a reply with that same mark is not
+// read again (a hash of its bytes, no parse).
 
 #include "app/data/api_client.h"
 #include "app/data/board_detail.h"
 #include "app/data/card_change.h"
 #include "app/data/inbox_info.h"
+#include "app/data/reply_mark.h"
 #include "app/models/availability.h"
 #include "app/models/board.h"
 #include "app/models/board_invite.h"
@@ -89,10 +93,14 @@ public:
   // Boards, lists, cards, checklist items and labels.
   // GET /api/boards
   QCoro::Task<QList<Board>> fetchBoards();
+  // GET /api/boards, not read when its mark is `known`
+  QCoro::Task<MarkedReply<QList<Board>>> fetchBoardsIfChanged(std::optional<ReplyMark> known);
   // POST /api/boards
   QCoro::Task<Board> createBoard(QString name, QString color);
-  // GET /api/boards/{boardId}/full
+  // GET /api/boards/{boardId}/full: the detail's signature is the reply's mark
   QCoro::Task<BoardDetail> fetchBoardDetail(QString boardId);
+  // GET /api/boards/{boardId}/full, not read when its mark is `known`
+  QCoro::Task<MarkedReply<BoardDetail>> fetchBoardDetailIfChanged(QString boardId, std::optional<ReplyMark> known);
   // POST /api/boards/{boardId}/lists
   QCoro::Task<BoardList> createList(QString boardId, QString name, double position);
   // PATCH /api/lists/{listId}: only the given keys
@@ -131,6 +139,9 @@ public:
   QCoro::Task<QList<UpcomingCard>> fetchCalendar();
   // GET /api/cards/agenda?from=&to= (UTC)
   QCoro::Task<QList<UpcomingCard>> fetchAgenda(QDateTime from, QDateTime to);
+  // The same, not read when its mark is `known`
+  QCoro::Task<MarkedReply<QList<UpcomingCard>>> fetchAgendaIfChanged(QDateTime from, QDateTime to,
+                                                                     std::optional<ReplyMark> known);
 
   // Search over all boards.
   // GET /api/search?q=&label=&hasDue=true&openOnly=true, each only when asked for

@@ -12,30 +12,45 @@ namespace quorvel {
 
 const NotifierProviderFamily<AgendaNotifier, QDateTime> agendaProvider;
 
-QCoro::Task<QList<UpcomingCard>> AgendaNotifier::build() { return _fetch(); }
+QCoro::Task<QList<UpcomingCard>> AgendaNotifier::build() {
+  const auto self = keepAlive();
+  MarkedReply<QList<UpcomingCard>> fetched = co_await _fetch(std::nullopt);
+  co_return std::move(*fetched.records);
+}
 
-QCoro::Task<QList<UpcomingCard>> AgendaNotifier::_fetch() {
+QCoro::Task<MarkedReply<QList<UpcomingCard>>> AgendaNotifier::_fetch(std::optional<ReplyMark> known) {
   const std::pair<QDateTime, QDateTime> window = dayWindow(_day);
-  return loadFromRepository(ref(), &QuorvelRepository::fetchAgenda, window.first, window.second);
+  MarkedReply<QList<UpcomingCard>> fetched =
+      co_await loadFromRepository(ref(), &QuorvelRepository::fetchAgendaIfChanged, window.first, window.second, known);
+  if (fetched.records) _read.remember(fetched.mark, *fetched.records);
+  co_return fetched;
 }
 
 bool AgendaNotifier::writesInFlight() { return ref().read(apiClientProvider)->pendingWrites() > 0; }
 
 QCoro::Task<void> AgendaNotifier::silentRefresh() {
   const auto self = keepAlive();
-  QList<UpcomingCard> cards;
+  MarkedReply<QList<UpcomingCard>> fetched;
   try {
     if (writesInFlight()) co_return;
-    cards = co_await _fetch();
+    const AsyncValue<QList<UpcomingCard>> shown = state();
+    fetched = co_await _fetch(shown.isData() ? _read.of(shown.currentValueOrNone()) : std::nullopt);
     // A write that started meanwhile may not be in this answer yet.
     if (!mounted() || writesInFlight()) co_return;
   } catch (...) {
     co_return;
   }
+  // The reply the shown cards were read from, unread.
+  if (!fetched.records) co_return;
   // The same cards again, as most refreshes bring: no listener has anything to do.
-  if (const AsyncValue<QList<UpcomingCard>> shown = state(); shown.isData() && shown.currentValueOrNone() == cards)
-    co_return;
-  setData(std::move(cards));
+  if (const AsyncValue<QList<UpcomingCard>> shown = state(); shown.isData()) {
+    if (const std::optional<QList<UpcomingCard>> cards = shown.currentValueOrNone(); cards == fetched.records) {
+      // The shown cards are what this reply reads as.
+      _read.remember(fetched.mark, *cards);
+      co_return;
+    }
+  }
+  setData(std::move(*fetched.records));
 }
 
 void AgendaNotifier::repair(QList<QuorvelCard> shown) {
@@ -55,7 +70,7 @@ QCoro::Task<void> AgendaNotifier::_repair(QList<QuorvelCard> shown) {
   }
   std::optional<QList<UpcomingCard>> cards;
   try {
-    cards = co_await _fetch();
+    cards = (co_await _fetch(std::nullopt)).records;
   } catch (...) {
   }
   if (!mounted()) co_return;

@@ -2,6 +2,7 @@
 
 #include "app/models/quorvel_card.h"
 #include "app/models/upcoming_card.h"
+#include "app/state/read_mark.h"
 #include "platform/provider_container.h"
 
 #include <QDateTime>
@@ -22,7 +23,8 @@ public:
 
   // Fetches the day again unless writes are in flight, before or after the fetch; every list
   // that gets through is applied, and tells the listeners only when it differs from the shown
-  // one. Never fails: a failed fetch keeps the value.
+  // one. Never fails: a failed fetch keeps the value. A reply with the mark of the one the shown
+  // list was read from is not read.
   QCoro::Task<void> silentRefresh();
 
   // Replaces the card `cardId` in the loaded list by change(card), keeping its context; nothing
@@ -36,10 +38,12 @@ public:
 
 private:
   QCoro::Task<void> _repair(QList<QuorvelCard> shown);
-  QCoro::Task<QList<UpcomingCard>> _fetch();
+  // The day's cards, read and remembered with their reply's mark unless that mark is `known`.
+  QCoro::Task<MarkedReply<QList<UpcomingCard>>> _fetch(std::optional<ReplyMark> known);
   bool writesInFlight();
 
   QDateTime _day;
+  ReadMark<UpcomingCard> _read;
 };
 
 // Kept once created, one per day shown, until the whole family is discarded.

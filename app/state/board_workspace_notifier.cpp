@@ -132,17 +132,21 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
   }
   const std::int64_t editsBefore = _localEdits;
   const std::shared_ptr<QuorvelRepository> repository = _repository();
+  // The reply the board was read from is not read again, unless a refused write wants the
+  // server's board back whatever it is.
+  std::optional<ReplyMark> known;
+  if (const std::optional<BoardWorkspace> shown = value.currentValueOrNone(); shown && !_signatureForgotten)
+    known = shown->signature();
   std::optional<BoardDetail> fetched;
   ++_fetching;
   try {
-    fetched = co_await repository->fetchBoardDetail(_boardId);
+    fetched = (co_await repository->fetchBoardDetailIfChanged(_boardId, known)).records;
   } catch (...) {
     --_fetching;
     if (mounted()) _putBackRefused();
     throw;
   }
   --_fetching;
-  const BoardDetail& detail = *fetched;
   if (!mounted()) co_return;
   const std::optional<BoardWorkspace> current = currentValue();
   if (!current) co_return;
@@ -150,6 +154,12 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
     _reloadAfterWrites();
     co_return;
   }
+  if (!fetched) {
+    // Unread, as the server's board did not change; a write refused meanwhile still wants it.
+    if (_signatureForgotten) _reloadAfterWrites();
+    co_return;
+  }
+  const BoardDetail& detail = *fetched;
   if (detail.signature() == current->signature() && !_signatureForgotten) co_return;
   _refused.clear();
   _applyRemote(detail);

@@ -23,16 +23,21 @@ QString BoardsNotifier::signature(const QList<Board>& boards) {
   return entries.join(QLatin1Char(';'));
 }
 
-QCoro::Task<QList<Board>> BoardsNotifier::build() {
+QCoro::Task<QList<Board>> BoardsNotifier::_fetch() {
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  QList<Board> boards = co_await repository->fetchBoards();
-  co_return boards;
+  MarkedReply<QList<Board>> fetched = co_await repository->fetchBoardsIfChanged(std::nullopt);
+  _read.remember(fetched.mark, *fetched.records);
+  co_return std::move(*fetched.records);
+}
+
+QCoro::Task<QList<Board>> BoardsNotifier::build() {
+  const auto self = keepAlive();
+  co_return co_await _fetch();
 }
 
 QCoro::Task<void> BoardsNotifier::reload() {
   const auto self = keepAlive();
-  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  QList<Board> boards = co_await repository->fetchBoards();
+  QList<Board> boards = co_await _fetch();
   setData(std::move(boards));
 }
 
@@ -41,12 +46,19 @@ QCoro::Task<void> BoardsNotifier::silentReload() {
   const std::shared_ptr<ApiClient> api = ref().read(apiClientProvider);
   if (api->pendingWrites() > 0) co_return;
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  QList<Board> fetched = co_await repository->fetchBoards();
+  MarkedReply<QList<Board>> fetched = co_await repository->fetchBoardsIfChanged(_read.of(currentValueOrNone()));
   if (!mounted() || api->pendingWrites() > 0) co_return;
+  // The reply the shown list was read from, unread.
+  if (!fetched.records) co_return;
   // A holder that never loaded has nothing to keep: its failure is replaced like no value.
   const std::optional<QList<Board>> current = currentValueOrNone();
-  if (current && signature(*current) == signature(fetched)) co_return;
-  setData(std::move(fetched));
+  if (current && signature(*current) == signature(*fetched.records)) {
+    // The shown list is what this reply reads as.
+    _read.remember(fetched.mark, *current);
+    co_return;
+  }
+  _read.remember(fetched.mark, *fetched.records);
+  setData(std::move(*fetched.records));
 }
 
 QCoro::Task<Board> BoardsNotifier::createBoard(QString name, QString color) {

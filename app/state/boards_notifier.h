@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/board.h"
+#include "app/state/read_mark.h"
 #include "platform/provider_container.h"
 
 #include <QList>
@@ -16,13 +17,19 @@ public:
   // Fetches again and sets the list, without a loading state; a failure keeps the value.
   QCoro::Task<void> reload();
   // Background reload: skipped while writes are in flight, dropped when one started during the
-  // fetch, and applied only when the list differs.
+  // fetch, and applied only when the list differs. A reply with the mark of the one the shown
+  // list was read from is not read.
   QCoro::Task<void> silentReload();
   // `color` is "#" and six hexadecimal digits.
   QCoro::Task<Board> createBoard(QString name, QString color);
 
   // Id, name, colour, role, member count and position of every board.
   static QString signature(const QList<Board>& boards);
+
+private:
+  QCoro::Task<QList<Board>> _fetch();
+
+  ReadMark<Board> _read;
 };
 
 extern const NotifierProvider<BoardsNotifier> boardsProvider;

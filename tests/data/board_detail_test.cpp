@@ -127,7 +127,7 @@ TEST_F(BoardDetailTest, AnyUnreadablePartFailsTheWholeBoard) {
 }
 
 TEST_F(BoardDetailTest, AValueNestedTooDeepFailsTheReplyEvenUnderAnUnknownKey) {
-  // Written again for the signature, such a value would overflow the stack.
+  // Copied or written again, such a value would overflow the stack.
   std::string reply = fullBoard().dump();
   reply.insert(reply.size() - 1, R"(,"extra":)" + std::string(150000, '[') + std::string(150000, ']'));
   answerAll(200, reply);

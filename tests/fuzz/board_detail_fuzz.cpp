@@ -1,6 +1,6 @@
 // The full board. Only a reading error may fail it. Every card's checklist counts are
-// its own items, and the same reply read again has the same signature, or background refreshes
-// would replace the board on every fetch.
+// its own items, and the signature is the one it was read with (the reply's mark), or background
+// refreshes would replace the board on every fetch.
 
 #include "tests/fuzz/fuzz_support.h"
 
@@ -11,12 +11,11 @@ using namespace quorvel::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readReply(data, size, [](const nlohmann::json& reply) {
-    const BoardDetail detail = BoardDetail::fromJson(reply);
+    const BoardDetail detail = BoardDetail::fromJson(reply, 7);
     for (const QuorvelCard& card : detail.cards())
       expect(0 <= card.checklistDone() && card.checklistDone() <= card.checklistTotal(), "0 <= done <= total items");
     expect(qsizetype(reply.at("cards").size()) == detail.cards().size(), "every card of the reply");
-    const BoardDetail again = BoardDetail::fromJson(nlohmann::json::parse(reply.dump()));
-    expect(again.signature() == detail.signature(), "the same signature for the same reply");
+    expect(detail.signature() == 7, "the signature it was read with");
   });
   return 0;
 }

@@ -1,3 +1,4 @@
+#include "app/models/json_reply.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/calendar_cards_provider.h"
 #include "app/state/upcoming_cards_provider.h"
@@ -95,6 +96,55 @@ TEST_F(AgendaTest, SilentRefreshAppliesEveryChangedList) {
   test::await(agenda()->silentRefresh());
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(titles(*agendaState().currentValue()), QStringList{"Huisarts"});
+}
+
+TEST_F(AgendaTest, ASilentRefreshWithTheSameBytesReadsNothingAndOneChangedByteReplaces) {
+  answer("GET", "/api/cards/agenda", ok(listOf({upcomingJson("c1", "Tandarts")})));
+  settled(agendaProvider(march11at14));
+  int changes = 0;
+  Subscription watching = container.listen(agendaProvider(march11at14), [&](const auto&) { ++changes; });
+  const std::uint64_t readBefore = repliesRead();
+  test::await(agenda()->silentRefresh());
+  EXPECT_EQ(repliesRead(), readBefore);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(requestsTo("/api/cards/agenda"), 2u);
+
+  answer("GET", "/api/cards/agenda", ok(listOf({upcomingJson("c1", "Tandartz")})));
+  test::await(agenda()->silentRefresh());
+  EXPECT_EQ(repliesRead(), readBefore + 1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(titles(*agendaState().currentValue()), QStringList{"Tandartz"});
+  test::await(agenda()->silentRefresh());
+  EXPECT_EQ(repliesRead(), readBefore + 1);
+  EXPECT_EQ(changes, 1);
+
+  // A card changed here: the same reply is read again, and puts the server's card back.
+  agenda()->applyLocal("c1", [](const QuorvelCard& card) { return card.copyWith({.title = QStringLiteral("Hier")}); });
+  EXPECT_EQ(changes, 2);
+  test::await(agenda()->silentRefresh());
+  EXPECT_EQ(repliesRead(), readBefore + 2);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(titles(*agendaState().currentValue()), QStringList{"Tandartz"});
+}
+
+TEST_F(AgendaTest, TheSameBytesInAnotherZoneAreReadAgain) {
+  answer("GET", "/api/cards/agenda", ok(listOf({upcomingJson("c1", "Tandarts")})));
+  settled(agendaProvider(march11at14));
+  const std::uint64_t readBefore = repliesRead();
+  const QByteArray was = qgetenv("TZ");
+  qputenv("TZ", "Asia/Tokyo");
+  tzset();
+  test::await(agenda()->silentRefresh());
+  if (was.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", was);
+  tzset();
+  EXPECT_EQ(repliesRead(), readBefore + 1);
+  test::await(agenda()->silentRefresh());
+  EXPECT_EQ(repliesRead(), readBefore + 2);
+  test::await(agenda()->silentRefresh());
+  EXPECT_EQ(repliesRead(), readBefore + 2);
 }
 
 TEST_F(AgendaTest, SilentRefreshSkipsWhileAWriteIsInFlight) {

@@ -1,4 +1,5 @@
 #include "app/data/api_exception.h"
+#include "app/models/json_reply.h"
 #include "tests/state/workspace/workspace_fixture.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,35 @@ TEST_F(WorkspaceTest, RefreshWithTheSameSignatureChangesNothing) {
   EXPECT_EQ(notified, 0);
   EXPECT_EQ(requestLines(), std::vector<std::string>{"GET /api/boards/b1/full"});
   EXPECT_EQ(discarded(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(WorkspaceTest, ARefreshWithTheSameBytesReadsNothingAndOneChangedByteReplaces) {
+  const BoardWorkspace before = loaded();
+  int notified = 0;
+  const Subscription watching = container->listen(boardWorkspaceProvider("b1"), [&](const auto&) { ++notified; });
+  server.clearRequests();
+  const std::uint64_t readBefore = repliesRead();
+  await(board()->silentRefresh());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(repliesRead(), readBefore);
+  EXPECT_EQ(notified, 0);
+  EXPECT_TRUE(workspace() == before);
+  EXPECT_EQ(requestLines(), std::vector<std::string>{"GET /api/boards/b1/full"});
+
+  std::string reply = boardJson({listJson("l1", 1)}, {cardJson("A", "l1", 1.0), cardJson("B", "l1", 2.0)});
+  reply[reply.find("Kaart B") + 6] = 'C';
+  serveBoard(reply);
+  await(board()->silentRefresh());
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(card("B").title(), "Kaart C");
+  EXPECT_NE(workspace().signature(), before.signature());
+  // The upcoming cards, which a changed board reloads, read their own replies.
+  const std::shared_ptr<ApiClient> api = container->read(apiClientProvider);
+  waitUntil([&] { return api->pendingCalls() == 0; });
+  const std::uint64_t readAfter = repliesRead();
+  await(board()->silentRefresh());
+  EXPECT_EQ(repliesRead(), readAfter);
+  EXPECT_EQ(notified, 1);
 }
 
 TEST_F(WorkspaceTest, RefreshIsSkippedWhileAWriteIsInFlight) {

@@ -1,5 +1,6 @@
 #include "app/state/boards_notifier.h"
 #include "app/data/api_exception.h"
+#include "app/models/json_reply.h"
 #include "tests/state/workspace/workspace_fixture.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,34 @@ TEST_F(BoardsTest, SilentReloadReplacesOnlyAChangedList) {
     await(notifier()->silentReload());
     EXPECT_EQ(notified, before + 1);
   }
+}
+
+TEST_F(BoardsTest, ASilentReloadWithTheSameBytesReadsNothingAndOneChangedByteReplaces) {
+  serveBoards({boardObject("b1", "Werk"), boardObject("b2", "Thuis")});
+  await(container->future(boardsProvider));
+  int notified = 0;
+  const Subscription watching = container->listen(boardsProvider, [&](const auto&) { ++notified; });
+  const std::uint64_t readBefore = repliesRead();
+  await(notifier()->silentReload());
+  EXPECT_EQ(repliesRead(), readBefore);
+  EXPECT_EQ(notified, 0);
+
+  serveBoards({boardObject("b1", "Werf"), boardObject("b2", "Thuis")});
+  await(notifier()->silentReload());
+  EXPECT_EQ(repliesRead(), readBefore + 1);
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(names(), (QStringList{"Werf", "Thuis"}));
+  await(notifier()->silentReload());
+  EXPECT_EQ(repliesRead(), readBefore + 1);
+
+  // A list changed here is no longer the one the reply was read as: the same reply is read again.
+  serve("POST", "/api/boards", ScriptedReply::json(200, boardObject("b3", "Nieuw")));
+  await(notifier()->createBoard("Nieuw", "#112233"));
+  await(notifier()->silentReload());
+  EXPECT_EQ(repliesRead(), readBefore + 3);
+  EXPECT_EQ(names(), (QStringList{"Werf", "Thuis"}));
+  await(notifier()->silentReload());
+  EXPECT_EQ(repliesRead(), readBefore + 3);
 }
 
 TEST_F(BoardsTest, SilentReloadRespectsWritesInFlight) {

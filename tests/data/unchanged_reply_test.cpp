@@ -1,0 +1,150 @@
+// A reply whose mark is the one a holder knows is not read: its mark follows every byte of the
+// reply and the local time zone the reply is read in.
+
+#include "app/data/reply_mark.h"
+#include "app/models/json_read_error.h"
+#include "app/models/json_reply.h"
+#include "tests/data/repository_fixture.h"
+#include "tests/support/await.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QTimeZone>
+
+#include <ctime>
+#include <string>
+
+namespace quorvel::test {
+namespace {
+
+// Runs a scope under another local zone; the zone the test command gives comes back after it.
+class LocalZone {
+public:
+  explicit LocalZone(const char* zone) : _had(qEnvironmentVariableIsSet("TZ")), _before(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~LocalZone() {
+    if (_had)
+      qputenv("TZ", _before);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+  LocalZone(const LocalZone&) = delete;
+  LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+  bool _had;
+  QByteArray _before;
+};
+
+const std::string boardReply = std::string(R"({"board":)") + boardJson + R"(,"role":"owner","lists":[)" + listJson +
+                               R"(],"cards":[)" + cardJson + R"(],"labels":[],"cardLabels":[],"checklistItems":[]})";
+
+// One byte of `text` changed: the first "Werk" becomes "Werf".
+std::string oneByteChanged(std::string text) {
+  text[text.find("Werk") + 3] = 'f';
+  return text;
+}
+
+TEST(ReplyMark, FollowsEveryByteAndTheZone) {
+  const QByteArray bytes = QByteArray::fromStdString(boardReply);
+  const ReplyMark mark = replyMark(bytes);
+  EXPECT_EQ(replyMark(QByteArray::fromStdString(boardReply)), mark);
+  for (qsizetype at = 0; at < bytes.size(); ++at) {
+    QByteArray changed = bytes;
+    changed[at] = char(changed[at] ^ 0x01);
+    ASSERT_NE(replyMark(changed), mark) << "byte " << at;
+  }
+  EXPECT_NE(replyMark(bytes + ' '), mark);
+  EXPECT_NE(replyMark(bytes.chopped(1)), mark);
+  EXPECT_NE(replyMark(QByteArray()), replyMark(QByteArray(" ")));
+  const char* zone = QTimeZone::systemTimeZoneId() == "America/Havana" ? "Asia/Tokyo" : "America/Havana";
+  {
+    const LocalZone other(zone);
+    EXPECT_NE(replyMark(bytes), mark);
+  }
+  EXPECT_EQ(replyMark(bytes), mark);
+}
+
+class UnchangedReplyTest : public RepositoryTest {};
+
+TEST_F(UnchangedReplyTest, ABoardWithTheKnownMarkIsNotRead) {
+  answerAll(200, boardReply);
+  const BoardDetail first = await(repository.fetchBoardDetail("b1"));
+  EXPECT_EQ(first.signature(), replyMark(QByteArray::fromStdString(boardReply)));
+
+  const std::uint64_t readBefore = repliesRead();
+  const MarkedReply<BoardDetail> same = await(repository.fetchBoardDetailIfChanged("b1", first.signature()));
+  EXPECT_FALSE(same.records.has_value());
+  EXPECT_EQ(same.mark, first.signature());
+  EXPECT_EQ(repliesRead(), readBefore);
+  EXPECT_EQ(server.requestCount(), 2u);
+
+  answerAll(200, oneByteChanged(boardReply));
+  const MarkedReply<BoardDetail> changed = await(repository.fetchBoardDetailIfChanged("b1", first.signature()));
+  ASSERT_TRUE(changed.records.has_value());
+  EXPECT_EQ(repliesRead(), readBefore + 1);
+  EXPECT_EQ(changed.records->board().name(), "Werf");
+  EXPECT_NE(changed.mark, first.signature());
+  EXPECT_EQ(changed.records->signature(), changed.mark);
+  // Without a known mark every reply is read.
+  EXPECT_TRUE(await(repository.fetchBoardDetailIfChanged("b1", std::nullopt)).records.has_value());
+  EXPECT_EQ(repliesRead(), readBefore + 2);
+}
+
+TEST_F(UnchangedReplyTest, TheBoardsAndAnAgendaWithTheKnownMarkAreNotRead) {
+  const std::string boards = listOf(boardJson);
+  const std::string agenda = listOf(upcomingJson);
+  server.setFallback([&](const RecordedRequest& request) {
+    return ScriptedReply::json(200, request.path == "/api/boards" ? boards : agenda);
+  });
+  const QDateTime from(QDate(2026, 3, 11), QTime(0, 0));
+  const QDateTime to(QDate(2026, 3, 12), QTime(0, 0));
+  const MarkedReply<QList<Board>> firstBoards = await(repository.fetchBoardsIfChanged(std::nullopt));
+  const MarkedReply<QList<UpcomingCard>> firstAgenda = await(repository.fetchAgendaIfChanged(from, to, std::nullopt));
+  ASSERT_TRUE(firstBoards.records && firstAgenda.records);
+  EXPECT_EQ(firstBoards.records->size(), 1);
+  EXPECT_EQ(firstAgenda.records->size(), 1);
+
+  const std::uint64_t readBefore = repliesRead();
+  EXPECT_FALSE(await(repository.fetchBoardsIfChanged(firstBoards.mark)).records);
+  EXPECT_FALSE(await(repository.fetchAgendaIfChanged(from, to, firstAgenda.mark)).records);
+  EXPECT_EQ(repliesRead(), readBefore);
+  // Each mark is its own reply's.
+  EXPECT_TRUE(await(repository.fetchBoardsIfChanged(firstAgenda.mark)).records);
+  EXPECT_EQ(repliesRead(), readBefore + 1);
+}
+
+TEST_F(UnchangedReplyTest, TheSameBytesInAnotherZoneAreReadAgain) {
+  // A due time without an offset is local wall time: the zone changes what it reads as.
+  const std::string agenda = R"([{"id":"c1","list_id":"l1","title":"Tandarts","position":1.5,"completed":false,)"
+                             R"("due_date":"2026-03-11T09:00:00","list_name":"Te doen","board_id":"b1",)"
+                             R"("board_name":"Werk","board_color":"#aabbcc"}])";
+  answerAll(200, agenda);
+  const QDateTime from(QDate(2026, 3, 11), QTime(0, 0));
+  const QDateTime to(QDate(2026, 3, 12), QTime(0, 0));
+  const MarkedReply<QList<UpcomingCard>> here = await(repository.fetchAgendaIfChanged(from, to, std::nullopt));
+  ASSERT_TRUE(here.records);
+  const qint64 hereDue = here.records->at(0).card().dueDate()->toMSecsSinceEpoch();
+  const char* zone = QTimeZone::systemTimeZoneId() == "Asia/Tokyo" ? "America/Havana" : "Asia/Tokyo";
+  const LocalZone other(zone);
+  const MarkedReply<QList<UpcomingCard>> there = await(repository.fetchAgendaIfChanged(from, to, here.mark));
+  ASSERT_TRUE(there.records);
+  EXPECT_NE(there.mark, here.mark);
+  EXPECT_NE(there.records->at(0).card().dueDate()->toMSecsSinceEpoch(), hereDue);
+  EXPECT_FALSE(await(repository.fetchAgendaIfChanged(from, to, there.mark)).records);
+}
+
+TEST_F(UnchangedReplyTest, AnUnreadableReplyFailsAsBeforeUnlessItsMarkIsKnown) {
+  answerAll(200, R"([{"id":"b1"}])");
+  EXPECT_THROW(await(repository.fetchBoardsIfChanged(std::nullopt)), JsonReadError);
+  answerAll(204, "");
+  EXPECT_THROW(await(repository.fetchBoardsIfChanged(std::nullopt)), JsonReadError);
+  EXPECT_THROW(await(repository.fetchBoardDetailIfChanged("b1", std::nullopt)), JsonReadError);
+  answerAll(500, "kapot");
+  EXPECT_THROW(await(repository.fetchBoardsIfChanged(replyMark("kapot"))), ApiException);
+}
+
+}  // namespace
+}  // namespace quorvel::test
