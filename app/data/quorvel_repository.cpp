@@ -1,5 +1,6 @@
 #include "app/data/quorvel_repository.h"
 
+#include "app/data/reply_records.h"
 #include "app/data/wire_format.h"
 #include "app/models/json_read_error.h"
 #include "app/models/json_reader.h"
@@ -53,20 +54,17 @@ T requiredObject(const Reply& reply, const char* key) {
   return std::move(*value);
 }
 
-// A GET's reply and its mark: not read when the mark is `known`, none for an empty reply.
-QCoro::Task<MarkedReply<Reply>> getMarked(ApiClient& api, QString path, std::optional<ReplyMark> known) {
-  const QByteArray utf8 = co_await api.getBytes(std::move(path));
-  MarkedReply<Reply> reply{.mark = replyMark(utf8), .records = std::nullopt};
-  if (known && *known == reply.mark) co_return reply;
-  reply.records = utf8.isEmpty() ? Reply() : Reply(parseJsonReply(utf8));
-  co_return reply;
-}
-
-// The records of a marked reply that was read, by `read`.
+// A GET's records and the reply's mark: no records when the mark is `known`, as the reply is not
+// read; else the reply read (none when empty) and made into records by read(reply, mark), on a
+// worker thread when it is big.
 template <typename T, typename Read>
-MarkedReply<T> readMarked(const MarkedReply<Reply>& reply, Read read) {
-  if (!reply.records) return {.mark = reply.mark, .records = std::nullopt};
-  return {.mark = reply.mark, .records = read(*reply.records)};
+QCoro::Task<MarkedReply<T>> getMarked(ApiClient& api, QString path, std::optional<ReplyMark> known, Read read) {
+  const QByteArray utf8 = co_await api.getBytes(std::move(path));
+  const ReplyMark mark = replyMark(utf8);
+  if (known && *known == mark) co_return MarkedReply<T>{.mark = mark, .records = std::nullopt};
+  T records = co_await recordsOfReply<T>(
+      utf8.size(), [utf8, mark, read] { return read(utf8.isEmpty() ? Reply() : Reply(parseJsonReply(utf8)), mark); });
+  co_return MarkedReply<T>{.mark = mark, .records = std::move(records)};
 }
 
 // Operations that do not read their reply: any answer below 400 is success, whatever its text.
@@ -140,8 +138,8 @@ QCoro::Task<QList<Board>> QuorvelRepository::fetchBoards() {
 }
 
 QCoro::Task<MarkedReply<QList<Board>>> QuorvelRepository::fetchBoardsIfChanged(std::optional<ReplyMark> known) {
-  const MarkedReply<Reply> reply = co_await getMarked(_api, QStringLiteral("/api/boards"), known);
-  co_return readMarked<QList<Board>>(reply, [](const Reply& json) { return readList<Board>(json); });
+  co_return co_await getMarked<QList<Board>>(_api, QStringLiteral("/api/boards"), known,
+                                             [](const Reply& json, ReplyMark) { return readList<Board>(json); });
 }
 
 QCoro::Task<Board> QuorvelRepository::createBoard(QString name, QString color) {
@@ -159,9 +157,9 @@ QCoro::Task<BoardDetail> QuorvelRepository::fetchBoardDetail(QString boardId) {
 
 QCoro::Task<MarkedReply<BoardDetail>> QuorvelRepository::fetchBoardDetailIfChanged(QString boardId,
                                                                                    std::optional<ReplyMark> known) {
-  const MarkedReply<Reply> reply = co_await getMarked(_api, boardPath(boardId) + QStringLiteral("/full"), known);
-  co_return readMarked<BoardDetail>(
-      reply, [mark = reply.mark](const Reply& json) { return BoardDetail::fromJson(objectOf(json), mark); });
+  co_return co_await getMarked<BoardDetail>(
+      _api, boardPath(boardId) + QStringLiteral("/full"), known,
+      [](const Reply& json, ReplyMark mark) { return BoardDetail::fromJson(objectOf(json), mark); });
 }
 
 QCoro::Task<BoardList> QuorvelRepository::createList(QString boardId, QString name, double position) {
@@ -285,9 +283,9 @@ QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, 
 
 QCoro::Task<MarkedReply<QList<UpcomingCard>>> QuorvelRepository::fetchAgendaIfChanged(QDateTime from, QDateTime to,
                                                                                       std::optional<ReplyMark> known) {
-  const MarkedReply<Reply> reply =
-      co_await getMarked(_api, QStringLiteral("/api/cards/agenda") + dateWindowQuery(from, to), known);
-  co_return readMarked<QList<UpcomingCard>>(reply, [](const Reply& json) { return readList<UpcomingCard>(json); });
+  co_return co_await getMarked<QList<UpcomingCard>>(
+      _api, QStringLiteral("/api/cards/agenda") + dateWindowQuery(from, to), known,
+      [](const Reply& json, ReplyMark) { return readList<UpcomingCard>(json); });
 }
 
 // Search over all boards.

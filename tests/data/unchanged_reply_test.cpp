@@ -2,14 +2,17 @@
 // reply and the local time zone the reply is read in.
 
 #include "app/data/reply_mark.h"
+#include "app/data/reply_records.h"
 #include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
 #include "tests/data/repository_fixture.h"
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QThread>
 #include <QTimeZone>
 
+#include <atomic>
 #include <ctime>
 #include <string>
 
@@ -144,6 +147,87 @@ TEST_F(UnchangedReplyTest, AnUnreadableReplyFailsAsBeforeUnlessItsMarkIsKnown) {
   EXPECT_THROW(await(repository.fetchBoardDetailIfChanged("b1", std::nullopt)), JsonReadError);
   answerAll(500, "kapot");
   EXPECT_THROW(await(repository.fetchBoardsIfChanged(replyMark("kapot"))), ApiException);
+}
+
+// A board reply of `cards` cards, each with a description of 200 characters.
+std::string bigBoardReply(int cards, const std::string& name = "Werk") {
+  std::string text = R"({"board":{"id":"b1","name":")" + name +
+                     R"(","color":"#aabbcc","position":0},"role":"owner","lists":[)" + listJson + R"(],"cards":[)";
+  const std::string description(200, 'x');
+  for (int i = 0; i < cards; ++i) {
+    if (i > 0) text += ",";
+    text += R"({"id":"c)" + std::to_string(i) + R"(","list_id":"l1","title":"Kaart )" + std::to_string(i) +
+            R"(","description":")" + description + R"(","position":)" + std::to_string(i) + R"(,"completed":false})";
+  }
+  return text + R"(],"labels":[],"cardLabels":[],"checklistItems":[]})";
+}
+
+TEST(ReplyRecords, ASmallReplyIsReadAtOnceInTheCallersThread) {
+  const std::uint64_t before = repliesReadOnWorker();
+  QThread* readIn = nullptr;
+  QCoro::Task<int> task = recordsOfReply<int>(kWorkerReplyBytes - 1, [&] {
+    readIn = QThread::currentThread();
+    return 7;
+  });
+  // Done before the event loop turns.
+  EXPECT_TRUE(task.isReady());
+  EXPECT_EQ(readIn, QThread::currentThread());
+  EXPECT_EQ(await(std::move(task)), 7);
+  EXPECT_EQ(repliesReadOnWorker(), before);
+}
+
+TEST(ReplyRecords, ABigReplyIsReadOnAWorkerAndItsFailureComesBack) {
+  const std::uint64_t before = repliesReadOnWorker();
+  std::atomic<QThread*> readIn = nullptr;
+  EXPECT_EQ(await(recordsOfReply<QString>(kWorkerReplyBytes,
+                                          [&] {
+                                            readIn = QThread::currentThread();
+                                            return QStringLiteral("gelezen");
+                                          })),
+            "gelezen");
+  EXPECT_NE(readIn.load(), nullptr);
+  EXPECT_NE(readIn.load(), QThread::currentThread());
+  EXPECT_EQ(repliesReadOnWorker(), before + 1);
+  try {
+    await(recordsOfReply<int>(kWorkerReplyBytes, []() -> int {
+      throw JsonReadError(QStringLiteral("cards.3.title"), QStringLiteral("missing"));
+    }));
+    ADD_FAILURE() << "no failure";
+  } catch (const JsonReadError& error) {
+    EXPECT_EQ(error.key(), "cards.3.title");
+    EXPECT_EQ(error.problem(), "missing");
+  }
+  EXPECT_EQ(repliesReadOnWorker(), before + 1);
+}
+
+TEST_F(UnchangedReplyTest, ABigBoardIsReadOnAWorkerAndAnUnchangedOneNotAtAll) {
+  const std::string reply = bigBoardReply(1000);
+  ASSERT_GE(qsizetype(reply.size()), kWorkerReplyBytes);
+  answerAll(200, reply);
+  const std::uint64_t onWorker = repliesReadOnWorker();
+  const BoardDetail first = await(repository.fetchBoardDetail("b1"));
+  EXPECT_EQ(repliesReadOnWorker(), onWorker + 1);
+  EXPECT_EQ(first.cards().size(), 1000);
+  EXPECT_EQ(first.cards().at(999).title(), "Kaart 999");
+  EXPECT_EQ(first.signature(), replyMark(QByteArray::fromStdString(reply)));
+
+  const std::uint64_t read = repliesRead();
+  EXPECT_FALSE(await(repository.fetchBoardDetailIfChanged("b1", first.signature())).records);
+  EXPECT_EQ(repliesRead(), read);
+  EXPECT_EQ(repliesReadOnWorker(), onWorker + 1);
+
+  answerAll(200, bigBoardReply(1000, "Werf"));
+  const MarkedReply<BoardDetail> changed = await(repository.fetchBoardDetailIfChanged("b1", first.signature()));
+  ASSERT_TRUE(changed.records);
+  EXPECT_EQ(changed.records->board().name(), "Werf");
+  EXPECT_EQ(repliesReadOnWorker(), onWorker + 2);
+
+  // A big reply that does not read fails as a small one does.
+  std::string broken = bigBoardReply(1000);
+  const std::string title = R"("title":"Kaart 500")";
+  broken.replace(broken.find(title), title.size(), R"("title":7)");
+  answerAll(200, broken);
+  EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
 }
 
 }  // namespace

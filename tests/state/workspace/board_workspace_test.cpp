@@ -1,4 +1,5 @@
 #include "app/data/api_exception.h"
+#include "app/data/reply_records.h"
 #include "app/models/json_reply.h"
 #include "tests/state/workspace/workspace_fixture.h"
 
@@ -143,6 +144,32 @@ TEST_F(WorkspaceTest, ARefreshWithTheSameBytesReadsNothingAndOneChangedByteRepla
   await(board()->silentRefresh());
   EXPECT_EQ(repliesRead(), readAfter);
   EXPECT_EQ(notified, 1);
+}
+
+TEST_F(WorkspaceTest, ABigBoardIsReadOnAWorkerAndAppliedAsASmallOne) {
+  std::vector<std::string> cards;
+  for (int i = 0; i < 3500; ++i) cards.push_back(cardJson("k" + std::to_string(i), "l1", i));
+  const std::string reply = boardJson({listJson("l1", 1)}, cards);
+  ASSERT_GE(qsizetype(reply.size()), kWorkerReplyBytes);
+  serveBoard(reply);
+  const std::uint64_t onWorker = repliesReadOnWorker();
+  EXPECT_EQ(loaded().cards().size(), 3500);
+  EXPECT_EQ(repliesReadOnWorker(), onWorker + 1);
+  int notified = 0;
+  const Subscription watching = container->listen(boardWorkspaceProvider("b1"), [&](const auto&) { ++notified; });
+
+  std::string changed = reply;
+  changed[changed.find("Kaart k3499") + 10] = '8';
+  serveBoard(changed);
+  await(board()->silentRefresh());
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(card("k3499").title(), "Kaart k3498");
+  EXPECT_EQ(repliesReadOnWorker(), onWorker + 2);
+  const std::shared_ptr<ApiClient> api = container->read(apiClientProvider);
+  waitUntil([&] { return api->pendingCalls() == 0; });
+  await(board()->silentRefresh());
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(repliesReadOnWorker(), onWorker + 2);
 }
 
 TEST_F(WorkspaceTest, RefreshIsSkippedWhileAWriteIsInFlight) {

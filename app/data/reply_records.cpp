@@ -1,0 +1,17 @@
+#include "app/data/reply_records.h"
+
+#include <atomic>
+
+namespace quorvel {
+
+namespace {
+
+std::atomic<std::uint64_t> readOnWorker{0};
+
+}  // namespace
+
+std::uint64_t repliesReadOnWorker() { return readOnWorker.load(std::memory_order_relaxed); }
+
+void countReplyReadOnWorker() { readOnWorker.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace quorvel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace quorvel {
+
+// Replies of this many bytes and more are read and turned into records on a worker thread, so a
+// big board's load or refresh never holds the UI thread; a smaller one is read at once, in the
+// caller's thread, before the call returns.
+inline constexpr qsizetype kWorkerReplyBytes = 256 * 1024;
+
+// How many replies were made into records on a worker thread in this process: for tests.
+std::uint64_t repliesReadOnWorker();
+void countReplyReadOnWorker();
+
+// make(), which reads a reply of `size` bytes and gives its records: on a worker thread of the
+// global pool when the reply is big, with its failure passed to the caller. The records are
+// immutable values, which cross threads as they are; make must own what it reads.
+template <typename T, typename Make>
+QCoro::Task<T> recordsOfReply(qsizetype size, Make make) {
+  if (size < kWorkerReplyBytes) co_return make();
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, make = std::move(make)]() mutable {
+    try {
+      promise->addResult(make());
+      countReplyReadOnWorker();
+    } catch (...) {
+      promise->setException(std::current_exception());
+    }
+    promise->finish();
+  });
+  co_return co_await future;
+}
+
+}  // namespace quorvel
