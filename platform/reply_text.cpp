@@ -56,9 +56,11 @@ QString decodeReplyText(const QByteArray& contentType, const QByteArray& body) {
 
 QByteArray replyUtf8(const QByteArray& contentType, const QByteArray& body) {
   const ReplyCharset charset = charsetOf(contentType);
-  // The decoder's own names for UTF-8 decode as QString::fromUtf8 does.
+  if (charset.name.isEmpty() && charset.json) return body;
+  // The decoder of a named UTF-8 reads valid bytes as they are (a leading byte-order mark aside, which
+  // the reader skips too), but drops an unfinished sequence at the end.
   const QByteArray name = charset.name.toLower();
-  if ((charset.name.isEmpty() && charset.json) || name == "utf-8" || name == "utf8") return body;
+  if ((name == "utf-8" || name == "utf8") && body.isValidUtf8()) return body;
   return decodeReplyText(contentType, body).toUtf8();
 }
 

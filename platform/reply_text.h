@@ -10,7 +10,8 @@ namespace quorvel {
 // without one (or with one we cannot decode) is Latin-1.
 QString decodeReplyText(const QByteArray& contentType, const QByteArray& body);
 // The same text as UTF-8: the body itself, unconverted, when it is UTF-8 already (JSON without a
-// charset, or a charset of UTF-8); else decodeReplyText's text encoded as UTF-8.
+// charset, or valid bytes with a charset of UTF-8); else decodeReplyText's text encoded as UTF-8.
+// JSON without a charset can hold bytes that are no UTF-8: parseJsonReply reads them as that text.
 QByteArray replyUtf8(const QByteArray& contentType, const QByteArray& body);
 
 }  // namespace quorvel

@@ -193,6 +193,8 @@ TEST_F(ApiClientTest, DecodesTheReplyByItsCharset) {
       {"text/plain", "\"caf\xC3\xA9\"", "caf\u00C3\u00A9"},
       {"text/plain; charset=windows-1252", "\"\x80\"", "€"},
       {"application/json", "\"caf\xE9\"", "caf\uFFFD"},
+      // The decoder of a named UTF-8 drops an unfinished sequence at the end.
+      {"application/json; charset=utf-8", "\"caf\"\xC3", "caf"},
   };
   for (const Case& c : read) {
     server.setFallback([&](const auto&) {
@@ -212,6 +214,8 @@ TEST_F(ApiClientTest, DecodesTheReplyByItsCharset) {
       {"application/json; charset=utf-8", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF{}"},
       {"application/json; charset=iso-8859-1", "\"caf\xE9\"", "\"caf\xC3\xA9\""},
       {"text/plain", "caf\xC3\xA9", "caf\xC3\x83\xC2\xA9"},
+      {"application/json; charset=utf-8", "\"caf\"\xC3", "\"caf\""},
+      {"application/json; charset=utf-8", "\"caf\xC3\xA9\"", "\"caf\xC3\xA9\""},
   };
   for (const auto& c : bytes) {
     server.setFallback([&](const auto&) {
