@@ -1,5 +1,6 @@
 #include "app/data/api_exception.h"
 #include "app/state/checklist_notifier.h"
+#include "app/state/lost_creates.h"
 #include "platform/network_exception.h"
 #include "tests/state/workspace/workspace_fixture.h"
 #include "tests/support/manual_timers.h"
@@ -126,6 +127,74 @@ TEST_F(LostAnswerTest, ACardWhoseAnswerWasLostIsNotMadeTwice) {
   }
 }
 
+// A create whose answer is lost is looked up before its outcome is told: what the server made is the
+// outcome, shown once and sent once; what it did not make fails as before. A refusal, or a server
+// that never took the connection, is told without a look.
+TEST_F(LostAnswerTest, ALostAnswerIsLookedUpBeforeTheOutcomeIsTold) {
+  enum class Loss { stall, reset, unreadable, refused, notConnected };
+  const struct Row {
+    const char* name;
+    Loss loss;
+    bool made;  // by the server, before the answer went missing
+    bool checklist;
+  } rows[] = {
+      {"a card, a stall, made", Loss::stall, true, false},
+      {"a card, a stall, not made", Loss::stall, false, false},
+      {"a card, a reset, made", Loss::reset, true, false},
+      {"a card, a reset, not made", Loss::reset, false, false},
+      {"a card, an unreadable success", Loss::unreadable, true, false},
+      {"a card, refused", Loss::refused, false, false},
+      {"a card, no connection", Loss::notConnected, false, false},
+      {"an item, a stall, made", Loss::stall, true, true},
+      {"an item, a reset, not made", Loss::reset, false, true},
+      {"an item, an unreadable success", Loss::unreadable, true, true},
+      {"an item, refused", Loss::refused, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    container->invalidate(boardWorkspaceProvider);
+    container->invalidate(lostCreatesProvider);
+    container->invalidate(checklistItemsProvider);
+    serveBoard(before());
+    serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, "[]"));
+    loaded();
+    await(container->future(checklistItemsProvider("A")));
+    const std::string path = row.checklist ? "/api/cards/A/checklist-items" : "/api/lists/l1/cards";
+    const std::string readPath = row.checklist ? "/api/cards/A/checklist-items" : "/api/boards/b1/full";
+    if (row.made && row.checklist)
+      serve("GET", readPath, ScriptedReply::json(200, joined({lostItemJson("i1", "Verf", 0)})));
+    if (row.made && !row.checklist) serveBoard(withN());
+    server.clearRequests();
+    const auto add = [&] {
+      return row.checklist ? container->notifier(checklistItemsProvider("A"))->addItem("b1", "Verf")
+                           : board()->addCard("l1", QString::fromStdString(titleOfN()));
+    };
+    std::exception_ptr failure;
+    if (row.loss == Loss::stall || row.loss == Loss::reset) {
+      failure = loseAnswer(path, row.loss == Loss::stall ? AnswerLoss::stall : AnswerLoss::reset, add());
+    } else {
+      if (row.loss == Loss::unreadable) once("POST", path, ScriptedReply::json(201, "<html>ok</html>"));
+      if (row.loss == Loss::refused) once("POST", path, ScriptedReply::json(500, R"({"error":"nee"})"));
+      refuse = row.loss == Loss::notConnected;
+      QCoro::waitFor(detail::settleVoid(add(), &failure));
+      refuse = false;
+    }
+
+    EXPECT_EQ(failure == nullptr, row.made);
+    EXPECT_EQ(writes().size(), row.loss == Loss::notConnected ? 0u : 1u);
+    const bool looked = row.loss != Loss::refused && row.loss != Loss::notConnected;
+    EXPECT_EQ(reads(readPath), looked ? 1u : 0u);
+    if (row.checklist) {
+      QStringList ids;
+      for (const ChecklistItem& item : *container->read(checklistItemsProvider("A")).currentValueOrNone())
+        ids << item.id();
+      EXPECT_EQ(ids, row.made ? QStringList{"i1"} : QStringList{});
+    } else {
+      EXPECT_EQ(shownIds("l1"), row.made ? (QStringList{"A", "N"}) : QStringList{"A"});
+    }
+  }
+}
+
 // Only the lost title in the lost place is looked up: another title, or the same one in another
 // list, is made at once. When the server does not hold the lost card, it is made after the look;
 // a look that fails sends nothing.
@@ -210,12 +279,15 @@ TEST_F(LostAnswerTest, AListOrLabelWhoseAnswerWasLostIsNotMadeTwice) {
 
     const std::exception_ptr failure = loseAnswer(path, row.loss, make("L"));
     EXPECT_THROW(std::rethrow_exception(failure), NetworkException);
+    // The board was looked at once before the failure was told.
+    EXPECT_EQ(reads("/api/boards/b1/full"), 1u);
+    server.clearRequests();
     serve("POST", path, ScriptedReply::json(200, madeJson("M")));
     await(make("M"));
     // Other holders may read in the background; what counts is that no look went out first.
     std::size_t posts = 0;
     for (const RecordedRequest& r : server.requests()) posts += r.method == "POST" && r.path == path;
-    EXPECT_EQ(posts, 2u);
+    EXPECT_EQ(posts, 1u);
     EXPECT_EQ(reads("/api/boards/b1/full"), 0u);
     serveBoard(boardWith({"L", "M"}));
     // Shown in the server's order after a refresh, else in the order they were made.
@@ -243,16 +315,17 @@ TEST_F(LostAnswerTest, AChecklistItemWhoseAnswerWasLostIsNotMadeTwice) {
   loseAnswer("/api/cards/A/checklist-items", AnswerLoss::stall, checklist->addItem("b1", "Verf"));
   EXPECT_EQ(writes().size(), 1u);
 
-  // Not made then: the look finds only the older one, and the item is sent again, to be lost again.
+  // Not made then: the looks at the loss and before the next try find only the older one, and the
+  // item is sent again, to be lost again.
   loseAnswer("/api/cards/A/checklist-items", AnswerLoss::reset, checklist->addItem("b1", "Verf"));
-  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 1u);
+  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 3u);
   EXPECT_EQ(writes().size(), 2u);
 
   // Made by the second try: found, and nothing more is sent.
   serve("GET", "/api/cards/A/checklist-items",
         ScriptedReply::json(200, joined({lostItemJson("i0", "Verf", 0), lostItemJson("i1", "Verf", 1)})));
   await(checklist->addItem("b1", "Verf"));
-  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 2u);
+  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 4u);
   EXPECT_EQ(writes().size(), 2u);
   QStringList ids;
   const std::optional<QList<ChecklistItem>> items = container->read(checklistItemsProvider("A")).currentValueOrNone();
