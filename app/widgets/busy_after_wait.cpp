@@ -1,0 +1,21 @@
+#include "app/widgets/busy_after_wait.h"
+
+#include "app/widgets/button.h"
+
+namespace quorvel {
+
+BusyAfterWait::BusyAfterWait(Timers& timers, Button* button) : _button(button) {
+  if (!button) return;
+  _timer = timers.start(kWriteWaitShown, false, [this] {
+    if (!_button || _button->isBusy()) return;
+    _shown = true;
+    _button->setBusy(true);
+  });
+}
+
+BusyAfterWait::~BusyAfterWait() {
+  _timer.reset();
+  if (_shown && _button) _button->setBusy(false);
+}
+
+}  // namespace quorvel

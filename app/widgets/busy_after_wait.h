@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/export.h"
+#include "platform/timers.h"
+
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+
+namespace quorvel {
+
+class Button;
+
+// How long a write may take before the control that started it shows that it waits.
+inline constexpr std::chrono::milliseconds kWriteWaitShown{1000};
+
+// Shows `button` busy once the write it started has waited kWriteWaitShown, and no longer once this
+// ends. A quick answer shows nothing, so fast writes do not flicker. Kept on the coroutine's frame
+// across the write's co_await.
+class QUORVEL_EXPORT BusyAfterWait {
+public:
+  BusyAfterWait(Timers& timers, Button* button);
+  ~BusyAfterWait();
+  BusyAfterWait(const BusyAfterWait&) = delete;
+  BusyAfterWait& operator=(const BusyAfterWait&) = delete;
+
+private:
+  QPointer<Button> _button;
+  std::unique_ptr<TimerHandle> _timer;
+  bool _shown = false;
+};
+
+}  // namespace quorvel
