@@ -18,4 +18,9 @@ BusyAfterWait::~BusyAfterWait() {
   if (_shown && _button) _button->setBusy(false);
 }
 
+QCoro::Task<void> busyWhileWaiting(Timers& timers, QPointer<Button> button, QCoro::Task<void> task) {
+  const BusyAfterWait waiting(timers, button);
+  co_await std::move(task);
+}
+
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include "platform/export.h"
 #include "platform/timers.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 
 #include <chrono>
@@ -30,5 +31,8 @@ private:
   std::unique_ptr<TimerHandle> _timer;
   bool _shown = false;
 };
+
+// Runs `task` with `button` shown busy once it has waited kWriteWaitShown; the outcome passes.
+QUORVEL_EXPORT QCoro::Task<void> busyWhileWaiting(Timers& timers, QPointer<Button> button, QCoro::Task<void> task);
 
 }  // namespace quorvel
