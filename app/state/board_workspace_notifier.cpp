@@ -12,6 +12,7 @@
 #include "app/state/repository_provider.h"
 #include "app/state/undo_provider.h"
 #include "app/state/upcoming_cards_provider.h"
+#include "app/state/update_held.h"
 #include "platform/clock.h"
 #include "platform/detach.h"
 
@@ -78,6 +79,20 @@ QList<T> withShown(QList<T> records, const QList<T>& shown) {
     }
   }
   return records;
+}
+
+std::optional<QuorvelCard> cardIn(const BoardDetail& detail, const QString& cardId) {
+  for (const QuorvelCard& card : detail.cards()) {
+    if (card.id() == cardId) return card;
+  }
+  return std::nullopt;
+}
+
+std::optional<BoardList> listIn(const BoardDetail& detail, const QString& listId) {
+  for (const BoardList& list : detail.lists()) {
+    if (list.id() == listId) return list;
+  }
+  return std::nullopt;
 }
 
 bool plansADate(const QuickAdd& plan) {
@@ -306,7 +321,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::_editCard(QString cardId, QuorvelCard:
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
       cardId, [repository, cardId, update]() -> QCoro::Task<void> { co_await repository->updateCard(cardId, update); },
-      std::move(before));
+      std::move(before),
+      [cardId, update](const BoardDetail& held) {
+        const std::optional<QuorvelCard> card = cardIn(held, cardId);
+        return card && holdsUpdate(*card, update);
+      });
   if (mounted() && reloadDates) _refreshDeadlineViews();
 }
 
@@ -324,7 +343,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::_editList(QString listId, BoardList::C
   co_await _write(
       QStringLiteral("list:") + listId,
       [repository, listId, update]() -> QCoro::Task<void> { co_await repository->updateList(listId, update); },
-      std::move(before));
+      std::move(before),
+      [listId, update](const BoardDetail& held) {
+        const std::optional<BoardList> list = listIn(held, listId);
+        return list && holdsUpdate(*list, update);
+      });
   if (mounted() && reloadDates) _refreshDeadlineViews();
 }
 
@@ -417,7 +440,8 @@ void BoardWorkspaceNotifier::_refreshDeadlineViews() {
   ref().invalidate(agendaProvider);
 }
 
-QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCoro::Task<void>()> send, Shown before) {
+QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCoro::Task<void>()> send, Shown before,
+                                                 Holds holds) {
   const auto self = keepAlive();
   const auto turn = std::make_shared<SharedResult<void>>();
   const std::shared_ptr<SharedResult<void>> previous = _turns.value(key);
@@ -432,6 +456,17 @@ QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCor
     co_await send();
   } catch (...) {
     failure = std::current_exception();
+  }
+  // Before the next write of the record goes out, so that it does not undo what the server holds.
+  if (holds && isLostAnswer(failure)) {
+    bool held = false;
+    try {
+      const BoardDetail detail = co_await _repository()->fetchBoardDetail(_boardId);
+      held = holds(detail);
+    } catch (...) {
+      // Not known: the write's own failure is told.
+    }
+    if (held) failure = nullptr;
   }
   if (_turns.value(key) == turn) _turns.remove(key);
   if (failure) {
@@ -646,7 +681,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::moveToList(QString cardId, QString lis
   }
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
-      cardId, [repository, cardId, listId] { return repository->moveCardToList(cardId, listId); }, std::move(before));
+      cardId, [repository, cardId, listId] { return repository->moveCardToList(cardId, listId); }, std::move(before),
+      [cardId, listId, sameBoard](const BoardDetail& held) {
+        const std::optional<QuorvelCard> card = cardIn(held, cardId);
+        return sameBoard ? card && card->listId() == listId : !card;
+      });
   if (!mounted()) co_return;
   if (!sameBoard) ref().invalidate(boardWorkspaceProvider(boardId));
   ref().invalidate(inboxProvider);
@@ -663,7 +702,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::deleteCard(QString cardId) {
   setData(workspace->copyWith({.cards = cards}));
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
-      cardId, [repository, cardId] { return repository->deleteCard(cardId); }, std::move(before));
+      cardId, [repository, cardId] { return repository->deleteCard(cardId); }, std::move(before),
+      [cardId](const BoardDetail& held) { return !cardIn(held, cardId); });
   if (!mounted()) co_return;
   _refreshDeadlineViews();
 }
@@ -687,7 +727,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::deleteList(QString listId) {
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
       QStringLiteral("list:") + listId, [repository, listId] { return repository->deleteList(listId); },
-      std::move(before));
+      std::move(before), [listId](const BoardDetail& held) { return !listIn(held, listId); });
   if (!mounted()) co_return;
   _refreshDeadlineViews();
 }
@@ -728,7 +768,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::toggleLabel(QString cardId, QString la
       [repository, cardId, labelId, detaching] {
         return detaching ? repository->detachLabel(cardId, labelId) : repository->attachLabel(cardId, labelId);
       },
-      std::move(before));
+      std::move(before),
+      [cardId, labelId, detaching](const BoardDetail& held) {
+        const std::optional<QuorvelCard> card = cardIn(held, cardId);
+        return card && card->labelIds().contains(labelId) != detaching;
+      });
 }
 
 void BoardWorkspaceNotifier::_replaceCard(const QString& cardId,

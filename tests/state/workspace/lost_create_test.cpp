@@ -1,4 +1,5 @@
 #include "app/data/api_exception.h"
+#include "app/state/card_details.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/lost_creates.h"
 #include "platform/network_exception.h"
@@ -59,17 +60,18 @@ protected:
   static std::string titleOfN() { return "Kaart N"; }
 
   // Runs `task` until its answer is lost the way `loss` says, and returns its failure.
-  std::exception_ptr loseAnswer(const std::string& path, AnswerLoss loss, QCoro::Task<void> task) {
+  std::exception_ptr loseAnswer(const std::string& path, AnswerLoss loss, QCoro::Task<void> task,
+                                const std::string& method = "POST") {
     std::exception_ptr failure;
     if (loss == AnswerLoss::stall) {
-      const auto gate = hold("POST", path, 200, "{}");
+      const auto gate = hold(method, path, 200, "{}");
       auto running = detail::settleVoid(std::move(task), &failure);
       reached(gate);
       timers.advance(kDataReplyLimit);
       QCoro::waitFor(std::move(running));
       gate->release();
     } else {
-      once("POST", path, ScriptedReply::resetAfterHeaders(201));
+      once(method, path, ScriptedReply::resetAfterHeaders(201));
       QCoro::waitFor(detail::settleVoid(std::move(task), &failure));
     }
     return failure;
@@ -191,6 +193,77 @@ TEST_F(LostAnswerTest, ALostAnswerIsLookedUpBeforeTheOutcomeIsTold) {
       EXPECT_EQ(ids, row.made ? QStringList{"i1"} : QStringList{});
     } else {
       EXPECT_EQ(shownIds("l1"), row.made ? (QStringList{"A", "N"}) : QStringList{"A"});
+    }
+  }
+}
+
+// An edit whose answer was lost reads the board back before its outcome is told: when the server
+// holds the change it stands, sent once; when it does not, the edit fails as before. A refusal is
+// told without a look.
+TEST_F(LostAnswerTest, AnEditWhoseAnswerWasLostIsCheckedAgainstTheBoard) {
+  const std::string doneA = R"({"id":"A","list_id":"l1","title":"Kaart A","position":1.0,"completed":true})";
+  const std::string renamedA = R"({"id":"A","list_id":"l1","title":"Nieuw","position":1.0,"completed":false})";
+  const std::vector<std::string> lists{listJson("l1", 1), listJson("l2", 2)};
+  const struct Edit {
+    const char* name;
+    std::string method;
+    std::string path;
+    std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> run;
+    std::string held;                                  // the board once the server made the change
+    std::function<bool(const BoardWorkspace&)> shown;  // the change on screen
+  } edits[] = {
+      {"a tick", "PATCH", "/api/cards/A", [](BoardWorkspaceNotifier& b) { return b.toggleCompleted("A"); },
+       boardJson(lists, {doneA, cardJson("N0", "l2", 1.0)}),
+       [](const BoardWorkspace& w) { return w.cards().first().completed(); }},
+      {"a new title", "PATCH", "/api/cards/A",
+       [](BoardWorkspaceNotifier& b) {
+         return b.updateCardDetails("A", CardDetails{.title = QStringLiteral("Nieuw")});
+       },
+       boardJson(lists, {renamedA, cardJson("N0", "l2", 1.0)}),
+       [](const BoardWorkspace& w) { return w.cards().first().title() == QStringLiteral("Nieuw"); }},
+      {"a deletion", "DELETE", "/api/cards/A", [](BoardWorkspaceNotifier& b) { return b.deleteCard("A"); },
+       boardJson(lists, {cardJson("N0", "l2", 1.0)}), [](const BoardWorkspace& w) { return w.cards().size() == 1; }},
+      {"a list archived", "PATCH", "/api/lists/l2", [](BoardWorkspaceNotifier& b) { return b.archiveList("l2"); },
+       boardJson({listJson("l1", 1), listJson("l2", 2, true)}, {cardJson("A", "l1", 1.0), cardJson("N0", "l2", 1.0)}),
+       [](const BoardWorkspace& w) { return w.lists().last().archived(); }},
+  };
+  enum class Loss { stall, reset, refused };
+  for (const Edit& edit : edits) {
+    for (const Loss loss : {Loss::stall, Loss::reset, Loss::refused}) {
+      for (const bool made : {true, false}) {
+        if (loss == Loss::refused && made) continue;
+        SCOPED_TRACE(std::string(edit.name) +
+                     (loss == Loss::stall   ? ", stall"
+                      : loss == Loss::reset ? ", reset"
+                                            : ", refused") +
+                     (made ? ", made" : ", not made"));
+        container->invalidate(boardWorkspaceProvider);
+        serveBoard(before());
+        loaded();
+        if (made) serveBoard(edit.held);
+        server.clearRequests();
+        std::exception_ptr failure;
+        if (loss == Loss::refused) {
+          once(edit.method, edit.path, ScriptedReply::json(500, R"({"error":"nee"})"));
+          QCoro::waitFor(detail::settleVoid(edit.run(*board()), &failure));
+        } else {
+          failure = loseAnswer(edit.path, loss == Loss::stall ? AnswerLoss::stall : AnswerLoss::reset,
+                               edit.run(*board()), edit.method);
+        }
+        EXPECT_EQ(failure == nullptr, made);
+        EXPECT_EQ(writes().size(), 1u);
+        EXPECT_EQ(reads("/api/boards/b1/full"), loss == Loss::refused ? 0u : 1u);
+        if (made) {
+          EXPECT_TRUE(edit.shown(workspace()));
+          // Nothing to repair: the next refresh keeps what is shown.
+          await(board()->silentRefresh());
+          EXPECT_TRUE(edit.shown(workspace()));
+        } else {
+          // The refused edit goes with the next refresh.
+          await(board()->silentRefresh());
+          EXPECT_FALSE(edit.shown(workspace()));
+        }
+      }
     }
   }
 }
