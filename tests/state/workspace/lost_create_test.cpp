@@ -268,6 +268,59 @@ TEST_F(LostAnswerTest, AnEditWhoseAnswerWasLostIsCheckedAgainstTheBoard) {
   }
 }
 
+// A checklist change whose answer was lost is checked against the card's list before its outcome is
+// told; one item's changes go out one after the other.
+TEST_F(LostAnswerTest, AChecklistChangeWhoseAnswerWasLostIsCheckedAndChangesGoInOrder) {
+  const std::string open = joined({lostItemJson("i0", "Verf", 0)});
+  const std::string ticked = R"([{"id":"i0","card_id":"A","text":"Verf","done":true,"position":0}])";
+  const struct Row {
+    const char* name;
+    bool remove;
+    AnswerLoss loss;
+    bool made;
+  } rows[] = {
+      {"a tick, a stall, made", false, AnswerLoss::stall, true},
+      {"a tick, a reset, made", false, AnswerLoss::reset, true},
+      {"a tick, a reset, not made", false, AnswerLoss::reset, false},
+      {"a deletion, a stall, made", true, AnswerLoss::stall, true},
+      {"a deletion, a reset, not made", true, AnswerLoss::reset, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    container->invalidate(checklistItemsProvider);
+    serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, open));
+    await(container->future(checklistItemsProvider("A")));
+    const auto checklist = container->notifier(checklistItemsProvider("A"));
+    if (row.made) serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, row.remove ? "[]" : ticked));
+    server.clearRequests();
+    const std::exception_ptr failure =
+        row.remove ? loseAnswer("/api/checklist-items/i0", row.loss, checklist->deleteItem("b1", "i0"), "DELETE")
+                   : loseAnswer("/api/checklist-items/i0", row.loss, checklist->toggleDone("b1", "i0"), "PATCH");
+    EXPECT_EQ(failure == nullptr, row.made);
+    EXPECT_EQ(writes().size(), 1u);
+    EXPECT_EQ(reads("/api/cards/A/checklist-items"), 1u);
+  }
+
+  container->invalidate(checklistItemsProvider);
+  serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, open));
+  await(container->future(checklistItemsProvider("A")));
+  const auto checklist = container->notifier(checklistItemsProvider("A"));
+  server.clearRequests();
+  const auto first = hold("PATCH", "/api/checklist-items/i0", 200, "");
+  std::exception_ptr tickFailure, untickFailure;
+  auto tick = detail::settleVoid(checklist->toggleDone("b1", "i0"), &tickFailure);
+  auto untick = detail::settleVoid(checklist->toggleDone("b1", "i0"), &untickFailure);
+  reached(first);
+  // The untick waits for the tick's answer.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(writes().size(), 1u);
+  first->release();
+  QCoro::waitFor(std::move(tick));
+  QCoro::waitFor(std::move(untick));
+  EXPECT_EQ(writes(), (std::vector<std::string>{R"(PATCH /api/checklist-items/i0 {"done":true})",
+                                                R"(PATCH /api/checklist-items/i0 {"done":false})"}));
+}
+
 // Only the lost title in the lost place is looked up: another title, or the same one in another
 // list, is made at once. When the server does not hold the lost card, it is made after the look;
 // a look that fails sends nothing.
