@@ -142,6 +142,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
   if (!value.hasValue()) co_return;
   const std::shared_ptr<ApiClient> api = _api();
   if (api->pendingWrites() > 0) {
+    // The server's board waits for the writes; what a refused write changed goes at once.
+    _putBackRefused();
     _reloadAfterWrites();
     co_return;
   }
@@ -468,7 +470,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCor
     }
     if (held) failure = nullptr;
   }
-  if (_turns.value(key) == turn) _turns.remove(key);
+  const bool last = _turns.value(key) == turn;
+  if (last) _turns.remove(key);
   if (failure) {
     _signatureForgotten = true;
     _refused.push_back(std::move(before));
