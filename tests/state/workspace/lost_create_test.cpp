@@ -188,8 +188,8 @@ TEST_F(LostAnswerTest, ALostAnswerIsLookedUpBeforeTheOutcomeIsTold) {
     EXPECT_EQ(reads(readPath), looked ? 1u : 0u);
     if (row.checklist) {
       QStringList ids;
-      for (const ChecklistItem& item : *container->read(checklistItemsProvider("A")).currentValueOrNone())
-        ids << item.id();
+      const AsyncValue<QList<ChecklistItem>> items = container->read(checklistItemsProvider("A"));
+      for (const ChecklistItem& item : *items.currentValueOrNone()) ids << item.id();
       EXPECT_EQ(ids, row.made ? QStringList{"i1"} : QStringList{});
     } else {
       EXPECT_EQ(shownIds("l1"), row.made ? (QStringList{"A", "N"}) : QStringList{"A"});
