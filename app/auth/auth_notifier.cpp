@@ -42,7 +42,7 @@ QCoro::Task<void> AuthNotifier::_restore() {
 }
 
 QCoro::Task<void> AuthNotifier::authenticate(bool registering, std::optional<QString> displayName, QString email,
-                                             QString password, QString typedAddress) {
+                                             QString password, QString typedAddress, SignInSteps steps) {
   auto self = keepAlive();
   const QString serverUrl = normalizeServerUrl(typedAddress);
   if (serverUrl.isEmpty()) throw AuthException(QStringLiteral("Vul het adres van je server in."));
@@ -57,6 +57,7 @@ QCoro::Task<void> AuthNotifier::authenticate(bool registering, std::optional<QSt
   _refreshToken = tokens->refreshToken();
   const QString sessionEmail = tokens->email().value_or(trimmedEmail);
   bool stored = true;
+  if (steps.storing) steps.storing();
   try {
     co_await _store->saveSession(sessionEmail, tokens->refreshToken(), serverUrl);
   } catch (const SecureStoreException&) {
@@ -66,6 +67,7 @@ QCoro::Task<void> AuthNotifier::authenticate(bool registering, std::optional<QSt
   if (!stored) co_await _store->clearCredentials();
   _beginSession();
   setState(AuthState{AuthStatus::signedIn, serverUrl, sessionEmail, std::nullopt});
+  if (!stored && steps.notRemembered) steps.notRemembered();
 }
 
 QCoro::Task<bool> AuthNotifier::refreshTokens() {

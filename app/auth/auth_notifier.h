@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,9 +22,17 @@ class AuthNotifier : public Notifier<AuthState> {
 public:
   AuthState build() override;
 
+  // What a sign-in tells its screen on the way: `storing` when the secure store is asked to keep
+  // the session (a desktop keyring may first ask the user for its password), `notRemembered` when
+  // no keyring could keep it, so the session lasts for this run only.
+  struct SignInSteps {
+    std::function<void()> storing;
+    std::function<void()> notRemembered;
+  };
+
   // Fails with AuthException, or with the preference store's failure after the tokens were taken.
   QCoro::Task<void> authenticate(bool registering, std::optional<QString> displayName, QString email, QString password,
-                                 QString typedAddress);
+                                 QString typedAddress, SignInSteps steps = {});
   // True when new tokens are in place.
   QCoro::Task<bool> refreshTokens();
   // Never fails.

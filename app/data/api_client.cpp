@@ -208,20 +208,16 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
     // connection just as the write goes out: it gets a connection of its own, closed after it.
     request.setRawHeader("Connection", "close");
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    if (body) {
-      const QByteArray json = QByteArray::fromStdString(body->dump());
-      request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-      request.setHeader(QNetworkRequest::ContentLengthHeader, json.size());
-      request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-      auto* upload = new OneShotUpload(json);
-      reply.reset(_writeClient->sendCustomRequest(request, method, upload));
-      upload->setParent(reply.get());
-    } else if (method == "DELETE") {
-      reply.reset(_writeClient->sendCustomRequest(request, method));
-    } else {
-      // An empty body with its length, which servers wait for after a PUT.
-      reply.reset(_writeClient->sendCustomRequest(request, method, QByteArray()));
-    }
+    // Also an empty body goes as one that can be read once: a DELETE or PUT without one would be
+    // sent again by Qt after a connection that closed unanswered. Its length is sent too, which
+    // servers wait for after a PUT.
+    const QByteArray json = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
+    if (body) request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, json.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* upload = new OneShotUpload(json);
+    reply.reset(_writeClient->sendCustomRequest(request, method, upload));
+    upload->setParent(reply.get());
   }
   std::erase_if(_inFlight, [](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
   _inFlight.emplace_back(reply.get());

@@ -1,6 +1,7 @@
 #include "app/state/availability_provider.h"
 
 #include "app/state/agenda_provider.h"
+#include "app/state/checked_write.h"
 #include "app/state/repository_load.h"
 
 namespace quorvel {
@@ -29,7 +30,15 @@ QCoro::Task<void> AvailabilityNotifier::save(Availability availability) {
   Availability saved;
   try {
     const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-    saved = co_await repository->saveAvailability(std::move(availability));
+    // A lost answer stands when the server holds the week as sent.
+    saved = co_await checkedWrite<Availability>(
+        [repository, availability]() -> QCoro::Task<Availability> {
+          co_return co_await repository->saveAvailability(availability);
+        },
+        [repository, availability]() -> QCoro::Task<std::optional<Availability>> {
+          const Availability held = co_await repository->fetchAvailability();
+          co_return held == availability ? std::optional(held) : std::nullopt;
+        });
   } catch (...) {
     // A loading state comes back only while its load still runs; a load that ended meanwhile
     // left data, and the holder must not wait for a load that will never come.

@@ -12,6 +12,7 @@
 #include "app/state/repository_provider.h"
 #include "app/state/undo_provider.h"
 #include "app/state/upcoming_cards_provider.h"
+#include "app/state/update_held.h"
 #include "platform/clock.h"
 #include "platform/detach.h"
 
@@ -80,6 +81,20 @@ QList<T> withShown(QList<T> records, const QList<T>& shown) {
   return records;
 }
 
+std::optional<QuorvelCard> cardIn(const BoardDetail& detail, const QString& cardId) {
+  for (const QuorvelCard& card : detail.cards()) {
+    if (card.id() == cardId) return card;
+  }
+  return std::nullopt;
+}
+
+std::optional<BoardList> listIn(const BoardDetail& detail, const QString& listId) {
+  for (const BoardList& list : detail.lists()) {
+    if (list.id() == listId) return list;
+  }
+  return std::nullopt;
+}
+
 bool plansADate(const QuickAdd& plan) {
   return plan.date() || plan.minute() || plan.minutes() || plan.repeat() || plan.priority();
 }
@@ -127,6 +142,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
   if (!value.hasValue()) co_return;
   const std::shared_ptr<ApiClient> api = _api();
   if (api->pendingWrites() > 0) {
+    // The server's board waits for the writes; what a refused write changed goes at once.
+    _putBackRefused();
     _reloadAfterWrites();
     co_return;
   }
@@ -316,7 +333,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::_editCard(QString cardId, QuorvelCard:
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
       cardId, [repository, cardId, update]() -> QCoro::Task<void> { co_await repository->updateCard(cardId, update); },
-      std::move(before));
+      std::move(before),
+      [cardId, update](const BoardDetail& held) {
+        const std::optional<QuorvelCard> card = cardIn(held, cardId);
+        return card && holdsUpdate(*card, update);
+      });
   if (mounted() && reloadDates) _refreshDeadlineViews();
 }
 
@@ -334,7 +355,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::_editList(QString listId, BoardList::C
   co_await _write(
       QStringLiteral("list:") + listId,
       [repository, listId, update]() -> QCoro::Task<void> { co_await repository->updateList(listId, update); },
-      std::move(before));
+      std::move(before),
+      [listId, update](const BoardDetail& held) {
+        const std::optional<BoardList> list = listIn(held, listId);
+        return list && holdsUpdate(*list, update);
+      });
   if (mounted() && reloadDates) _refreshDeadlineViews();
 }
 
@@ -427,7 +452,8 @@ void BoardWorkspaceNotifier::_refreshDeadlineViews() {
   ref().invalidate(agendaProvider);
 }
 
-QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCoro::Task<void>()> send, Shown before) {
+QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCoro::Task<void>()> send, Shown before,
+                                                 Holds holds) {
   const auto self = keepAlive();
   const auto turn = std::make_shared<SharedResult<void>>();
   const std::shared_ptr<SharedResult<void>> previous = _turns.value(key);
@@ -443,7 +469,19 @@ QCoro::Task<void> BoardWorkspaceNotifier::_write(QString key, std::function<QCor
   } catch (...) {
     failure = std::current_exception();
   }
-  if (_turns.value(key) == turn) _turns.remove(key);
+  // Before the next write of the record goes out, so that it does not undo what the server holds.
+  if (holds && isLostAnswer(failure)) {
+    bool held = false;
+    try {
+      const BoardDetail detail = co_await _repository()->fetchBoardDetail(_boardId);
+      held = holds(detail);
+    } catch (...) {
+      // Not known: the write's own failure is told.
+    }
+    if (held) failure = nullptr;
+  }
+  const bool last = _turns.value(key) == turn;
+  if (last) _turns.remove(key);
   if (failure) {
     _signatureForgotten = true;
     _refused.push_back(std::move(before));
@@ -656,7 +694,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::moveToList(QString cardId, QString lis
   }
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
-      cardId, [repository, cardId, listId] { return repository->moveCardToList(cardId, listId); }, std::move(before));
+      cardId, [repository, cardId, listId] { return repository->moveCardToList(cardId, listId); }, std::move(before),
+      [cardId, listId, sameBoard](const BoardDetail& held) {
+        const std::optional<QuorvelCard> card = cardIn(held, cardId);
+        return sameBoard ? card && card->listId() == listId : !card;
+      });
   if (!mounted()) co_return;
   if (!sameBoard) ref().invalidate(boardWorkspaceProvider(boardId));
   ref().invalidate(inboxProvider);
@@ -673,7 +715,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::deleteCard(QString cardId) {
   setData(workspace->copyWith({.cards = cards}));
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
-      cardId, [repository, cardId] { return repository->deleteCard(cardId); }, std::move(before));
+      cardId, [repository, cardId] { return repository->deleteCard(cardId); }, std::move(before),
+      [cardId](const BoardDetail& held) { return !cardIn(held, cardId); });
   if (!mounted()) co_return;
   _refreshDeadlineViews();
 }
@@ -697,7 +740,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::deleteList(QString listId) {
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
       QStringLiteral("list:") + listId, [repository, listId] { return repository->deleteList(listId); },
-      std::move(before));
+      std::move(before), [listId](const BoardDetail& held) { return !listIn(held, listId); });
   if (!mounted()) co_return;
   _refreshDeadlineViews();
 }
@@ -738,7 +781,11 @@ QCoro::Task<void> BoardWorkspaceNotifier::toggleLabel(QString cardId, QString la
       [repository, cardId, labelId, detaching] {
         return detaching ? repository->detachLabel(cardId, labelId) : repository->attachLabel(cardId, labelId);
       },
-      std::move(before));
+      std::move(before),
+      [cardId, labelId, detaching](const BoardDetail& held) {
+        const std::optional<QuorvelCard> card = cardIn(held, cardId);
+        return card && card->labelIds().contains(labelId) != detaching;
+      });
 }
 
 void BoardWorkspaceNotifier::_replaceCard(const QString& cardId,

@@ -109,8 +109,10 @@ private:
   // (`key`: a card id, or "list:" and a list id) have their answer, so the server gets them in
   // the order they were made. Its failure makes the next background refresh apply the server's
   // board even when its signature did not change, so a refused edit does not stay; until then
-  // `before` is kept to put back when that refresh fails.
-  QCoro::Task<void> _write(QString key, std::function<QCoro::Task<void>()> send, Shown before);
+  // `before` is kept to put back when that refresh fails. When its answer is lost, the board is read
+  // back first and the write stands when `holds` finds it done there.
+  using Holds = std::function<bool(const BoardDetail&)>;
+  QCoro::Task<void> _write(QString key, std::function<QCoro::Task<void>()> send, Shown before, Holds holds = {});
   void _reloadAfterWrites();
   void _putBackRefused();
   QCoro::Task<void> _loadAgain();

@@ -1,6 +1,7 @@
 #include "app/state/boards_notifier.h"
 
 #include "app/data/api_client_provider.h"
+#include "app/state/lost_creates.h"
 #include "app/state/repository_provider.h"
 
 #include <QStringList>
@@ -64,9 +65,24 @@ QCoro::Task<void> BoardsNotifier::silentReload() {
 QCoro::Task<Board> BoardsNotifier::createBoard(QString name, QString color) {
   const auto self = keepAlive();
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  const Board created = co_await repository->createBoard(name, color);
-  if (mounted()) setData(currentValue().value_or(QList<Board>()) + QList<Board>{created});
-  co_return created;
+  // Without the boards shown, one made for a lost answer cannot be told from the others.
+  const std::optional<QList<Board>> shown = currentValueOrNone();
+  std::optional<Board> created;
+  if (!shown) {
+    created = co_await repository->createBoard(name, color);
+  } else {
+    created =
+        co_await ref()
+            .notifier(lostCreatesProvider)
+            ->createOnce<Board>(
+                QStringLiteral("boards:"), name, *shown, [name](const Board& board) { return board.name() == name; },
+                [repository]() -> QCoro::Task<QList<Board>> { co_return co_await repository->fetchBoards(); },
+                [repository, name, color]() -> QCoro::Task<Board> {
+                  co_return co_await repository->createBoard(name, color);
+                });
+  }
+  if (mounted()) setData(withMade(currentValue().value_or(QList<Board>()), *created));
+  co_return *created;
 }
 
 }  // namespace quorvel

@@ -1,7 +1,14 @@
 #include "app/state/calendars_provider.h"
 
+#include "app/state/checked_write.h"
 #include "app/state/events_provider.h"
+#include "app/state/lost_creates.h"
 #include "app/state/repository_load.h"
+
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -20,18 +27,43 @@ void CalendarsNotifier::_eventsChanged() { ref().invalidate(eventsProvider); }
 QCoro::Task<void> CalendarsNotifier::add(QString url) {
   const auto self = keepAlive();
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  const CalendarSource added = co_await repository->addCalendar(std::move(url));
+  // A feed the server added for a lost answer is told by its host, the part of the address it shows.
+  // Without the feeds shown there is nothing to tell it from.
+  const std::optional<QList<CalendarSource>> shown = currentValueOrNone();
+  const QString host = QUrl(url).host();
+  QSet<QString> known;
+  for (const CalendarSource& source : shown.value_or(QList<CalendarSource>())) known.insert(source.id());
+  std::optional<CalendarSource> added;
+  if (!shown) {
+    added = co_await repository->addCalendar(url);
+  } else {
+    added = co_await ref()
+                .notifier(lostCreatesProvider)
+                ->createOnce<CalendarSource>(
+                    QStringLiteral("calendars:"), url, known,
+                    [repository, host]() -> QCoro::Task<QList<CalendarSource>> {
+                      QList<CalendarSource> held = co_await repository->fetchCalendars();
+                      held.removeIf([&](const CalendarSource& source) { return source.host() != host; });
+                      co_return held;
+                    },
+                    [repository, url]() -> QCoro::Task<CalendarSource> {
+                      co_return co_await repository->addCalendar(url);
+                    });
+  }
   if (!mounted()) co_return;
-  QList<CalendarSource> sources = currentOrEmpty();
-  sources.append(added);
-  setData(std::move(sources));
+  setData(withMade(currentOrEmpty(), *added));
   _eventsChanged();
 }
 
 QCoro::Task<void> CalendarsNotifier::remove(QString id) {
   const auto self = keepAlive();
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  co_await repository->deleteCalendar(id);
+  co_await checkedWrite([repository, id]() -> QCoro::Task<void> { co_await repository->deleteCalendar(id); },
+                        [repository, id]() -> QCoro::Task<bool> {
+                          const QList<CalendarSource> held = co_await repository->fetchCalendars();
+                          co_return std::none_of(held.begin(), held.end(),
+                                                 [&](const CalendarSource& source) { return source.id() == id; });
+                        });
   if (!mounted()) co_return;
   QList<CalendarSource> sources = currentOrEmpty();
   sources.removeIf([&](const CalendarSource& source) { return source.id() == id; });
@@ -65,7 +97,14 @@ QCoro::Task<void> CalendarsNotifier::setEnabled(QString id, bool enabled) {
   setData(std::move(shown));
   try {
     const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-    co_await repository->updateCalendar(id, enabled);
+    co_await checkedWrite(
+        [repository, id, enabled]() -> QCoro::Task<void> { co_await repository->updateCalendar(id, enabled); },
+        [repository, id, enabled]() -> QCoro::Task<bool> {
+          const QList<CalendarSource> held = co_await repository->fetchCalendars();
+          co_return std::any_of(held.begin(), held.end(), [&](const CalendarSource& source) {
+            return source.id() == id && source.enabled() == enabled;
+          });
+        });
   } catch (...) {
     setData(previous);
     throw;

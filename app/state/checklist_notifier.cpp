@@ -2,6 +2,7 @@
 
 #include "app/data/api_client_provider.h"
 #include "app/state/board_workspace_notifier.h"
+#include "app/state/checked_write.h"
 #include "app/state/lost_creates.h"
 #include "app/state/no_element_error.h"
 #include "app/state/repository_provider.h"
@@ -60,7 +61,11 @@ QCoro::Task<void> ChecklistNotifier::deleteItem(QString boardId, QString itemId)
   items.removeIf([&](const ChecklistItem& item) { return item.id() == itemId; });
   setData(items);
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  co_await repository->deleteChecklistItem(itemId);
+  co_await _change(
+      itemId, [repository, itemId]() -> QCoro::Task<void> { co_await repository->deleteChecklistItem(itemId); },
+      [itemId](const QList<ChecklistItem>& held) {
+        return std::none_of(held.begin(), held.end(), [&](const ChecklistItem& item) { return item.id() == itemId; });
+      });
   if (!mounted()) co_return;
   _syncCounts(boardId);
 }
@@ -75,7 +80,13 @@ QCoro::Task<void> ChecklistNotifier::toggleDone(QString boardId, QString itemId)
   *found = found->copyWith(done);
   setData(items);
   const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
-  co_await repository->updateChecklistItem(itemId, done);
+  co_await _change(
+      itemId,
+      [repository, itemId, done]() -> QCoro::Task<void> { co_await repository->updateChecklistItem(itemId, done); },
+      [itemId, done](const QList<ChecklistItem>& held) {
+        return std::any_of(held.begin(), held.end(),
+                           [&](const ChecklistItem& item) { return item.id() == itemId && item.done() == done; });
+      });
   if (!mounted()) co_return;
   _syncCounts(boardId);
 }
@@ -100,6 +111,32 @@ QCoro::Task<void> ChecklistNotifier::silentRefresh(QString boardId) {
   }
   _applyingRemote = false;
   _syncCounts(boardId);
+}
+
+QCoro::Task<void> ChecklistNotifier::_change(QString itemId, std::function<QCoro::Task<void>()> send,
+                                             std::function<bool(const QList<ChecklistItem>&)> holds) {
+  const auto self = keepAlive();
+  const auto turn = std::make_shared<SharedResult<void>>();
+  const std::shared_ptr<SharedResult<void>> previous = _turns.value(itemId);
+  _turns.insert(itemId, turn);
+  try {
+    // The earlier change's outcome is its own caller's; this one only waits for it.
+    if (previous) co_await *previous;
+  } catch (...) {
+  }
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  std::exception_ptr failure;
+  try {
+    co_await checkedWrite(std::move(send), [repository, cardId = _cardId, holds]() -> QCoro::Task<bool> {
+      const QList<ChecklistItem> held = co_await repository->fetchChecklistItems(cardId);
+      co_return holds(held);
+    });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (_turns.value(itemId) == turn) _turns.remove(itemId);
+  turn->setValue();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void ChecklistNotifier::_syncCounts(const QString& boardId) {

@@ -30,7 +30,7 @@ QCoro::Task<void> FocusSessionNotifier::loaded() const { co_return; }
 
 QCoro::Task<void> FocusSessionNotifier::start(QString cardId, QDateTime now) {
   if (!mounted()) co_return;
-  _answerLost.reset();
+  _recorded.reset();
   setState(FocusSession::start(cardId, now));
   _save();
 }
@@ -51,17 +51,19 @@ QCoro::Task<void> FocusSessionNotifier::resume(QDateTime now) {
 
 QCoro::Task<void> FocusSessionNotifier::clear() {
   if (!mounted()) co_return;
-  _answerLost.reset();
+  _recorded.reset();
   setState(std::nullopt);
   _save();
 }
 
-void FocusSessionNotifier::markAnswerLost(const FocusSession& session) {
-  _answerLost = std::pair(session.cardId(), session.startedAt());
+FocusSessionNotifier::Recorded FocusSessionNotifier::recorded(const FocusSession& session) const {
+  if (_recorded && _recorded->cardId == session.cardId() && _recorded->startedAt == session.startedAt())
+    return _recorded->recorded;
+  return {};
 }
 
-bool FocusSessionNotifier::answerLost(const FocusSession& session) const {
-  return _answerLost && _answerLost->first == session.cardId() && _answerLost->second == session.startedAt();
+void FocusSessionNotifier::setRecorded(const FocusSession& session, Recorded recorded) {
+  _recorded = RecordedOf{.cardId = session.cardId(), .startedAt = session.startedAt(), .recorded = recorded};
 }
 
 // Stores the value as it is now, so overlapping operations end with the latest one stored.

@@ -24,15 +24,25 @@ public:
   QCoro::Task<void> resume(QDateTime now);
   QCoro::Task<void> clear();
 
-  // A recording of `session` went out and its answer never came, so the server may hold it. Kept
+  // What the server holds of a session: the seconds recorded for it so far, and a recording of it
+  // that went out without an answer (the start it was sent with), which the server may hold. Kept
   // in memory until the session ends or another starts.
-  void markAnswerLost(const FocusSession& session);
-  bool answerLost(const FocusSession& session) const;
+  struct Recorded {
+    qint64 seconds = 0;
+    std::optional<QDateTime> lostPeriod;
+  };
+  Recorded recorded(const FocusSession& session) const;
+  void setRecorded(const FocusSession& session, Recorded recorded);
 
 private:
   void _save();
 
-  std::optional<std::pair<QString, QDateTime>> _answerLost;
+  struct RecordedOf {
+    QString cardId;
+    QDateTime startedAt;
+    Recorded recorded;
+  };
+  std::optional<RecordedOf> _recorded;
 };
 
 extern const NotifierProvider<FocusSessionNotifier> focusSessionProvider;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/network_exception.h"
+#include "app/data/lost_answer.h"
 #include "platform/provider_container.h"
 
 #include <QList>
@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -29,10 +30,11 @@ class LostCreatesNotifier : public Notifier<QList<LostCreate>> {
 public:
   QList<LostCreate> build() override { return {}; }
 
-  // `make` gives what the server made of `title` in `place`. After a lost answer for the same
-  // place and title, `read` (the records the server holds there with that title) runs first, and
-  // a record that was not there before the lost one is taken as what that one made: nothing is
-  // sent. A failing read fails the create, since sending blindly could make it twice. `known` are
+  // `make` gives what the server made of `title` in `place`. When its answer is lost, `read` (the
+  // records the server holds there with that title) runs at once, and a record that was not there
+  // before is taken as what it made. After a lost answer for the same place and title, `read` also
+  // runs before the next try, which then sends nothing when the server holds one made since. A
+  // failing read there fails the create, since sending blindly could make it twice. `known` are
   // the ids shown there with that title now.
   template <typename Record>
   QCoro::Task<Record> createOnce(QString place, QString title, QSet<QString> known,
@@ -79,14 +81,32 @@ QCoro::Task<Record> LostCreatesNotifier::createOnce(QString place, QString title
     known.unite(lost->known);
     for (const Record& record : held) known.insert(record.id());
   }
+  std::exception_ptr failure;
   try {
     Record made = co_await make();
     _forget(place, title);
     co_return made;
-  } catch (const NetworkException& failure) {
-    if (failure.mayHaveArrived()) _remember({.place = place, .title = title, .known = known});
-    throw;
+  } catch (...) {
+    failure = std::current_exception();
   }
+  if (!isLostAnswer(failure)) std::rethrow_exception(failure);
+  // Kept also when the look below finds nothing: the server may still make it after a stall.
+  _remember({.place = place, .title = title, .known = known});
+  std::optional<Record> found;
+  try {
+    const QList<Record> held = co_await read();
+    for (const Record& record : held) {
+      if (!known.contains(record.id())) {
+        found = record;
+        break;
+      }
+    }
+  } catch (...) {
+    // Not known: the create's own failure is told, and the next try looks first.
+  }
+  if (!found) std::rethrow_exception(failure);
+  _forget(place, title);
+  co_return *found;
 }
 
 template <typename Record>

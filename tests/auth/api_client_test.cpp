@@ -426,9 +426,12 @@ TEST(ApiClientConnections, AWriteTheServerMayHaveAppliedIsNeverSentAgain) {
   ApiClient client = clientOf(server);
   EXPECT_THROW(test::await(client.post("/b", {{"title", "x"}})), NetworkException);
   EXPECT_THROW(test::await(client.patch("/c", {{"title", "y"}})), NetworkException);
+  // Also without a body.
+  EXPECT_THROW(test::await(client.del("/d")), NetworkException);
+  EXPECT_THROW(test::await(client.put("/e")), NetworkException);
   EXPECT_EQ(client.pendingWrites(), 0);
   EXPECT_TRUE(test::await(client.get("/a")).has_value());
-  EXPECT_EQ(server.requests(), (std::vector<std::string>{"POST /b", "PATCH /c", "GET /a"}));
+  EXPECT_EQ(server.requests(), (std::vector<std::string>{"POST /b", "PATCH /c", "DELETE /d", "PUT /e", "GET /a"}));
 }
 
 TEST(CalendarErrorCode, ReadsTheTextUnderErrorOfAnApiFailure) {

@@ -136,5 +136,24 @@ TEST_F(AvailabilityHolderTest, AFirstLoadThatEndsAfterASuccessfulSaveDoesNotUndo
   EXPECT_EQ(state().currentValue(), mondayOff);
 }
 
+// A save whose answer was lost stands when the server holds the week as sent; otherwise it is
+// refused as before and the week shown goes back.
+TEST_F(AvailabilityHolderTest, ASaveWhoseAnswerWasLostIsCheckedAgainstTheServersWeek) {
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made);
+    container.invalidate(availabilityProvider);
+    answer("GET", "/api/preferences", ok(earlyTuesdayReply));
+    settled(availabilityProvider);
+    answer("PATCH", "/api/preferences", ScriptedReply::resetAfterHeaders(200));
+    if (made) answer("GET", "/api/preferences", ok(mondayOffReply));
+    server.clearRequests();
+    std::exception_ptr failure;
+    QCoro::waitFor(test::detail::settleVoid(availability()->save(mondayOff), &failure));
+    EXPECT_EQ(failure == nullptr, made);
+    EXPECT_EQ(state().currentValue(), made ? mondayOff : earlyTuesday);
+    EXPECT_EQ(requestsTo("/api/preferences"), 2u);
+  }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #include "app/state/calendars_provider.h"
 #include "app/state/events_provider.h"
+#include "app/state/lost_creates.h"
+#include "platform/network_exception.h"
 #include "tests/state/holders_fixture.h"
 
 namespace quorvel {
@@ -145,6 +147,69 @@ TEST_F(CalendarsHolderTest, EventsOfEqualWindowsShareOneLoadAndGoWhenUnobserved)
   EXPECT_FALSE(container.contains(eventsProvider(march11Window)));
   settled(eventsProvider(march11Window));
   EXPECT_EQ(requestsTo("/api/calendars/events"), 2u);
+}
+
+// A change whose answer was lost reads the feeds back before its outcome is told: what the server
+// holds stands, sent once; a feed added for a lost answer is found by its host, also at the next try.
+TEST_F(CalendarsHolderTest, AChangeWhoseAnswerWasLostIsCheckedAgainstTheFeeds) {
+  const std::string cal3 = R"({"id":"cal3","name":"Nieuw","host":"nieuw.example","enabled":true})";
+  const std::string disabledOne = R"({"id":"cal1","name":"Werk","host":"agenda.example","enabled":false})";
+  const QString url = QStringLiteral("webcal://nieuw.example/feed.ics");
+  const struct Row {
+    const char* name;
+    std::string method;
+    std::string path;
+    std::function<QCoro::Task<void>()> run;
+    std::string held;
+    std::vector<Shown> shownWhenHeld;
+  } rows[] = {
+      {"an added feed",
+       "POST",
+       "/api/calendars",
+       [&] { return calendars()->add(url); },
+       listOf({calendarOne, calendarTwo, cal3}),
+       {{"cal1", true}, {"cal2", true}, {"cal3", true}}},
+      {"a removed feed",
+       "DELETE",
+       "/api/calendars/cal2",
+       [&] { return calendars()->remove("cal2"); },
+       listOf({calendarOne}),
+       {{"cal1", true}}},
+      {"a feed switched off",
+       "PATCH",
+       "/api/calendars/cal1",
+       [&] { return calendars()->setEnabled("cal1", false); },
+       listOf({disabledOne, calendarTwo}),
+       {{"cal1", false}, {"cal2", true}}},
+  };
+  for (const Row& row : rows) {
+    for (const bool made : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (made ? ", made" : ", not made"));
+      container.invalidate(calendarsProvider);
+      container.invalidate(lostCreatesProvider);
+      answer("GET", "/api/calendars", ok(listOf({calendarOne, calendarTwo})));
+      settled(calendarsProvider);
+      answer(row.method, row.path, ScriptedReply::resetAfterHeaders(200));
+      if (made) answer("GET", "/api/calendars", ok(row.held));
+      server.clearRequests();
+      std::exception_ptr failure;
+      QCoro::waitFor(test::detail::settleVoid(row.run(), &failure));
+      EXPECT_EQ(failure == nullptr, made);
+      EXPECT_EQ(requestsTo(row.path), row.method == "POST" ? 2u : 1u);  // the look reads the same path
+      if (made) EXPECT_EQ(sources(), row.shownWhenHeld);
+      if (!made) EXPECT_EQ(sources(), (std::vector<Shown>{{"cal1", true}, {"cal2", true}}));
+    }
+  }
+  // A feed the server added after all is found at the next try, which sends nothing.
+  container.invalidate(calendarsProvider);
+  answer("GET", "/api/calendars", ok(listOf({calendarOne, calendarTwo})));
+  settled(calendarsProvider);
+  answer("POST", "/api/calendars", ScriptedReply::resetAfterHeaders(200));
+  EXPECT_THROW(test::await(calendars()->add(url)), NetworkException);
+  answer("GET", "/api/calendars", ok(listOf({calendarOne, calendarTwo, cal3})));
+  server.clearRequests();
+  test::await(calendars()->add(url));
+  EXPECT_TRUE(requestsOf("/api/calendars").size() == 1u && requestsOf("/api/calendars")[0].method == "GET");
 }
 
 }  // namespace

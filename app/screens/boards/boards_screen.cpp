@@ -8,6 +8,7 @@
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
+#include "app/state/lost_creates.h"
 #include "app/state/repository_provider.h"
 #include "app/state/theme_mode_provider.h"
 #include "app/theme/app_palette.h"
@@ -355,9 +356,24 @@ QCoro::Task<void> BoardsScreen::createBoard() {
     }
     // On a failure what was created stays; the rest of the lists is not made.
     const auto repository = state.read(repositoryProvider);
+    const auto lost = state.notifier(lostCreatesProvider);
+    const QString boardId = board->id();
     const QStringList& names = choice->boardTemplate.listNames();
+    QList<BoardList> made;
     for (int i = 0; i < names.size(); ++i) {
-      co_await repository->createList(board->id(), names[i], double(i));
+      const QString name = names[i];
+      const double position = double(i);
+      // A list made for a lost answer is found on the board by its name, and not made twice.
+      const BoardList list = co_await lost->createOnce<BoardList>(
+          QStringLiteral("lists:") + boardId, name, made, [name](const BoardList& list) { return list.name() == name; },
+          [repository, boardId]() -> QCoro::Task<QList<BoardList>> {
+            const BoardDetail held = co_await repository->fetchBoardDetail(boardId);
+            co_return held.lists();
+          },
+          [repository, boardId, name, position]() -> QCoro::Task<BoardList> {
+            co_return co_await repository->createList(boardId, name, position);
+          });
+      made.append(list);
     }
     co_return;
   }

@@ -19,6 +19,7 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/clamped_label.h"
 #include "app/widgets/content_scroll_area.h"
@@ -1013,7 +1014,7 @@ private:
     if (text.isEmpty()) return;
     newItem->setText(QString());
     QPointer<CardSheetChecklist> self(this);
-    edit(withOutcome(notifier().addItem(_boardId, text),
+    edit(withOutcome(busyWhileWaiting(_context.timers, _add, notifier().addItem(_boardId, text)),
                      [self, typed] {
                        if (self) putBackTyped(self->newItem, typed);
                      }),

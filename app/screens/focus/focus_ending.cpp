@@ -1,8 +1,10 @@
 #include "app/screens/focus/focus_ending.h"
 
 #include "app/data/api_exception.h"
+#include "app/data/lost_answer.h"
 #include "app/screens/focus/focus_dialogs.h"
 #include "app/services/focus_timer.h"
+#include "app/state/checked_write.h"
 #include "app/state/focus_session_provider.h"
 #include "app/state/repository_provider.h"
 #include "app/state/spent_seconds_provider.h"
@@ -31,15 +33,13 @@ bool focusRefusedForGood(int status) {
   return status >= 400 && status < 500 && status != 404 && status != 408 && status != 429;
 }
 
-// The period of `session` the server already holds, found among the card's periods around its
-// start (a server may keep the start to the second).
-QCoro::Task<std::optional<int>> focusHeldPeriod(ScreenContext context, FocusSession session) {
+// The seconds of the period on `cardId` from `start` that the server holds, found among the card's
+// periods around that start (a server may keep the start to the second).
+QCoro::Task<std::optional<int>> focusHeldPeriod(ScreenContext context, QString cardId, QDateTime start) {
   const auto repository = context.state.read(repositoryProvider);
-  const QDateTime start = session.startedAt();
   const ReviewData periods = co_await repository->fetchReview(start.addSecs(-1), start.addSecs(1));
   for (const ReviewSession& period : periods.sessions()) {
-    if (period.cardId() == session.cardId() && std::abs(period.startedAt().msecsTo(start)) < 1000)
-      co_return period.seconds();
+    if (period.cardId() == cardId && std::abs(period.startedAt().msecsTo(start)) < 1000) co_return period.seconds();
   }
   co_return std::nullopt;
 }
@@ -53,46 +53,71 @@ qint64 focusRecordedSeconds(const FocusSession& session, const QDateTime& now) {
 
 QCoro::Task<FocusEnd> endFocusSession(ScreenContext context, FocusSession session, QDateTime now) {
   const qint64 seconds = focusRecordedSeconds(session, now);
-  FocusEnd end{.kind = FocusEndKind::recorded, .seconds = seconds};
   const auto focus = context.state.notifier(focusSessionProvider);
-  if (seconds < kFocusShortestSeconds) {
-    end.kind = FocusEndKind::tooShort;
-  } else {
-    bool failed = false;
-    bool refused = false;
+  FocusSessionNotifier::Recorded recorded = focus->recorded(session);
+  const FocusEnd failed{.kind = FocusEndKind::failed, .seconds = seconds};
+  if (recorded.lostPeriod) {
     std::optional<int> held;
-    if (focus->answerLost(session)) {
-      try {
-        held = co_await focusHeldPeriod(context, session);
-      } catch (...) {
-        // Sent again without knowing, it could be counted twice: it waits for a read that works.
-        failed = true;
-      }
+    bool unknown = false;
+    try {
+      held = co_await focusHeldPeriod(context, session.cardId(), *recorded.lostPeriod);
+    } catch (...) {
+      // Sent again without knowing, it could be counted twice: it waits for a read that works.
+      unknown = true;
     }
-    if (held) {
-      end.seconds = *held;
-    } else if (!failed) {
+    if (unknown) {
+      context.messages.showMessage({.text = kFocusSaveFailed});
+      co_return failed;
+    }
+    if (held) recorded.seconds += *held;
+    recorded.lostPeriod.reset();
+    focus->setRecorded(session, recorded);
+  }
+  FocusEnd end{.kind = FocusEndKind::recorded, .seconds = recorded.seconds};
+  const qint64 rest = seconds - recorded.seconds;
+  if (recorded.seconds == 0 && rest < kFocusShortestSeconds) {
+    end = {.kind = FocusEndKind::tooShort, .seconds = seconds};
+  } else if (rest >= kFocusShortestSeconds) {
+    // What is not stored yet goes as a period of its own, after the ones the server holds.
+    const QDateTime start = session.startedAt().addSecs(recorded.seconds);
+    const QString cardId = session.cardId();
+    const auto repository = context.state.read(repositoryProvider);
+    std::exception_ptr failure;
+    try {
+      co_await checkedWrite(
+          [repository, cardId, start, rest]() -> QCoro::Task<void> {
+            co_await repository->addSession(cardId, start, int(rest));
+          },
+          [context, cardId, start]() -> QCoro::Task<bool> {
+            const std::optional<int> held = co_await focusHeldPeriod(context, cardId, start);
+            co_return held.has_value();
+          });
+      end.seconds = recorded.seconds + rest;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
       try {
-        const auto repository = context.state.read(repositoryProvider);
-        co_await repository->addSession(session.cardId(), session.startedAt(), int(seconds));
-      } catch (const ApiException& failure) {
+        std::rethrow_exception(failure);
+      } catch (const ApiException& refusal) {
         // A card deleted meanwhile would otherwise hold the one session for ever.
-        if (failure.statusCode == 404) {
+        if (refusal.statusCode == 404) {
           end.kind = FocusEndKind::cardGone;
+        } else if (focusRefusedForGood(refusal.statusCode)) {
+          co_return FocusEnd{.kind = FocusEndKind::refused, .seconds = seconds};
         } else {
-          refused = focusRefusedForGood(failure.statusCode);
-          failed = !refused;
+          context.messages.showMessage({.text = kFocusSaveFailed});
+          co_return failed;
         }
       } catch (...) {
-        // No status came back: the period may have reached the server all the same.
-        focus->markAnswerLost(session);
-        failed = true;
+        // The server may still hold it: the next ending looks before sending this part again.
+        if (isLostAnswer(failure)) {
+          recorded.lostPeriod = start;
+          focus->setRecorded(session, recorded);
+        }
+        context.messages.showMessage({.text = kFocusSaveFailed});
+        co_return failed;
       }
-    }
-    if (refused) co_return FocusEnd{.kind = FocusEndKind::refused, .seconds = seconds};
-    if (failed) {
-      context.messages.showMessage({.text = kFocusSaveFailed});
-      co_return FocusEnd{.kind = FocusEndKind::failed, .seconds = seconds};
     }
   }
   co_await focus->clear();

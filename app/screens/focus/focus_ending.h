@@ -33,9 +33,10 @@ QUORVEL_EXPORT qint64 focusRecordedSeconds(const FocusSession& session, const QD
 // Records the session's time on its card (unless it is too short) and ends the session. A failure
 // shows "De tijd bewaren is niet gelukt. Probeer het zo nog eens." and keeps the session; a card the
 // server no longer has ends it without recording; a refusal for good keeps it and says nothing, for
-// the caller to offer stopping without saving. When an earlier recording of the session lost its
-// answer, the card's recorded periods are read first and one the server already holds is not sent
-// again.
+// the caller to offer stopping without saving. A recording whose answer was lost is looked up among
+// the card's recorded periods before the outcome is told: one the server holds is a success. When
+// that cannot be told, the next ending looks first and sends only the time the server does not hold
+// yet, as a period of its own.
 QUORVEL_EXPORT QCoro::Task<FocusEnd> endFocusSession(ScreenContext context, FocusSession session, QDateTime now);
 
 // endFocusSession, and on a refusal for good the offer to stop the timer without saving: `dropped`

@@ -11,6 +11,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/flow_layout.h"
@@ -297,8 +298,14 @@ QCoro::Task<void> FocusScreen::finish(bool done) {
   const QString boardId = _boardId;
   const QString cardId = _cardId;
   QPointer<Navigator> navigator(&context.navigator);
+  Button* pressed = done ? _done : _stop;
   try {
-    const FocusEnd end = co_await endOrDropFocusSession(context, *session, context.now(), false);
+    std::optional<FocusEnd> ending;
+    {
+      const BusyAfterWait waiting(context.timers, pressed);
+      ending = co_await endOrDropFocusSession(context, *session, context.now(), false);
+    }
+    const FocusEnd end = *ending;
     if (!end.ended()) {
       if (self) self->setBusy(false);
       co_return;

@@ -16,6 +16,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/failure_text.h"
 #include "app/widgets/frame/auto_refresh.h"
@@ -259,7 +260,11 @@ void InboxScreen::add() {
 
 QCoro::Task<void> InboxScreen::addLine(QString line) {
   QPointer<InboxScreen> self(this);
-  const bool added = co_await addToInbox(_context, line.trimmed());
+  bool added = false;
+  {
+    const BusyAfterWait waiting(_context.timers, _field->trailingButton());
+    added = co_await addToInbox(_context, line.trimmed());
+  }
   if (!self) co_return;
   // A refused line comes back, before a new one that is being typed already.
   if (!added) putBackTyped(_field, line);

@@ -1,9 +1,11 @@
 #include "app/screens/login/login_screen.h"
 
 #include "app/auth/auth_exception.h"
+#include "app/auth/auth_notifier.h"
 #include "app/auth/auth_providers.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/button.h"
+#include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
@@ -17,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace quorvel {
+
+const QString kKeyringWait = QStringLiteral("Wachten op je sleutelbos…");
+const QString kNoKeyring = QStringLiteral("Je blijft niet ingelogd: er is geen sleutelbos beschikbaar.");
 
 namespace {
 
@@ -37,6 +42,8 @@ struct LoginMetrics {
 
 const QString kServerHint = QStringLiteral("https://planner.example.org");
 const QString kSignInFailed = QStringLiteral("Dat is niet gelukt.");
+// A keyring normally answers at once; one that takes longer is asking the user for its password.
+constexpr std::chrono::seconds kKeyringPrompted{1};
 
 // A rounded box filled with one palette colour.
 class Box final : public QWidget {
@@ -121,9 +128,9 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   _notice->setWordWrap(true);
   noticeLayout->addWidget(_notice);
   layout->addWidget(_noticeBox);
-  auto* noticeGap = new QWidget;
-  noticeGap->setFixedHeight(m.fieldGap);
-  layout->addWidget(noticeGap);
+  _noticeGap = new QWidget;
+  _noticeGap->setFixedHeight(m.fieldGap);
+  layout->addWidget(_noticeGap);
 
   auto* panel = new Box(&AppPalette::surface, m.panelRadius);
   panel->setObjectName(QStringLiteral("login-panel"));
@@ -204,9 +211,9 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   showError(std::nullopt);
   _noticeSubscription = _state.listen(
       authProvider, &AuthState::message,
-      [this, noticeGap](const std::optional<QString>& notice) {
-        renderNotice(notice);
-        noticeGap->setVisible(notice.has_value());
+      [this](const std::optional<QString>& notice) {
+        _sessionNotice = notice;
+        renderNotice();
       },
       Fire::immediately);
 }
@@ -271,10 +278,27 @@ QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QStr
                                             QString server) {
   QPointer<LoginScreen> self(this);
   const auto session = _state.notifier(authProvider);
+  // The screen is gone once the session began; the frame's message bar stays.
+  const QPointer<MessageBar> messages(&_context.messages);
+  AuthNotifier::SignInSteps steps{
+      .storing =
+          [self] {
+            if (!self) return;
+            self->_keyringTimer = self->_context.timers.start(kKeyringPrompted, false, [self] {
+              if (!self) return;
+              self->_keyringWaits = true;
+              self->renderNotice();
+            });
+          },
+      .notRemembered =
+          [messages] {
+            if (messages) messages->showMessage({.text = kNoKeyring, .duration = messageTime::announce});
+          },
+  };
   std::optional<QString> failure;
   try {
     co_await session->authenticate(registering, registering ? std::optional(name) : std::nullopt, email, password,
-                                   server);
+                                   server, std::move(steps));
   } catch (const AuthException& refused) {
     failure = refused.message;
   } catch (...) {
@@ -282,6 +306,9 @@ QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QStr
     failure = kSignInFailed;
   }
   if (!self) co_return;
+  _keyringTimer.reset();
+  _keyringWaits = false;
+  renderNotice();
   setBusy(false);
   if (failure) showError(*failure, aboutOf(*failure));
 }
@@ -392,9 +419,11 @@ void LoginScreen::setServerShown(bool shown) {
   placeColumn();
 }
 
-void LoginScreen::renderNotice(const std::optional<QString>& notice) {
+void LoginScreen::renderNotice() {
+  const std::optional<QString> notice = _keyringWaits ? std::optional(kKeyringWait) : _sessionNotice;
   _notice->setText(notice.value_or(QString()));
   _noticeBox->setVisible(notice.has_value());
+  _noticeGap->setVisible(notice.has_value());
   placeColumn();
 }
 

@@ -3,10 +3,12 @@
 #include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/provider_container.h"
+#include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QSpacerItem;
@@ -16,6 +18,10 @@ namespace quorvel {
 class Button;
 class PlainLabel;
 class TextField;
+
+// Shown while a desktop keyring keeps the sign-in waiting, and once when there is none to keep it.
+QUORVEL_EXPORT extern const QString kKeyringWait;
+QUORVEL_EXPORT extern const QString kNoKeyring;
 
 // Signing in or creating an account on a server of the user's choice. It never navigates: a
 // successful sign-in changes the session, and the gate replaces this screen.
@@ -43,7 +49,7 @@ private:
   void placeColumn();
   void setPasswordShown(bool shown);
   void setServerShown(bool shown);
-  void renderNotice(const std::optional<QString>& notice);
+  void renderNotice();
 
   ScreenContext _context;
   ProviderContainer& _state;
@@ -69,6 +75,11 @@ private:
   Button* _modeSwitch;
   Button* _serverToggle;
   Subscription _noticeSubscription;
+  QWidget* _noticeGap;
+  // The session's notice, shown unless the keyring keeps the sign-in waiting.
+  std::optional<QString> _sessionNotice;
+  bool _keyringWaits = false;
+  std::unique_ptr<TimerHandle> _keyringTimer;
 };
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 #include "app/state/board_members_provider.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
+#include "app/state/checked_write.h"
 #include "app/state/repository_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <chrono>
 #include <exception>
@@ -403,8 +405,16 @@ QCoro::Task<void> ShareSheet::revoke(QString inviteId) {
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;
   co_await run([&state, boardId, inviteId]() -> QCoro::Task<void> {
+    const auto repository = state.read(repositoryProvider);
     try {
-      co_await state.read(repositoryProvider)->revokeInvite(boardId, inviteId);
+      co_await checkedWrite([repository, boardId,
+                             inviteId]() -> QCoro::Task<void> { co_await repository->revokeInvite(boardId, inviteId); },
+                            [repository, boardId, inviteId]() -> QCoro::Task<bool> {
+                              const QList<BoardInvite> held = co_await repository->fetchInvites(boardId);
+                              co_return std::none_of(held.begin(), held.end(), [&](const BoardInvite& invite) {
+                                return invite.id() == inviteId;
+                              });
+                            });
     } catch (const ApiException& error) {
       // Gone already: what the user asked for holds, and its row goes with the reload.
       if (error.statusCode != 404) throw;
@@ -446,7 +456,18 @@ QCoro::Task<void> ShareSheet::changeRole(BoardMember member, BoardRole role) {
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;
   co_await run([&state, boardId, member, role]() -> QCoro::Task<void> {
-    co_await state.read(repositoryProvider)->changeMemberRole(boardId, member.userId(), role);
+    const auto repository = state.read(repositoryProvider);
+    const QString userId = member.userId();
+    co_await checkedWrite(
+        [repository, boardId, userId, role]() -> QCoro::Task<void> {
+          co_await repository->changeMemberRole(boardId, userId, role);
+        },
+        [repository, boardId, userId, role]() -> QCoro::Task<bool> {
+          const QList<BoardMember> held = co_await repository->fetchMembers(boardId);
+          co_return std::any_of(held.begin(), held.end(), [&](const BoardMember& other) {
+            return other.userId() == userId && other.role() == role;
+          });
+        });
     state.invalidate(boardMembersProvider(boardId));
   });
 }
@@ -462,7 +483,15 @@ QCoro::Task<void> ShareSheet::remove(BoardMember member) {
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;
   co_await run([&state, boardId, member]() -> QCoro::Task<void> {
-    co_await state.read(repositoryProvider)->removeMember(boardId, member.userId());
+    const auto repository = state.read(repositoryProvider);
+    const QString userId = member.userId();
+    co_await checkedWrite(
+        [repository, boardId, userId]() -> QCoro::Task<void> { co_await repository->removeMember(boardId, userId); },
+        [repository, boardId, userId]() -> QCoro::Task<bool> {
+          const QList<BoardMember> held = co_await repository->fetchMembers(boardId);
+          co_return std::none_of(held.begin(), held.end(),
+                                 [&](const BoardMember& other) { return other.userId() == userId; });
+        });
     state.invalidate(boardMembersProvider(boardId));
     co_await state.notifier(boardsProvider)->reload();
   });
@@ -488,7 +517,14 @@ QCoro::Task<void> ShareSheet::leave() {
   const QString boardId = _boardId;
   const QString userId = you->userId();
   co_await run([self, &state, &navigator, boardId, userId]() -> QCoro::Task<void> {
-    co_await state.read(repositoryProvider)->removeMember(boardId, userId);
+    const auto repository = state.read(repositoryProvider);
+    // Left: the board is no longer among the user's boards.
+    co_await checkedWrite(
+        [repository, boardId, userId]() -> QCoro::Task<void> { co_await repository->removeMember(boardId, userId); },
+        [repository, boardId]() -> QCoro::Task<bool> {
+          const QList<Board> held = co_await repository->fetchBoards();
+          co_return std::none_of(held.begin(), held.end(), [&](const Board& board) { return board.id() == boardId; });
+        });
     co_await state.notifier(boardsProvider)->reload();
     if (self) navigator.popUntilFirst();
   });

@@ -137,6 +137,30 @@ TEST_F(NewBoard, ARefusedBoardOpensTheDialogAgainWithWhatWasTypedAndChosen) {
   test::waitUntil([&] { return frame->navigator().routes().size() == 1; });
 }
 
+// A list whose answer was lost is found on the new board by its name: it is not made twice, and the
+// rest of the lists follows.
+TEST_F(NewBoard, AListWhoseAnswerWasLostIsFoundOnTheNewBoard) {
+  open();
+  answer("POST", "/api/boards", boardJson("b9", "Plan", "#e0643c"));
+  server.on("POST", "/api/boards/b9/lists", ScriptedReply::resetAfterHeaders(201));
+  server.on("POST", "/api/boards/b9/lists",
+            ScriptedReply::json(200, R"({"id":"l1","board_id":"b9","name":"x","position":1})"));
+  answer("GET", "/api/boards/b9/full",
+         R"({"board":{"id":"b9","name":"Plan","color":"#e0643c","position":1},"role":"owner",)"
+         R"("lists":[{"id":"l0","board_id":"b9","name":"Backlog","position":0,"archived":false}],)"
+         R"("cards":[],"labels":[],"cardLabels":[],"checklistItems":[]})");
+  QTest::keyClicks(openDialog(), QStringLiteral("Plan"));
+  click(QStringLiteral("template-chip-2"));
+  click(QStringLiteral("new-board-create"));
+  test::waitUntil([&] { return listRequests() == 4u; });
+  waitForIdle();
+  EXPECT_FALSE(frame->messages().hasMessage());
+  std::vector<std::string> names;
+  for (const RecordedRequest& request : requestsOf("POST", "/api/boards/b9/lists"))
+    names.push_back(body(request)["name"].get<std::string>());
+  EXPECT_EQ(names, (std::vector<std::string>{"Backlog", "In uitvoering", "Review", "Klaar"}));
+}
+
 TEST_F(NewBoard, AFailureSaysSoAndKeepsWhatWasCreated) {
   open();
   answer("POST", "/api/boards", R"({"error":"vol"})", 500);

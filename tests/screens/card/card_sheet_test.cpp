@@ -2,6 +2,7 @@
 
 #include "app/services/focus_timer.h"
 #include "app/state/focus_session_provider.h"
+#include "app/widgets/button.h"
 #include "app/widgets/text_area.h"
 
 namespace quorvel::test {
@@ -192,6 +193,27 @@ TEST_F(CardSheetTest, ChecklistEdits) {
 
   clickItem(QStringLiteral("i2"), ItemPart::remove);
   waitUntil([&] { return !writesTo("DELETE", "/api/checklist-items/i2").empty(); });
+}
+
+// An item whose answer has waited a second shows its add button busy until the answer came.
+TEST_F(CardSheetTest, AnItemThatWaitsShowsItsAddButtonBusy) {
+  openSheet();
+  const auto gate = once("POST", "/api/cards/a/checklist-items",
+                         R"({"id":"i3","card_id":"a","text":"Lak","done":false,"position":3})", 200, true);
+  auto* field = key<TextField>(QStringLiteral("checklist-new"));
+  field->setText(QStringLiteral("Lak"));
+  auto* add = key<Button>(QStringLiteral("checklist-add"));
+  click(add);
+  waitUntil([&] { return gate->reached(); });
+  timers.advance(std::chrono::milliseconds(999));
+  EXPECT_FALSE(add->isBusy());
+  timers.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(add->isBusy());
+  gate->release();
+  waitUntil([&] { return hasKey(frame.get(), QStringLiteral("checklist-item-i3")); });
+  waitForIdle();
+  EXPECT_FALSE(add->isBusy());
+  EXPECT_TRUE(add->isEnabled());
 }
 
 // The keyboard reaches both controls of a row: Tab goes from the check box to the delete button and

@@ -1,6 +1,7 @@
 #include "app/screens/focus/focus_ending.h"
 #include "tests/screens/focus/focus_fixture.h"
 #include "tests/support/await.h"
+#include "tests/support/request_faults.h"
 
 namespace quorvel::test {
 namespace {
@@ -71,51 +72,89 @@ std::string focusPeriods(const std::vector<std::pair<std::string, QDateTime>>& p
 
 struct FocusLostAnswerCase {
   const char* name;
-  bool held;       // the server holds the first try's period
-  int readStatus;  // of the read of the periods
-  FocusEndKind kind;
-  std::vector<int> sent;  // the seconds of each recording sent
-  qint64 seconds;
+  RequestFault fault;              // of the first recording
+  bool held;                       // the server holds the first recording's period
+  int firstLook;                   // the status of the look right after the loss
+  int secondLook;                  // and of the look at the next ending
+  std::vector<int> sent;           // the seconds of each period sent, over both endings
+  std::vector<int> offsets;        // where each starts, in seconds after the session's start
+  std::optional<qint64> recorded;  // the seconds of the ended session, none while it runs on
 };
 
-class FocusLostAnswerTest : public FocusTest, public ::testing::WithParamInterface<FocusLostAnswerCase> {};
+void PrintTo(const FocusLostAnswerCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(FocusLostAnswerTest, ARecordingWhoseAnswerWasLostIsNotSentTwice) {
+QCoro::Task<void> endInto(ScreenContext context, FocusSession session, QDateTime now, std::optional<FocusEnd>* out) {
+  *out = co_await endFocusSession(context, session, now);
+}
+
+class FocusLostAnswerTest : public WithRequestFaults<FocusTest>,
+                            public ::testing::WithParamInterface<FocusLostAnswerCase> {
+protected:
+  FocusEnd end(const std::optional<RequestFault>& fault) {
+    std::optional<FocusEnd> result;
+    detach(endInto(*context, *session(), now, &result));
+    if (fault) outlast(*fault);
+    waitUntil([&] { return result.has_value(); });
+    return *result;
+  }
+};
+
+// The whole session is recorded once: a period the server holds after a lost answer is a success at
+// once; one whose fate is not known is looked up at the next ending, which sends only the rest.
+TEST_P(FocusLostAnswerTest, ARecordingWhoseAnswerWasLostIsStoredOnceAndWhole) {
   const FocusLostAnswerCase& c = GetParam();
   const FocusSession running = FocusSession::start(QStringLiteral("c1"), now.addSecs(-30));
   storeSession(running);
-  queue("POST /api/cards/c1/sessions", ScriptedReply::resetAfterHeaders(201));
   // Another card's period from the same moment is no proof.
   std::vector<std::pair<std::string, QDateTime>> held{{"c2", running.startedAt()}};
   if (c.held) held.emplace_back("c1", running.startedAt());
-  answer("GET", "/api/review", focusPeriods(held, 30), c.readStatus);
+  once("GET", "/api/review", focusPeriods(held, 30), c.firstLook);
+  answer("GET", "/api/review", focusPeriods(held, 30), c.secondLook);
   openFrame();
+  failNext("POST /api/cards/c1/sessions", c.fault);
 
-  const FocusEnd first = await(endFocusSession(*context, *session(), now));
-  EXPECT_EQ(first.kind, FocusEndKind::failed);
-  EXPECT_EQ(message(), kFocusSaveFailed);
-  EXPECT_TRUE(requests("GET", "/api/review").empty());
-
-  frame->messages().clearMessages();
-  now = now.addSecs(20);
-  const FocusEnd again = await(endFocusSession(*context, *session(), now));
-  EXPECT_EQ(again.kind, c.kind);
-  EXPECT_EQ(again.seconds, c.seconds);
-  std::vector<int> sent;
-  for (const auto& post : requests("POST", "/api/cards/c1/sessions"))
-    sent.push_back(nlohmann::json::parse(post.body)["seconds"].get<int>());
+  const FocusEnd first = end(c.fault);
+  const bool endedAtOnce = c.held && c.firstLook == 200;
+  EXPECT_EQ(first.kind, endedAtOnce ? FocusEndKind::recorded : FocusEndKind::failed);
+  EXPECT_EQ(requests("GET", "/api/review").size(), 1u);
+  if (!endedAtOnce) {
+    EXPECT_EQ(message(), kFocusSaveFailed);
+    frame->messages().clearMessages();
+    now = now.addSecs(20);
+    const FocusEnd again = end(std::nullopt);
+    EXPECT_EQ(requests("GET", "/api/review").size(), 2u);
+    EXPECT_EQ(again.ended(), c.recorded.has_value());
+    if (c.recorded) EXPECT_EQ(again.seconds, *c.recorded);
+  } else {
+    EXPECT_EQ(first.seconds, *c.recorded);
+  }
+  std::vector<int> sent, offsets;
+  for (const auto& post : requests("POST", "/api/cards/c1/sessions")) {
+    const auto body = nlohmann::json::parse(post.body);
+    sent.push_back(body["seconds"].get<int>());
+    const QDateTime start =
+        QDateTime::fromString(QString::fromStdString(body["startedAt"].get<std::string>()), Qt::ISODateWithMs);
+    offsets.push_back(int(running.startedAt().secsTo(start)));
+  }
   EXPECT_EQ(sent, c.sent);
-  ASSERT_EQ(requests("GET", "/api/review").size(), 1u);
-  EXPECT_EQ(session().has_value(), c.kind == FocusEndKind::failed);
-  EXPECT_EQ(message(), c.kind == FocusEndKind::failed ? kFocusSaveFailed : QString());
+  EXPECT_EQ(offsets, c.offsets);
+  EXPECT_EQ(session().has_value(), !c.recorded.has_value());
+  EXPECT_EQ(message(), c.recorded ? QString() : kFocusSaveFailed);
 }
+
+const RequestFault kFocusReset{"reset", 201, true};
+const RequestFault kFocusStall{"stall", 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Tries, FocusLostAnswerTest,
     ::testing::Values(
-        FocusLostAnswerCase{"AHeldPeriodEndsTheSessionUnsent", true, 200, FocusEndKind::recorded, {30}, 30},
-        FocusLostAnswerCase{"OneNotHeldIsSentAgain", false, 200, FocusEndKind::recorded, {30, 50}, 50},
-        FocusLostAnswerCase{"WithoutAReadNothingIsSent", true, 500, FocusEndKind::failed, {30}, 50}),
+        FocusLostAnswerCase{"AResetPeriodTheServerHoldsIsRecorded", kFocusReset, true, 200, 200, {30}, {0}, 30},
+        FocusLostAnswerCase{"AStalledOneToo", kFocusStall, true, 200, 200, {30}, {0}, 30},
+        FocusLostAnswerCase{"OneNotHeldFailsAndGoesWholeNextTime", kFocusReset, false, 200, 200, {30, 50}, {0, 0}, 50},
+        // 30 s held, found only at the next ending, 50 s on the clock: the 20 s not held go on their own.
+        FocusLostAnswerCase{"AfterAFailedLookOnlyTheRestIsSent", kFocusStall, true, 500, 200, {30, 20}, {0, 30}, 50},
+        FocusLostAnswerCase{"NotHeldAfterAFailedLookGoesWhole", kFocusReset, false, 500, 200, {30, 50}, {0, 0}, 50},
+        FocusLostAnswerCase{"WithoutAWorkingLookNothingMoreIsSent", kFocusReset, true, 500, 500, {30}, {0}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FocusEndMessage, NamesTheTimeAndTheCompletion) {

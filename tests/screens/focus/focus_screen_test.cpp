@@ -1,6 +1,7 @@
 #include "app/screens/focus/focus_screen.h"
 #include "app/screens/focus/focus_clock.h"
 #include "app/screens/focus/focus_ending.h"
+#include "app/widgets/button.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "tests/screens/focus/focus_fixture.h"
 
@@ -233,8 +234,16 @@ TEST_F(FocusScreenTest, ARefusedRecordingKeepsTheScreenAndTheSession) {
   EXPECT_FALSE(enabled(QStringLiteral("focus-done")));
   EXPECT_FALSE(enabled(QStringLiteral("focus-toggle")));
   EXPECT_FALSE(enabled(QStringLiteral("focus-stop")));
+  // After a second of waiting the pressed button shows that it waits, and only that one.
+  const auto busy = [&](const char* name) { return key<Button>(QString::fromLatin1(name))->isBusy(); };
+  timers.advance(std::chrono::milliseconds(999));
+  EXPECT_FALSE(busy("focus-done"));
+  timers.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(busy("focus-done"));
+  EXPECT_FALSE(busy("focus-stop"));
   gate->release();
   waitUntil([&] { return enabled(QStringLiteral("focus-done")); });
+  EXPECT_FALSE(busy("focus-done"));
 
   EXPECT_TRUE(screenOpen());
   EXPECT_EQ(session(), running);

@@ -3,6 +3,7 @@
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
+#include "app/widgets/button.h"
 #include "app/widgets/line_editor.h"
 #include "app/widgets/text_field.h"
 #include "tests/screens/inbox/inbox_fixture.h"
@@ -168,9 +169,15 @@ TEST_F(InboxPage, ARefusedLineComesBackBeforeANewOneBeingTyped) {
     EXPECT_EQ(line()->text(), QString());
     if (typeMeanwhile) QTest::keyClicks(line(), QStringLiteral("nieuw"));
     test::waitUntil([&] { return !writes().empty(); });
+    // After a second of waiting the add button shows that the line waits.
+    timers.advance(std::chrono::milliseconds(999));
+    EXPECT_FALSE(key<Button>(QStringLiteral("inbox-add"))->isBusy());
+    timers.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(key<Button>(QStringLiteral("inbox-add"))->isBusy());
     gate->release();
     test::waitUntil([&] { return message() == QStringLiteral("Toevoegen is niet gelukt."); });
     waitForIdle();
+    EXPECT_FALSE(key<Button>(QStringLiteral("inbox-add"))->isBusy());
     EXPECT_EQ(line()->text(), typeMeanwhile ? QStringLiteral("kapper bellen nieuw") : QStringLiteral("kapper bellen"));
     EXPECT_EQ(line()->cursorPosition(), line()->text().size());
     EXPECT_TRUE(rows().isEmpty());
@@ -197,6 +204,30 @@ TEST_P(InboxTypedText, ARefusedLineIsBackWhateverTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, InboxTypedText, ::testing::ValuesIn(test::requestFaults()), test::requestFaultName);
+
+class InboxLostAnswer : public test::WithRequestFaults<InboxPage>,
+                        public ::testing::WithParamInterface<test::RequestFault> {};
+
+// A line whose answer was lost after the server made its card is added: the card shows, the line is
+// not given back, nothing says it failed, and nothing is sent twice.
+TEST_P(InboxLostAnswer, ALineTheServerTookIsAddedThoughItsAnswerWasLost) {
+  open(test::inboxBoard({}));
+  line()->setFocus();
+  QTest::keyClicks(line(), QStringLiteral("kapper bellen"));
+  failNext("POST /api/lists/inbox-list/cards", GetParam());
+  serveInbox(test::inboxBoard(
+      {R"({"id":"made","list_id":"inbox-list","title":"kapper bellen","position":0,"completed":false})"}));
+  QTest::keyClick(line(), Qt::Key_Return);
+  outlast(GetParam());
+  EXPECT_EQ(line()->text(), QString());
+  EXPECT_EQ(message(), QString());
+  EXPECT_EQ(rows(), QStringList{"made"});
+  EXPECT_EQ(writes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, InboxLostAnswer,
+                         ::testing::Values(test::RequestFault{"reset", 201, true}, test::RequestFault{"stall", 0}),
+                         test::requestFaultName);
 
 TEST_F(InboxPage, CompletingARowRemovesItAndAFailureBringsItBackWithTheMessage) {
   open(test::inboxBoard({test::inboxCard("a", 1), test::inboxCard("b", 2)}));

@@ -268,6 +268,30 @@ TEST_F(SortPage, AFailedStepSaysSoAndIsNotCounted) {
 
 // Three steps back from the closing view, newest first: each clears its card's date, and the
 // deck is back at its first card.
+// A refused undo puts its step back, and the inbox's holder shows the card as the server holds it:
+// still dated, not undated by the undo that did not happen.
+TEST_F(SortPage, ARefusedUndoLeavesTheInboxAsTheServerHoldsIt) {
+  open(undated(2));
+  click(QStringLiteral("sort-today"));
+  settled(1);
+  // The server now holds c1 for today.
+  serveInbox(test::inboxBoard({test::inboxCard("c1", 1, R"(,"due_date":")" + swipeTestDue(QDate(2026, 3, 11)) + R"(")"),
+                               test::inboxCard("c2", 2)}));
+  answer("PATCH", "/api/cards/c1", R"({"error":"nee"})", 500);
+  click(QStringLiteral("sort-undo"));
+  waitForWrites(2);
+  test::waitUntil([&] { return !page->isBusy(); });
+  waitForIdle();
+  EXPECT_EQ(text(QStringLiteral("sort-counter")), QStringLiteral("2 / 2"));
+  const auto inbox = container.read(boardWorkspaceProvider(QStringLiteral("inbox"))).currentValueOrNone();
+  ASSERT_TRUE(inbox);
+  std::optional<QDateTime> due;
+  for (const QuorvelCard& card : inbox->cards())
+    if (card.id() == QStringLiteral("c1")) due = card.dueDate();
+  ASSERT_TRUE(due);
+  EXPECT_EQ(due->toLocalTime().date(), QDate(2026, 3, 11));
+}
+
 TEST_F(SortPage, UndoGoesBackThreeStepsFromTheClosingView) {
   open(undated(3));
   for (int i = 1; i <= 3; ++i) {

@@ -3,6 +3,7 @@
 #include "app/state/boards_notifier.h"
 #include "app/widgets/button.h"
 #include "tests/screens/boards/boards_fixture.h"
+#include "tests/support/request_faults.h"
 #include "tests/support/wait_until.h"
 
 #include <QLineEdit>
@@ -203,6 +204,58 @@ TEST_F(JoinDialogTest, CancellingOrClosingWhileTheRequestRunsOpensNothing) {
   waitUntil([&] { return requestsOf("GET", "/api/boards").size() >= 2u; });
   waitUntil([&] { return container.read(boardsProvider).currentValueOrNone()->size() == 1; });
   EXPECT_EQ(boardPage(), nullptr);
+}
+
+class JoinLostAnswerTest : public test::WithRequestFaults<JoinDialogTest> {};
+
+// A join whose answer was lost reads the boards before it says anything: a board the user was not a
+// member of before is the one joined, shown on the home and opened. When there is none, the failure
+// stands with the code kept, and the next try looks first: a code the server used meanwhile joins
+// without being sent again.
+TEST_F(JoinLostAnswerTest, ALostAnswerIsCheckedAgainstTheBoardsBeforeTheOutcomeIsTold) {
+  const struct Row {
+    const char* name;
+    test::RequestFault fault;
+    bool joined;
+  } rows[] = {
+      {"a reset, joined", {"reset", 200, true}, true},
+      {"a stall, joined", {"stall", 0}, true},
+      {"a reset, not joined", {"reset", 200, true}, false},
+      {"a stall, not joined", {"stall", 0}, false},
+  };
+  const std::string older = boardJson("b0", "Eigen", "#aabbcc");
+  answer("GET", "/api/boards", "[" + older + "]");
+  open();
+  waitUntil([&] { return container.read(boardsProvider).hasValue(); });
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string id = "j" + std::to_string(++n);
+    const std::string withJoined = "[" + older + "," + boardJson(id, "Gedeeld", "#5f7ea6") + "]";
+    answer("GET", "/api/boards", row.joined ? withJoined : "[" + older + "]");
+    server.clearRequests();
+    QLineEdit* field = openDialog();
+    QTest::keyClicks(field, QString::fromStdString("ABCDE-1234" + std::to_string(n)));
+    failNext("POST /api/invites/redeem", row.fault);
+    click(QStringLiteral("join-submit"));
+    outlast(row.fault);
+    if (!row.joined) {
+      waitUntil([&] { return !errorLine().isEmpty(); });
+      EXPECT_EQ(errorLine(), kNoConnection);
+      EXPECT_EQ(field->text(), QString::fromStdString("ABCDE-1234" + std::to_string(n)));
+      // The server used the code after all: the next try finds the board and sends nothing.
+      answer("POST", "/api/invites/redeem", R"({"error":"used"})", 404);
+      answer("GET", "/api/boards", withJoined);
+      click(QStringLiteral("join-submit"));
+    }
+    waitForBoardPage();
+    EXPECT_EQ(boardPage()->boardId(), QString::fromStdString(id));
+    EXPECT_FALSE(dialogOpen());
+    EXPECT_EQ(requestsOf("POST", "/api/invites/redeem").size(), 1u);
+    EXPECT_EQ(container.read(boardsProvider).currentValueOrNone()->last().id(), QString::fromStdString(id));
+    frame->navigator().popUntilFirst();
+    waitUntil([&] { return boardPage() == nullptr; });
+  }
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include "tests/screens/login/login_fixture.h"
 
+#include "app/widgets/frame/message_bar.h"
+#include "platform/secure_store_provider.h"
+#include "tests/support/await.h"
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
+#include <QHash>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +369,72 @@ TEST_F(LoginScreenTest, ANarrowWindowWrapsTheModeSwitch) {
   QCoreApplication::processEvents();
   EXPECT_GT(button("login-mode-switch")->height(), button("login-server-toggle")->height());
   EXPECT_EQ(window.grab().toImage().pixelColor(4, 4), theme.palette().background);
+}
+
+// A keyring that answers only when the test lets it, as one that first asks the user for its password.
+class AskingKeyring : public SecureStore {
+public:
+  QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+  QCoro::Task<void> write(QString key, QString value) override {
+    _asked = true;
+    co_await qCoro(&_answer, &QTimer::timeout);
+    _values.insert(key, value);
+  }
+  QCoro::Task<void> remove(QString key) override {
+    _values.remove(key);
+    co_return;
+  }
+  bool asked() const { return _asked; }
+  void answer() { _answer.start(0); }
+  std::optional<QString> value(const QString& key) const {
+    return _values.contains(key) ? std::optional(_values.value(key)) : std::nullopt;
+  }
+
+private:
+  QTimer _answer;
+  bool _asked = false;
+  QHash<QString, QString> _values;
+};
+
+// While the keyring keeps the sign-in waiting for more than a second, the screen says so; the text
+// goes once it answered.
+TEST_F(LoginScreenTest, AKeyringThatKeepsTheSignInWaitingIsNamed) {
+  const auto keyring = std::make_shared<AskingKeyring>();
+  container->overrideWith(secureStoreProvider, [keyring](Ref&) -> std::shared_ptr<SecureStore> { return keyring; });
+  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-1"));
+  const auto notice = [&] {
+    return label("login-notice-text")->isVisibleTo(screen) ? label("login-notice-text")->text() : QString();
+  };
+  pressEnter("login-password");
+  test::waitUntil([&] { return keyring->asked(); });
+  timers.advance(std::chrono::milliseconds(999));
+  EXPECT_EQ(notice(), QString());
+  timers.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(notice(), kKeyringWait);
+  EXPECT_TRUE(button("login-submit")->isBusy());
+
+  keyring->answer();
+  test::waitUntil([&] { return state().status == AuthStatus::signedIn; });
+  EXPECT_EQ(keyring->value(QStringLiteral("auth_refresh_token")), QStringLiteral("r-1"));
+  EXPECT_EQ(notice(), QString());
+  EXPECT_EQ(parts.messages().currentText(), QString());
+}
+
+// Without a keyring the sign-in still works, for this run only, and says so once.
+TEST_F(LoginScreenTest, WithoutAKeyringTheSignInWorksAndSaysItIsNotKept) {
+  secure->setFailing(true);
+  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-1"));
+  pressEnter("login-password");
+  test::waitUntil([&] { return state().status == AuthStatus::signedIn; });
+  EXPECT_EQ(parts.messages().currentText(), kNoKeyring);
+  EXPECT_EQ(storedToken(), std::nullopt);
+  EXPECT_EQ(errorLine(), QString());
+  // A renewal that cannot store its token either says nothing more.
+  parts.messages().clearMessages();
+  answer("/api/auth/refresh", tokenReply("a-2", "r-2"));
+  EXPECT_TRUE(test::await(auth()->refreshTokens()));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(parts.messages().currentText(), QString());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "app/screens/common/add_to_inbox.h"
 #include "app/screens/common/quick_add_preview.h"
+#include "app/state/board_workspace_notifier.h"
 #include "app/widgets/clamped_label.h"
 #include "app/widgets/option_chip.h"
 #include "tests/screens/quick_add/quick_add_fixture.h"
+#include "tests/support/request_faults.h"
 
 namespace quorvel {
 namespace {
@@ -248,6 +250,53 @@ TEST_F(QuickAddTest, AStallThatEndsLetsTheNextQuickAddOpen) {
     flushDeletes();
   }
 }
+
+class QuickAddLostAnswer : public test::WithRequestFaults<QuickAddTest>,
+                           public ::testing::WithParamInterface<test::RequestFault> {};
+
+// A line whose answer was lost after the server made its card is said to be added, and not offered
+// again to be added twice; one the server did not make comes back as typed.
+TEST_P(QuickAddLostAnswer, TheOutcomeIsWhatTheServerHolds) {
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made);
+    server.clearRequests();
+    if (!frame) open();
+    // The inbox as it stood before the line was sent; the server makes the card only then.
+    answer("GET", "/api/boards/inbox/full", test::inboxBoardJson());
+    container.invalidate(boardWorkspaceProvider);
+    test::await(container.future(boardWorkspaceProvider(QStringLiteral("inbox"))));
+    answer("GET", "/api/boards/inbox/full",
+           made ? R"({"board":{"id":"inbox","name":"Inbox","color":"#aabbcc","position":0},"role":"owner",)"
+                  R"("lists":[{"id":"inbox-list","board_id":"inbox","name":"Inbox","position":0,"archived":false}],)"
+                  R"("cards":[{"id":"M","list_id":"inbox-list","title":"bellen","position":0,"completed":false}],)"
+                  R"("labels":[],"cardLabels":[],"checklistItems":[]})"
+                : test::inboxBoardJson());
+    openDialog();
+    type(QStringLiteral("bellen"));
+    failNext("POST /api/lists/inbox-list/cards", GetParam());
+    click(QStringLiteral("quick-add-submit"));
+    outlast(GetParam());
+    if (made) {
+      untilEnded();
+      EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Toegevoegd aan je inbox"));
+      flushDeletes();
+      EXPECT_FALSE(hasKey(frame.get(), QStringLiteral("quick-add-dialog")));
+    } else {
+      test::waitUntil([&] { return hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")); });
+      flushDeletes();
+      EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Toevoegen is niet gelukt."));
+      EXPECT_EQ(line()->text(), QStringLiteral("bellen"));
+      click(QStringLiteral("quick-add-cancel"));
+      untilEnded();
+    }
+    EXPECT_EQ(createdCards().size(), 1u);
+    frame->messages().clearMessages();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, QuickAddLostAnswer,
+                         ::testing::Values(test::RequestFault{"reset", 201, true}, test::RequestFault{"stall", 0}),
+                         test::requestFaultName);
 
 struct MergeCase {
   const char* line;

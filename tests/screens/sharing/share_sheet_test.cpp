@@ -1,3 +1,4 @@
+#include "app/widgets/failure_text.h"
 #include "tests/screens/sharing/share_fixture.h"
 
 namespace quorvel {
@@ -367,6 +368,68 @@ TEST_F(ShareSheetTest, EveryFailedActionShowsItsMessageAtTheTopAndFreesTheSheet)
     answer(c.method, c.path, "", c.method == "POST" ? 201 : 204);
     frame.reset();
     test::flushDeletes();
+  }
+}
+
+// A change whose answer was lost reads back the members or invitations before its outcome is told:
+// what the server holds is a success, sent once; one it does not hold fails as before.
+TEST_F(ShareSheetTest, AChangeWhoseAnswerWasLostIsCheckedAgainstWhatTheServerHolds) {
+  const std::string member1 =
+      R"({"user_id":"u1","display_name":"Demo Gebruiker","email":"demo@quorvel.test","role":"owner","is_you":true})";
+  const std::string member2 =
+      R"({"user_id":"u2","display_name":"Noor Jansen","email":"noor@quorvel.test","role":"editor","is_you":false})";
+  const std::string ownerAli =
+      R"({"user_id":"u3","display_name":"Ali","email":"ali@quorvel.test","role":"owner","is_you":false})";
+  const struct {
+    const char* name;
+    std::string method;
+    std::string path;
+    std::vector<const char*> clicks;
+    std::string readPath;
+    std::string held;
+  } cases[] = {
+      {"a revoked invitation",
+       "DELETE",
+       "/api/boards/b1/invites/i1",
+       {"share-revoke-i1"},
+       "/api/boards/b1/invites",
+       R"([{"id":"i2","role":"editor","expires_at":"2026-03-14T12:00:00Z","max_uses":1,"uses":0}])"},
+      {"a new role",
+       "PATCH",
+       "/api/boards/b1/members/u3",
+       {"share-member-role-u3", "share-role-menu-owner"},
+       "/api/boards/b1/members",
+       "[" + member1 + "," + member2 + "," + ownerAli + "]"},
+      {"a member removed",
+       "DELETE",
+       "/api/boards/b1/members/u2",
+       {"share-member-role-u2", "share-role-menu-remove", "confirm-ok"},
+       "/api/boards/b1/members",
+       "[" + member1 + "]"},
+  };
+  for (const auto& c : cases) {
+    for (const bool made : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (made ? ", made" : ", not made"));
+      container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+      answer("GET", "/api/boards/b1/invites", kShareInvites);
+      answer("GET", "/api/boards/b1/members", test::shareMembers("owner"));
+      script(c.method + " " + c.path, test::ScriptedReply::resetAfterHeaders(204));
+      open();
+      if (made) answer("GET", c.readPath, c.held);
+      server.clearRequests();
+      for (const char* name : c.clicks) {
+        test::waitUntil([&] { return shown(QString::fromUtf8(name)); });
+        click(QString::fromUtf8(name));
+      }
+      test::waitUntil([&] { return !writes().empty(); });
+      waitIdle();
+      EXPECT_EQ(writes().size(), 1u);
+      EXPECT_EQ(shown(QStringLiteral("share-error")), !made);
+      if (!made) EXPECT_EQ(text(QStringLiteral("share-error")), kNoConnection);
+      EXPECT_TRUE(enabled(QStringLiteral("share-create")));
+      frame.reset();
+      test::flushDeletes();
+    }
   }
 }
 

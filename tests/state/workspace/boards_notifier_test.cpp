@@ -43,6 +43,38 @@ TEST_F(BoardsTest, LoadsReloadsAndAppendsCreatedBoards) {
 }
 
 // Each field of the signature, and the order, counts as a change.
+// A board whose answer was lost is looked up by its name among the boards before the outcome is
+// told: the one the server made is the new board, made once; without it the failure stands.
+TEST_F(BoardsTest, ABoardWhoseAnswerWasLostIsLookedUpByItsName) {
+  for (const bool made : {true, false}) {
+    SCOPED_TRACE(made);
+    container->invalidate(boardsProvider);
+    serveBoards({boardObject("b1", "Werk"), boardObject("b2", "Nieuw")});
+    await(container->future(boardsProvider));
+    once("POST", "/api/boards", ScriptedReply::resetAfterHeaders(201));
+    // An older board of the same name is no proof.
+    if (made) serveBoards({boardObject("b1", "Werk"), boardObject("b2", "Nieuw"), boardObject("b3", "Nieuw")});
+    server.clearRequests();
+    std::exception_ptr failure;
+    std::optional<Board> created;
+    QCoro::waitFor([&]() -> QCoro::Task<void> {
+      try {
+        created = co_await notifier()->createBoard("Nieuw", "#112233");
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }());
+    EXPECT_EQ(failure == nullptr, made);
+    EXPECT_EQ(writes().size(), 1u);
+    if (made) {
+      EXPECT_EQ(created->id(), "b3");
+      EXPECT_EQ(names(), (QStringList{"Werk", "Nieuw", "Nieuw"}));
+    } else {
+      EXPECT_EQ(names(), (QStringList{"Werk", "Nieuw"}));
+    }
+  }
+}
+
 TEST_F(BoardsTest, SilentReloadReplacesOnlyAChangedList) {
   serve("GET", "/api/boards",
         ScriptedReply::json(200, joined({boardObject("b1", "Werk"), boardObject("b2", "Thuis")})));

@@ -1,5 +1,7 @@
 #include "app/data/api_exception.h"
+#include "app/state/card_details.h"
 #include "app/state/checklist_notifier.h"
+#include "app/state/lost_creates.h"
 #include "platform/network_exception.h"
 #include "tests/state/workspace/workspace_fixture.h"
 #include "tests/support/manual_timers.h"
@@ -58,17 +60,18 @@ protected:
   static std::string titleOfN() { return "Kaart N"; }
 
   // Runs `task` until its answer is lost the way `loss` says, and returns its failure.
-  std::exception_ptr loseAnswer(const std::string& path, AnswerLoss loss, QCoro::Task<void> task) {
+  std::exception_ptr loseAnswer(const std::string& path, AnswerLoss loss, QCoro::Task<void> task,
+                                const std::string& method = "POST") {
     std::exception_ptr failure;
     if (loss == AnswerLoss::stall) {
-      const auto gate = hold("POST", path, 200, "{}");
+      const auto gate = hold(method, path, 200, "{}");
       auto running = detail::settleVoid(std::move(task), &failure);
       reached(gate);
       timers.advance(kDataReplyLimit);
       QCoro::waitFor(std::move(running));
       gate->release();
     } else {
-      once("POST", path, ScriptedReply::resetAfterHeaders(201));
+      once(method, path, ScriptedReply::resetAfterHeaders(201));
       QCoro::waitFor(detail::settleVoid(std::move(task), &failure));
     }
     return failure;
@@ -124,6 +127,198 @@ TEST_F(LostAnswerTest, ACardWhoseAnswerWasLostIsNotMadeTwice) {
     EXPECT_EQ(writes().size(), 2u);
     EXPECT_EQ(shownIds("l1"), (QStringList{"A", "N", "N2"}));
   }
+}
+
+// A create whose answer is lost is looked up before its outcome is told: what the server made is the
+// outcome, shown once and sent once; what it did not make fails as before. A refusal, or a server
+// that never took the connection, is told without a look.
+TEST_F(LostAnswerTest, ALostAnswerIsLookedUpBeforeTheOutcomeIsTold) {
+  enum class Loss { stall, reset, unreadable, refused, notConnected };
+  const struct Row {
+    const char* name;
+    Loss loss;
+    bool made;  // by the server, before the answer went missing
+    bool checklist;
+  } rows[] = {
+      {"a card, a stall, made", Loss::stall, true, false},
+      {"a card, a stall, not made", Loss::stall, false, false},
+      {"a card, a reset, made", Loss::reset, true, false},
+      {"a card, a reset, not made", Loss::reset, false, false},
+      {"a card, an unreadable success", Loss::unreadable, true, false},
+      {"a card, refused", Loss::refused, false, false},
+      {"a card, no connection", Loss::notConnected, false, false},
+      {"an item, a stall, made", Loss::stall, true, true},
+      {"an item, a reset, not made", Loss::reset, false, true},
+      {"an item, an unreadable success", Loss::unreadable, true, true},
+      {"an item, refused", Loss::refused, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    container->invalidate(boardWorkspaceProvider);
+    container->invalidate(lostCreatesProvider);
+    container->invalidate(checklistItemsProvider);
+    serveBoard(before());
+    serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, "[]"));
+    loaded();
+    await(container->future(checklistItemsProvider("A")));
+    const std::string path = row.checklist ? "/api/cards/A/checklist-items" : "/api/lists/l1/cards";
+    const std::string readPath = row.checklist ? "/api/cards/A/checklist-items" : "/api/boards/b1/full";
+    if (row.made && row.checklist)
+      serve("GET", readPath, ScriptedReply::json(200, joined({lostItemJson("i1", "Verf", 0)})));
+    if (row.made && !row.checklist) serveBoard(withN());
+    server.clearRequests();
+    const auto add = [&] {
+      return row.checklist ? container->notifier(checklistItemsProvider("A"))->addItem("b1", "Verf")
+                           : board()->addCard("l1", QString::fromStdString(titleOfN()));
+    };
+    std::exception_ptr failure;
+    if (row.loss == Loss::stall || row.loss == Loss::reset) {
+      failure = loseAnswer(path, row.loss == Loss::stall ? AnswerLoss::stall : AnswerLoss::reset, add());
+    } else {
+      if (row.loss == Loss::unreadable) once("POST", path, ScriptedReply::json(201, "<html>ok</html>"));
+      if (row.loss == Loss::refused) once("POST", path, ScriptedReply::json(500, R"({"error":"nee"})"));
+      refuse = row.loss == Loss::notConnected;
+      QCoro::waitFor(detail::settleVoid(add(), &failure));
+      refuse = false;
+    }
+
+    EXPECT_EQ(failure == nullptr, row.made);
+    EXPECT_EQ(writes().size(), row.loss == Loss::notConnected ? 0u : 1u);
+    const bool looked = row.loss != Loss::refused && row.loss != Loss::notConnected;
+    EXPECT_EQ(reads(readPath), looked ? 1u : 0u);
+    if (row.checklist) {
+      QStringList ids;
+      const AsyncValue<QList<ChecklistItem>> items = container->read(checklistItemsProvider("A"));
+      for (const ChecklistItem& item : *items.currentValueOrNone()) ids << item.id();
+      EXPECT_EQ(ids, row.made ? QStringList{"i1"} : QStringList{});
+    } else {
+      EXPECT_EQ(shownIds("l1"), row.made ? (QStringList{"A", "N"}) : QStringList{"A"});
+    }
+  }
+}
+
+// An edit whose answer was lost reads the board back before its outcome is told: when the server
+// holds the change it stands, sent once; when it does not, the edit fails as before. A refusal is
+// told without a look.
+TEST_F(LostAnswerTest, AnEditWhoseAnswerWasLostIsCheckedAgainstTheBoard) {
+  const std::string doneA = R"({"id":"A","list_id":"l1","title":"Kaart A","position":1.0,"completed":true})";
+  const std::string renamedA = R"({"id":"A","list_id":"l1","title":"Nieuw","position":1.0,"completed":false})";
+  const std::vector<std::string> lists{listJson("l1", 1), listJson("l2", 2)};
+  const struct Edit {
+    const char* name;
+    std::string method;
+    std::string path;
+    std::function<QCoro::Task<void>(BoardWorkspaceNotifier&)> run;
+    std::string held;                                  // the board once the server made the change
+    std::function<bool(const BoardWorkspace&)> shown;  // the change on screen
+  } edits[] = {
+      {"a tick", "PATCH", "/api/cards/A", [](BoardWorkspaceNotifier& b) { return b.toggleCompleted("A"); },
+       boardJson(lists, {doneA, cardJson("N0", "l2", 1.0)}),
+       [](const BoardWorkspace& w) { return w.cards().first().completed(); }},
+      {"a new title", "PATCH", "/api/cards/A",
+       [](BoardWorkspaceNotifier& b) {
+         return b.updateCardDetails("A", CardDetails{.title = QStringLiteral("Nieuw")});
+       },
+       boardJson(lists, {renamedA, cardJson("N0", "l2", 1.0)}),
+       [](const BoardWorkspace& w) { return w.cards().first().title() == QStringLiteral("Nieuw"); }},
+      {"a deletion", "DELETE", "/api/cards/A", [](BoardWorkspaceNotifier& b) { return b.deleteCard("A"); },
+       boardJson(lists, {cardJson("N0", "l2", 1.0)}), [](const BoardWorkspace& w) { return w.cards().size() == 1; }},
+      {"a list archived", "PATCH", "/api/lists/l2", [](BoardWorkspaceNotifier& b) { return b.archiveList("l2"); },
+       boardJson({listJson("l1", 1), listJson("l2", 2, true)}, {cardJson("A", "l1", 1.0), cardJson("N0", "l2", 1.0)}),
+       [](const BoardWorkspace& w) { return w.lists().last().archived(); }},
+  };
+  enum class Loss { stall, reset, refused };
+  for (const Edit& edit : edits) {
+    for (const Loss loss : {Loss::stall, Loss::reset, Loss::refused}) {
+      for (const bool made : {true, false}) {
+        if (loss == Loss::refused && made) continue;
+        SCOPED_TRACE(std::string(edit.name) +
+                     (loss == Loss::stall   ? ", stall"
+                      : loss == Loss::reset ? ", reset"
+                                            : ", refused") +
+                     (made ? ", made" : ", not made"));
+        container->invalidate(boardWorkspaceProvider);
+        serveBoard(before());
+        loaded();
+        if (made) serveBoard(edit.held);
+        server.clearRequests();
+        std::exception_ptr failure;
+        if (loss == Loss::refused) {
+          once(edit.method, edit.path, ScriptedReply::json(500, R"({"error":"nee"})"));
+          QCoro::waitFor(detail::settleVoid(edit.run(*board()), &failure));
+        } else {
+          failure = loseAnswer(edit.path, loss == Loss::stall ? AnswerLoss::stall : AnswerLoss::reset,
+                               edit.run(*board()), edit.method);
+        }
+        EXPECT_EQ(failure == nullptr, made);
+        EXPECT_EQ(writes().size(), 1u);
+        EXPECT_EQ(reads("/api/boards/b1/full"), loss == Loss::refused ? 0u : 1u);
+        if (made) {
+          EXPECT_TRUE(edit.shown(workspace()));
+          // Nothing to repair: the next refresh keeps what is shown.
+          await(board()->silentRefresh());
+          EXPECT_TRUE(edit.shown(workspace()));
+        } else {
+          // The refused edit goes with the next refresh.
+          await(board()->silentRefresh());
+          EXPECT_FALSE(edit.shown(workspace()));
+        }
+      }
+    }
+  }
+}
+
+// A checklist change whose answer was lost is checked against the card's list before its outcome is
+// told; one item's changes go out one after the other.
+TEST_F(LostAnswerTest, AChecklistChangeWhoseAnswerWasLostIsCheckedAndChangesGoInOrder) {
+  const std::string open = joined({lostItemJson("i0", "Verf", 0)});
+  const std::string ticked = R"([{"id":"i0","card_id":"A","text":"Verf","done":true,"position":0}])";
+  const struct Row {
+    const char* name;
+    bool remove;
+    AnswerLoss loss;
+    bool made;
+  } rows[] = {
+      {"a tick, a stall, made", false, AnswerLoss::stall, true},
+      {"a tick, a reset, made", false, AnswerLoss::reset, true},
+      {"a tick, a reset, not made", false, AnswerLoss::reset, false},
+      {"a deletion, a stall, made", true, AnswerLoss::stall, true},
+      {"a deletion, a reset, not made", true, AnswerLoss::reset, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    container->invalidate(checklistItemsProvider);
+    serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, open));
+    await(container->future(checklistItemsProvider("A")));
+    const auto checklist = container->notifier(checklistItemsProvider("A"));
+    if (row.made) serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, row.remove ? "[]" : ticked));
+    server.clearRequests();
+    const std::exception_ptr failure =
+        row.remove ? loseAnswer("/api/checklist-items/i0", row.loss, checklist->deleteItem("b1", "i0"), "DELETE")
+                   : loseAnswer("/api/checklist-items/i0", row.loss, checklist->toggleDone("b1", "i0"), "PATCH");
+    EXPECT_EQ(failure == nullptr, row.made);
+    EXPECT_EQ(writes().size(), 1u);
+    EXPECT_EQ(reads("/api/cards/A/checklist-items"), 1u);
+  }
+
+  container->invalidate(checklistItemsProvider);
+  serve("GET", "/api/cards/A/checklist-items", ScriptedReply::json(200, open));
+  await(container->future(checklistItemsProvider("A")));
+  const auto checklist = container->notifier(checklistItemsProvider("A"));
+  server.clearRequests();
+  const auto first = hold("PATCH", "/api/checklist-items/i0", 200, "");
+  std::exception_ptr tickFailure, untickFailure;
+  auto tick = detail::settleVoid(checklist->toggleDone("b1", "i0"), &tickFailure);
+  auto untick = detail::settleVoid(checklist->toggleDone("b1", "i0"), &untickFailure);
+  reached(first);
+  // The untick waits for the tick's answer.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(writes().size(), 1u);
+  first->release();
+  QCoro::waitFor(std::move(tick));
+  QCoro::waitFor(std::move(untick));
+  EXPECT_EQ(writes(), (std::vector<std::string>{R"(PATCH /api/checklist-items/i0 {"done":true})",
+                                                R"(PATCH /api/checklist-items/i0 {"done":false})"}));
 }
 
 // Only the lost title in the lost place is looked up: another title, or the same one in another
@@ -210,12 +405,15 @@ TEST_F(LostAnswerTest, AListOrLabelWhoseAnswerWasLostIsNotMadeTwice) {
 
     const std::exception_ptr failure = loseAnswer(path, row.loss, make("L"));
     EXPECT_THROW(std::rethrow_exception(failure), NetworkException);
+    // The board was looked at once before the failure was told.
+    EXPECT_EQ(reads("/api/boards/b1/full"), 1u);
+    server.clearRequests();
     serve("POST", path, ScriptedReply::json(200, madeJson("M")));
     await(make("M"));
     // Other holders may read in the background; what counts is that no look went out first.
     std::size_t posts = 0;
     for (const RecordedRequest& r : server.requests()) posts += r.method == "POST" && r.path == path;
-    EXPECT_EQ(posts, 2u);
+    EXPECT_EQ(posts, 1u);
     EXPECT_EQ(reads("/api/boards/b1/full"), 0u);
     serveBoard(boardWith({"L", "M"}));
     // Shown in the server's order after a refresh, else in the order they were made.
@@ -243,16 +441,17 @@ TEST_F(LostAnswerTest, AChecklistItemWhoseAnswerWasLostIsNotMadeTwice) {
   loseAnswer("/api/cards/A/checklist-items", AnswerLoss::stall, checklist->addItem("b1", "Verf"));
   EXPECT_EQ(writes().size(), 1u);
 
-  // Not made then: the look finds only the older one, and the item is sent again, to be lost again.
+  // Not made then: the looks at the loss and before the next try find only the older one, and the
+  // item is sent again, to be lost again.
   loseAnswer("/api/cards/A/checklist-items", AnswerLoss::reset, checklist->addItem("b1", "Verf"));
-  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 1u);
+  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 3u);
   EXPECT_EQ(writes().size(), 2u);
 
   // Made by the second try: found, and nothing more is sent.
   serve("GET", "/api/cards/A/checklist-items",
         ScriptedReply::json(200, joined({lostItemJson("i0", "Verf", 0), lostItemJson("i1", "Verf", 1)})));
   await(checklist->addItem("b1", "Verf"));
-  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 2u);
+  EXPECT_EQ(reads("/api/cards/A/checklist-items"), 4u);
   EXPECT_EQ(writes().size(), 2u);
   QStringList ids;
   const std::optional<QList<ChecklistItem>> items = container->read(checklistItemsProvider("A")).currentValueOrNone();

@@ -37,8 +37,9 @@ protected:
   }
 };
 
-// A refused write whose repair could not run while another write was in flight is repaired as
-// soon as that write ends, without waiting for a refresh tick.
+// A refresh that cannot reload while another write is in flight puts a refused write's change back
+// at once; the reload of the server's board waits for that write and runs as soon as it ends,
+// without waiting for a refresh tick.
 TEST_F(RepairTest, ARepairSkippedForAWriteInFlightRunsWhenTheWritesEnd) {
   loaded();
   auto other = hold("PATCH", "/api/cards/B", 200, "{}");
@@ -51,12 +52,13 @@ TEST_F(RepairTest, ARepairSkippedForAWriteInFlightRunsWhenTheWritesEnd) {
   server.clearRequests();
   await(board()->silentRefresh());
   EXPECT_EQ(boardReads(), 0u);
-  EXPECT_TRUE(card("A").completed());
+  EXPECT_FALSE(card("A").completed());
+  EXPECT_TRUE(card("B").completed());
 
   other->release();
   await(std::move(pending));
-  waitUntil([&] { return !card("A").completed(); });
-  EXPECT_EQ(boardReads(), 1u);
+  waitUntil([&] { return boardReads() == 1u && callsInFlight() == 0; });
+  EXPECT_FALSE(card("A").completed());
   EXPECT_FALSE(card("B").completed());  // what the server holds
 }
 
