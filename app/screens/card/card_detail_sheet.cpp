@@ -937,7 +937,8 @@ public:
     _items = items;
     _progress->setVisible(!items && !value.isError());
     _failure->setVisible(!items && value.isError());
-    if (!items && value.isError()) _failure->setText(failureText(value.failure()));
+    if (!items && value.isError())
+      _failure->setText(loadFailureText(QStringLiteral("Kon de checklist niet laden."), value.failure()));
     QList<CardSheetChecklistEntry> entries;
     for (const ChecklistItem& item : items.value_or(QList<ChecklistItem>())) {
       // Rows this far down lie below the sheet's first frame: they follow in the next one.
@@ -1189,7 +1190,7 @@ public:
     const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
     if (!workspace) {
       if (value.isError()) {
-        states->showFailure(failureText(value.failure()));
+        states->showFailure(loadFailureText(QStringLiteral("Kon bord niet laden."), value.failure()));
       } else {
         states->showLoading();
       }
