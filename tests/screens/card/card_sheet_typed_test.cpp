@@ -128,6 +128,7 @@ TEST_F(CardSheetTest, OpeningAndClosingWithoutAnEditSendsNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    server.clearRequests();
     openSheet(sheetBoardTitled(c.title.toStdString(), c.description.toStdString()));
     click(title());
     click(description());
