@@ -1,6 +1,6 @@
-// The full board. Only a reading error may fail it. Every card's checklist counts are
-// its own items, and the same reply read again has the same signature, or background refreshes
-// would replace the board on every fetch.
+// The full board. Only a reading error may fail it. Every card of the reply is read or counted as
+// left out, every card's checklist counts are its own items, and the same reply read again has the
+// same signature, or background refreshes would replace the board on every fetch.
 
 #include "tests/fuzz/fuzz_support.h"
 
@@ -10,12 +10,13 @@ using namespace quorvel;
 using namespace quorvel::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  readReply(data, size, [](const nlohmann::json& reply) {
+  readReply(data, size, [data, size](const nlohmann::json& reply) {
     const BoardDetail detail = BoardDetail::fromJson(reply);
     for (const QuorvelCard& card : detail.cards())
       expect(0 <= card.checklistDone() && card.checklistDone() <= card.checklistTotal(), "0 <= done <= total items");
-    expect(qsizetype(reply.at("cards").size()) == detail.cards().size(), "every card of the reply");
-    const BoardDetail again = BoardDetail::fromJson(nlohmann::json::parse(reply.dump()));
+    expect(qsizetype(reply.at("cards").size()) == detail.cards().size() + detail.unreadableCards(),
+           "every card of the reply read or left out");
+    const BoardDetail again = BoardDetail::fromJson(*replyJson(data, size));
     expect(again.signature() == detail.signature(), "the same signature for the same reply");
   });
   return 0;
