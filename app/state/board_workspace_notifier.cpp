@@ -182,16 +182,21 @@ QCoro::Task<void> BoardWorkspaceNotifier::_loadAgain() {
   } catch (...) {
     failure = std::current_exception();
   }
+  if (failure) {
+    // The page tells why the board fails now, not why it failed first.
+    if (mounted()) {
+      const AsyncValue<BoardWorkspace> value = state();
+      if (value.isError() && !value.hasValue()) {
+        _applyingRemote = true;
+        setState(AsyncValue<BoardWorkspace>::error(failure));
+        _applyingRemote = false;
+      }
+    }
+    std::rethrow_exception(failure);
+  }
   if (!mounted()) co_return;
   const AsyncValue<BoardWorkspace> value = state();
   if (!value.isError() || value.hasValue()) co_return;
-  if (failure) {
-    // The page tells why the board fails now, not why it failed first.
-    _applyingRemote = true;
-    setState(AsyncValue<BoardWorkspace>::error(failure));
-    _applyingRemote = false;
-    std::rethrow_exception(failure);
-  }
   _applyRemote(*detail);
 }
 
