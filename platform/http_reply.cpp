@@ -5,8 +5,20 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
 
 namespace quorvel {
+
+namespace {
+
+constexpr const char* kCertificateRefused = "quorvelCertificateRefused";
+
+}  // namespace
+
+void watchCertificate(QNetworkReply& reply) {
+  QObject::connect(&reply, &QNetworkReply::sslErrors, &reply,
+                   [&reply](const QList<QSslError>&) { reply.setProperty(kCertificateRefused, true); });
+}
 
 HttpReply HttpReply::read(QNetworkReply& reply) {
   const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -14,7 +26,9 @@ HttpReply HttpReply::read(QNetworkReply& reply) {
   // status of 400 or above is reported as an error too, but it is an answer.
   const QNetworkReply::NetworkError error = reply.error();
   if (!status.isValid() || (error != QNetworkReply::NoError && error < 200))
-    throw NetworkException(error, reply.errorString());
+    throw NetworkException(
+        error, reply.errorString(),
+        error == QNetworkReply::SslHandshakeFailedError && reply.property(kCertificateRefused).toBool());
   const QByteArray body = reply.readAll();
   // A connection that closes in the middle of the body can end as if the body were complete. The
   // length is only there while Qt has not unpacked the body, so it counts the bytes read.

@@ -23,4 +23,8 @@ struct HttpReply {
   static HttpReply read(QNetworkReply& reply);
 };
 
+// Notes on a reply just sent when the server's certificate is refused, so that read() can say so.
+// The system's certificate store decides; nothing here accepts a certificate it refuses.
+void watchCertificate(QNetworkReply& reply);
+
 }  // namespace quorvel

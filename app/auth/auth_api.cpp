@@ -66,13 +66,14 @@ QCoro::Task<HttpReply> AuthApi::_post(QString serverUrl, QString path, nlohmann:
   if (!_httpClient) _httpClient = std::make_unique<QNetworkAccessManager>();
   std::unique_ptr<QNetworkReply, AuthReplyDeleter> reply(
       _httpClient->post(request, QByteArray::fromStdString(body.dump())));
+  watchCertificate(*reply);
   const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers);
   const QString unreachable = QStringLiteral("Kan de server niet bereiken. Controleer het adres en je verbinding.");
   if (end != ReplyEnd::finished) throw AuthException(unreachable);
   try {
     co_return HttpReply::read(*reply);
-  } catch (const NetworkException&) {
-    throw AuthException(unreachable);
+  } catch (const NetworkException& error) {
+    throw AuthException(error.untrustedCertificate() ? kUntrustedCertificateText : unreachable);
   }
 }
 

@@ -219,6 +219,7 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
     reply.reset(_writeClient->sendCustomRequest(request, method, upload));
     upload->setParent(reply.get());
   }
+  watchCertificate(*reply);
   std::erase_if(_inFlight, [](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
   _inFlight.emplace_back(reply.get());
   const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers);

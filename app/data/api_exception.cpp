@@ -6,6 +6,4 @@ ApiException::ApiException(int statusCode, QString body)
     // What a log may print: the reply's body can hold what the user typed, so only the status.
     : statusCode(statusCode), body(std::move(body)), _what("ApiException(" + std::to_string(statusCode) + ")") {}
 
-QString ApiException::toString() const { return QStringLiteral("ApiException(%1): %2").arg(statusCode).arg(body); }
-
 }  // namespace quorvel

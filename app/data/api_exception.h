@@ -11,9 +11,8 @@ namespace quorvel {
 class ApiException : public std::exception {
 public:
   ApiException(int statusCode, QString body);
+  // "ApiException(<status>)": the body is the server's, and is never logged or shown.
   const char* what() const noexcept override { return _what.c_str(); }
-  // "ApiException(<status>): <body>"
-  QString toString() const;
 
   const int statusCode;
   const QString body;

@@ -50,19 +50,22 @@ BoardDetail BoardDetail::fromJson(const nlohmann::json& reply, std::uint64_t sig
   const auto role = reply.find("role");
   boardWithRole["role"] = role == reply.end() ? nlohmann::json() : *role;
 
+  // A link that cannot be read names no card for certain, so it is left out alone.
   QHash<QString, QStringList> labelIds;
-  for (const CardLabel& link : reader.objectList<CardLabel>("cardLabels", true))
+  for (const CardLabel& link : reader.readableList<CardLabel>("cardLabels", true).records)
     labelIds[link.cardId].append(link.labelId);
 
   QHash<QString, ChecklistCount> checklists;
-  for (const ChecklistMark& item : reader.objectList<ChecklistMark>("checklistItems", true)) {
+  for (const ChecklistMark& item : reader.readableList<ChecklistMark>("checklistItems", true).records) {
     ChecklistCount& count = checklists[item.cardId];
     ++count.total;
     if (item.done) ++count.done;
   }
 
+  ReadableRecords<QuorvelCard> read = reader.readableList<QuorvelCard>("cards", true);
   QList<QuorvelCard> cards;
-  for (const QuorvelCard& card : reader.objectList<QuorvelCard>("cards", true)) {
+  cards.reserve(read.records.size());
+  for (const QuorvelCard& card : read.records) {
     const ChecklistCount count = checklists.value(card.id());
     cards.append(card.copyWith(
         {.labelIds = labelIds.value(card.id()), .checklistTotal = count.total, .checklistDone = count.done}));
@@ -75,11 +78,16 @@ BoardDetail BoardDetail::fromJson(const nlohmann::json& reply, std::uint64_t sig
     throw error.within(QStringLiteral("board"));
   }
 
+  ReadableRecords<BoardList> lists = reader.readableList<BoardList>("lists", true);
+  ReadableRecords<QuorvelLabel> labels = reader.readableList<QuorvelLabel>("labels", true);
   return BoardDetail({
       .board = std::move(board),
-      .lists = reader.objectList<BoardList>("lists", true),
+      .lists = std::move(lists.records),
       .cards = std::move(cards),
-      .labels = reader.objectList<QuorvelLabel>("labels", true),
+      .labels = std::move(labels.records),
+      .unreadableCards = read.leftOut,
+      .unreadableLists = lists.leftOut,
+      .unreadableLabels = labels.leftOut,
       .signature = signature,
   });
 }

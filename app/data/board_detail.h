@@ -21,6 +21,10 @@ public:
     QList<BoardList> lists;
     QList<QuorvelCard> cards;  // label ids and checklist counts filled in
     QList<QuorvelLabel> labels;
+    // Records of the reply that could not be read and were left out.
+    int unreadableCards = 0;
+    int unreadableLists = 0;
+    int unreadableLabels = 0;
     // Changes whenever the server's answer changes (the reply's ReplyMark); only ever compared
     // for equality.
     std::uint64_t signature = 0;
@@ -30,14 +34,18 @@ public:
   explicit BoardDetail(Fields fields);
 
   // The reply of the full board, whose bytes have `signature` as their mark. Fails with
-  // JsonReadError when a key is missing or of another shape, or when any card, list or label
-  // cannot be read.
+  // JsonReadError when the board or one of the reply's lists is missing or of another shape; a card,
+  // list, label or link that cannot be read is left out, and the cards, lists and labels left out are
+  // counted.
   static BoardDetail fromJson(const nlohmann::json& reply, std::uint64_t signature);
 
   const Board& board() const { return _fields.board; }
   const QList<BoardList>& lists() const { return _fields.lists; }
   const QList<QuorvelCard>& cards() const { return _fields.cards; }
   const QList<QuorvelLabel>& labels() const { return _fields.labels; }
+  int unreadableCards() const { return _fields.unreadableCards; }
+  int unreadableLists() const { return _fields.unreadableLists; }
+  int unreadableLabels() const { return _fields.unreadableLabels; }
   std::uint64_t signature() const { return _fields.signature; }
   const Fields& fields() const { return _fields; }
 

@@ -46,6 +46,13 @@ QList<T> readList(const Reply& reply) {
   return result;
 }
 
+// A list of records of which one that does not read is left out and the others kept.
+template <typename T>
+QList<T> readableList(const Reply& reply) {
+  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
+  return readableRecords<T>(*reply).records;
+}
+
 // The object under key of a reply object; missing or null fails.
 template <typename T>
 T requiredObject(const Reply& reply, const char* key) {
@@ -267,12 +274,12 @@ QCoro::Task<InboxInfo> QuorvelRepository::fetchInbox() {
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchUpcoming() {
   const Reply reply = co_await _api.get(QStringLiteral("/api/cards/upcoming"));
-  co_return readList<UpcomingCard>(reply);
+  co_return readableList<UpcomingCard>(reply);
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchCalendar() {
   const Reply reply = co_await _api.get(QStringLiteral("/api/cards/calendar"));
-  co_return readList<UpcomingCard>(reply);
+  co_return readableList<UpcomingCard>(reply);
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, QDateTime to) {
@@ -285,7 +292,7 @@ QCoro::Task<MarkedReply<QList<UpcomingCard>>> QuorvelRepository::fetchAgendaIfCh
                                                                                       std::optional<ReplyMark> known) {
   co_return co_await getMarked<QList<UpcomingCard>>(
       _api, QStringLiteral("/api/cards/agenda") + dateWindowQuery(from, to), known,
-      [](const Reply& json, ReplyMark) { return readList<UpcomingCard>(json); });
+      [](const Reply& json, ReplyMark) { return readableList<UpcomingCard>(json); });
 }
 
 // Search over all boards.
@@ -297,7 +304,7 @@ QCoro::Task<QList<SearchHit>> QuorvelRepository::search(SearchQuery query) {
   if (query.hasDue) parameters.emplace_back(QStringLiteral("hasDue"), QStringLiteral("true"));
   if (query.openOnly) parameters.emplace_back(QStringLiteral("openOnly"), QStringLiteral("true"));
   const Reply reply = co_await _api.get(QStringLiteral("/api/search") + queryString(parameters));
-  co_return readList<SearchHit>(reply);
+  co_return readableList<SearchHit>(reply);
 }
 
 // Linked calendar feeds and their events.
@@ -399,7 +406,7 @@ QCoro::Task<void> QuorvelRepository::deleteTemplate(QString templateId) {
 
 QCoro::Task<QList<BoardMember>> QuorvelRepository::fetchMembers(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/members"));
-  co_return readList<BoardMember>(reply);
+  co_return readableList<BoardMember>(reply);
 }
 
 QCoro::Task<void> QuorvelRepository::changeMemberRole(QString boardId, QString userId, BoardRole role) {
@@ -415,7 +422,7 @@ QCoro::Task<void> QuorvelRepository::removeMember(QString boardId, QString userI
 
 QCoro::Task<QList<BoardInvite>> QuorvelRepository::fetchInvites(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/invites"));
-  co_return readList<BoardInvite>(reply);
+  co_return readableList<BoardInvite>(reply);
 }
 
 QCoro::Task<NewInvite> QuorvelRepository::createInvite(QString boardId, BoardRole role, int expiresInDays,

@@ -3,11 +3,12 @@
 // Every server resource as one asynchronous operation: the whole server interface of the app.
 // No state and no cache: each call is one request through the ApiClient, whose rules hold for
 // all of them (ApiException for a status of 400 or above, transport failures passed on, writes
-// counted in flight). A reply of the wrong shape fails with JsonReadError. Operations that give
-// nothing do not read the reply. Identifiers become one path segment each, never more. The reads
-// whose holders refresh in the background (the boards, a board, a day's agenda) also come "if
-// changed": given the mark of the reply a value was read from, a reply with that same mark is not
-// read again (a hash of its bytes, no parse).
+// counted in flight). A reply of the wrong shape fails with JsonReadError; in the board, the
+// date-based lists, search, members and invitations one record that does not read is left out
+// and the rest kept. Operations that give nothing do not read the reply. Identifiers become one
+// path segment each, never more. The reads whose holders refresh in the background (the boards, a
+// board, a day's agenda) also come "if changed": given the mark of the reply a value was read from,
+// a reply with that same mark is not read again (a hash of its bytes, no parse).
 
 #include "app/data/api_client.h"
 #include "app/data/board_detail.h"

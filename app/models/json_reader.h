@@ -31,6 +31,18 @@ inline constexpr IntRange kCount{0, 1'000'000};
 // The seconds of one recorded focus period, up to a week.
 inline constexpr IntRange kRecordedSeconds{0, 7 * 86400};
 
+// The records of a list that could be read, and how many could not: a record that does not read
+// is left out without losing the others.
+template <typename T>
+struct ReadableRecords {
+  QList<T> records;
+  int leftOut = 0;
+};
+
+// Each element of the JSON list `values` read by T::fromJson.
+template <typename T>
+ReadableRecords<T> readableRecords(const nlohmann::json& values);
+
 class JsonReader {
 public:
   using Json = nlohmann::json;
@@ -76,6 +88,10 @@ public:
   template <typename T>
   QList<T> objectList(const char* key, bool required) const;
 
+  // The same, each element that cannot be read left out and counted; the list itself must read.
+  template <typename T>
+  ReadableRecords<T> readableList(const char* key, bool required) const;
+
   // A JSON object read by T::fromJson, or none when missing or null.
   template <typename T>
   std::optional<T> optionalObject(const char* key) const;
@@ -108,6 +124,27 @@ QList<T> JsonReader::objectList(const char* key, bool required) const {
     }
   }
   return result;
+}
+
+template <typename T>
+ReadableRecords<T> readableRecords(const nlohmann::json& values) {
+  ReadableRecords<T> result;
+  result.records.reserve(qsizetype(values.size()));
+  for (const nlohmann::json& value : values) {
+    try {
+      result.records.append(T::fromJson(value));
+    } catch (const JsonReadError&) {
+      ++result.leftOut;
+    }
+  }
+  return result;
+}
+
+template <typename T>
+ReadableRecords<T> JsonReader::readableList(const char* key, bool required) const {
+  const Json* values = list(key, required);
+  if (!values) return {};
+  return readableRecords<T>(*values);
 }
 
 template <typename T>

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -15,13 +16,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct TooDeep {};
-
 std::atomic<std::uint64_t> readCount{0};
 
-// nlohmann's own builder of a value from the parser's events, with the depth checked at every
-// opened object and list: a container opened at kMaxReplyDepth levels fails before it is built.
-// The parser keeps its nesting in a bit stack of its own, so a deeper text never recurses.
+// Builds the value from the parser's events. A container opened inside kMaxReplyDepth others is
+// not built: a discarded value takes its place and everything in it is passed over, so a deeper
+// text never recurses and only the record that holds it fails to read. The parser keeps its own
+// nesting in a bit stack, so skipping costs no stack either.
 class DepthLimitedBuilder {
 public:
   using number_integer_t = Json::number_integer_t;
@@ -30,46 +30,71 @@ public:
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  explicit DepthLimitedBuilder(Json& result) : _dom(result, true) {}
+  explicit DepthLimitedBuilder(Json& result) : _result(result) {}
 
-  bool null() { return _dom.null(); }
-  bool boolean(bool value) { return _dom.boolean(value); }
-  bool number_integer(number_integer_t value) { return _dom.number_integer(value); }
-  bool number_unsigned(number_unsigned_t value) { return _dom.number_unsigned(value); }
-  bool number_float(number_float_t value, const string_t& text) { return _dom.number_float(value, text); }
-  bool string(string_t& value) { return _dom.string(value); }
-  bool binary(binary_t& value) { return _dom.binary(value); }
-  bool start_object(std::size_t size) {
-    open();
-    return _dom.start_object(size);
+  bool null() { return place(nullptr); }
+  bool boolean(bool value) { return place(value); }
+  bool number_integer(number_integer_t value) { return place(value); }
+  bool number_unsigned(number_unsigned_t value) { return place(value); }
+  bool number_float(number_float_t value, const string_t&) { return place(value); }
+  bool string(string_t& value) { return place(std::move(value)); }
+  bool binary(binary_t& value) { return place(std::move(value)); }
+  bool start_object(std::size_t) { return open(Json::value_t::object); }
+  bool key(string_t& value) {
+    if (_skipped == 0) _member = &_open.back()->operator[](value);
+    return true;
   }
-  bool key(string_t& value) { return _dom.key(value); }
-  bool end_object() {
-    --_depth;
-    return _dom.end_object();
-  }
-  bool start_array(std::size_t size) {
-    open();
-    return _dom.start_array(size);
-  }
-  bool end_array() {
-    --_depth;
-    return _dom.end_array();
-  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Json::value_t::array); }
+  bool end_array() { return close(); }
   // Throws the parser's own exception, as Json::parse does.
   template <class Exception>
-  bool parse_error(std::size_t position, const std::string& lastToken, const Exception& ex) {
-    return _dom.parse_error(position, lastToken, ex);
+  bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+    throw ex;
   }
 
 private:
-  void open() {
-    if (_depth >= kMaxReplyDepth) throw TooDeep();
-    ++_depth;
+  template <class Value>
+  bool place(Value&& value) {
+    if (_skipped == 0) put(Json(std::forward<Value>(value)));
+    return true;
   }
 
-  nlohmann::detail::json_sax_dom_parser<Json> _dom;
-  int _depth = 0;
+  Json* put(Json value) {
+    if (_open.empty()) {
+      _result = std::move(value);
+      return &_result;
+    }
+    Json& container = *_open.back();
+    if (container.is_array()) {
+      container.get_ref<Json::array_t&>().push_back(std::move(value));
+      return &container.get_ref<Json::array_t&>().back();
+    }
+    *_member = std::move(value);
+    return _member;
+  }
+
+  bool open(Json::value_t kind) {
+    if (_skipped > 0 || _open.size() >= std::size_t(kMaxReplyDepth)) {
+      if (_skipped++ == 0) put(Json(Json::value_t::discarded));
+      return true;
+    }
+    _open.push_back(put(Json(kind)));
+    return true;
+  }
+
+  bool close() {
+    if (_skipped > 0)
+      --_skipped;
+    else
+      _open.pop_back();
+    return true;
+  }
+
+  Json& _result;
+  std::vector<Json*> _open;
+  Json* _member = nullptr;
+  std::size_t _skipped = 0;  // containers open inside the one left out
 };
 
 Json parseUtf8(QByteArrayView utf8) {
@@ -78,8 +103,6 @@ Json parseUtf8(QByteArrayView utf8) {
   const char* const begin = utf8.data();
   try {
     Json::sax_parse(begin, begin + utf8.size(), &builder);
-  } catch (const TooDeep&) {
-    throw JsonReadError(QString(), QStringLiteral("nested deeper than %1 levels").arg(kMaxReplyDepth));
   } catch (const Json::parse_error& error) {
     // Its own message quotes the last token read.
     throw JsonReadError(QString(), QStringLiteral("no JSON at byte %1").arg(error.byte));

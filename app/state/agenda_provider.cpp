@@ -38,6 +38,9 @@ QCoro::Task<void> AgendaNotifier::silentRefresh() {
     // A write that started meanwhile may not be in this answer yet.
     if (!mounted() || writesInFlight()) co_return;
   } catch (...) {
+    // A day that never loaded tells why it fails now, not why it failed first.
+    if (const AsyncValue<QList<UpcomingCard>> shown = state(); mounted() && shown.isError() && !shown.hasValue())
+      setState(AsyncValue<QList<UpcomingCard>>::error(std::current_exception()));
     co_return;
   }
   // The reply the shown cards were read from, unread.

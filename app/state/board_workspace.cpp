@@ -63,6 +63,9 @@ BoardWorkspace BoardWorkspace::copyWith(Changes changes) const {
       .lists = changes.lists ? std::move(*changes.lists) : lists(),
       .cards = changes.cards ? std::move(*changes.cards) : cards(),
       .labels = changes.labels ? std::move(*changes.labels) : labels(),
+      .unreadableCards = unreadableCards(),
+      .unreadableLists = unreadableLists(),
+      .unreadableLabels = unreadableLabels(),
       .signature = signature(),
   });
 }

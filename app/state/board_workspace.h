@@ -24,6 +24,10 @@ public:
     QList<BoardList> lists;
     QList<QuorvelCard> cards;
     QList<QuorvelLabel> labels;
+    // Records of the server reply last loaded that could not be read; local changes keep them.
+    int unreadableCards = 0;
+    int unreadableLists = 0;
+    int unreadableLabels = 0;
     // Of the server reply last loaded; local changes keep it.
     std::uint64_t signature = 0;
   };
@@ -35,6 +39,9 @@ public:
   const QList<QuorvelCard>& cards() const { return _fields->cards; }
   const QList<QuorvelLabel>& labels() const { return _fields->labels; }
   std::uint64_t signature() const { return _fields->signature; }
+  int unreadableCards() const { return _fields->unreadableCards; }
+  int unreadableLists() const { return _fields->unreadableLists; }
+  int unreadableLabels() const { return _fields->unreadableLabels; }
 
   // Sorted by position; equal positions keep their stored order.
   QList<BoardList> activeLists() const;
@@ -43,7 +50,7 @@ public:
   QList<QuorvelCard> archivedCards() const;
   QList<BoardList> archivedLists() const;
 
-  // Each given collection replaces the old one; board and signature are kept.
+  // Each given collection replaces the old one; board, signature and what was left out are kept.
   struct Changes {
     std::optional<QList<BoardList>> lists;
     std::optional<QList<QuorvelCard>> cards;

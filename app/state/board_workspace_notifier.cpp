@@ -62,6 +62,9 @@ BoardWorkspace fromDetail(const BoardDetail& detail) {
       .lists = detail.lists(),
       .cards = detail.cards(),
       .labels = detail.labels(),
+      .unreadableCards = detail.unreadableCards(),
+      .unreadableLists = detail.unreadableLists(),
+      .unreadableLabels = detail.unreadableLabels(),
       .signature = detail.signature(),
   });
 }
@@ -199,11 +202,29 @@ void BoardWorkspaceNotifier::_applyRemote(const BoardDetail& detail) {
 
 QCoro::Task<void> BoardWorkspaceNotifier::_loadAgain() {
   const std::shared_ptr<QuorvelRepository> repository = _repository();
-  const BoardDetail detail = co_await repository->fetchBoardDetail(_boardId);
+  std::optional<BoardDetail> detail;
+  std::exception_ptr failure;
+  try {
+    detail = co_await repository->fetchBoardDetail(_boardId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The page tells why the board fails now, not why it failed first.
+    if (mounted()) {
+      const AsyncValue<BoardWorkspace> value = state();
+      if (value.isError() && !value.hasValue()) {
+        _applyingRemote = true;
+        setState(AsyncValue<BoardWorkspace>::error(failure));
+        _applyingRemote = false;
+      }
+    }
+    std::rethrow_exception(failure);
+  }
   if (!mounted()) co_return;
   const AsyncValue<BoardWorkspace> value = state();
   if (!value.isError() || value.hasValue()) co_return;
-  _applyRemote(detail);
+  _applyRemote(*detail);
 }
 
 void BoardWorkspaceNotifier::_reloadAfterWrites() {

@@ -16,6 +16,9 @@ QCoro::Task<void> UpcomingCardsNotifier::silentRefresh() {
   try {
     cards = co_await build();
   } catch (...) {
+    // A list that never loaded tells why it fails now, not why it failed first.
+    if (const AsyncValue<QList<UpcomingCard>> shown = state(); shown.isError() && !shown.hasValue())
+      setState(AsyncValue<QList<UpcomingCard>>::error(std::current_exception()));
     co_return;
   }
   setData(std::move(cards));

@@ -1,21 +1,23 @@
 #include "app/widgets/failure_text.h"
 
-#include "app/data/api_exception.h"
 #include "platform/network_exception.h"
 
 namespace quorvel {
 
 const QString kNoConnection = QStringLiteral("Geen verbinding met de server.");
 
-QString failureText(const std::exception_ptr& failure) {
+QString loadFailureText(const QString& sentence, const std::exception_ptr& failure) {
+  return failedOnCertificate(failure) ? sentence + QLatin1Char(' ') + kUntrustedCertificateText : sentence;
+}
+
+bool failedOnCertificate(const std::exception_ptr& failure) {
+  if (!failure) return false;
   try {
     std::rethrow_exception(failure);
-  } catch (const ApiException& e) {
-    return e.toString();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
+  } catch (const NetworkException& error) {
+    return error.untrustedCertificate();
   } catch (...) {
-    return QStringLiteral("onbekende fout");
+    return false;
   }
 }
 
@@ -34,6 +36,7 @@ bool failedWithoutAnswer(const std::exception_ptr& failure) {
 }
 
 QString actionFailureText(const std::exception_ptr& failure, const QString& generic) {
+  if (failedOnCertificate(failure)) return kUntrustedCertificateText;
   return failedWithoutAnswer(failure) ? kNoConnection : generic;
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/closing_server.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
+#include "tests/support/tls_server.h"
 #include "tests/support/wait_until.h"
 
 #include <QTcpServer>
@@ -100,7 +101,7 @@ TEST_F(ApiClientTest, GivesNoneForAnEmptyReplyAndFailsFrom400Up) {
 
   const ApiException boom = apiFailure(client.get("/boom"));
   EXPECT_EQ(boom.statusCode, 500);
-  EXPECT_EQ(boom.toString(), "ApiException(500): kapot");
+  EXPECT_EQ(boom.body, "kapot");
   // Logs print what(): never the body.
   EXPECT_STREQ(boom.what(), "ApiException(500)");
   EXPECT_EQ(apiFailure(client.get("/gone")).body, R"({"error":"not_found"})");
@@ -119,8 +120,6 @@ TEST_F(ApiClientTest, EveryReplyThatDoesNotReadFailsAsAReadingError) {
       {"no JSON", "{nope"},
       {"a number beyond a double", "7e888"},
       {"such a number inside", R"({"id":"c1","position":1e400})"},
-      {"too deep", std::string(R"({"x":)") + nested(kMaxReplyDepth) + "}"},
-      {"deep enough to overflow the stack", nested(150000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,6 +134,34 @@ TEST_F(ApiClientTest, EveryReplyThatDoesNotReadFailsAsAReadingError) {
   EXPECT_TRUE(test::await(client.get("/a")).has_value());
   EXPECT_TRUE(test::await(client.put("/a", ApiClient::ReplyUse::readIfValid)).has_value());
   EXPECT_EQ(client.pendingWrites(), 0);
+}
+
+TEST_F(ApiClientTest, AValueNestedTooDeepIsLeftOutInItsPlaceAlone) {
+  // Below the last depth kept: a list of a value, a list too deep and a value; an object with one
+  // key too deep; and a list nested deep enough to overflow the stack if it were kept.
+  const std::string above(std::size_t(kMaxReplyDepth - 1), '[');
+  const std::string below(std::size_t(kMaxReplyDepth - 1), ']');
+  const std::string body = R"({"list":)" + above.substr(1) + "[1,[[5]],3]" + below.substr(1) + R"(,"object":)" +
+                           above.substr(1) + R"({"a":1,"deep":[5],"b":2})" + below.substr(1) + R"(,"stack":)" +
+                           nested(150000) + R"(,"kept":true})";
+  server.setFallback([&](const auto&) { return ScriptedReply::json(200, body); });
+  const ApiClient::Json reply = test::await(client.get("/a"));
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ((*reply)["kept"], true);
+  const nlohmann::json* list = &(*reply)["list"];
+  const nlohmann::json* object = &(*reply)["object"];
+  for (int depth = 2; depth < kMaxReplyDepth; ++depth) {
+    list = &(*list)[0];
+    object = &(*object)[0];
+  }
+  ASSERT_EQ(list->size(), 3u);
+  EXPECT_EQ((*list)[0], 1);
+  EXPECT_TRUE((*list)[1].is_discarded());
+  EXPECT_EQ((*list)[2], 3);
+  ASSERT_TRUE(object->is_object());
+  EXPECT_EQ((*object)["a"], 1);
+  EXPECT_TRUE((*object)["deep"].is_discarded());
+  EXPECT_EQ((*object)["b"], 2);
 }
 
 TEST_F(ApiClientTest, PassesTransportAndAddressFailures) {
@@ -152,6 +179,36 @@ TEST_F(ApiClientTest, PassesTransportAndAddressFailures) {
     EXPECT_THROW(test::await(client.get("/a")), ServerAddressException) << wrong.toStdString();
   }
   EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(ApiClientTest, ACertificateThatIsNotTrustedIsRefusedBeforeAnyRequest) {
+  test::UntrustedTlsServer tls;
+  baseUrl = tls.baseUrl();
+  for (const bool write : {false, true}) {
+    SCOPED_TRACE(write ? "a write" : "a read");
+    try {
+      if (write)
+        test::await(client.post("/api/boards", {}));
+      else
+        test::await(client.get("/api/boards"));
+      ADD_FAILURE() << "no failure";
+    } catch (const NetworkException& failure) {
+      EXPECT_TRUE(failure.untrustedCertificate());
+      EXPECT_FALSE(failure.mayHaveArrived());
+    }
+  }
+  EXPECT_EQ(tls.requestCount(), 0);
+  // A connection refused for another reason is no certificate's fault.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  baseUrl = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
+  closed.close();
+  try {
+    test::await(client.get("/api/boards"));
+    ADD_FAILURE() << "no failure";
+  } catch (const NetworkException& failure) {
+    EXPECT_FALSE(failure.untrustedCertificate());
+  }
 }
 
 TEST_F(ApiClientTest, DecodesTheReplyByItsCharset) {
@@ -442,7 +499,9 @@ TEST(CalendarErrorCode, ReadsTheTextUnderErrorOfAnApiFailure) {
     EXPECT_EQ(of(none), std::nullopt) << none;
   EXPECT_EQ(calendarErrorCode(std::make_exception_ptr(std::runtime_error(R"({"error":"x"})"))), std::nullopt);
   EXPECT_EQ(calendarErrorCode(nullptr), std::nullopt);
-  EXPECT_EQ(of(QString::fromStdString(R"({"error":"x","n":)" + nested(150000) + "}")), std::nullopt);
+  // A value nested too deep is left out; the rest still reads.
+  EXPECT_EQ(of(QString::fromStdString(R"({"error":"x","n":)" + nested(150000) + "}")), "x");
+  EXPECT_EQ(of(QString::fromStdString(R"({"error":)" + nested(150000) + "}")), std::nullopt);
 }
 
 }  // namespace

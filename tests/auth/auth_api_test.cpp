@@ -1,10 +1,12 @@
 #include "app/auth/auth_api.h"
 #include "app/auth/auth_exception.h"
 #include "app/models/json_read_error.h"
+#include "platform/network_exception.h"
 #include "tests/auth/failures.h"
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/test_server.h"
+#include "tests/support/tls_server.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -186,6 +188,14 @@ TEST_F(AuthApiTest, AServerThatCannotBeReachedGivesOneMessage) {
   EXPECT_EQ(authFailure(api.refresh(address, "r")), kUnreachable);
   EXPECT_EQ(authFailure(api.login("http://name-that-does-not-resolve.invalid", "a@b.c", "p")), kUnreachable);
   test::await(api.logout(address, "r"));
+}
+
+TEST(AuthApiCertificate, AServerWhoseCertificateIsNotTrustedSaysSoAndGetsNoRequest) {
+  test::UntrustedTlsServer server;
+  AuthApi api;
+  EXPECT_EQ(authFailure(api.login(server.baseUrl(), "a@b.c", "p")), kUntrustedCertificateText);
+  EXPECT_EQ(authFailure(api.refresh(server.baseUrl(), "r")), kUntrustedCertificateText);
+  EXPECT_EQ(server.requestCount(), 0);
 }
 
 TEST_F(AuthApiTest, NeverFollowsARedirectToAnotherOrigin) {

@@ -94,7 +94,7 @@ TEST_F(BoardDetailTest, TheRoleComesFromTheReplyNotFromTheBoard) {
   }
 }
 
-TEST_F(BoardDetailTest, AnyUnreadablePartFailsTheWholeBoard) {
+TEST_F(BoardDetailTest, AnUnreadableEnvelopeFailsTheWholeBoard) {
   const struct {
     const char* name;
     std::function<void(nlohmann::json&)> spoil;
@@ -107,13 +107,7 @@ TEST_F(BoardDetailTest, AnyUnreadablePartFailsTheWholeBoard) {
       {"no lists", [](nlohmann::json& j) { j.erase("lists"); }},
       {"cards not a list", [](nlohmann::json& j) { j["cards"] = nlohmann::json::object(); }},
       {"no labels", [](nlohmann::json& j) { j.erase("labels"); }},
-      {"a card without title", [](nlohmann::json& j) { j["cards"][1].erase("title"); }},
-      {"a list without name", [](nlohmann::json& j) { j["lists"][0].erase("name"); }},
-      {"a label without board_id", [](nlohmann::json& j) { j["labels"][0].erase("board_id"); }},
       {"a board without color", [](nlohmann::json& j) { j["board"].erase("color"); }},
-      {"a card label without label_id", [](nlohmann::json& j) { j["cardLabels"][0].erase("label_id"); }},
-      {"a checklist entry whose done is text", [](nlohmann::json& j) { j["checklistItems"][0]["done"] = "true"; }},
-      {"a checklist entry without card_id", [](nlohmann::json& j) { j["checklistItems"][2].erase("card_id"); }},
       {"a list instead of an object", [](nlohmann::json& j) { j = nlohmann::json::array({j}); }},
   };
   for (const auto& c : cases) {
@@ -126,12 +120,71 @@ TEST_F(BoardDetailTest, AnyUnreadablePartFailsTheWholeBoard) {
   EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
 }
 
-TEST_F(BoardDetailTest, AValueNestedTooDeepFailsTheReplyEvenUnderAnUnknownKey) {
-  // Copied or written again, such a value would overflow the stack.
+std::string nestedText(int levels) {
+  return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']');
+}
+
+TEST_F(BoardDetailTest, ARecordThatDoesNotReadIsLeftOutAndCounted) {
+  // "@deep" in a spoiled reply stands for a value nested 300 levels deep.
+  const struct {
+    const char* name;
+    std::function<void(nlohmann::json&)> spoil;
+    int cards, lists, labels;  // left out
+  } cases[] = {
+      {"a card without title", [](nlohmann::json& j) { j["cards"][1].erase("title"); }, 1, 0, 0},
+      {"a due date in year 0", [](nlohmann::json& j) { j["cards"][1]["due_date"] = "0000-06-01T10:00:00Z"; }, 1, 0, 0},
+      {"a due date in year 10000", [](nlohmann::json& j) { j["cards"][1]["due_date"] = "10000-06-01T10:00:00Z"; }, 1, 0,
+       0},
+      {"a description nested 300 deep", [](nlohmann::json& j) { j["cards"][1]["description"] = "@deep"; }, 1, 0, 0},
+      {"a duration as text", [](nlohmann::json& j) { j["cards"][1]["duration_minutes"] = "30"; }, 1, 0, 0},
+      {"a reminder as an object",
+       [](nlohmann::json& j) {
+         j["cards"][1]["remind_minutes_before"] = nlohmann::json::object({{"m", 5}});
+       },
+       1, 0, 0},
+      {"a card that is no object", [](nlohmann::json& j) { j["cards"][1] = "@deep"; }, 1, 0, 0},
+      {"a list without name", [](nlohmann::json& j) { j["lists"][0].erase("name"); }, 0, 1, 0},
+      {"a label without board_id", [](nlohmann::json& j) { j["labels"][0].erase("board_id"); }, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json spoiled = fullBoard();
+    c.spoil(spoiled);
+    std::string text = spoiled.dump();
+    for (std::size_t at; (at = text.find("\"@deep\"")) != std::string::npos;) text.replace(at, 7, nestedText(300));
+    answerAll(200, text);
+    const BoardDetail detail = await(repository.fetchBoardDetail("b1"));
+    EXPECT_EQ(detail.cards().size(), 2 - c.cards);
+    EXPECT_EQ(detail.lists().size(), 2 - c.lists);
+    EXPECT_EQ(detail.labels().size(), 2 - c.labels);
+    EXPECT_EQ(detail.unreadableCards(), c.cards);
+    EXPECT_EQ(detail.unreadableLists(), c.lists);
+    EXPECT_EQ(detail.unreadableLabels(), c.labels);
+    EXPECT_EQ(detail.cards().first().id(), "c2");
+  }
+  EXPECT_EQ(fetch(fullBoard()).unreadableCards(), 0);
+}
+
+TEST_F(BoardDetailTest, ALinkThatDoesNotReadIsLeftOutAlone) {
+  nlohmann::json reply = fullBoard();
+  reply["cardLabels"][0].erase("label_id");
+  reply["checklistItems"][0]["done"] = "true";
+  const BoardDetail detail = fetch(reply);
+  ASSERT_EQ(detail.cards().size(), 2);
+  EXPECT_EQ(detail.cards()[1].labelIds(), QStringList{"lab1"});
+  EXPECT_EQ(detail.cards()[1].checklistTotal(), 2);
+  EXPECT_EQ(detail.cards()[1].checklistDone(), 1);
+  EXPECT_EQ(detail.unreadableCards(), 0);
+}
+
+TEST_F(BoardDetailTest, AValueNestedTooDeepUnderAnUnknownKeyCostsNothing) {
+  // Kept whole and copied, such a value would overflow the stack.
   std::string reply = fullBoard().dump();
-  reply.insert(reply.size() - 1, R"(,"extra":)" + std::string(150000, '[') + std::string(150000, ']'));
+  reply.insert(reply.size() - 1, R"(,"extra":)" + nestedText(150000));
   answerAll(200, reply);
-  EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
+  const BoardDetail detail = await(repository.fetchBoardDetail("b1"));
+  EXPECT_EQ(detail.cards().size(), 2);
+  EXPECT_EQ(detail.unreadableCards(), 0);
 }
 
 TEST_F(BoardDetailTest, TheSignatureFollowsEveryValueOfTheReply) {

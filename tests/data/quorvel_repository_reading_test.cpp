@@ -32,10 +32,8 @@ TEST_F(RepositoryTest, AReplyOfTheWrongShapeFailsAsAReadingError) {
        listOf(cardJson)},
       {"an inbox without card_count", [](R& r) -> QCoro::Task<void> { co_await r.fetchInbox(); }, 200,
        R"({"board_id":"b9","list_id":"l9"})"},
-      {"a search hit whose label has no color", [](R& r) -> QCoro::Task<void> { co_await r.search({.text = "x"}); },
-       200,
-       R"([{"id":"c1","list_id":"l1","title":"T","position":1,"completed":false,"list_name":"L","board_id":"b1",)"
-       R"("board_name":"B","board_color":"#aabbcc","label_list":[{"name":"werk"}]}])"},
+      {"a list of search hits that is an object", [](R& r) -> QCoro::Task<void> { co_await r.search({.text = "x"}); },
+       200, searchHitJson},
       {"preferences without availability", [](R& r) -> QCoro::Task<void> { co_await r.fetchAvailability(); }, 200,
        R"({"feed":null})"},
       {"saved preferences with a null availability",
@@ -56,6 +54,41 @@ TEST_F(RepositoryTest, AReplyOfTheWrongShapeFailsAsAReadingError) {
     SCOPED_TRACE(c.name);
     answerAll(c.status, c.reply);
     EXPECT_THROW(await(c.call(repository)), JsonReadError);
+  }
+}
+
+TEST_F(RepositoryTest, ARecordOfAListThatDoesNotReadIsLeftOutAlone) {
+  const QDateTime now = QDateTime(QDate(2026, 3, 11), QTime(9, 0), Qt::UTC);
+  using Count = std::function<QCoro::Task<qsizetype>(R&)>;
+  const std::string hitWithoutLabelColor =
+      R"({"id":"c1","list_id":"l1","title":"T","position":1,"completed":false,"list_name":"L","board_id":"b1",)"
+      R"("board_name":"B","board_color":"#aabbcc","label_list":[{"name":"werk"}]})";
+  const struct {
+    const char* name;
+    Count count;
+    std::string good;
+    std::string bad;
+  } cases[] = {
+      {"upcoming", [](R& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchUpcoming()).size(); }, upcomingJson,
+       R"({"id":"c9","title":"T"})"},
+      {"calendar cards", [](R& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchCalendar()).size(); },
+       upcomingJson, "7"},
+      {"an agenda", [now](R& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchAgenda(now, now)).size(); },
+       upcomingJson, "null"},
+      {"search hits", [](R& r) -> QCoro::Task<qsizetype> { co_return (co_await r.search({.text = "x"})).size(); },
+       searchHitJson, hitWithoutLabelColor},
+      {"members", [](R& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchMembers("b1")).size(); }, memberJson,
+       R"({"user_id":7,"email":"x@example.com"})"},
+      {"invitations", [](R& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchInvites("b1")).size(); },
+       inviteJson, "[]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answerAll(200, "[" + c.bad + "," + c.good + "," + c.bad + "]");
+    EXPECT_EQ(await(c.count(repository)), 1);
+    // The list itself still has to read.
+    answerAll(200, c.good);
+    EXPECT_THROW(await(c.count(repository)), JsonReadError);
   }
 }
 

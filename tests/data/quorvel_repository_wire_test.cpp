@@ -355,8 +355,12 @@ TEST_F(RepositoryTest, OperationsThatReadNoReplyAcceptAnyAnswerBelow400) {
 }
 
 TEST_F(RepositoryTest, EveryOperationThatReadsItsReplyFailsAsAReadingErrorOnTextThatDoesNotRead) {
-  const std::string unreadable[] = {"{nope", "1e400", R"({"id":"c1","position":7e888})",
-                                    std::string(150000, '[') + std::string(150000, ']')};
+  // Nested too deep, a value is left out in its place: an object of objects is no list, no record
+  // and holds no text.
+  std::string deep;
+  for (int i = 0; i < 2000; ++i) deep += R"({"url":)";
+  deep += "1" + std::string(2000, '}');
+  const std::string unreadable[] = {"{nope", "1e400", R"({"id":"c1","position":7e888})", deep};
   for (const WireCase& c : wireCases()) {
     // updateCard never fails on its reply.
     if (c.reply.empty() || std::string(c.name) == "updateCard") continue;

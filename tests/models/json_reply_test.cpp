@@ -61,13 +61,24 @@ struct ReplyCase {
   std::string bytes;
   std::optional<Json> value;
   QString problem;
+  int leftOutAt = 0;  // the level of the first value left out for its depth, if any
 };
 
 Json valueOf(const char* text) { return Json::parse(text); }
 
+// The level of the first discarded value down the first member of each level, 0 if none; walked
+// without recursion, since a value can be too deep to compare.
+int discardedLevel(const Json& value) {
+  const Json* at = &value;
+  for (int level = 1;; ++level) {
+    if (at->is_discarded()) return level;
+    if (!at->is_structured() || at->empty()) return 0;
+    at = at->is_array() ? &(*at)[0] : &at->begin().value();
+  }
+}
+
 QString noJsonAt(int byte) { return QStringLiteral("no JSON at byte %1").arg(byte); }
 
-const QString tooDeep = QStringLiteral("nested deeper than 256 levels");
 const QString beyondRange = QStringLiteral("a number beyond range");
 
 std::vector<ReplyCase> replyCases() {
@@ -83,19 +94,20 @@ std::vector<ReplyCase> replyCases() {
                      {"due_date", nullptr}});
   }
   return {
-      // Depth: 256 levels read, 257 do not, whatever kind the levels are.
+      // Depth: 256 levels read; a 257th is left out, a discarded value in its place, whatever kind
+      // the levels are.
       {"255 arrays", arrays(255), std::nullopt, {}},
       {"256 arrays", arrays(256), deepest, {}},
-      {"257 arrays", arrays(257), std::nullopt, tooDeep},
+      {"257 arrays", arrays(257), std::nullopt, {}, 257},
       {"255 objects", objects(255), std::nullopt, {}},
       {"256 objects", objects(256), std::nullopt, {}},
-      {"257 objects", objects(257), std::nullopt, tooDeep},
+      {"257 objects", objects(257), std::nullopt, {}, 257},
       {"256 mixed levels", mixed(256), std::nullopt, {}},
-      {"257 mixed levels", mixed(257), std::nullopt, tooDeep},
-      {"257 levels, never closed", std::string(257, '['), std::nullopt, tooDeep},
+      {"257 mixed levels", mixed(257), std::nullopt, {}, 257},
+      {"257 levels, never closed", std::string(257, '['), std::nullopt, noJsonAt(258)},
       {"256 levels, never closed", std::string(256, '['), std::nullopt, noJsonAt(257)},
-      {"deep enough to overflow the stack", arrays(150000), std::nullopt, tooDeep},
-      {"257 levels after a broken value", "[1," + arrays(257) + ",x]", std::nullopt, tooDeep},
+      {"deep enough to overflow the stack", arrays(150000), std::nullopt, {}, 257},
+      {"257 levels before a broken value", "[1," + arrays(257) + ",x]", std::nullopt, noJsonAt(519)},
       {"a broken value before 257 levels", "[x," + arrays(257) + "]", std::nullopt, noJsonAt(2)},
       // Numbers at and past a double's range.
       {"the largest double", "1.7976931348623157e308", valueOf("1.7976931348623157e308"), {}},
@@ -198,8 +210,10 @@ TEST(JsonReplyReading, GivesTheValueOrTheFailureOfEachReply) {
       const Json read = readReply(c.bytes);
       EXPECT_TRUE(c.problem.isEmpty()) << "read, expected: " << c.problem.toStdString();
       if (c.value) EXPECT_EQ(read, *c.value);
+      EXPECT_EQ(discardedLevel(read), c.leftOutAt);
       // Whatever is read is the value of the bytes as a UTF-8 text.
-      if (c.problem.isEmpty()) EXPECT_EQ(read, Json::parse(QString::fromUtf8(c.bytes).toStdString()));
+      if (c.problem.isEmpty() && c.leftOutAt == 0)
+        EXPECT_EQ(read, Json::parse(QString::fromUtf8(c.bytes).toStdString()));
     } catch (const JsonReadError& error) {
       EXPECT_EQ(error.problem(), c.problem);
       EXPECT_EQ(error.key(), QString());

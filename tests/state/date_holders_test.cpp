@@ -1,3 +1,4 @@
+#include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/calendar_cards_provider.h"
@@ -86,7 +87,7 @@ TEST_F(AgendaTest, SilentRefreshAppliesEveryChangedList) {
     answer("GET", "/api/cards/agenda", ScriptedReply::json(status, "kapot"));
     test::await(agenda()->silentRefresh());
   }
-  answer("GET", "/api/cards/agenda", ok(R"([{"id":"c1"}])"));
+  answer("GET", "/api/cards/agenda", ok(R"({"id":"c1"})"));
   test::await(agenda()->silentRefresh());
   EXPECT_EQ(changes, 0);
   EXPECT_TRUE(agendaState().isData());
@@ -217,6 +218,49 @@ TEST_F(AgendaTest, ApplyLocalWaitsForNothingAndRaisesAFailedLoad) {
 }
 
 class UpcomingCardsTest : public test::HoldersTest {};
+
+// A list that never loaded holds the failure of its latest refresh, so its page tells the reason
+// of now; a list that loaded keeps its cards.
+TEST_F(UpcomingCardsTest, ARefreshThatFailsAgainReplacesTheFirstFailure) {
+  using Cards = AsyncValue<QList<UpcomingCard>>;
+  const struct {
+    const char* name;
+    std::string path;
+    std::function<Cards()> read;
+    std::function<QCoro::Task<void>()> refresh;
+  } cases[] = {
+      {"upcoming", "/api/cards/upcoming", [this] { return container.read(upcomingCardsProvider); },
+       [this] { return container.notifier(upcomingCardsProvider)->silentRefresh(); }},
+      {"an agenda", "/api/cards/agenda", [this] { return container.read(agendaProvider(march11at14)); },
+       [this] { return container.notifier(agendaProvider(march11at14))->silentRefresh(); }},
+  };
+  const auto failsWith = [](const Cards& value, auto* kind) {
+    try {
+      std::rethrow_exception(value.failure());
+    } catch (const std::remove_pointer_t<decltype(kind)>&) {
+      return true;
+    } catch (...) {
+    }
+    return false;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer("GET", c.path, ScriptedReply::json(500, "kapot"));
+    c.read();
+    test::waitUntil([&] { return c.read().isError(); });
+    EXPECT_TRUE(failsWith(c.read(), static_cast<ApiException*>(nullptr)));
+
+    answer("GET", c.path, ok("{nope"));
+    test::await(c.refresh());
+    EXPECT_TRUE(failsWith(c.read(), static_cast<JsonReadError*>(nullptr)));
+
+    answer("GET", c.path, ok(listOf({upcomingJson("c1", "Tandarts")})));
+    test::await(c.refresh());
+    answer("GET", c.path, ScriptedReply::json(500, "kapot"));
+    test::await(c.refresh());
+    EXPECT_EQ(titles(*c.read().currentValue()), QStringList{"Tandarts"});
+  }
+}
 
 TEST_F(UpcomingCardsTest, SilentRefreshReplacesTheValueEvenWithWritesInFlight) {
   answer("GET", "/api/cards/upcoming", ok(listOf({upcomingJson("c1", "Tandarts")})));

@@ -161,7 +161,7 @@ private:
     if (workspace) {
       _states->setCurrentWidget(_content);
     } else if (value.isError()) {
-      _states->showFailure(failureText(value.failure()));
+      _states->showFailure(loadFailureText(QStringLiteral("Kon bord niet laden."), value.failure()));
     } else {
       _states->showLoading();
     }

@@ -7,6 +7,7 @@
 #include "app/screens/board/list_column.h"
 #include "app/screens/board/nearest_slot.h"
 #include "app/screens/board/new_card_dialog.h"
+#include "app/screens/common/unreadable_records_text.h"
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
@@ -162,6 +163,12 @@ public:
     column->setSpacing(kBoardScreen.rowGap);
     buildTopBar(column);
     buildBanner(column);
+    // Says how many of the board's records the server sent could not be read and are left out.
+    unreadable = new PlainLabel(QString(), TextStyle::small, Tone::muted, page);
+    unreadable->setObjectName(QStringLiteral("board-unreadable"));
+    unreadable->setWordWrap(true);
+    unreadable->hide();
+    column->addWidget(unreadable);
     buildFilterBar(column);
     buildRow(column);
     // A board that could not be loaded keeps its back button above this text.
@@ -179,8 +186,9 @@ public:
   void showBoardFailure(const QString& text) {
     _failed = true;
     title->setText(QString());
-    for (QWidget* part : {static_cast<QWidget*>(filterButton), static_cast<QWidget*>(share),
-                          static_cast<QWidget*>(archive), banner, filterBar, static_cast<QWidget*>(row)})
+    for (QWidget* part :
+         {static_cast<QWidget*>(filterButton), static_cast<QWidget*>(share), static_cast<QWidget*>(archive), banner,
+          static_cast<QWidget*>(unreadable), filterBar, static_cast<QWidget*>(row)})
       part->hide();
     pageFailure->setText(text);
     pageFailure->show();
@@ -213,6 +221,9 @@ public:
     share->setGlyph(Icon::users, shared ? IconFace::fill : IconFace::regular);
     share->setTone(shared ? Tone::accent : Tone::ink);
     banner->setVisible(_readOnly);
+    const QString leftOut = unreadableRecordsText(workspace);
+    unreadable->setText(leftOut);
+    unreadable->setVisible(!leftOut.isEmpty());
     renderChips(workspace);
 
     const QList<BoardList> lists = workspace.activeLists();
@@ -321,6 +332,7 @@ public:
   Button* share = nullptr;
   Button* archive = nullptr;
   QWidget* banner = nullptr;
+  PlainLabel* unreadable = nullptr;
   QWidget* filterBar = nullptr;
   TextField* filterField = nullptr;
   QScrollArea* row = nullptr;
@@ -844,7 +856,7 @@ void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
       }
     }
   } else if (value.isError()) {
-    _content->showBoardFailure(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
+    _content->showBoardFailure(loadFailureText(QStringLiteral("Kon bord niet laden."), value.failure()));
   } else {
     _content->showLoading();
   }

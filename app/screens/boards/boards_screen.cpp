@@ -320,7 +320,7 @@ void BoardsScreen::renderBoards(const AsyncValue<QList<Board>>& boards) {
     _grid->setBoards(*list, [this](const Board& board) { openBoard(_context, board.id()); });
     _area->setCurrentWidget(_scroll);
   } else if (boards.isError()) {
-    _area->showFailure(QStringLiteral("Kon borden niet laden: ") + failureText(boards.failure()));
+    _area->showFailure(loadFailureText(QStringLiteral("Kon borden niet laden."), boards.failure()));
   } else {
     _area->showLoading();
   }

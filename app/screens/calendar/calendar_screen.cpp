@@ -206,7 +206,7 @@ void CalendarScreen::onCards(const AsyncValue<QList<UpcomingCard>>& value) {
     rebuild();
   } else if (value.isError()) {
     _shown.reset();
-    _states->showFailure(QStringLiteral("Kon kalender niet laden: ") + failureText(value.failure()));
+    _states->showFailure(loadFailureText(QStringLiteral("Kon kalender niet laden."), value.failure()));
   } else {
     _shown.reset();
     _states->showLoading();

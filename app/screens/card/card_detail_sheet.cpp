@@ -938,7 +938,8 @@ public:
     _items = items;
     _progress->setVisible(!items && !value.isError());
     _failure->setVisible(!items && value.isError());
-    if (!items && value.isError()) _failure->setText(failureText(value.failure()));
+    if (!items && value.isError())
+      _failure->setText(loadFailureText(QStringLiteral("Kon de checklist niet laden."), value.failure()));
     QList<CardSheetChecklistEntry> entries;
     for (const ChecklistItem& item : items.value_or(QList<ChecklistItem>())) {
       // Rows this far down lie below the sheet's first frame: they follow in the next one.
@@ -1120,6 +1121,8 @@ public:
     title->setObjectName(QStringLiteral("card-title"));
     title->setPlaceholderText(QStringLiteral("Titel"));
     keepOneLine(title);
+    // A title holds whatever the server holds, beyond the line editor's default of 32,767.
+    title->setMaxLength(std::numeric_limits<int>::max());
     title->setFrame(false);
     title->setFont(textFont(TextStyle::headlineLarge));
     QPalette titlePalette = title->palette();
@@ -1190,7 +1193,7 @@ public:
     const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
     if (!workspace) {
       if (value.isError()) {
-        states->showFailure(failureText(value.failure()));
+        states->showFailure(loadFailureText(QStringLiteral("Kon bord niet laden."), value.failure()));
       } else {
         states->showLoading();
       }
@@ -1229,8 +1232,14 @@ public:
     complete->setText(card.completed() ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
     // A field the user is in keeps what is typed, and so does one whose send was refused; the
     // others follow the card.
-    if (!_title.held() && !title->hasFocus() && title->text() != card.title()) title->setText(card.title());
-    if (!_description.held()) description->showText(card.description().value_or(QString()));
+    if (!_title.held() && !title->hasFocus()) {
+      if (title->text() != card.title()) title->setText(card.title());
+      _titleShown = title->text();
+    }
+    if (!_description.held()) {
+      description->showText(card.description().value_or(QString()));
+      if (!description->isFocused()) _descriptionShown = description->text();
+    }
     if (canEdit) cover->render(card);
     labels->render(workspace->labels(), card, canEdit);
     due->render(card, canEdit);
@@ -1323,9 +1332,10 @@ private:
     bool held() const { return refusedAt > doneAt; }
   };
 
-  // Only an editor's text, and only when it differs from the card's.
+  // Only an editor's text, only when the user changed what the field showed, and only when it
+  // differs from the card's: a field may show a title with a line break on one line.
   void sendTitle() {
-    if (!_card || !_canEdit) return;
+    if (!_card || !_canEdit || title->text() == _titleShown) return;
     const QString text = oneLine(title->text());
     if (text == _card->title()) return;
     CardDetails details;
@@ -1334,7 +1344,7 @@ private:
   }
   void sendDescription() {
     const QString text = description->text();
-    if (!_card || !_canEdit || text == _card->description().value_or(QString())) return;
+    if (!_card || !_canEdit || text == _descriptionShown || text == _card->description().value_or(QString())) return;
     CardDetails details;
     details.description = text;
     update(std::move(details), &Body::_description, "changing the description");
@@ -1392,6 +1402,9 @@ private:
   bool _filled = false;
   QWidget* _gone;
   Sends _title;
+  // What the fields showed of the card when last filled from it: only a change of that is sent.
+  QString _titleShown;
+  QString _descriptionShown;
   Sends _description;
 };
 

@@ -206,7 +206,7 @@ private:
     const std::optional<T>& data = value.currentValueOrNone();
     if (data) return &*data;
     if (value.isError()) {
-      _states->showFailure(failure + failureText(value.failure()));
+      _states->showFailure(loadFailureText(failure, value.failure()));
     } else {
       _states->showLoading();
     }
@@ -220,7 +220,7 @@ private:
     std::optional<QString> empty;
     if (!_chosen) {
       const auto boards = _context.state.read(boardsProvider);
-      if (const QList<Board>* list = showState(boards, QStringLiteral("Kon de borden niet laden: "))) {
+      if (const QList<Board>* list = showState(boards, QStringLiteral("Kon de borden niet laden."))) {
         for (const Board& board : *list) {
           if (board.role() != BoardRole::viewer)
             targets.append({board.id(), board.name(), boardColorOf(board.color())});
@@ -229,7 +229,7 @@ private:
       }
     } else {
       const auto workspace = _context.state.read(boardWorkspaceProvider(_chosen->id()));
-      if (const BoardWorkspace* board = showState(workspace, QStringLiteral("Kon het bord niet laden: "))) {
+      if (const BoardWorkspace* board = showState(workspace, QStringLiteral("Kon het bord niet laden."))) {
         for (const BoardList& list : board->activeLists()) targets.append({list.id(), list.name(), std::nullopt});
         empty = QStringLiteral("Dit bord heeft nog geen lijsten.");
       }

@@ -1,6 +1,7 @@
 #include "app/screens/common/sharing_texts.h"
 
 #include "app/data/api_exception.h"
+#include "platform/network_exception.h"
 
 namespace quorvel {
 
@@ -28,6 +29,8 @@ QString shareErrorMessage(const std::exception_ptr& failure) {
         return QStringLiteral("De server gaf een onverwachte fout (") + QString::number(error.statusCode) +
                QStringLiteral(").");
     }
+  } catch (const NetworkException& error) {
+    if (error.untrustedCertificate()) return kUntrustedCertificateText;
   } catch (...) {
   }
   return QStringLiteral("Geen verbinding met de server.");

@@ -3,6 +3,7 @@
 #include "app/screens/common/add_to_inbox.h"
 #include "app/screens/common/move_card_dialog.h"
 #include "app/screens/common/quick_add_preview.h"
+#include "app/screens/common/unreadable_records_text.h"
 #include "app/screens/inbox/inbox_row.h"
 #include "app/screens/inbox/inbox_rows_view.h"
 #include "app/screens/inbox/swipe_sort_screen.h"
@@ -116,6 +117,12 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   _preview = new QuickAddPreview(this);
   column->addWidget(_preview);
 
+  _unreadable = new PlainLabel(QString(), TextStyle::small, Tone::muted, this);
+  _unreadable->setObjectName(QStringLiteral("inbox-unreadable"));
+  _unreadable->setWordWrap(true);
+  _unreadable->hide();
+  column->addWidget(_unreadable);
+
   _content = new PageStates(QStringLiteral("inbox"), {.spinner = kInboxScreen.spinner, .failureTone = Tone::ink}, this);
 
   auto* scroll = new QScrollArea(_content);
@@ -187,8 +194,9 @@ void InboxScreen::followInbox(const AsyncValue<InboxInfo>& value) {
 
 void InboxScreen::render() {
   const auto showFailure = [this](const std::exception_ptr& failure) {
-    _content->showFailure(QStringLiteral("Kon de inbox niet laden: ") + failureText(failure));
+    _content->showFailure(loadFailureText(QStringLiteral("Kon de inbox niet laden."), failure));
     _sort->hide();
+    _unreadable->hide();
   };
   if (!_inbox) {
     if (_inboxValue && _inboxValue->isError()) {
@@ -220,6 +228,9 @@ void InboxScreen::renderList(const BoardWorkspace& workspace) {
     if (!card.completed()) open.append(card);
   _list->setCards(open);
   _content->setCurrentWidget(open.isEmpty() ? _empty : _scroll);
+  const QString leftOut = unreadableCardsText(workspace);
+  _unreadable->setText(leftOut);
+  _unreadable->setVisible(!leftOut.isEmpty());
 
   const qsizetype unsorted = unsortedCards(cards).size();
   _sort->setText(QStringLiteral("Opruimen · ") + QString::number(unsorted));

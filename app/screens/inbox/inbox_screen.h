@@ -63,6 +63,7 @@ private:
   Button* _sort;
   TextField* _field;
   QuickAddPreview* _preview;
+  PlainLabel* _unreadable;
   PageStates* _content;
   QWidget* _scroll;
   InboxRowsView* _list;

@@ -9,6 +9,7 @@
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/text_field.h"
+#include "platform/network_exception.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -371,6 +372,7 @@ LoginScreen::ErrorAbout LoginScreen::aboutOf(const QString& message) {
       {QStringLiteral("Dat serveradres klopt niet."), ErrorAbout::server},
       {QStringLiteral("Vul het adres van je server in."), ErrorAbout::server},
       {QStringLiteral("Kan de server niet bereiken. Controleer het adres en je verbinding."), ErrorAbout::server},
+      {kUntrustedCertificateText, ErrorAbout::server},
       {QStringLiteral("Onjuist e-mailadres of wachtwoord."), ErrorAbout::credentials},
       {QStringLiteral("Er bestaat al een account met dit e-mailadres."), ErrorAbout::email},
       {QStringLiteral("Controleer je gegevens: een geldig e-mailadres en een wachtwoord van minstens 10 tekens."),

@@ -236,7 +236,7 @@ void SearchScreen::apply() {
 
 void SearchScreen::renderResults(const AsyncValue<QList<SearchHit>>& results) {
   if (results.isError()) {
-    _area->showFailure(QStringLiteral("Zoeken is mislukt: ") + failureText(results.failure()));
+    _area->showFailure(loadFailureText(QStringLiteral("Zoeken is mislukt."), results.failure()));
     return;
   }
   const std::optional<QList<SearchHit>>& hits = results.currentValueOrNone();

@@ -438,7 +438,7 @@ void DayView::rebuild() {
     _model.reset();
     _built.reset();
     if (agenda.isError()) {
-      _body->showFailure(QStringLiteral("Kon de dag niet laden: ") + failureText(agenda.failure()));
+      _body->showFailure(loadFailureText(QStringLiteral("Kon de dag niet laden."), agenda.failure()));
     } else {
       _body->showLoading();
     }

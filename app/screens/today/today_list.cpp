@@ -293,7 +293,7 @@ void TodayList::showCards() {
   const AsyncValue<QList<UpcomingCard>> upcoming = state.read(upcomingCardsProvider);
   const std::optional<QList<UpcomingCard>>& cards = upcoming.currentValueOrNone();
   if (upcoming.isError()) {
-    _states->showFailure(QStringLiteral("Kon deadlines niet laden: ") + failureText(upcoming.failure()));
+    _states->showFailure(loadFailureText(QStringLiteral("Kon deadlines niet laden."), upcoming.failure()));
     return;
   }
   if (!cards) {

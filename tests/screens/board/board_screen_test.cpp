@@ -1,5 +1,7 @@
 #include "tests/screens/board/board_fixture.h"
 
+#include "app/data/api_exception.h"
+#include "app/models/json_read_error.h"
 #include "app/screens/board/card_tile.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
@@ -199,7 +201,7 @@ TEST_F(BoardPage, ARefreshThatFailsOtherwiseLeavesTheBoardAsItWas) {
 // load again until the board shows.
 TEST_F(BoardPage, AFirstLoadThatFailsKeepsBackAndLoadsOnALaterTick) {
   openFailing(500);
-  EXPECT_TRUE(key<QLabel>(QStringLiteral("board-error"))->text().startsWith(QStringLiteral("Kon bord niet laden: ")));
+  EXPECT_EQ(key<QLabel>(QStringLiteral("board-error"))->text(), QStringLiteral("Kon bord niet laden."));
   EXPECT_TRUE(key(QStringLiteral("board-back"))->isVisible());
   EXPECT_FALSE(key(QStringLiteral("board-row"))->isVisible());
   EXPECT_EQ(boardFetches(), 1u);
@@ -216,6 +218,71 @@ TEST_F(BoardPage, AFirstLoadThatFailsKeepsBackAndLoadsOnALaterTick) {
   EXPECT_FALSE(key(QStringLiteral("board-error"))->isVisible());
   EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b", "c"}));
   EXPECT_EQ(boardFetches(), 3u);
+}
+
+// A card the server sends that cannot be read hides nothing else: the board opens with the
+// others, and says how many it left out until a refresh reads them all.
+TEST_F(BoardPage, UnreadableCardsAreLeftOutAndCounted) {
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const struct {
+    const char* name;
+    std::vector<std::string> bad;
+    QString note;
+  } cases[] = {
+      {"a due date in year 0",
+       {boardCard("x", "l1", 5, R"(,"due_date":"0000-03-11T10:00:00Z")")},
+       QStringLiteral("1 kaart kon niet worden gelezen.")},
+      {"one of each kind",
+       {boardCard("x1", "l1", 5, R"(,"due_date":"0000-03-11T10:00:00Z")"),
+        boardCard("x2", "l1", 6, R"(,"due_date":"10000-03-11T10:00:00Z")"),
+        boardCard("x3", "l1", 7, R"(,"description":)" + deep), boardCard("x4", "l2", 2, R"(,"duration_minutes":"30")"),
+        boardCard("x5", "l2", 3, R"(,"remind_minutes_before":{"minutes":10})")},
+       QStringLiteral("5 kaarten konden niet worden gelezen.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> cards{boardCard("a", "l1", 1), boardCard("b", "l1", 2), boardCard("d", "l2", 1)};
+    cards.insert(cards.begin() + 1, c.bad.begin(), c.bad.end());
+    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+    open(boardReply({boardList("l1", 1), boardList("l2", 2)}, cards));
+    auto* note = key<PlainLabel>(QStringLiteral("board-unreadable"));
+    test::waitUntil([&] { return note->isVisible(); });
+    EXPECT_EQ(note->text(), c.note);
+    EXPECT_EQ(tilesOf(QStringLiteral("l1")), (QStringList{"a", "b"}));
+    EXPECT_EQ(tilesOf(QStringLiteral("l2")), QStringList{"d"});
+
+    serveBoard(threeLists());
+    timers.advance(15s);
+    test::waitUntil([&] { return tilesOf(QStringLiteral("l1")).size() == 3; });
+    EXPECT_FALSE(note->isVisible());
+    frame.reset();
+  }
+}
+
+// A refusal shows the page's own sentence, never the server's body, however long; a later failure
+// of another kind is what the board holds then.
+TEST_F(BoardPage, ARefusedLoadShowsItsSentenceAloneAndALaterFailureReplacesTheFirst) {
+  answer("GET", "/api/boards/b1/full", "<html>" + std::string(3 * 1024 * 1024, 'x') + "</html>", 400);
+  showBoard(ThemeMode::light, {1100, 720});
+  test::waitUntil([&] { return key(QStringLiteral("board-error"))->isVisible(); });
+  EXPECT_EQ(key<QLabel>(QStringLiteral("board-error"))->text(), QStringLiteral("Kon bord niet laden."));
+  const auto failureIs = [&](auto* kind) {
+    try {
+      std::rethrow_exception(container.read(boardWorkspaceProvider(QStringLiteral("b1"))).failure());
+    } catch (const std::remove_pointer_t<decltype(kind)>&) {
+      return true;
+    } catch (...) {
+    }
+    return false;
+  };
+  EXPECT_TRUE(failureIs(static_cast<ApiException*>(nullptr)));
+
+  answer("GET", "/api/boards/b1/full", "{nope");
+  timers.advance(15s);
+  test::waitUntil([&] { return failureIs(static_cast<JsonReadError*>(nullptr)); });
+  waitForIdle();
+  EXPECT_EQ(boardFetches(), 2u);
+  EXPECT_EQ(key<QLabel>(QStringLiteral("board-error"))->text(), QStringLiteral("Kon bord niet laden."));
 }
 
 // Escape and Back both leave a board that never loaded.

@@ -114,7 +114,7 @@ TEST_F(BoardsHome, AFailedFirstLoadShowsItsTextAndTheRefreshBringsTheGridBack) {
   open();
   auto* error = key<QLabel>(QStringLiteral("boards-error"));
   test::waitUntil([&] { return error->isVisible(); });
-  EXPECT_EQ(error->text(), QStringLiteral("Kon borden niet laden: ApiException(500): geen toegang"));
+  EXPECT_EQ(error->text(), QStringLiteral("Kon borden niet laden."));
 
   answer("GET", "/api/boards", "[" + boardJson("b1", "Werk", "#e0643c") + "]");
   timers.advance(30s);

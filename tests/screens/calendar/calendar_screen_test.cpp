@@ -5,7 +5,6 @@
 #include "app/screens/calendar/month_cell.h"
 #include "app/screens/common/heat_color.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/failure_text.h"
 #include "app/widgets/plain_label.h"
 
 #include <QImage>
@@ -328,9 +327,7 @@ TEST_F(CalendarLook, FailuresShowTheirTextAndLeaveTheRestUsable) {
     container.invalidate(calendarCardsProvider);
     open({1000, 900}, false);
     test::waitUntil([&] { return key(QStringLiteral("calendar-error"))->isVisible(); });
-    const auto value = container.read(calendarCardsProvider);
-    EXPECT_EQ(key<QLabel>(QStringLiteral("calendar-error"))->text(),
-              QStringLiteral("Kon kalender niet laden: ") + failureText(value.failure()));
+    EXPECT_EQ(key<QLabel>(QStringLiteral("calendar-error"))->text(), QStringLiteral("Kon kalender niet laden."));
     click(QStringLiteral("month-next"));
     EXPECT_EQ(key<QLabel>(QStringLiteral("month-title"))->text(), QStringLiteral("Januari 2027"));
     frame.reset();
@@ -345,8 +342,7 @@ TEST_F(CalendarLook, FailuresShowTheirTextAndLeaveTheRestUsable) {
     answer("GET", "/api/cards/calendar", R"({"error":"kapot"})", 500);
     container.invalidate(calendarCardsProvider);
     test::waitUntil([&] { return key(QStringLiteral("calendar-error"))->isVisible(); });
-    EXPECT_TRUE(
-        key<QLabel>(QStringLiteral("calendar-error"))->text().startsWith(QStringLiteral("Kon kalender niet laden: ")));
+    EXPECT_TRUE(key<QLabel>(QStringLiteral("calendar-error"))->text() == QStringLiteral("Kon kalender niet laden."));
     EXPECT_FALSE(key(QStringLiteral("calendar-scroll"))->isVisible());
     frame.reset();
   }

@@ -112,5 +112,42 @@ TEST_F(CardSheetTest, APastedTitleIsOneLineAndAPressOutsideSendsItBeforeClosing)
   EXPECT_EQ(nlohmann::json::parse(sent[0].body), nlohmann::json({{"title", "Kaart aTwee regels"}}));
 }
 
+// Looking at a card changes nothing: a title longer than a line editor's default limit, a title
+// with a line break and a description with Windows line ends stay as the server holds them while
+// the fields are visited and the sheet is closed.
+TEST_F(CardSheetTest, OpeningAndClosingWithoutAnEditSendsNothing) {
+  const QString longTitle = QString(40000, QLatin1Char('t'));
+  const struct {
+    const char* name;
+    QString title;
+    QString description;
+  } cases[] = {
+      {"a title of 40,000 characters", longTitle, QStringLiteral("Oud")},
+      {"a title with a line break", QStringLiteral("Twee\nregels"), QStringLiteral("Oud")},
+      {"a description with Windows line ends", QStringLiteral("Kaart a"), QStringLiteral("Een\r\nTwee")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.clearRequests();
+    openSheet(sheetBoardTitled(c.title.toStdString(), c.description.toStdString()));
+    click(title());
+    click(description());
+    click(title());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(10, 10));
+    waitUntil([&] { return !sheetOpen(); });
+    drain();
+    EXPECT_TRUE(writes().empty());
+    frame.reset();
+  }
+
+  // The whole title is held, so an edit sends all of it.
+  openSheet(sheetBoardTitled(longTitle.toStdString(), "Oud"));
+  EXPECT_EQ(title()->text().size(), 40000);
+  typeInto(title(), QStringLiteral("!"));
+  QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(10, 10));
+  waitUntil([&] { return !sheetOpen(); });
+  EXPECT_EQ(bodyOf("PATCH", "/api/cards/a"), nlohmann::json({{"title", (longTitle + u'!').toStdString()}}));
+}
+
 }  // namespace
 }  // namespace quorvel::test

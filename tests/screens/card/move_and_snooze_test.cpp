@@ -110,10 +110,10 @@ TEST_F(MoveAndSnooze, EmptyAndFailedStepsSayWhyAndOnlyCancelCloses) {
   const Case cases[] = {
       {"viewer only", "[" + moveBoard("b2", "Club", "viewer") + "]", 200, "", 200, "move-empty",
        QStringLiteral("Je hebt nog geen bord om naartoe te verplaatsen.")},
-      {"boards fail", "{}", 500, "", 200, "move-error", QStringLiteral("Kon de borden niet laden: ")},
+      {"boards fail", "{}", 500, "", 200, "move-error", QStringLiteral("Kon de borden niet laden.")},
       {"no lists", oneBoard, 200, test::archiveBoard({test::archiveList("l9", 0, true)}, {}), 200, "move-empty",
        QStringLiteral("Dit bord heeft nog geen lijsten.")},
-      {"board fails", oneBoard, 200, "{}", 500, "move-error", QStringLiteral("Kon het bord niet laden: ")},
+      {"board fails", oneBoard, 200, "{}", 500, "move-error", QStringLiteral("Kon het bord niet laden.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +129,7 @@ TEST_F(MoveAndSnooze, EmptyAndFailedStepsSayWhyAndOnlyCancelCloses) {
     }
     const QString key = QString::fromLatin1(c.key);
     waitShown(key);
-    EXPECT_TRUE(text(key).startsWith(c.note)) << text(key).toStdString();
+    EXPECT_EQ(text(key), c.note);
     EXPECT_FALSE(shown(QStringLiteral("move-loading")));
     click(QStringLiteral("move-cancel"));
     test::waitUntil([&] { return result.has_value(); });

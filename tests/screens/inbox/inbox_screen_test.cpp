@@ -116,8 +116,7 @@ TEST_F(InboxPage, ALoadThatFailsSaysSoInPlaceOfTheList) {
     screen = new InboxScreen(*context);
     show(screen);
     test::waitUntil([&] { return shows(QStringLiteral("inbox-error")); });
-    EXPECT_TRUE(
-        key<QLabel>(QStringLiteral("inbox-error"))->text().startsWith(QStringLiteral("Kon de inbox niet laden: ")));
+    EXPECT_TRUE(key<QLabel>(QStringLiteral("inbox-error"))->text() == QStringLiteral("Kon de inbox niet laden."));
     EXPECT_FALSE(shows(QStringLiteral("sort-start")));
     frame.reset();
   }

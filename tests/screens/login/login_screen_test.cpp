@@ -1,4 +1,5 @@
 #include "tests/screens/login/login_fixture.h"
+#include "tests/support/tls_server.h"
 
 #include "app/widgets/frame/message_bar.h"
 #include "platform/secure_store_provider.h"
@@ -212,6 +213,18 @@ TEST_F(LoginScreenTest, EverySignInFailureShowsItsMessageUnchangedAndKeepsTheTex
     EXPECT_EQ(field("login-password")->text(), QStringLiteral("password-10"));
     EXPECT_TRUE(button("login-mode-switch")->isEnabled());
   }
+}
+
+// A server whose certificate the system does not trust is named as such, not as one out of reach.
+TEST_F(LoginScreenTest, AnUntrustedCertificateSaysSoAndSendsNothing) {
+  test::UntrustedTlsServer tls;
+  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-10"));
+  type("login-server", tls.baseUrl());
+  pressEnter("login-password");
+  test::waitUntil([&] { return !button("login-submit")->isBusy(); });
+  EXPECT_EQ(errorLine(), QStringLiteral("De server gebruikt een certificaat dat niet vertrouwd wordt."));
+  EXPECT_EQ(state().status, AuthStatus::signedOut);
+  EXPECT_EQ(tls.requestCount(), 0);
 }
 
 TEST_F(LoginScreenTest, AnUnreadableTokenReplyShowsThatItFailed) {

@@ -152,8 +152,7 @@ TEST_F(SearchScreenTest, WhileLoadingASpinnerOnFailureItsTextAndAnEarlierQueryIs
   type(QStringLiteral("c"));
   QTest::keyClick(field(), Qt::Key_Return);
   test::waitUntil([&] { return area() == QStringLiteral("search-error"); });
-  EXPECT_TRUE(
-      key<PlainLabel>(QStringLiteral("search-error"))->text().startsWith(QStringLiteral("Zoeken is mislukt: ")));
+  EXPECT_TRUE(key<PlainLabel>(QStringLiteral("search-error"))->text() == QStringLiteral("Zoeken is mislukt."));
 }
 
 TEST_F(SearchScreenTest, EscapeClosesThePageWhileTypingAndALaterSearchStartsEmpty) {

@@ -113,7 +113,7 @@ TEST_F(DayPage, AFailedDayShowsItsFailureAndKeepsTheNavigation) {
   answer("GET", "/api/cards/agenda", R"({"message":"kapot"})", 500);
   open();
   waitUntil([&] { return shows("day-error"); });
-  EXPECT_TRUE(text("day-error").startsWith(QStringLiteral("Kon de dag niet laden: ")));
+  EXPECT_EQ(text("day-error"), QStringLiteral("Kon de dag niet laden."));
   click("day-next");
   EXPECT_EQ(text("day-label"), QStringLiteral("donderdag 12 maart"));
 }

@@ -101,7 +101,7 @@ TEST_F(TodayPage, TheDeadlineListSaysWhenThereIsNothingOrWhenItFailed) {
   answer("GET", "/api/cards/upcoming", R"({"message":"kapot"})", 500);
   container.invalidate(upcomingCardsProvider);
   waitUntil([&] { return shows("today-list-error"); });
-  EXPECT_TRUE(text("today-list-error").startsWith(QStringLiteral("Kon deadlines niet laden: ")));
+  EXPECT_EQ(text("today-list-error"), QStringLiteral("Kon deadlines niet laden."));
 }
 
 // Only the rows near the visible part stand as widgets; scrolling brings the others.
