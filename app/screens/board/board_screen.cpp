@@ -34,6 +34,7 @@
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/outside_press.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/sideways_wheel.h"
@@ -313,6 +314,16 @@ public:
   bool filterOpen() const { return _filterOpen; }
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
+  // Closes the open composer, keeping its text; false when none was open.
+  bool closeOpenComposer() {
+    bool closed = false;
+    for (ListColumn* column : _columns.children()) closed = column->closeOpenComposer() || closed;
+    if (_listComposer->isVisible()) {
+      closeListComposer();
+      closed = true;
+    }
+    return closed;
+  }
 
   QWidget* page = nullptr;
   ElidedLabel* title = nullptr;
@@ -559,6 +570,7 @@ private:
       _listName->lineEdit()->setFocus(Qt::OtherFocusReason);
     });
     connect(close, &QAbstractButton::clicked, this, [this] { closeListComposer(); });
+    new OutsidePress(_listComposer, [this] { closeListComposer(); });
     connect(submit, &QAbstractButton::clicked, this, [this] { submitList(); });
     connect(_listName, &TextField::submitted, this, [this] { submitList(); });
     placeColumns();
@@ -592,7 +604,11 @@ private:
            "adding a list");
     }
     _listName->setText(QString());
-    closeListComposer();
+    // After a list the composer stays open for the next one.
+    if (name.isEmpty())
+      closeListComposer();
+    else
+      _listName->lineEdit()->setFocus(Qt::OtherFocusReason);
   }
 
   // A refused list's name comes back into the composer, open again; the focus stays where it is.
@@ -813,10 +829,11 @@ QList<ShortcutBinding> BoardScreen::keyBindings(bool failed) {
                        if (Route* route = Route::of(this)) route->close();
                      }});
   } else {
-    // Escape closes an open filter first, then leaves the board.
+    // Escape closes an open composer first, then an open filter, then leaves the board.
     bindings.append({.key = Qt::Key_Escape,
                      .callback =
                          [this] {
+                           if (_content->closeOpenComposer()) return;
                            if (_content->filterOpen())
                              toggleFilter();
                            else

@@ -307,13 +307,15 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
   answer("POST", "/api/lists/l1/cards", boardCard("n2", "l1", 4));
   answer("POST", "/api/boards/b1/lists", boardList("l9", 4));
   QWidget* addToL2 = keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button"));
+  auto* cardField =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  auto* listField = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
   click(addToL2);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Verf"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), addToL2);
+  EXPECT_EQ(QApplication::focusWidget(), cardField);
   test::waitUntil([&] { return writes().size() == 1; });
-  // Closed without adding, too.
-  QTest::keyClick(addToL2, Qt::Key_Space);
+  // Closed without adding, the focus goes to the button that opens it.
   click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-close")));
   EXPECT_EQ(QApplication::focusWidget(), addToL2);
 
@@ -321,8 +323,9 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
   click(addList);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keuken"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), addList);
+  EXPECT_EQ(QApplication::focusWidget(), listField);
   test::waitUntil([&] { return writes().size() == 2; });
+  click(keyIn(QStringLiteral("add-list-composer"), QStringLiteral("add-list-close")));
 
   // From "n" with the focus on Back: the focus goes to the composer of the card's list.
   key(QStringLiteral("board-back"))->setFocus(Qt::TabFocusReason);
@@ -338,9 +341,6 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
   // A refused card or list comes back into its composer's field, with the focus.
   answer("POST", "/api/lists/l2/cards", R"({"error":"nee"})", 500);
   answer("POST", "/api/boards/b1/lists", R"({"error":"nee"})", 500);
-  auto* cardField =
-      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
-  auto* listField = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
   struct Refused {
     QWidget* open;
     QLineEdit* field;
@@ -350,11 +350,12 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
     click(r.open);
     QTest::keyClicks(r.field, QStringLiteral("Nee"));
     QTest::keyClick(r.field, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), r.open);
-    test::waitUntil([&] { return r.field->isVisible(); });
-    EXPECT_EQ(r.field->text(), QStringLiteral("Nee"));
+    EXPECT_EQ(QApplication::focusWidget(), r.field);
+    test::waitUntil([&] { return r.field->text() == QStringLiteral("Nee"); });
+    EXPECT_TRUE(r.field->isVisible());
     EXPECT_TRUE(r.field->hasFocus());
     r.field->clear();
+    QTest::keyClick(r.field, Qt::Key_Escape);
   }
 }
 
