@@ -856,15 +856,25 @@ void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
       _cardOpened = true;
       bool found = false;
       for (const QuorvelCard& card : workspace->cards()) found = found || card.id() == *_openCardId;
-      if (found) {
-        QTimer::singleShot(0, this, [this] { openCardSheet(_context, this, _boardId, *_openCardId); });
-      }
+      if (found) openRequestedCard();
     }
   } else if (value.isError()) {
     _content->showBoardFailure(QStringLiteral("Kon bord niet laden: ") + failureText(value.failure()));
   } else {
     _content->showLoading();
   }
+}
+
+void BoardScreen::openRequestedCard() {
+  // The sheet's backdrop is a picture of the board: taken once the page has come in, not of the
+  // page still sliding in.
+  Navigator& navigator = _context.navigator;
+  if (navigator.isTransitioning()) {
+    connect(
+        &navigator, &Navigator::transitionEnded, this, [this] { openRequestedCard(); }, Qt::SingleShotConnection);
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { openCardSheet(_context, this, _boardId, *_openCardId); });
 }
 
 QCoro::Task<void> BoardScreen::refresh() {

@@ -1,9 +1,11 @@
 #include "tests/screens/board/board_fixture.h"
+#include "tests/support/manual_animation_clock.h"
 
 #include "app/screens/board/card_tile.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
 #include "app/widgets/drop_down.h"
+#include "app/widgets/glass_sheet.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
@@ -171,6 +173,35 @@ TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
 }
 
 // Escape closes the filter bar first, then goes back from the board, also from the search field.
+// A board opened for one of its cards (a search hit) opens the card's sheet once the page has
+// come in: the sheet's backdrop is a picture of the board, not of the page still sliding in.
+TEST_F(BoardPage, ACardAskedForWithTheBoardOpensOnceThePageHasComeIn) {
+  serveBoard(threeLists());
+  test::ManualAnimationClock clock;
+  motion::setDurationScale(1);
+  prefs->setString(QStringLiteral("theme_mode"), themeModeName(ThemeMode::light));
+  theme.follow(container);
+  frame = std::make_unique<RootFrame>(nullptr, timers);
+  frame->resize(1100, 720);
+  context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
+  detach(frame->navigator().pushPage(test::namedPage(QStringLiteral("home-page"))));
+  test::showActive(frame.get());
+  frame->navigator().finishTransition();
+  screen = new BoardScreen(*context, QStringLiteral("b1"), QStringLiteral("d"));
+  detach(frame->navigator().pushPage(screen));
+  test::waitUntil([&] { return tilesOf(QStringLiteral("l2")) == QStringList{QStringLiteral("d")}; });
+  ASSERT_TRUE(frame->navigator().isTransitioning());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(has(QStringLiteral("card-sheet")));
+
+  clock.advanceBy(std::chrono::milliseconds(400));
+  test::waitUntil([&] { return has(QStringLiteral("card-sheet")); });
+  auto* sheet = qobject_cast<GlassSheetRoute*>(frame->navigator().top());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(frame->navigator().isTransitioning());
+  motion::setDurationScale(0);
+}
+
 TEST_F(BoardPage, EscapeClosesTheFilterThenLeavesTheBoard) {
   open();
   QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);

@@ -165,7 +165,11 @@ TEST_F(BoardTyping, TitlesTypedInARowWithReturnAllLandInTheirColumn) {
     EXPECT_EQ(write.path, "/api/lists/l2/cards");
     sent.append(QString::fromStdString(nlohmann::json::parse(write.body).at("title").get<std::string>()));
   }
-  EXPECT_EQ(sent, titles);
+  // Three writes on their own connections: they may arrive in any order.
+  sent.sort();
+  QStringList typed = titles;
+  typed.sort();
+  EXPECT_EQ(sent, typed);
 
   click(key(QStringLiteral("add-list-button")));
   auto* name = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
