@@ -232,8 +232,12 @@ public:
     if (_readOnly) closeListComposer();
     _composer->setVisible(!_readOnly);
     addList->setVisible(!_readOnly && !_addingList);
-    if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
+    if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1) {
       placeColumns();
+      // A list added from the open composer pushes it to the right: it stays in view for the next.
+      if (sync.made && _addingList && _listComposer->isAncestorOf(QApplication::focusWidget()))
+        QTimer::singleShot(0, _composer, [this] { row->ensureWidgetVisible(_composer, 0, 0); });
+    }
     setCurrentWidget(page);
   }
 

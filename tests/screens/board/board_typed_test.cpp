@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <map>
 
@@ -183,6 +184,10 @@ TEST_F(BoardTyping, TitlesTypedInARowWithReturnAllLandInTheirColumn) {
   waitForIdle();
   EXPECT_TRUE(has(QStringLiteral("list-column-l4")));
   EXPECT_TRUE(has(QStringLiteral("list-column-l5")));
+  // Pushed right by the new lists, the composer is still in view.
+  auto* row = key<QScrollArea>(QStringLiteral("board-row"));
+  const QRect inView(row->viewport()->mapToGlobal(QPoint(0, 0)), row->viewport()->size());
+  EXPECT_TRUE(inView.contains(QRect(name->mapToGlobal(QPoint(0, 0)), name->size())));
   EXPECT_EQ(writes().size(), 5u);
   EXPECT_FALSE(has(QStringLiteral("new-card-dialog")));
 }
