@@ -2,7 +2,6 @@
 
 #include "app/models/upcoming_card.h"
 #include "platform/provider_container.h"
-#include "platform/shared_result.h"
 #include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
