@@ -61,16 +61,21 @@ QCoro::Task<void> undoLastAction(ProviderContainer& ref) {
   }
 }
 
-void announceUndoable(ProviderContainer& ref, UndoEntry entry) {
+void announceUndoable(ProviderContainer& ref, UndoEntry entry, const QString& tag) {
   reportingFailure("announcing an undo", [&] {
     MessageBar* messages = appMessengerKey.current();
     if (!messages) return;
     const QString label = entry.label();
+    messages->clearMessages();
     // The bar runs its own action, so it is there when the action is pressed.
-    messages->replace(label, messageTime::announce,
-                      MessageAction{QStringLiteral("Ongedaan maken"), [&ref, messages, entry = std::move(entry)] {
-                                      undoFromUi(*messages, undoAnnounced(ref, entry), "undoing an entry");
-                                    }});
+    messages->showMessage({.text = label,
+                           .action = MessageAction{QStringLiteral("Ongedaan maken"),
+                                                   [&ref, messages, entry = std::move(entry)] {
+                                                     undoFromUi(*messages, undoAnnounced(ref, entry),
+                                                                "undoing an entry");
+                                                   }},
+                           .duration = messageTime::announce,
+                           .tag = tag});
   });
 }
 

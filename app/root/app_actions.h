@@ -23,8 +23,9 @@ QUORVEL_EXPORT void searchFromKeys(ScreenContext& context);
 QUORVEL_EXPORT void quickAddFromKeys(ScreenContext& context);
 QUORVEL_EXPORT QCoro::Task<void> undoLastAction(ProviderContainer& ref);
 QUORVEL_EXPORT void showHelp(ProviderContainer& ref);
-// The entry's label for 6 seconds with "Ongedaan maken", which undoes exactly this entry.
-QUORVEL_EXPORT void announceUndoable(ProviderContainer& ref, UndoEntry entry);
+// The entry's label for 6 seconds with "Ongedaan maken", which undoes exactly this entry; the
+// message carries `tag`, so it can be withdrawn when the entry leaves the history.
+QUORVEL_EXPORT void announceUndoable(ProviderContainer& ref, UndoEntry entry, const QString& tag = {});
 
 // The root's keyboard commands, in priority order, over `context`, which outlives them.
 QUORVEL_EXPORT QList<ShortcutBinding> rootShortcutBindings(ScreenContext& context);

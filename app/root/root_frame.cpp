@@ -85,6 +85,9 @@ void RootFrame::layoutLayers() {
   _dragLayer->raise();
   if (_banners) {
     _banners->setGeometry(0, bannersTop(), width(), _banners->sizeHint().height());
+    // Over a dialog or sheet they would hide its title and first rows: they wait until it closes.
+    const Route* top = _navigator->top();
+    _banners->setVisible(!top || top->kind() == Route::Kind::page);
     _banners->raise();
   }
   _messages->place(rect());

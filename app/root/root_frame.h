@@ -29,7 +29,8 @@ public:
   // Where drag previews float; a widget finds its controller with DragController::of.
   DragLayer& dragLayer() const { return *_dragLayer; }
 
-  // The layer over every page, outside the page area, along the top edge; the frame takes it over.
+  // The layer over every page, outside the page area, along the top edge; the frame takes it over
+  // and hides it while a pop-up (dialog, sheet, menu) is the top route.
   void setBanners(QWidget* banners);
 
   // Where the banners layer begins: under the header of the top page, or at the frame's top edge.

@@ -75,12 +75,21 @@ void RootRules::onStatus(const AuthStatus* previous, AuthStatus next) {
 }
 
 void RootRules::onHistory(const QList<UndoEntry>* previous, const QList<UndoEntry>& next) {
+  // An announcement whose entry has left the history (undone, pushed out, discarded) offers
+  // nothing any more.
+  if (_announced && !next.contains(*_announced)) {
+    if (MessageBar* messages = appMessengerKey.current()) messages->withdraw(_announcedTag);
+    _announced.reset();
+  }
   if (next.isEmpty()) return;
   // By identity, not by length: a full history keeps its length while a new entry comes in, and
   // after an undo the newest entry is one that was there before.
   const UndoEntry& newest = next.last();
   if (previous && previous->contains(newest)) return;
-  if (newest.announce()) announceUndoable(_state, newest);
+  if (!newest.announce()) return;
+  _announced = newest;
+  _announcedTag = QStringLiteral("undo-") + QString::number(++_announcements);
+  announceUndoable(_state, newest, _announcedTag);
 }
 
 void RootRules::onUpdate(const AsyncValue<std::optional<UpdateInfo>>& value) {

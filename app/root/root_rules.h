@@ -8,6 +8,7 @@
 #include "platform/subscription.h"
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -49,6 +50,10 @@ private:
   Subscription _status;
   Subscription _history;
   Subscription _update;
+  // The newest announced entry while its message may still show, and that message's tag.
+  std::optional<UndoEntry> _announced;
+  QString _announcedTag;
+  quint64 _announcements = 0;
 };
 
 // Drops every holder of the signed-in user's data, in a fixed order; device preferences stay.

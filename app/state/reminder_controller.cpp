@@ -8,7 +8,10 @@
 #include "app/state/notification_prefs_provider.h"
 #include "app/state/upcoming_cards_provider.h"
 #include "platform/clock.h"
+#include "platform/detach.h"
 #include "platform/preference_store_provider.h"
+
+#include <vector>
 
 namespace quorvel {
 
@@ -53,31 +56,18 @@ void ReminderController::start() {
 void ReminderController::dispose() { _timer.reset(); }
 
 QCoro::Task<void> ReminderController::process(QList<UpcomingCard> entries) {
-  auto self = std::static_pointer_cast<ReminderController>(keepAlive());
-  _chain = SharedResult<void>::of(_after(std::move(self), _chain, std::move(entries)));
-  return _chain.task();
-}
-
-QCoro::Task<void> ReminderController::_after(std::shared_ptr<ReminderController> self, SharedResult<void> previous,
-                                             QList<UpcomingCard> entries) {
-  co_await previous;
+  std::optional<Due> due;
   try {
-    co_await self->_process(std::move(entries));
+    due = _plan(std::move(entries));
   } catch (...) {
     // a failed batch ends silently; the next list gets its own
   }
+  if (due && !due->entries.isEmpty()) co_await _notify(std::move(due->service), std::move(due->entries), due->now);
 }
 
-QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
+ReminderController::Due ReminderController::_plan(QList<UpcomingCard> entries) {
   if (!_service) _service = ref().read(reminderServiceProvider);
   const std::shared_ptr<ReminderService> service = _service;
-  // Without the desktop's service the reminders still count as due and still get their banners.
-  bool notify = true;
-  try {
-    co_await service->init();
-  } catch (...) {
-    notify = false;
-  }
 
   const NotificationPrefs prefs = ref().read(notificationPrefsProvider);
   const QDateTime now = ref().read(clockProvider)();
@@ -95,20 +85,16 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
 
   const ReminderPlan plan = planReminders(adjusted, now, fired, {});
   for (const UpcomingCard& entry : plan.due) {
-    if (notify) {
-      try {
-        co_await service->show(entry, now);
-      } catch (...) {
-        // one refused notification does not hold back the others
-      }
-    }
     const QString key = reminderKey(entry.card());
     fired.insert(key);
     _fired.insert(key);
+  }
+  if (!plan.due.isEmpty()) {
     writeFiredReminders(store.get(), fired);
     written = fired;
   }
-  // A batch that outlives the signed-in period must not put the last user's banners up.
+  // The banners come at once; the desktop's notifications go out beside them. A batch that
+  // outlives the signed-in period must not put the last user's banners up.
   if (!plan.due.isEmpty() && mounted()) ref().notifier(inAppRemindersProvider)->add(plan.due);
 
   QSet<QString> live;
@@ -125,6 +111,41 @@ QCoro::Task<void> ReminderController::_process(QList<UpcomingCard> entries) {
       if (!scheduled || !scheduled->isEmpty()) store->setStringList(scheduledKey, {});
     } catch (const std::exception&) {
     }
+  }
+  // Without due reminders the desktop's service is still set up, for the next ones.
+  if (plan.due.isEmpty()) detach(_setUpQuietly(service), "setting up notifications");
+  return {service, plan.due, now};
+}
+
+QCoro::Task<void> ReminderController::_setUpQuietly(std::shared_ptr<ReminderService> service) {
+  try {
+    co_await service->init();
+  } catch (...) {
+    // tried again at the next batch
+  }
+}
+
+QCoro::Task<void> ReminderController::_notify(std::shared_ptr<ReminderService> service, QList<UpcomingCard> due,
+                                              QDateTime now) {
+  // Without the desktop's service the reminders still count as shown: their banners stand.
+  try {
+    co_await service->init();
+  } catch (...) {
+    co_return;
+  }
+  // All at once, each bounded by the service's own limit: a slow answer holds back no other.
+  std::vector<QCoro::Task<void>> shows;
+  shows.reserve(size_t(due.size()));
+  for (const UpcomingCard& entry : due) shows.push_back(_showOne(service, entry, now));
+  for (const QCoro::Task<void>& show : shows) co_await show;
+}
+
+QCoro::Task<void> ReminderController::_showOne(std::shared_ptr<ReminderService> service, UpcomingCard entry,
+                                               QDateTime now) {
+  try {
+    co_await service->show(std::move(entry), std::move(now));
+  } catch (...) {
+    // one refused notification does not hold back the others
   }
 }
 

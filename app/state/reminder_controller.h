@@ -2,15 +2,16 @@
 
 #include "app/models/upcoming_card.h"
 #include "platform/provider_container.h"
-#include "platform/shared_result.h"
 #include "platform/timers.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 namespace quorvel {
@@ -28,19 +29,26 @@ public:
 
   // The minute timer; its first tick comes a minute after the controller was made.
   void start();
-  // Queues a batch for `entries` after the batches before it; the task never fails.
+  // Runs a batch for `entries` at once, after the batches before it: what fell due is recorded
+  // and gets its banner before the call returns; the task completes when the batch's desktop
+  // notifications have been answered or refused. It never fails.
   QCoro::Task<void> process(QList<UpcomingCard> entries);
   void dispose();
 
 private:
-  static QCoro::Task<void> _after(std::shared_ptr<ReminderController> self, SharedResult<void> previous,
-                                  QList<UpcomingCard> entries);
-  QCoro::Task<void> _process(QList<UpcomingCard> entries);
+  struct Due {
+    std::shared_ptr<ReminderService> service;
+    QList<UpcomingCard> entries;
+    QDateTime now;
+  };
+  Due _plan(QList<UpcomingCard> entries);
+  static QCoro::Task<void> _setUpQuietly(std::shared_ptr<ReminderService> service);
+  static QCoro::Task<void> _notify(std::shared_ptr<ReminderService> service, QList<UpcomingCard> due, QDateTime now);
+  static QCoro::Task<void> _showOne(std::shared_ptr<ReminderService> service, UpcomingCard entry, QDateTime now);
 
   Timers& _timers;
   std::shared_ptr<ReminderService> _service;
   std::unique_ptr<TimerHandle> _timer;
-  SharedResult<void> _chain = SharedResult<void>::completed();
   // What this controller has recorded, so an unwritable store does not show a reminder twice.
   QSet<QString> _fired;
 };

@@ -2,6 +2,7 @@
 #include "tests/e2e/peer_fixture.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace quorvel::test {
@@ -43,9 +44,8 @@ double boardBundlePosition(const nlohmann::json& state, const std::string& title
 // The colour band of "Woonkamer verven" is the only place the board shows its green.
 const QColor kBoardBundleBand(0x3fa66b);
 
-// Signs in on `run`, opens "Verbouwing" and picks up "Woonkamer verven" with a long press; `band`
-// is where its colour band was.
-void boardBundleLift(BundleRun& run, const peer::DemoAccount& demo, QPoint& band) {
+// Signs in on `run` and opens "Verbouwing".
+void boardBundleOpen(BundleRun& run, const peer::DemoAccount& demo) {
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.waitForWindow());
   ASSERT_TRUE(run.focusWindow());
@@ -69,7 +69,13 @@ void boardBundleLift(BundleRun& run, const peer::DemoAccount& demo, QPoint& band
   const bool opened = run.waitForScreen(board);
   run.screenshot(boardBundleShot("board-bundle-open.png"));
   ASSERT_TRUE(opened) << "the board did not open; see board-bundle-open.png";
+}
 
+// Signs in on `run`, opens "Verbouwing" and picks up "Woonkamer verven" with a long press; `band`
+// is where its colour band was.
+void boardBundleLift(BundleRun& run, const peer::DemoAccount& demo, QPoint& band) {
+  boardBundleOpen(run, demo);
+  if (::testing::Test::HasFatalFailure()) return;
   band = *BundleRun::centreOf(*run.screen(), kBoardBundleBand);
   ASSERT_TRUE(run.pressAt(band));
   // Lifted: the card stays in place, dimmed, so its green is gone.
@@ -152,6 +158,49 @@ TEST_F(BoardBundle, ACardLetGoOverTheMiddleOfAnotherListsColumnIsStoredInThatLis
       [](QPoint, QPoint to) { return QRect(to.x() - 100, to.y() - 150, 200, 300); }, state);
   if (HasFatalFailure()) return;
   EXPECT_GT(boardBundlePosition(state, "Woonkamer verven"), boardBundlePosition(state, "Offerte aannemer nakijken"));
+}
+
+// By keyboard only: "n" asks for a card, which goes into the first list, "Backlog"; the focus then
+// stands on that list's "Kaart toevoegen", Space opens its composer, and three titles typed one after
+// another, each ended by Return, all become cards of "Backlog". None of their letters is taken as a
+// key of the program ("i" would open quick add and make inbox cards of them).
+TEST_F(BoardBundle, CardsTypedInARowInAColumnsComposerAreAllStoredInThatList) {
+  if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  const peer::DemoAccount demo = peer->seedDemo();
+  const std::string backlog = boardBundleListId(peer->state(), "Verbouwing", "Backlog");
+  ASSERT_FALSE(backlog.empty());
+  BundleRun run(boardBundleProgram(), url(), QString::fromStdString(demo.email));
+  boardBundleOpen(run, demo);
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(run.key(QStringLiteral("n")));
+  ASSERT_TRUE(run.waitForCaret()) << "no new-card dialog";
+  ASSERT_TRUE(run.type(QStringLiteral("Tegels zetten")));
+  ASSERT_TRUE(run.key(QStringLiteral("Return")));
+  const auto stored = [&](const std::string& title) {
+    QDeadlineTimer deadline(30000);
+    while (boardBundleListOf(peer->state(), title).empty() && !deadline.hasExpired()) QThread::msleep(50);
+    return boardBundleListOf(peer->state(), title);
+  };
+  ASSERT_EQ(stored("Tegels zetten"), backlog);
+
+  ASSERT_TRUE(run.key(QStringLiteral("space")));
+  ASSERT_TRUE(run.waitForCaret()) << "the composer did not open";
+  const std::vector<std::string> titles{"internet opzeggen", "bus huren", "nieuwe sleutels"};
+  for (const std::string& title : titles) {
+    ASSERT_TRUE(run.type(QString::fromStdString(title)));
+    ASSERT_TRUE(run.key(QStringLiteral("Return")));
+  }
+  for (const std::string& title : titles) EXPECT_EQ(stored(title), backlog) << title;
+  run.screenshot(boardBundleShot("board-bundle-typed.png"));
+  // Nothing else was made: no inbox card from a stray "i", no card of a part of a title.
+  std::set<std::string> made;
+  for (const auto& [id, card] : peer->state().at("cards").items()) {
+    const std::string title = card.at("title");
+    for (const std::string& typed : titles)
+      if (title != typed && typed.find(title) != std::string::npos) made.insert(title);
+  }
+  EXPECT_TRUE(made.empty()) << *made.begin();
 }
 
 }  // namespace

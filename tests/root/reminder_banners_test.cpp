@@ -121,6 +121,27 @@ TEST_F(BannersTest, StandBelowTheTopBarOfTheBoardTheyOpen) {
   EXPECT_GE(onScreen(key(QStringLiteral("b"))).top(), onScreen(bar).bottom() + 1 + 16);
 }
 
+// Over a dialog they would hide its title and first rows: banners shown before it and those that
+// fall due while it is open wait, and all come when it closes.
+TEST_F(BannersTest, WaitWhileADialogIsOpenAndComeWhenItCloses) {
+  openWithBanners();
+  add({"a"});
+  ASSERT_EQ(shown(), QStringList{"a"});
+  quickAdd();
+  test::waitUntil([&] { return frame->navigator().top()->kind() == Route::Kind::popup; });
+  EXPECT_FALSE(banners->isVisible());
+  add({"b"});
+  EXPECT_FALSE(banners->isVisible());
+  EXPECT_TRUE(shown().isEmpty());
+  // Nor do they take a press meant for the dialog.
+  EXPECT_NE(frame->childAt(key(QStringLiteral("a"))->geometry().center()), banners);
+
+  QTest::keyClick(line(), Qt::Key_Escape);
+  test::waitUntil([&] { return frame->navigator().routes().size() == 1; });
+  EXPECT_TRUE(banners->isVisible());
+  EXPECT_EQ(shown(), (QStringList{"a", "b"}));
+}
+
 TEST_F(BannersTest, TakesPressesOnlyOnItsBanners) {
   openWithBanners();
   add({"a"});

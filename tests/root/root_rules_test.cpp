@@ -297,18 +297,15 @@ TEST_F(RootRulesTest, TheAnnouncementsActionUndoesItsOwnEntryOnly) {
   EXPECT_EQ(undone, QStringList{QStringLiteral("Gemeld")});
   EXPECT_EQ(container.read(undoProvider).size(), 1);
 
-  // Its entry gone by Ctrl+Z first: the action does nothing.
+  // Its entry undone otherwise first: the message goes with it.
   const UndoEntry gone = entry(QStringLiteral("Weg"), true);
   undo()->push(gone);
   QCoreApplication::processEvents();
-  auto* action = test::byKey<QAbstractButton>(frame.get(), QStringLiteral("message-action"));
+  ASSERT_EQ(messages().currentText(), QStringLiteral("Weg"));
   detach(undo()->undoEntry(gone));
   QCoreApplication::processEvents();
-  ASSERT_EQ(messages().currentText(), QStringLiteral("Weg"));
-  QTest::mouseClick(action, Qt::LeftButton);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(undone, (QStringList{QStringLiteral("Gemeld"), QStringLiteral("Weg")}));
   EXPECT_FALSE(messages().hasMessage());
+  EXPECT_EQ(undone, (QStringList{QStringLiteral("Gemeld"), QStringLiteral("Weg")}));
   EXPECT_EQ(container.read(undoProvider).size(), 1);
 
   // A failing undo says so.
@@ -410,6 +407,33 @@ TEST_F(RootRulesTest, AFailedCheckOpensNothing) {
   test::waitUntil([&] { return container.read(updateCheckProvider).isError(); });
   QCoreApplication::processEvents();
   EXPECT_FALSE(test::hasKey(frame.get(), QStringLiteral("update-dialog")));
+  EXPECT_FALSE(messages().hasMessage());
+}
+
+// An announcement goes after its 6 seconds, and Ctrl+Z still undoes its entry after that; one
+// whose entry leaves the history (pushed out of a full one) goes at once.
+TEST_F(RootRulesTest, AnAnnouncementGoesAfterItsTimeOrWithItsEntryAndCtrlZOutlastsIt) {
+  open();
+  to(AuthStatus::signedIn);
+  undo()->push(entry(QStringLiteral("Kaart gearchiveerd"), true));
+  QCoreApplication::processEvents();
+  timers.advance(std::chrono::milliseconds(5999));
+  EXPECT_EQ(messages().currentText(), QStringLiteral("Kaart gearchiveerd"));
+  timers.advance(std::chrono::milliseconds(1));
+  EXPECT_FALSE(messages().hasMessage());
+  key(Qt::Key_Z, Qt::ControlModifier);
+  test::waitUntil([&] { return undone.size() == 1; });
+  EXPECT_EQ(undone, QStringList{QStringLiteral("Kaart gearchiveerd")});
+  EXPECT_TRUE(container.read(undoProvider).isEmpty());
+
+  undo()->push(entry(QStringLiteral("Oud"), true));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages().currentText(), QStringLiteral("Oud"));
+  for (int i = 0; i < UndoNotifier::maxEntries - 1; ++i) undo()->push(entry(QString::number(i), false));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(messages().currentText(), QStringLiteral("Oud"));
+  undo()->push(entry(QStringLiteral("Nieuw"), false));
+  QCoreApplication::processEvents();
   EXPECT_FALSE(messages().hasMessage());
 }
 

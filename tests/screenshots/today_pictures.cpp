@@ -66,8 +66,8 @@ TEST_F(TodayPictures, TheDayTheTrayTheDialogsAndTheList) {
   }
 }
 
-// A full day at 900 x 700 and 1400 x 900: the briefing whole, the timeline at least five hours;
-// where that does not fit, the column scrolled to its timeline too.
+// A full day at 900 x 700 and 1400 x 900: the tray under the column, the briefing within its share
+// and the timeline the rest; where that leaves under two hours, the column scrolled to its end too.
 TEST_F(TodayPictures, TheDayColumnOnASmallAndALargeWindow) {
   clockNow = QDateTime(clockNow.date(), QTime(14, 10));
   std::vector<TodayCard> cards;

@@ -81,19 +81,40 @@ TEST_F(ReminderTest, AChangedStartLeadReplansThePresentList) {
   EXPECT_TRUE(fired().isEmpty());
 }
 
-TEST_F(ReminderTest, BatchesRunOneAfterAnotherWithTheKeysOfThoseBefore) {
+// Banners do not wait on the desktop's service: a due reminder gets its banner at once, and the
+// notifications of one batch go out side by side. A later batch, while they are still out, finds
+// their keys recorded and shows only its own.
+TEST_F(ReminderTest, BannersComeAtOnceAndNotificationsGoOutSideBySide) {
   signIn();
   notifications->showGate = SharedResult<void>();
-  container.notifier(upcomingCardsProvider)->setData({soon()});
-  test::waitUntil([&] { return notifications->waitingShows == 1; });
-  // A second list while the first batch is still showing: it waits, then finds the key fired.
-  container.notifier(upcomingCardsProvider)->setData({soon(), soon("c2", "Kapper")});
+  container.notifier(upcomingCardsProvider)->setData({soon(), soon("c2", "Kapper"), soon("c3", "Bakker")});
   QCoreApplication::processEvents();
-  EXPECT_EQ(notifications->waitingShows, 1);
+  EXPECT_EQ(banners().size(), 3);
+  EXPECT_EQ(fired().size(), 3);
+  test::waitUntil([&] { return notifications->waitingShows == 3; });
+  EXPECT_TRUE(notifications->shown.empty());
+
+  container.notifier(upcomingCardsProvider)
+      ->setData({soon(), soon("c2", "Kapper"), soon("c3", "Bakker"), soon("c4", "Slager")});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(banners().size(), 4);
+  test::waitUntil([&] { return notifications->waitingShows == 4; });
   notifications->showGate->setValue();
   drain();
-  EXPECT_EQ(notifications->titles(), (QStringList{"Tandarts", "Kapper"}));
-  EXPECT_EQ(banners().size(), 2);
+  test::waitUntil([&] { return notifications->shown.size() == 4u; });
+  EXPECT_EQ(notifications->titles(), (QStringList{"Tandarts", "Kapper", "Bakker", "Slager"}));
+}
+
+// A set-up of the service that hangs holds back no banner either.
+TEST_F(ReminderTest, ASetUpThatHangsHoldsBackNoBanner) {
+  notifications->initGate = SharedResult<void>();
+  signIn();
+  container.notifier(upcomingCardsProvider)->setData({soon()});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(banners().size(), 1);
+  EXPECT_TRUE(notifications->shown.empty());
+  notifications->initGate->setValue();
+  test::waitUntil([&] { return notifications->shown.size() == 1u; });
 }
 
 TEST_F(ReminderTest, ARefusedNotificationDoesNotStopTheOthers) {

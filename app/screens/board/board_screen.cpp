@@ -35,6 +35,7 @@
 #include "app/widgets/keys/text_field_focus.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
+#include "app/widgets/outside_press.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/sideways_wheel.h"
@@ -242,8 +243,12 @@ public:
     if (_readOnly) closeListComposer();
     _composer->setVisible(!_readOnly);
     addList->setVisible(!_readOnly && !_addingList);
-    if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1)
+    if (sync.made || sync.removed || !sync.moved.isEmpty() || _listSlots.size() != size_t(lists.size()) + 1) {
       placeColumns();
+      // A list added from the open composer pushes it to the right: it stays in view for the next.
+      if (sync.made && _addingList && _listComposer->isAncestorOf(QApplication::focusWidget()))
+        QTimer::singleShot(0, _composer, [this] { row->ensureWidgetVisible(_composer, 0, 0); });
+    }
     setCurrentWidget(page);
   }
 
@@ -324,6 +329,16 @@ public:
   bool filterOpen() const { return _filterOpen; }
   const std::optional<BoardWorkspace>& workspace() const { return _workspace; }
   ListColumn* column(const QString& listId) const { return _columns.child(listId); }
+  // Closes the open composer, keeping its text; false when none was open.
+  bool closeOpenComposer() {
+    bool closed = false;
+    for (ListColumn* column : _columns.children()) closed = column->closeOpenComposer() || closed;
+    if (_listComposer->isVisible()) {
+      closeListComposer();
+      closed = true;
+    }
+    return closed;
+  }
 
   QWidget* page = nullptr;
   ElidedLabel* title = nullptr;
@@ -571,6 +586,7 @@ private:
       _listName->lineEdit()->setFocus(Qt::OtherFocusReason);
     });
     connect(close, &QAbstractButton::clicked, this, [this] { closeListComposer(); });
+    new OutsidePress(_listComposer, [this] { closeListComposer(); });
     connect(submit, &QAbstractButton::clicked, this, [this] { submitList(); });
     connect(_listName, &TextField::submitted, this, [this] { submitList(); });
     placeColumns();
@@ -604,7 +620,11 @@ private:
            "adding a list");
     }
     _listName->setText(QString());
-    closeListComposer();
+    // After a list the composer stays open for the next one.
+    if (name.isEmpty())
+      closeListComposer();
+    else
+      _listName->lineEdit()->setFocus(Qt::OtherFocusReason);
   }
 
   // A refused list's name comes back into the composer, open again; the focus stays where it is.
@@ -825,10 +845,11 @@ QList<ShortcutBinding> BoardScreen::keyBindings(bool failed) {
                        if (Route* route = Route::of(this)) route->close();
                      }});
   } else {
-    // Escape closes an open filter first, then leaves the board.
+    // Escape closes an open composer first, then an open filter, then leaves the board.
     bindings.append({.key = Qt::Key_Escape,
                      .callback =
                          [this] {
+                           if (_content->closeOpenComposer()) return;
                            if (_content->filterOpen())
                              toggleFilter();
                            else
@@ -851,15 +872,25 @@ void BoardScreen::render(const AsyncValue<BoardWorkspace>& value) {
       _cardOpened = true;
       bool found = false;
       for (const QuorvelCard& card : workspace->cards()) found = found || card.id() == *_openCardId;
-      if (found) {
-        QTimer::singleShot(0, this, [this] { openCardSheet(_context, this, _boardId, *_openCardId); });
-      }
+      if (found) openRequestedCard();
     }
   } else if (value.isError()) {
     _content->showBoardFailure(loadFailureText(QStringLiteral("Kon bord niet laden."), value.failure()));
   } else {
     _content->showLoading();
   }
+}
+
+void BoardScreen::openRequestedCard() {
+  // The sheet's backdrop is a picture of the board: taken once the page has come in, not of the
+  // page still sliding in.
+  Navigator& navigator = _context.navigator;
+  if (navigator.isTransitioning()) {
+    connect(
+        &navigator, &Navigator::transitionEnded, this, [this] { openRequestedCard(); }, Qt::SingleShotConnection);
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { openCardSheet(_context, this, _boardId, *_openCardId); });
 }
 
 QCoro::Task<void> BoardScreen::refresh() {

@@ -43,6 +43,8 @@ private:
   class Content;
 
   void render(const AsyncValue<BoardWorkspace>& workspace);
+  // The card asked for with the page, once the page stands still.
+  void openRequestedCard();
   QCoro::Task<void> refresh();
   void leaveBecauseAccessIsGone();
   QCoro::Task<void> newCard();

@@ -13,6 +13,7 @@
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/outside_press.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/region_blit.h"
@@ -238,6 +239,8 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   open->addWidget(_close);
   composer->addWidget(_composerOpen);
   _composerOpen->hide();
+  // Open between cards typed in a row; a click elsewhere ends it.
+  new OutsidePress(_composerOpen, [this] { closeComposer(); });
   column->addWidget(_composer);
   _viewerFooter = new QWidget(this);
   _viewerFooter->setFixedHeight(_m.viewerFooter);
@@ -653,6 +656,12 @@ void ListColumn::closeComposer() {
   _composerOpen->hide();
 }
 
+bool ListColumn::closeOpenComposer() {
+  if (!_composerOpen->isVisible()) return false;
+  closeComposer();
+  return true;
+}
+
 void ListColumn::focusComposer() {
   if (_composerOpen->isVisible()) {
     _field->lineEdit()->setFocus(Qt::OtherFocusReason);
@@ -664,14 +673,20 @@ void ListColumn::focusComposer() {
 void ListColumn::submitComposer() {
   const QString typed = _field->text();
   const QString title = typed.trimmed();
-  if (!title.isEmpty() && !_readOnly && _actions.addCard) {
+  const bool adds = !title.isEmpty() && !_readOnly && _actions.addCard;
+  if (adds) {
     QPointer<ListColumn> self(this);
     _actions.addCard(title, [self, typed] {
       if (self) self->giveBackTitle(typed);
     });
   }
   _field->setText(QString());
-  closeComposer();
+  // After a card the composer stays open and keeps the focus for the next one: closed, the next
+  // title's letters would be taken as the page's keys.
+  if (adds)
+    _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+  else
+    closeComposer();
 }
 
 // A refused card's title comes back into the composer, open again; the focus stays where it is.

@@ -106,6 +106,8 @@ public:
   void setDragged(bool dragged);
   // The focus to the card composer: its field while it is open, else the button that opens it.
   void focusComposer();
+  // Closes the card composer, keeping its text; false when it was not open.
+  bool closeOpenComposer();
 
   static CardTileShown shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now);
 

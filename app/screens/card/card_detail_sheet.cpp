@@ -1338,6 +1338,11 @@ private:
     if (!_card || !_canEdit || title->text() == _titleShown) return;
     const QString text = oneLine(title->text());
     if (text == _card->title()) return;
+    // A card keeps a title: an emptied one is not sent, the field shows the card's again.
+    if (text.trimmed().isEmpty()) {
+      title->setText(_card->title());
+      return;
+    }
     CardDetails details;
     details.title = text;
     update(std::move(details), &Body::_title, "changing the title");

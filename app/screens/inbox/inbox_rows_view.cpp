@@ -58,6 +58,15 @@ void InboxRowsView::setCards(const QList<QuorvelCard>& cards) {
   place();
 }
 
+void InboxRowsView::reveal(const QString& cardId) {
+  for (qsizetype i = 0; i < _cards.size(); ++i) {
+    if (_cards[i].id() != cardId) continue;
+    const int half = _heights[size_t(i)] / 2;
+    _area->ensureVisible(0, _tops[size_t(i)] + half, 0, half + kInboxRowsView.gap);
+    return;
+  }
+}
+
 void InboxRowsView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   place();

@@ -27,6 +27,8 @@ public:
 
   void setCards(const QList<QuorvelCard>& cards);
   const QList<QuorvelCard>& cards() const { return _cards; }
+  // Scrolls the area so the card's row is in view; nothing for a card not shown.
+  void reveal(const QString& cardId);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

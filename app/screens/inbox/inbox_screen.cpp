@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -271,6 +272,8 @@ void InboxScreen::add() {
 
 QCoro::Task<void> InboxScreen::addLine(QString line) {
   QPointer<InboxScreen> self(this);
+  QSet<QString> before;
+  for (const QuorvelCard& card : _list->cards()) before.insert(card.id());
   bool added = false;
   {
     const BusyAfterWait waiting(_context.timers, _field->trailingButton());
@@ -279,6 +282,14 @@ QCoro::Task<void> InboxScreen::addLine(QString line) {
   if (!self) co_return;
   // A refused line comes back, before a new one that is being typed already.
   if (!added) putBackTyped(_field, line);
+  // The new card comes into view, wherever in a long list it landed.
+  if (added) {
+    for (const QuorvelCard& card : _list->cards()) {
+      if (before.contains(card.id())) continue;
+      _list->reveal(card.id());
+      break;
+    }
+  }
   // Not out of a sheet or dialog that covers the page meanwhile.
   const Route* route = Route::of(this);
   if (!route || route->isCurrent()) _field->editor()->setFocus(Qt::OtherFocusReason);

@@ -119,7 +119,8 @@ struct DayViewMetrics {
   double briefingShare = 0.42;
   double trayShare = 0.36;
   int trayMin = 120;
-  int timelineLeast = 5 * 56;  // five hours of the grid: below that the whole column scrolls
+  int timelineLeast = 2 * 56;     // two hours of the grid: below that the column above the tray scrolls
+  int timelineScrolled = 5 * 56;  // the timeline's height in a column that scrolls
   int pillPaddingX = 10;
   int pillPaddingY = 4;
   int pillDot = 8;
@@ -284,8 +285,13 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
 
   _body = new PageStates(QStringLiteral("day"), {.spinner = kDayView.spinner}, this);
 
-  // On a low window the whole column scrolls, rather than squeezing its parts.
-  _columnScroll = new QScrollArea(_body);
+  _dayArea = new QWidget(_body);
+  _dayArea->setObjectName(QStringLiteral("day-area"));
+  auto* area = new QVBoxLayout(_dayArea);
+  area->setContentsMargins(0, 0, 0, 0);
+  area->setSpacing(0);
+  // On a low window the column above the tray scrolls, rather than squeezing its parts.
+  _columnScroll = new QScrollArea(_dayArea);
   _columnScroll->setObjectName(QStringLiteral("day-column-scroll"));
   _columnScroll->setFrameShape(QFrame::NoFrame);
   _columnScroll->setWidgetResizable(true);
@@ -339,6 +345,9 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
        .onChange = [this](const UpcomingCard& card, int start, int minutes) { change(card, start, minutes); },
        .onNewAt = [this](int minute) { detach(newAt(minute), "a new card at a time"); }},
       _column);
+  // The timeline takes what the other parts leave; its own height hint would make the column
+  // scroll where it need not.
+  _timeline->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   day->addWidget(_timeline, 1);
   _tray =
       new DayTray({.onToggle =
@@ -350,10 +359,11 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
                        },
                    .onPlan = [this](const UpcomingCard& card) { detach(planFromTray(card), "planning a tray card"); },
                    .onComplete = [this](const UpcomingCard& card) { toggle(card); }},
-                  _column);
-  day->addWidget(_tray);
+                  _dayArea);
   _columnScroll->setWidget(_column);
-  _body->addWidget(_columnScroll);
+  area->addWidget(_columnScroll, 1);
+  area->addWidget(_tray);
+  _body->addWidget(_dayArea);
   column->addWidget(_body, 1);
 
   connect(previous, &QAbstractButton::clicked, this, [this] { go(-1); });
@@ -472,7 +482,7 @@ void DayView::rebuild() {
   const std::shared_ptr<const DayModel> model(data, &data->model);
   _model = model;
   renderDay(model);
-  _body->setCurrentWidget(_columnScroll);
+  _body->setCurrentWidget(_dayArea);
   if (_scrolledDay != _date) {
     _scrolledDay = _date;
     QTimer::singleShot(0, _timeline, [this] {
@@ -525,7 +535,7 @@ void DayView::placeLimits() {
   for (int i = 0; i < day->count(); ++i) {
     QLayoutItem* item = day->itemAt(i);
     QWidget* widget = item->widget();
-    if (widget == _briefingScroll || widget == _timeline || widget == _tray || (widget && item->isEmpty())) continue;
+    if (widget == _briefingScroll || widget == _timeline || (widget && item->isEmpty())) continue;
     const int hint = item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     fixed += std::max(hint, item->minimumSize().height());
   }
@@ -540,17 +550,18 @@ void DayView::placeLimits() {
     _tray->setCards(_model->agenda.due, _date, _now, _trayOpen.isOpen(count), trayLimit);
     trayHeight = _tray->heightFor(trayLimit);
   }
-  // The briefing at its own height up to its share, scrolling inside only past that; the tray up
-  // to its limit; the timeline what is left. When that is less than five hours of the grid, the
-  // column scrolls as a whole instead: the briefing at its full height, so its buttons are never
-  // shut in a sliver, and the timeline at its five hours.
-  const bool scrolls = h - fixed - briefingCap - trayHeight < kDayView.timelineLeast;
+  _tray->setFixedHeight(trayHeight);
+  // The tray up to its limit, the briefing at its own height up to its share (scrolling inside
+  // past that), the timeline what is left. Only when that is less than the timeline's least does
+  // the column above the tray scroll as a whole: the briefing then at its full height, so its
+  // buttons are never shut in a sliver, and the timeline at its five hours.
+  const bool scrolls = h - trayHeight - fixed - briefingCap < kDayView.timelineLeast;
   const int briefingHeight = scrolls ? briefingOwn : briefingCap;
-  // Limits only, no least height: a height placed for a taller page must not hold the page tall.
-  _briefingScroll->setMinimumHeight(scrolls ? briefingHeight : 0);
+  // Inside the column's scroll area these heights hold no page tall; each resize places them again.
+  _briefingScroll->setMinimumHeight(briefingHeight);
   _briefingScroll->setMaximumHeight(briefingHeight);
-  _timeline->setMinimumHeight(kDayView.timelineLeast);
-  _column->setMinimumHeight(scrolls ? fixed + briefingHeight + trayHeight + kDayView.timelineLeast : 0);
+  _timeline->setMinimumHeight(scrolls ? kDayView.timelineScrolled : kDayView.timelineLeast);
+  _column->setMinimumHeight(scrolls ? fixed + briefingHeight + kDayView.timelineScrolled : 0);
   _columnScroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

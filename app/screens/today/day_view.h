@@ -105,6 +105,8 @@ private:
   Button* _dayLabel;
   OptionChip* _todayChip;
   PageStates* _body;
+  // The column's scroll area with the tray under it, outside the scroll: its header never leaves the page.
+  QWidget* _dayArea;
   QScrollArea* _columnScroll;
   QWidget* _column;
   PlainLabel* _summary;

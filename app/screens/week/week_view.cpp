@@ -34,8 +34,11 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <exception>
 #include <vector>
@@ -239,6 +242,8 @@ void WeekView::follow(const QDateTime& weekStart) {
   _following = false;
   renderHeader();
   renderColumns();
+  _opensOnDay = true;
+  openOnDay();
 }
 
 void WeekView::renderHeader() {
@@ -266,6 +271,18 @@ void WeekView::placeColumns() {
   const int gap = int(metrics.gap);
   _row->resize(7 * width + 6 * gap, space.height());
   for (int i = 0; i < 7; ++i) _columns[size_t(i)]->setGeometry(i * (width + gap), 0, width, space.height());
+  openOnDay();
+}
+
+void WeekView::openOnDay() {
+  // Once the row has its width on screen: a narrow row would otherwise open on Monday with today
+  // out of view.
+  if (!_opensOnDay || !_scroll->viewport()->isVisible()) return;
+  _opensOnDay = false;
+  const std::array<QDateTime, 7> days = weekDays(_weekStart);
+  const auto today = std::find(days.begin(), days.end(), dateOnly(_now));
+  const int index = today == days.end() ? 0 : int(today - days.begin());
+  _scroll->horizontalScrollBar()->setValue(_columns[size_t(index)]->x());
 }
 
 bool WeekView::eventFilter(QObject* watched, QEvent* event) {
@@ -275,6 +292,7 @@ bool WeekView::eventFilter(QObject* watched, QEvent* event) {
 
 void WeekView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  openOnDay();
   if (_stale) tick();
 }
 

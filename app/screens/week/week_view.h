@@ -50,6 +50,7 @@ private:
   void renderColumn(int index);
   void renderColumns();
   void placeColumns();
+  void openOnDay();
   void tick();
   void retryFailedLoads();
   void hover(const QDateTime& day, bool over);
@@ -68,6 +69,8 @@ private:
   bool _planBusy = false;
   bool _stale = false;
   bool _following = false;
+  // A week just followed opens on today when it holds it, else on its first day.
+  bool _opensOnDay = true;
   Availability _availability;
   std::shared_ptr<const WeekEvents> _events;
 

@@ -10,6 +10,7 @@
 #include "app/widgets/tween.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,6 +148,7 @@ MessageBar::MessageBar(QWidget* parent, Timers& timers) : QWidget(parent), _time
     });
   }
   applyColors();
+  connect(qApp, &QApplication::focusChanged, this, [this] { goUnlessHeld(); });
   hide();
 }
 
@@ -176,6 +178,28 @@ void MessageBar::dismissCurrent() {
   showNext();
 }
 
+void MessageBar::withdraw(const QString& tag) {
+  if (tag.isEmpty()) return;
+  _waiting.removeIf([&tag](const Message& message) { return message.tag == tag; });
+  if (_current && _current->tag == tag) dismissCurrent();
+}
+
+void MessageBar::timeUp() {
+  _timer.reset();
+  _timeUp = true;
+  goUnlessHeld();
+}
+
+bool MessageBar::held() const {
+  if (!_current || !_current->action) return false;
+  const QWidget* focus = QApplication::focusWidget();
+  return _dragging || underMouse() || (focus && isAncestorOf(focus));
+}
+
+void MessageBar::goUnlessHeld() {
+  if (_current && _timeUp && !held()) dismissCurrent();
+}
+
 void MessageBar::showNext() {
   if (_waiting.isEmpty()) {
     hide();
@@ -189,8 +213,8 @@ void MessageBar::showNext() {
   if (_current->action) _action->setText(_current->action->label);
   _drag = {};
   _dragging = false;
-  // A message with an action waits for the user; the others go when their time is up.
-  if (!_current->action) _timer = _timers.start(_current->duration, false, [this] { dismissCurrent(); });
+  _timeUp = false;
+  _timer = _timers.start(_current->duration, false, [this] { timeUp(); });
   _entrance->run(0.0, 1.0, 250ms, motion::easeOutCubic());
   if (parentWidget()) place(parentWidget()->rect());
   show();
@@ -291,10 +315,16 @@ void MessageBar::mouseReleaseEvent(QMouseEvent* event) {
   _drag = {};
   if (away) {
     dismissCurrent();
-  } else if (parentWidget()) {
-    place(parentWidget()->rect());
+  } else {
+    if (parentWidget()) place(parentWidget()->rect());
+    goUnlessHeld();
   }
   event->accept();
+}
+
+void MessageBar::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  goUnlessHeld();
 }
 
 }  // namespace quorvel

@@ -37,12 +37,15 @@ struct Message {
   QString text;
   std::optional<MessageAction> action;
   std::chrono::milliseconds duration = messageTime::standard;
+  // Names the message for withdraw(); empty: none.
+  QString tag = {};
 };
 
 // Short messages at the bottom of the window, one at a time; later ones wait in turn. A message
-// without an action goes when its display time has run out; one with an action stays until the
-// action is pressed, the user swipes it away or closes it with its close button ("message-close"), or
-// clearMessages removes it.
+// goes when its display time has run out; one with an action waits past its time while the
+// pointer or the keyboard focus is on it, and goes also when its action is pressed, the user
+// swipes it away or closes it with its close button ("message-close"). clearMessages and withdraw
+// remove messages at any time.
 class QUORVEL_EXPORT MessageBar final : public QWidget {
   Q_OBJECT
 public:
@@ -57,6 +60,8 @@ public:
   void clearMessages();
   // Removes the message on screen, as a swipe does; the next one follows.
   void dismissCurrent();
+  // Removes the messages named `tag`, shown or waiting.
+  void withdraw(const QString& tag);
 
   bool hasMessage() const { return _current.has_value(); }
   QString currentText() const { return _current ? _current->text : QString(); }
@@ -70,9 +75,15 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
   void showNext();
+  void timeUp();
+  // The pointer or the keyboard focus is on the bar, or it is being dragged.
+  bool held() const;
+  // A message whose time is up goes once nothing holds it.
+  void goUnlessHeld();
   void pressAction();
   void applyColors();
   // The bar's width with its text on one line, and the label's.
@@ -90,6 +101,7 @@ private:
   QPoint _pressAt;
   QPoint _drag;
   bool _dragging = false;
+  bool _timeUp = false;
 };
 
 }  // namespace quorvel

@@ -444,6 +444,7 @@ void Navigator::endTransition() {
   _transition = nullptr;
   // Now the routes under the top page go out of sight.
   showRoutes(false);
+  emit transitionEnded();
 }
 
 void Navigator::finishTransition() {

@@ -143,6 +143,8 @@ public:
 signals:
   // The top route changed.
   void topChanged();
+  // A page transition has ended: the routes stand still where they are shown.
+  void transitionEnded();
 
 protected:
   bool event(QEvent* event) override;

@@ -1,4 +1,5 @@
 #include "tests/screens/board/board_fixture.h"
+#include "tests/support/manual_animation_clock.h"
 
 #include "app/data/api_exception.h"
 #include "app/models/json_read_error.h"
@@ -6,6 +7,7 @@
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
 #include "app/widgets/drop_down.h"
+#include "app/widgets/glass_sheet.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
@@ -173,6 +175,35 @@ TEST_F(BoardPage, ARefreshAnswered404LeavesForTheHomeOnceWithItsMessage) {
 }
 
 // Escape closes the filter bar first, then goes back from the board, also from the search field.
+// A board opened for one of its cards (a search hit) opens the card's sheet once the page has
+// come in: the sheet's backdrop is a picture of the board, not of the page still sliding in.
+TEST_F(BoardPage, ACardAskedForWithTheBoardOpensOnceThePageHasComeIn) {
+  serveBoard(threeLists());
+  test::ManualAnimationClock clock;
+  motion::setDurationScale(1);
+  prefs->setString(QStringLiteral("theme_mode"), themeModeName(ThemeMode::light));
+  theme.follow(container);
+  frame = std::make_unique<RootFrame>(nullptr, timers);
+  frame->resize(1100, 720);
+  context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
+  detach(frame->navigator().pushPage(test::namedPage(QStringLiteral("home-page"))));
+  test::showActive(frame.get());
+  frame->navigator().finishTransition();
+  screen = new BoardScreen(*context, QStringLiteral("b1"), QStringLiteral("d"));
+  detach(frame->navigator().pushPage(screen));
+  test::waitUntil([&] { return tilesOf(QStringLiteral("l2")) == QStringList{QStringLiteral("d")}; });
+  ASSERT_TRUE(frame->navigator().isTransitioning());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(has(QStringLiteral("card-sheet")));
+
+  clock.advanceBy(std::chrono::milliseconds(400));
+  test::waitUntil([&] { return has(QStringLiteral("card-sheet")); });
+  auto* sheet = qobject_cast<GlassSheetRoute*>(frame->navigator().top());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(frame->navigator().isTransitioning());
+  motion::setDurationScale(0);
+}
+
 TEST_F(BoardPage, EscapeClosesTheFilterThenLeavesTheBoard) {
   open();
   QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
@@ -374,13 +405,15 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
   answer("POST", "/api/lists/l1/cards", boardCard("n2", "l1", 4));
   answer("POST", "/api/boards/b1/lists", boardList("l9", 4));
   QWidget* addToL2 = keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button"));
+  auto* cardField =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  auto* listField = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
   click(addToL2);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Verf"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), addToL2);
+  EXPECT_EQ(QApplication::focusWidget(), cardField);
   test::waitUntil([&] { return writes().size() == 1; });
-  // Closed without adding, too.
-  QTest::keyClick(addToL2, Qt::Key_Space);
+  // Closed without adding, the focus goes to the button that opens it.
   click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-close")));
   EXPECT_EQ(QApplication::focusWidget(), addToL2);
 
@@ -388,8 +421,9 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
   click(addList);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keuken"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), addList);
+  EXPECT_EQ(QApplication::focusWidget(), listField);
   test::waitUntil([&] { return writes().size() == 2; });
+  click(keyIn(QStringLiteral("add-list-composer"), QStringLiteral("add-list-close")));
 
   // From "n" with the focus on Back: the focus goes to the composer of the card's list.
   key(QStringLiteral("board-back"))->setFocus(Qt::TabFocusReason);
@@ -405,9 +439,6 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
   // A refused card or list comes back into its composer's field, with the focus.
   answer("POST", "/api/lists/l2/cards", R"({"error":"nee"})", 500);
   answer("POST", "/api/boards/b1/lists", R"({"error":"nee"})", 500);
-  auto* cardField =
-      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
-  auto* listField = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
   struct Refused {
     QWidget* open;
     QLineEdit* field;
@@ -417,11 +448,12 @@ TEST_F(BoardPage, AfterAddingACardOrAListTheFocusStaysInTheComposer) {
     click(r.open);
     QTest::keyClicks(r.field, QStringLiteral("Nee"));
     QTest::keyClick(r.field, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), r.open);
-    test::waitUntil([&] { return r.field->isVisible(); });
-    EXPECT_EQ(r.field->text(), QStringLiteral("Nee"));
+    EXPECT_EQ(QApplication::focusWidget(), r.field);
+    test::waitUntil([&] { return r.field->text() == QStringLiteral("Nee"); });
+    EXPECT_TRUE(r.field->isVisible());
     EXPECT_TRUE(r.field->hasFocus());
     r.field->clear();
+    QTest::keyClick(r.field, Qt::Key_Escape);
   }
 }
 

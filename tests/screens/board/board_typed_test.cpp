@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <map>
 
@@ -115,12 +116,127 @@ TEST_F(BoardLostAnswer, ACardTypedAgainAfterItsAnswerWasLostIsNotMadeTwice) {
   waitForIdle();
   EXPECT_EQ(writes().size(), 1u);
   EXPECT_EQ(tilesOf(QStringLiteral("l2")), (QStringList{QStringLiteral("d"), QStringLiteral("n1")}));
-  EXPECT_FALSE(composer->isVisible());
+  EXPECT_TRUE(composer->isVisible());
   EXPECT_TRUE(composer->text().isEmpty());
-  EXPECT_TRUE(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button"))->hasFocus());
+  EXPECT_TRUE(composer->hasFocus());
 }
 
-class BoardTyping : public test::BoardScreenTest {};
+class BoardTyping : public test::BoardScreenTest {
+protected:
+  // Types `text` as a keyboard does: each key goes to whatever holds the focus by then.
+  void typeByKeyboard(const QString& text) {
+    for (const QChar c : text) {
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused) << "nothing holds the focus before " << QString(c).toStdString();
+      QTest::keyClicks(focused, QString(c));
+    }
+  }
+};
+
+// Titles typed one after another, each ended by Return, all become cards of the column whose
+// composer they were typed in: it stays open, empty and focused between them, so no letter is
+// taken as a key of the page ("n" would ask for a new card). The same for lists.
+TEST_F(BoardTyping, TitlesTypedInARowWithReturnAllLandInTheirColumn) {
+  open();
+  const QStringList titles{QStringLiteral("bus huren"), QStringLiteral("internet opzeggen"),
+                           QStringLiteral("nieuwe sleutels")};
+  for (int i = 0; i < titles.size(); ++i) {
+    const std::string id = "n" + std::to_string(i + 1);
+    queue("POST /api/lists/l2/cards", test::ScriptedReply::json(200, boardCard(id, "l2", 2 + i)));
+  }
+  queue("POST /api/boards/b1/lists", test::ScriptedReply::json(200, boardList("l4", 4)));
+  queue("POST /api/boards/b1/lists", test::ScriptedReply::json(200, boardList("l5", 5)));
+
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  auto* field =
+      test::byKey<QLineEdit>(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("card-composer-field")), QString());
+  for (const QString& title : titles) {
+    typeByKeyboard(title);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(field->hasFocus());
+  }
+  waitForIdle();
+  EXPECT_FALSE(has(QStringLiteral("new-card-dialog")));
+  EXPECT_EQ(tilesOf(QStringLiteral("l2")),
+            (QStringList{QStringLiteral("d"), QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("n3")}));
+  QStringList sent;
+  for (const auto& write : writes()) {
+    EXPECT_EQ(write.path, "/api/lists/l2/cards");
+    sent.append(QString::fromStdString(nlohmann::json::parse(write.body).at("title").get<std::string>()));
+  }
+  // Three writes on their own connections: they may arrive in any order.
+  sent.sort();
+  QStringList typed = titles;
+  typed.sort();
+  EXPECT_EQ(sent, typed);
+
+  click(key(QStringLiteral("add-list-button")));
+  auto* name = keyIn<QLineEdit>(QStringLiteral("add-list-field"), QString());
+  for (const QString& list : {QStringLiteral("nog doen"), QStringLiteral("klaar")}) {
+    typeByKeyboard(list);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_TRUE(name->hasFocus());
+  }
+  waitForIdle();
+  EXPECT_TRUE(has(QStringLiteral("list-column-l4")));
+  EXPECT_TRUE(has(QStringLiteral("list-column-l5")));
+  // Pushed right by the new lists, the composer is still in view.
+  auto* row = key<QScrollArea>(QStringLiteral("board-row"));
+  const QRect inView(row->viewport()->mapToGlobal(QPoint(0, 0)), row->viewport()->size());
+  EXPECT_TRUE(inView.contains(QRect(name->mapToGlobal(QPoint(0, 0)), name->size())));
+  EXPECT_EQ(writes().size(), 5u);
+  EXPECT_FALSE(has(QStringLiteral("new-card-dialog")));
+}
+
+// Escape or a press elsewhere on the page closes an open composer and keeps what was typed for
+// its next opening; the board stays. Only the next Escape leaves it.
+TEST_F(BoardTyping, EscapeOrAPressElsewhereClosesTheComposerAndKeepsItsText) {
+  open();
+  struct Composer {
+    const char* name;
+    QString parent;
+    QString opener;
+    QString field;
+  };
+  const Composer composers[] = {{"card", QStringLiteral("list-column-l2"), QStringLiteral("add-card-button"),
+                                 QStringLiteral("card-composer-field")},
+                                {"list", QStringLiteral("add-list-composer"), QStringLiteral("add-list-button"),
+                                 QStringLiteral("add-list-field")}};
+  for (const Composer& composer : composers) {
+    QWidget* opener = keyIn(composer.parent, composer.opener);
+    auto* field = test::byKey<QLineEdit>(keyIn(composer.parent, composer.field), QString());
+    for (const char* how : {"escape", "press"}) {
+      SCOPED_TRACE(std::string(composer.name) + " closed by " + how);
+      click(opener);
+      ASSERT_TRUE(field->hasFocus());
+      field->clear();
+      QTest::keyClicks(field, QStringLiteral("Verf"));
+      if (std::string(how) == "escape") {
+        QTest::keyClick(field, Qt::Key_Escape);
+      } else {
+        // On the first column's header, which does nothing of its own on a press.
+        QWidget* header = key(QStringLiteral("list-column-l1"));
+        QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(40, 20));
+      }
+      EXPECT_FALSE(field->isVisible());
+      EXPECT_TRUE(opener->isVisible());
+      EXPECT_TRUE(key(QStringLiteral("board-row"))->isVisible());
+      click(opener);
+      EXPECT_EQ(field->text(), QStringLiteral("Verf"));
+      EXPECT_TRUE(field->hasFocus());
+      QTest::keyClick(field, Qt::Key_Escape);
+    }
+  }
+  EXPECT_TRUE(writes().empty());
+  EXPECT_EQ(frame->navigator().routes().size(), 2);
+  QTest::keyClick(window(), Qt::Key_Escape);
+  test::flushDeletes();
+  EXPECT_EQ(frame->navigator().routes().size(), 1);
+}
 
 // A refused title comes back before what the user began to type since, which stays as typed.
 TEST_F(BoardTyping, ARefusedTitleComesBackBeforeTheNextOneBeingTyped) {
@@ -133,7 +249,6 @@ TEST_F(BoardTyping, ARefusedTitleComesBackBeforeTheNextOneBeingTyped) {
   QTest::keyClicks(composer, QStringLiteral("Eerste"));
   QTest::keyClick(composer, Qt::Key_Return);
   test::waitUntil([&] { return gate->reached(); });
-  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
   QTest::keyClicks(composer, QStringLiteral("Tweede"));
   gate->release();
   // Until the server has let go of it, a held reply counts as idle.

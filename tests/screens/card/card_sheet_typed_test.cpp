@@ -95,6 +95,31 @@ TEST_F(CardSheetTest, ARefusedTitleIsHeldUntilALaterSendGoesThrough) {
   EXPECT_EQ(title()->text(), QStringLiteral("Weer anders"));
 }
 
+// An emptied title (or one of spaces only) is not sent, by Enter or by a press beside it: the
+// field shows the card's title again and nothing says it failed.
+TEST_F(CardSheetTest, AnEmptiedTitleIsNotSentAndTheFieldShowsTheCardsTitleAgain) {
+  openSheet();
+  for (const char* typed : {"", "   "}) {
+    SCOPED_TRACE(std::string("\"") + typed + "\"");
+    for (const char* how : {"enter", "press"}) {
+      SCOPED_TRACE(how);
+      click(title());
+      title()->selectAll();
+      QTest::keyClick(title(), Qt::Key_Backspace);
+      QTest::keyClicks(title(), QString::fromLatin1(typed));
+      if (std::string(how) == "enter")
+        QTest::keyClick(title(), Qt::Key_Return);
+      else
+        click(key(QStringLiteral("description-heading")));
+      waitForIdle();
+      EXPECT_EQ(title()->text(), QStringLiteral("Kaart a"));
+      title()->clearFocus();
+    }
+  }
+  EXPECT_TRUE(writesTo("PATCH", "/api/cards/a").empty());
+  EXPECT_FALSE(frame->messages().hasMessage());
+}
+
 // Closing sends nothing the card already holds; a press outside the sheet closes it after sending
 // the title as one line, however it was pasted.
 TEST_F(CardSheetTest, APastedTitleIsOneLineAndAPressOutsideSendsItBeforeClosing) {

@@ -10,6 +10,8 @@
 #include "tests/support/request_faults.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <chrono>
 
@@ -153,6 +155,29 @@ TEST_F(InboxPage, ALinePreviewsWhatItPlansAndEnterAddsItClearsTheFieldAndKeepsTh
   waitForIdle();
   EXPECT_EQ(line()->text(), QStringLiteral("   "));
   EXPECT_EQ(writes().size(), 1u);
+}
+
+// A card added at the bottom of a long inbox comes into view.
+TEST_F(InboxPage, ALineAddedToALongInboxScrollsItsNewCardIntoView) {
+  std::vector<std::string> cards;
+  for (int i = 1; i <= 20; ++i) cards.push_back(test::inboxCard("c" + std::to_string(i), i));
+  open(test::inboxBoard(cards));
+  auto* list = key<QScrollArea>(QStringLiteral("inbox-list"));
+  ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+
+  once("POST", "/api/lists/inbox-list/cards", test::inboxCard("n", 21));
+  line()->setFocus();
+  QTest::keyClicks(line(), QStringLiteral("Nieuwe kaart"));
+  QTest::keyClick(line(), Qt::Key_Return);
+  waitForWrites(1);
+  waitForIdle();
+  // Rows stand only near the view: out of view it would not exist.
+  ASSERT_TRUE(has(QStringLiteral("inbox-row-n")));
+  QWidget* row = key(QStringLiteral("inbox-row-n"));
+  const QRect shown(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+  EXPECT_TRUE(shown.contains(QRect(row->mapToGlobal(QPoint(0, 0)), row->size())));
+  EXPECT_TRUE(line()->hasFocus());
 }
 
 // A refused line comes back into the field, before a new one the user has typed meanwhile.

@@ -318,12 +318,12 @@ TEST_F(DayPage, ReplanningWithNothingMissedSaysSoAndOpensNoDialog) {
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Er is niets om te herplannen."));
 }
 
-// However low the window, the day's parts stand one below the other: the timeline keeps two hours,
-// its blocks show only inside its viewport, and the briefing and the tray give way.
-// The briefing at its own height up to 0.42 of the column, the tray up to its limit, the timeline
-// the rest; when that is under five hours the whole column scrolls, and the briefing's buttons stay
-// whole and reachable (never shut in a sliver of the briefing).
-TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
+// The day column divides its height: the briefing at its own height up to 0.42 of it, the tray up
+// to its limit, the timeline the rest. The tray stands below the column's scrolling part, so its
+// header shows however low the window. Only when the rest is under two hours of the grid does the
+// part above the tray scroll, with the timeline at five hours and the briefing's buttons whole and
+// reachable (never shut in a sliver of the briefing).
+TEST_F(DayPage, TheDayColumnDividesItsHeightAndTheTraysHeaderAlwaysShows) {
   struct Case {
     const char* name;
     QSize window;
@@ -331,10 +331,14 @@ TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
     bool scrolls;
   };
   const Case cases[] = {
-      // A full day: the arc, a warning, a long briefing and an open tray leave under five hours.
-      {"a large window", {1400, 900}, false, true}, {"a large window, folded", {1400, 900}, true, false},
-      {"a small window", {900, 700}, false, true},  {"a small window, folded", {900, 700}, true, true},
-      {"a low window", {1000, 520}, false, true},   {"a very low window, folded", {1000, 420}, true, true},
+      // A full day: the arc, a warning, a long briefing and an open tray.
+      {"a large window", {1400, 900}, false, false},
+      {"a large window, folded", {1400, 900}, true, false},
+      {"a small window", {900, 700}, false, true},
+      {"a small window, folded", {900, 700}, true, false},
+      {"a narrow window", {480, 800}, false, true},
+      {"a low window", {1000, 520}, false, true},
+      {"a very low window, folded", {1000, 420}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,23 +356,35 @@ TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
 
     auto* scroll = key<QScrollArea>(QStringLiteral("day-column-scroll"));
     QWidget* column = key(QStringLiteral("day-column"));
+    QWidget* tray = key(QStringLiteral("tray"));
+    const int h = key(QStringLiteral("day-area"))->height();
     const auto box = [&](QWidget* w) { return QRect(w->mapTo(column, QPoint(0, 0)), w->size()); };
+    const auto onPage = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
     QWidget* viewport = key<QAbstractScrollArea>(QStringLiteral("timeline-scroll"))->viewport();
     std::vector<std::pair<const char*, QRect>> parts;
     EXPECT_EQ(shows("day-arc"), !c.folded);
     if (shows("day-arc")) parts.emplace_back("arc", box(key(QStringLiteral("day-arc"))));
     parts.emplace_back("briefing", box(key(QStringLiteral("briefing-scroll"))));
     parts.emplace_back("timeline", box(viewport));
-    parts.emplace_back("tray", box(key(QStringLiteral("tray"))));
     for (std::size_t i = 0; i < parts.size(); ++i) {
       EXPECT_TRUE(column->rect().contains(parts[i].second)) << parts[i].first;
       for (std::size_t j = i + 1; j < parts.size(); ++j)
         EXPECT_LE(parts[i].second.bottom(), parts[j].second.top()) << parts[i].first << " over " << parts[j].first;
     }
-    EXPECT_GE(viewport->height(), 5 * 56);
     EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls);
-    // The tray at most its share of the page.
-    EXPECT_LE(key(QStringLiteral("tray"))->height(), std::max(int(0.36 * scroll->viewport()->height()), 120) + 1);
+    // The tray whole on the page, under the column, at most its share.
+    EXPECT_TRUE(frame->rect().contains(onPage(tray)));
+    EXPECT_GE(onPage(tray).top(), onPage(scroll).bottom() + 1);
+    EXPECT_FALSE(key(QStringLiteral("tray-toggle"))->visibleRegion().isEmpty());
+    EXPECT_LE(tray->height(), std::max(int(0.36 * h), 120) + 1);
+    if (c.scrolls) {
+      EXPECT_GE(viewport->height(), 5 * 56);
+    } else {
+      // The briefing within its share and the timeline the rest, down to the column's end.
+      EXPECT_GE(viewport->height(), 2 * 56);
+      EXPECT_LE(key(QStringLiteral("briefing-scroll"))->height(), int(0.42 * h) + 1);
+      EXPECT_EQ(box(key(QStringLiteral("day-timeline"))).bottom(), column->rect().bottom());
+    }
 
     // The timeline's blocks stay inside its viewport, once the column shows it.
     scroll->ensureWidgetVisible(viewport, 0, 0);
@@ -391,14 +407,15 @@ TEST_F(DayPage, TheDayColumnKeepsTheBriefingWholeAndTheTimelineAtFiveHours) {
       QWidget* button = view()->findChild<QWidget*>(QString::fromUtf8(name));
       if (!button || !button->isVisibleTo(view())) continue;
       SCOPED_TRACE(name);
-      if (!c.scrolls) EXPECT_EQ(briefing->verticalScrollBar()->maximum(), 0);
-      scroll->ensureWidgetVisible(button, 0, 0);
+      if (c.scrolls) EXPECT_EQ(briefing->verticalScrollBar()->maximum(), 0);
+      if (c.scrolls) scroll->ensureWidgetVisible(button, 0, 0);
+      if (!c.scrolls) briefing->ensureWidgetVisible(button, 0, 0);
       waitForIdle();
       const QRect at(button->mapTo(frame.get(), QPoint(0, 0)), button->size());
       const QRect inBriefing(briefing->viewport()->mapTo(frame.get(), QPoint(0, 0)), briefing->viewport()->size());
-      const QRect onPage(scroll->viewport()->mapTo(frame.get(), QPoint(0, 0)), scroll->viewport()->size());
-      EXPECT_TRUE(onPage.contains(at));
-      if (c.scrolls) EXPECT_TRUE(inBriefing.contains(at));
+      const QRect onColumn(scroll->viewport()->mapTo(frame.get(), QPoint(0, 0)), scroll->viewport()->size());
+      EXPECT_TRUE(onColumn.contains(at));
+      EXPECT_TRUE(inBriefing.contains(at));
       EXPECT_FALSE(button->visibleRegion().isEmpty());
     }
 
@@ -439,6 +456,8 @@ TEST_F(DayPage, AMinutePaintsOnlyWhatMoved) {
   openDay(cards);
   ASSERT_TRUE(shows("overload-banner"));
   ASSERT_TRUE(shows("all-day-k1-u1"));
+  // The column scrolled to the timeline's now line.
+  key<QScrollArea>(QStringLiteral("day-column-scroll"))->ensureWidgetVisible(key(QStringLiteral("now-line")));
   test::ManualAnimationClock clock;
   motion::setDurationScale(1);
   clock.advanceBy(2000ms);

@@ -47,6 +47,31 @@ TEST_F(WeekViewScreen, ColumnsShareTheWidthAndTheRowScrollsBelowItsMinimum) {
   }
 }
 
+// A row too narrow for the week opens on today, wherever in the week it falls; another week opens
+// on its Monday, and "Deze week" brings today back into view.
+TEST_F(WeekViewScreen, ANarrowWeekOpensOnToday) {
+  now = local(2026, 12, 19, 10);  // a Saturday
+  open({480, 760});
+  auto* scroll = key<QScrollArea>(QStringLiteral("week-scroll"));
+  ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  const auto inView = [&](const QDate& day) {
+    QWidget* column = key(test::weekKey("week-day-", day));
+    const QRect shown(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    return shown.contains(QRect(column->mapToGlobal(QPoint(0, 0)), column->size()));
+  };
+  EXPECT_TRUE(inView(QDate(2026, 12, 19)));
+  EXPECT_FALSE(inView(QDate(2026, 12, 14)));
+
+  click(key(QStringLiteral("week-next")));
+  waitForWeek();
+  EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(inView(QDate(2026, 12, 21)));
+
+  click(key(QStringLiteral("week-this-week")));
+  waitForWeek();
+  EXPECT_TRUE(inView(QDate(2026, 12, 19)));
+}
+
 // The header steps by whole weeks and offers the way back only away from the current week; a
 // day's header opens that day.
 TEST_F(WeekViewScreen, TheHeaderStepsWeeksAndComesBackToThisWeek) {

@@ -8,9 +8,11 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quorvel {
@@ -84,11 +86,11 @@ TEST_F(MessageBarTest, AShortTextStaysOnOneLineAndOnlyALongOneWraps) {
   EXPECT_GE(lines(), 2);
 }
 
-TEST_F(MessageBarTest, AMessageWithAnActionStaysUntilItsActionAndThenTheNextFollows) {
+TEST_F(MessageBarTest, AMessageWithAnActionGoesWithItsActionAndThenTheNextFollows) {
   int pressed = 0;
   bar->showMessage(withAction("Kaart gearchiveerd", &pressed));
   bar->showMessage(plain("Daarna"));
-  timers.advance(60s);
+  timers.advance(5999ms);
   EXPECT_EQ(bar->currentText(), QStringLiteral("Kaart gearchiveerd"));
   auto* action = byKey<QAbstractButton>(bar, QStringLiteral("message-action"));
   EXPECT_TRUE(action->isVisible());
@@ -97,6 +99,78 @@ TEST_F(MessageBarTest, AMessageWithAnActionStaysUntilItsActionAndThenTheNextFoll
   QTest::mouseClick(action, Qt::LeftButton);
   EXPECT_EQ(pressed, 1);
   EXPECT_EQ(bar->currentText(), QStringLiteral("Daarna"));
+}
+
+// A message with an action goes when its time is up, unless the pointer or the keyboard focus is
+// on it then: it goes as soon as they have left. One without an action goes on time regardless.
+TEST_F(MessageBarTest, AMessageWithAnActionWaitsPastItsTimeOnlyWhileThePointerOrTheFocusIsOnIt) {
+  test::showActive(window.get());
+  auto* outside = new QWidget(window.get());
+  outside->setFocusPolicy(Qt::StrongFocus);
+  outside->setGeometry(0, 0, 100, 100);
+  outside->show();
+  QWindow* handle = window->windowHandle();
+  const auto pointerOnBar = [&] { QTest::mouseMove(handle, bar->geometry().center() - QPoint(bar->width() / 4, 0)); };
+  const auto pointerAway = [&] { QTest::mouseMove(handle, QPoint(50, 50)); };
+  const auto focusOnBar = [&] { byKey(bar, QStringLiteral("message-close"))->setFocus(Qt::TabFocusReason); };
+  const auto focusAway = [&] { outside->setFocus(Qt::TabFocusReason); };
+  struct Row {
+    const char* name;
+    bool action;
+    std::function<void()> hold;
+    std::function<void()> let;
+    bool waits;
+  };
+  const Row rows[] = {
+      {"nothing on it", true, [] {}, [] {}, false},
+      {"the pointer on it", true, pointerOnBar, pointerAway, true},
+      {"the focus on its close button", true, focusOnBar, focusAway, true},
+      {"the pointer on one without an action", false, pointerOnBar, pointerAway, false},
+  };
+  int pressed = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    pointerAway();
+    focusAway();
+    bar->showMessage(row.action ? withAction("Kaart verwijderd", &pressed) : plain("Opgeslagen", 6s));
+    bar->showMessage(plain("Daarna"));
+    row.hold();
+    timers.advance(5999ms);
+    EXPECT_EQ(bar->currentText(), row.action ? QStringLiteral("Kaart verwijderd") : QStringLiteral("Opgeslagen"));
+    timers.advance(1ms);
+    if (row.waits) {
+      timers.advance(10min);
+      EXPECT_EQ(bar->currentText(), QStringLiteral("Kaart verwijderd"));
+      row.let();
+    }
+    EXPECT_EQ(bar->currentText(), QStringLiteral("Daarna"));
+    bar->clearMessages();
+  }
+  EXPECT_EQ(pressed, 0);
+}
+
+// A message named by a tag is taken away by that tag, shown or waiting; the others stay.
+TEST_F(MessageBarTest, WithdrawTakesAwayTheMessagesOfItsTagOnly) {
+  int pressed = 0;
+  Message first = withAction("Eerste", &pressed);
+  first.tag = QStringLiteral("a");
+  Message again = plain("Nog een");
+  again.tag = QStringLiteral("a");
+  Message other = withAction("Ander", &pressed);
+  other.tag = QStringLiteral("b");
+  bar->showMessage(first);
+  bar->showMessage(again);
+  bar->showMessage(other);
+  bar->showMessage(plain("Zonder"));
+  bar->withdraw(QString());
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Eerste"));
+  bar->withdraw(QStringLiteral("a"));
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Ander"));
+  EXPECT_EQ(bar->waitingCount(), 1);
+  bar->withdraw(QStringLiteral("a"));
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Ander"));
+  bar->withdraw(QStringLiteral("b"));
+  EXPECT_EQ(bar->currentText(), QStringLiteral("Zonder"));
 }
 
 TEST_F(MessageBarTest, AMessageWithAnActionCanBeClosedWithoutItsActionAndThenTheNextFollows) {
@@ -166,10 +240,10 @@ TEST_F(MessageBarTest, ReplaceTakesAwayTheShownAndTheWaitingAndShowsItsOwnForIts
     timers.advance(1ms);
     EXPECT_FALSE(bar->hasMessage());
   }
-  // One with an action stays until it is used.
+  // One with an action shows for its own time.
   bar->replace(QStringLiteral("Verwijderd"), messageTime::announce,
                MessageAction{QStringLiteral("Ongedaan maken"), [&pressed] { ++pressed; }});
-  timers.advance(messageTime::announce);
+  timers.advance(messageTime::announce - 1ms);
   EXPECT_EQ(bar->currentText(), QStringLiteral("Verwijderd"));
   byKey<QAbstractButton>(bar, QStringLiteral("message-action"))->click();
   EXPECT_EQ(pressed, 1);
