@@ -222,10 +222,17 @@ TEST_F(UnchangedReplyTest, ABigBoardIsReadOnAWorkerAndAnUnchangedOneNotAtAll) {
   EXPECT_EQ(changed.records->board().name(), "Werf");
   EXPECT_EQ(repliesReadOnWorker(), onWorker + 2);
 
-  // A big reply that does not read fails as a small one does.
-  std::string broken = bigBoardReply(1000);
+  // A big reply reads as a small one does: a card that does not read is left out, an envelope
+  // that does not read fails.
+  std::string spoiled = bigBoardReply(1000);
   const std::string title = R"("title":"Kaart 500")";
-  broken.replace(broken.find(title), title.size(), R"("title":7)");
+  spoiled.replace(spoiled.find(title), title.size(), R"("title":7)");
+  answerAll(200, spoiled);
+  const BoardDetail leftOut = await(repository.fetchBoardDetail("b1"));
+  EXPECT_EQ(leftOut.cards().size(), 999);
+  EXPECT_EQ(leftOut.unreadableCards(), 1);
+  std::string broken = bigBoardReply(1000);
+  broken.replace(0, std::string(R"({"board":)").size(), R"({"board":7,"was":)");
   answerAll(200, broken);
   EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
 }
