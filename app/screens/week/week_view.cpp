@@ -139,6 +139,8 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
 
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("week-scroll"));
+  // It takes the focus to scroll; a reader then hears what it scrolls.
+  _scroll->setAccessibleName(QStringLiteral("Week"));
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(false);
   _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

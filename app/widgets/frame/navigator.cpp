@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWindow>
 
@@ -48,6 +49,15 @@ void scrollIntoView(QWidget* focused) {
       area->ensureWidgetVisible(focused, 8, 8);
     }
   }
+}
+
+// The route's first control, so that a reader starts on something it can name: a scroll area that
+// takes the focus to scroll is none. The route itself when it has no control.
+QWidget* firstControl(QWidget* route) {
+  const QList<QWidget*> stops = tabStops(route);
+  const auto control =
+      std::find_if(stops.cbegin(), stops.cend(), [](QWidget* w) { return !qobject_cast<QAbstractScrollArea*>(w); });
+  return control != stops.cend() ? *control : stops.isEmpty() ? route : stops.first();
 }
 
 QColor scrimColor(const AppPalette& palette) {
@@ -494,16 +504,20 @@ void Navigator::focusInto(Route* route) {
   QWidget* focused = QApplication::focusWidget();
   if (focused && (focused == route || route->isAncestorOf(focused))) return;
   QWidget* target = route->autofocus();
-  if (!target || !route->isAncestorOf(target) || !target->isVisibleTo(route)) {
-    // The route's first control, so that a reader starts on something it can name: a scroll area
-    // that takes the focus to scroll is none.
-    const QList<QWidget*> stops = tabStops(route);
-    const auto control =
-        std::find_if(stops.cbegin(), stops.cend(), [](QWidget* w) { return !qobject_cast<QAbstractScrollArea*>(w); });
-    target = control != stops.cend() ? *control : stops.isEmpty() ? route : stops.first();
-  }
+  if (!target || !route->isAncestorOf(target) || !target->isVisibleTo(route)) target = firstControl(route);
   target->setFocus(Qt::OtherFocusReason);
-  if (target != route) scrollIntoView(target);
+  if (target != route) {
+    scrollIntoView(target);
+    return;
+  }
+  // A page that builds its controls once it shows has none yet: look again then.
+  QTimer::singleShot(0, route, [route] {
+    if (QApplication::focusWidget() != route) return;
+    if (QWidget* control = firstControl(route); control != route) {
+      control->setFocus(Qt::OtherFocusReason);
+      scrollIntoView(control);
+    }
+  });
 }
 
 void Navigator::keepFocusInside(QWidget* now) {
