@@ -5,7 +5,9 @@
 #include "app/theme/app_palette.h"
 #include "app/widgets/quorvel_spinner.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -68,6 +70,18 @@ void AuthGate::render(AuthStatus status) {
   _page = next;
   _layout->addWidget(next);
   next->show();
+  // The focus went with the page before (signing in takes it from the login form): the new page's
+  // first control gets it, once the page is laid out, unless the page gave it somewhere itself.
+  QTimer::singleShot(0, next, [next] {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == next || next->isAncestorOf(focused))) return;
+    for (QWidget* w = next->nextInFocusChain(); w && w != next; w = w->nextInFocusChain()) {
+      if (next->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(next)) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+    }
+  });
 }
 
 }  // namespace quorvel

@@ -18,6 +18,7 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/keys/global_shortcuts.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/sheet_pictures.h"
 #include "platform/clock.h"
 #include "platform/detach.h"
@@ -25,12 +26,15 @@
 #include "platform/provider_container.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace quorvel {
 
 QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_unique<ProviderContainer>()) {
   setObjectName(QStringLiteral("quorvel-app"));
   setWindowTitle(QStringLiteral("Quorvel"));
+  // The window the host puts the program in reads as a frame, once the program stands in it.
+  QTimer::singleShot(0, this, [this] { claimAccessible(window()); });
   // Before any widget, so the first frame already has the chosen theme's colours.
   _theme = new ThemeManager(new PortalAppearance(this), this);
   _theme->follow(*_scope);

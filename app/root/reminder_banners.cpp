@@ -11,6 +11,7 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/glass_surface.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
 #include "platform/clock.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,6 +66,8 @@ class ReminderBanners::Banner final : public QWidget {
 public:
   Banner(const UpcomingCard& entry, const QDateTime& shownAt, QWidget* parent) : QWidget(parent), entry(entry) {
     setObjectName(entry.card().id());
+    setAccessibleRole(this, QAccessible::Notification);
+    setAccessibleName(entry.card().title() + QStringLiteral(", ") + reminderBody(entry, shownAt));
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
@@ -145,6 +149,8 @@ ReminderBanners::Banner* ReminderBanners::makeBanner(const UpcomingCard& entry) 
           [this, cardId] { _state.notifier(inAppRemindersProvider)->dismiss(cardId); });
   connect(banner->openButton, &QAbstractButton::clicked, this, [this, banner] { open(banner->entry); });
   banner->moved = [this] { layoutBanners(); };
+  // Spoken once it shows, whatever holds the focus.
+  QTimer::singleShot(0, banner, [banner] { announceAccessibly(banner, banner->accessibleName()); });
   return banner;
 }
 

@@ -6,6 +6,7 @@
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/glass_sheet.h"
 #include "app/widgets/glass_surface.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/show_dialog.h"
 
@@ -29,6 +30,9 @@ public:
     setObjectName(item.key);
     setText(item.text);
     setAccessibleName(_detail.isEmpty() ? item.text : item.text + QStringLiteral(", ") + _detail);
+    // A menu's item, the current one (the member's role) marked as selected.
+    setAccessibleRole(this, QAccessible::MenuItem);
+    setAccessibleSelected(this, _checked);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

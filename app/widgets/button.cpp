@@ -9,6 +9,7 @@
 
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/quorvel_spinner.h"
 
 namespace quorvel {
@@ -85,6 +86,7 @@ void Button::setBusy(bool busy) {
     _spinner->move((width() - _spinner->width()) / 2, (height() - _spinner->height()) / 2);
   }
   setEnabled(!busy);
+  setAccessibleBusy(this, busy);
   update();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "platform/export.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QKeyEvent>
+
+#include <type_traits>
 
 namespace quorvel {
 
@@ -55,9 +59,25 @@ protected:
     _keyboardFocus = false;
     Base::focusOutEvent(event);
   }
+  // Return presses a button as Space does.
+  void keyPressEvent(QKeyEvent* event) override {
+    if constexpr (std::is_base_of_v<QAbstractButton, Base>) {
+      const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+      if (enter && event->modifiers() == Qt::NoModifier && !event->isAutoRepeat() && this->isEnabled()) {
+        this->click();
+        return;
+      }
+    }
+    Base::keyPressEvent(event);
+  }
 
 private:
+  // Read the kit's way: these controls paint what Qt's reading of a button could not name.
+  struct Claim {
+    explicit Claim(QWidget* widget) { claimAccessible(widget); }
+  };
   bool _keyboardFocus = false;
+  Claim _claim{this};
 };
 
 // The painted button every screen builds its own buttons, chips and tiles on.

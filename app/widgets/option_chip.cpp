@@ -7,6 +7,7 @@
 
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/kit_accessible.h"
 
 namespace quorvel {
 
@@ -21,6 +22,10 @@ OptionChip::OptionChip(const QString& label, bool selected, std::optional<Icon> 
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAttribute(Qt::WA_Hover);
   connect(this, &QAbstractButton::clicked, this, &OptionChip::tapped);
+}
+
+void OptionChip::setCommand(bool command) {
+  setAccessibleRole(this, command ? QAccessible::PushButton : QAccessible::CheckBox);
 }
 
 void OptionChip::setIcon(std::optional<Icon> icon) {

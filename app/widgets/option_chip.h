@@ -35,6 +35,9 @@ public:
   bool isSelected() const { return isChecked(); }
   void setSelected(bool selected) { setChecked(selected); }
   void setIcon(std::optional<Icon> icon);
+  // A chip that does something ("Morgen", "Plan ze in") rather than choose: read as a plain button,
+  // whatever its look.
+  void setCommand(bool command);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

@@ -1,5 +1,6 @@
 #include "app/widgets/page_states.h"
 
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 
@@ -22,6 +23,7 @@ PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent
 
   _failure = new PlainLabel(QString(), TextStyle::body, look.failureTone, this);
   _failure->setObjectName(name + QStringLiteral("-error"));
+  setAccessibleRole(_failure, QAccessible::Notification);
   _failure->setAlignment(look.failureAlignment);
   _failure->setWordWrap(true);
   addWidget(_failure);
@@ -36,11 +38,18 @@ PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent
   }
 }
 
-void PageStates::showLoading() { setCurrentWidget(_loading); }
+void PageStates::showLoading() {
+  _announced.clear();
+  setCurrentWidget(_loading);
+}
 
 void PageStates::showFailure(const QString& text) {
   _failure->setText(text);
   setCurrentWidget(_failure);
+  // Once per failure: a page that renders the same failure again is not read out again.
+  if (text == _announced) return;
+  _announced = text;
+  announceAccessibly(_failure, text);
 }
 
 bool PageStates::isLoading() const { return currentWidget() == _loading; }

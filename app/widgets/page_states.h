@@ -53,6 +53,7 @@ private:
   QWidget* _loading;
   QuorvelSpinner* _spinner;
   PlainLabel* _failure;
+  QString _announced;  // the failure last read out
 };
 
 }  // namespace quorvel

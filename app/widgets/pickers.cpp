@@ -5,6 +5,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/navigator.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
@@ -96,6 +97,8 @@ public:
     setFixedSize(kM.cell * 7, kM.cell * 7);
     _selected = _bounds.clamped(selected);
     _month = QDate(_selected.year(), _selected.month(), 1);
+    setAccessibleRole(this, QAccessible::List);
+    nameForReaders();
   }
 
   QDate selected() const { return _selected; }
@@ -197,9 +200,12 @@ private:
   void select(QDate date) {
     _selected = _bounds.clamped(date);
     _month = QDate(_selected.year(), _selected.month(), 1);
+    nameForReaders();
     update();
     emit moved();
   }
+  // The arrows move the choice inside the grid, which keeps the focus: it reads as the chosen day.
+  void nameForReaders() { setAccessibleName(dutch().toString(_selected, QStringLiteral("dddd d MMMM yyyy"))); }
 
   QDate _selected;
   QDate _month;
@@ -290,7 +296,9 @@ public:
     column->addWidget(down, 0, Qt::AlignHCenter);
     connect(up, &QAbstractButton::clicked, this, [this] { step(1); });
     connect(down, &QAbstractButton::clicked, this, [this] { step(-1); });
-    setAccessibleName(unit);
+    _unit = unit;
+    setAccessibleRole(this, QAccessible::SpinBox);
+    readValue();
   }
 
   int value() const { return _value; }
@@ -330,6 +338,7 @@ protected:
     if (plain && event->key() == Qt::Key_Backspace && !_typed.isEmpty()) {
       _typed.chop(1);
       _value = _typed.toInt();
+      readValue();
       update();
       return;
     }
@@ -341,12 +350,18 @@ protected:
   }
 
 private:
+  // A reader hears the value with the unit's name, which it speaks again as the value changes.
+  void readValue() {
+    setAccessibleValue(this, QString::number(_value));
+    setAccessibleName(_unit + QStringLiteral(", ") + QString::number(_value));
+  }
   // Up to the next multiple of the step, or down to the one before: 32 steps to 35 or 30.
   void step(int by) {
     _typed.clear();
     const int below = _value / _stepSize * _stepSize;
     const int next = by > 0 ? below + _stepSize : (below == _value ? below - _stepSize : below);
     _value = (next % _count + _count) % _count;
+    readValue();
     update();
   }
   void type(int digit) {
@@ -356,6 +371,7 @@ private:
       _typed = QString::number(digit);
     }
     _value = _typed.toInt();
+    readValue();
     update();
     if (_typed.size() == 2 || digit * 10 >= _count) {
       _typed.clear();
@@ -364,6 +380,7 @@ private:
   }
 
   int _value;
+  QString _unit;
   const int _count;
   const int _stepSize;
   QString _typed;

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "app/theme/app_palette.h"
+#include "app/widgets/kit_accessible.h"
 
 namespace quorvel {
 
@@ -10,6 +11,9 @@ PlainLabel::PlainLabel(const QString& text, TextStyle style, Tone tone, QWidget*
   makePlain(this);
   setText(text);
   setFont(textFont(style));
+  // A page's title, in the display styles, reads as its heading.
+  if (style == TextStyle::displayLarge || style == TextStyle::displayMedium)
+    setAccessibleRole(this, QAccessible::Heading);
   applyTone();
 }
 

@@ -7,6 +7,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/tween.h"
 
 namespace quorvel {
@@ -36,6 +37,8 @@ constexpr SpinnerMetrics kSpinner;
 QuorvelSpinner::QuorvelSpinner(double size, std::optional<QColor> color, QWidget* parent)
     : QWidget(parent), _size(size), _color(std::move(color)), _phase(new Tween(this)) {
   setAccessibleName(QStringLiteral("Laden"));
+  setAccessibleRole(this, QAccessible::ProgressBar);
+  setAccessibleBusy(this, true);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   if (ThemeManager* theme = ThemeManager::current()) {

@@ -100,7 +100,11 @@ void TextArea::showText(const QString& text) {
   if (!isFocused()) setText(text);
 }
 
-void TextArea::setHint(const QString& hint) { _editor->setPlaceholderText(hint); }
+void TextArea::setHint(const QString& hint) {
+  // The hint is also the editor's name, unless the screen named the editor itself.
+  if (_editor->accessibleName() == _editor->placeholderText()) _editor->setAccessibleName(hint);
+  _editor->setPlaceholderText(hint);
+}
 
 QString TextArea::hint() const { return _editor->placeholderText(); }
 

@@ -126,6 +126,16 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
   _lineLabel->hide();
   refreshLabel(false);
   layoutChildren();
+  nameEditor();
+}
+
+void TextField::nameEditor() {
+  // The painted label (or, without one, the hint) is the editor's name for assistive technology,
+  // unless the screen named the editor itself.
+  QWidget* edit = editor();
+  const QString name = _label.isEmpty() ? _hint : _label;
+  if (edit->accessibleName() == _editorName && name != _editorName) edit->setAccessibleName(name);
+  _editorName = edit->accessibleName();
 }
 
 QWidget* TextField::editor() const {
@@ -160,6 +170,7 @@ void TextField::showText(const QString& text) {
 void TextField::setLabel(const QString& label) {
   if (label == _label) return;
   _label = label;
+  nameEditor();
   updateGeometry();
   layoutChildren();
   update();
@@ -170,6 +181,7 @@ void TextField::setHint(const QString& hint) {
   const QString shown = labelFloats() || _label.isEmpty() ? _hint : QString();
   if (_line) _line->setPlaceholderText(shown);
   if (_longLine) _longLine->setPlaceholderText(shown);
+  nameEditor();
 }
 
 void TextField::setHelper(const QString& helper) {

@@ -95,6 +95,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
+  void nameEditor();
   bool editsLine() const { return _line || _longLine; }
   double editorWidth(int width) const;
   double editorHeight(int width) const;
@@ -110,6 +111,7 @@ private:
   TextFieldMetrics _m;
   QString _label;
   QString _hint;
+  QString _editorName;  // the name nameEditor last gave
   QString _helper;
   QString _error;
   bool _passwordHidden = true;

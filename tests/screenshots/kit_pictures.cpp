@@ -28,6 +28,7 @@ TEST(KitPictures, TheKitPageAndItsFocusRings) {
     if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     shoot(&page, QStringLiteral("kit"), look);
     if (look.size.width() < 1000) continue;
+    if (walksAccessibleTree()) continue;  // a strip of pictures only
 
     // Each focusable kind under keyboard focus, with some room around it.
     QList<QPixmap> shots;

@@ -5,6 +5,7 @@
 // to a screen's constructor is made there once.
 
 #include "app/models/theme_mode.h"
+#include "tests/screenshots/accessible_tree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,8 @@ struct Look {
 };
 
 // Light and dark, each at a narrow and a wide window. $QUORVEL_SCREENSHOT_SIZES ("900x700,1400x900")
-// puts every case at the same two sizes.
+// puts every case at the same two sizes. The accessibility walk takes the light look only: the tree
+// does not change with the colours.
 inline std::vector<Look> looks(QSize narrow = {420, 760}, QSize wide = {1200, 800}) {
   const QStringList sizes = qEnvironmentVariable("QUORVEL_SCREENSHOT_SIZES").split(u',', Qt::SkipEmptyParts);
   if (sizes.size() == 2) {
@@ -40,6 +42,7 @@ inline std::vector<Look> looks(QSize narrow = {420, 760}, QSize wide = {1200, 80
   for (const auto& [mode, theme] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
     all.push_back({mode, QString::fromLatin1(theme) + QStringLiteral("-narrow"), narrow});
     all.push_back({mode, QString::fromLatin1(theme) + QStringLiteral("-wide"), wide});
+    if (walksAccessibleTree()) break;
   }
   return all;
 }
@@ -52,8 +55,13 @@ inline QString pictureDir() {
   return dir;
 }
 
-// Writes <dir>/<name>-<look>.png of what `widget` shows now.
+// Writes <dir>/<name>-<look>.png of what `widget` shows now; in the accessibility walk, checks its
+// tree instead.
 inline void shoot(QWidget* widget, const QString& name, const Look& look) {
+  if (walksAccessibleTree()) {
+    checkAccessibleTree(widget, name, look.name);
+    return;
+  }
   QCoreApplication::processEvents();
   const QString file = QDir(pictureDir()).filePath(name + QLatin1Char('-') + look.name + QStringLiteral(".png"));
   ASSERT_TRUE(widget->grab().save(file)) << file.toStdString();

@@ -7,6 +7,7 @@
 #include "tests/support/bundled_fonts.h"
 #include "tests/support/widgets.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,6 +76,12 @@ TEST_F(AnchoredMenuTest, OpensUnderItsAnchorInsideThePageWithTheCheckedItemFocus
   EXPECT_EQ(placed.top(), at.bottom() + AnchoredMenuMetrics{}.anchorGap);
   EXPECT_EQ(item(1)->width(), AnchoredMenuMetrics{}.width);
   EXPECT_EQ(QApplication::focusWidget(), item(2));
+  // A reader hears the checked item as the selected one of a menu.
+  for (int i : {1, 2}) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(item(i));
+    EXPECT_EQ(read->role(), QAccessible::MenuItem);
+    EXPECT_EQ(read->state().selected, i == 2);
+  }
 
   // An anchor at the bottom edge: the menu stays inside the page.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -109,12 +109,17 @@ KitPage::KitPage(QWidget* parent) : QWidget(parent) {
   auto* choices = new Card(QStringLiteral("Keuzes"));
   auto* s1 = row(choices->column(), 16);
   auto* off = new Switch(false);
+  off->setAccessibleName(QStringLiteral("Uit"));
   s1->addWidget(off);
-  s1->addWidget(new Switch(true));
+  auto* on = new Switch(true);
+  on->setAccessibleName(QStringLiteral("Aan"));
+  s1->addWidget(on);
   auto* offDisabled = new Switch(false);
+  offDisabled->setAccessibleName(QStringLiteral("Uit, uitgeschakeld"));
   offDisabled->setEnabled(false);
   s1->addWidget(offDisabled);
   auto* onDisabled = new Switch(true);
+  onDisabled->setAccessibleName(QStringLiteral("Aan, uitgeschakeld"));
   onDisabled->setEnabled(false);
   s1->addWidget(onDisabled);
   s1->addStretch();

@@ -132,11 +132,13 @@ private:
     day.none->setObjectName(QStringLiteral("none-") + n);
     first->addWidget(day.none);
     day.from = new OptionChip(QString(), false, std::nullopt, content);
+    day.from->setCommand(true);
     day.from->setObjectName(QStringLiteral("from-") + n);
     first->addWidget(day.from);
     day.until = new PlainLabel(QStringLiteral("tot"), TextStyle::body, Tone::muted, content);
     first->addWidget(day.until);
     day.to = new OptionChip(QString(), false, std::nullopt, content);
+    day.to->setCommand(true);
     day.to->setObjectName(QStringLiteral("to-") + n);
     first->addWidget(day.to);
     day.tooShort = new PlainLabel(QStringLiteral("te kort"), TextStyle::small, Tone::danger, content);

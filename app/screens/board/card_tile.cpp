@@ -8,6 +8,7 @@
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/ink_check.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/region_blit.h"
 #include "app/widgets/wrap_count.h"
@@ -159,6 +160,8 @@ CardTile::CardTile(const CardTileShown& shown, QWidget* parent) : QWidget(parent
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setAccessibleRole(this, QAccessible::ListItem);
+  setAccessiblePressable(this);
   _check = new CheckCircle(shown.completed, _m.check, this);
   connect(_check, &QAbstractButton::clicked, this, [this] {
     if (_toggleEnabled && !_dragged) emit toggled();
@@ -187,18 +190,20 @@ void CardTile::render() {
   _check->setDone(_shown.completed);
   const QString checkName = _shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken");
   if (_check->accessibleName() != checkName) _check->setAccessibleName(checkName);
-  if (accessibleName() != _shown.title) setAccessibleName(_shown.title);
-  // What the painted pills and meta row say, for assistive technology.
+  // What the painted pills and meta row say, for assistive technology, which names the tile by all
+  // it shows after its title.
   QStringList parts;
   for (const CardTileShown::Label& label : _shown.labels) parts.append(label.name);
   if (!_shown.dueText.isEmpty()) parts.append(_shown.dueText);
+  if (!_shown.dueText.isEmpty() && _shown.overdue) parts.append(QStringLiteral("te laat"));
   if (_shown.repeats) parts.append(QStringLiteral("Herhaalt"));
   if (_shown.durationMinutes) parts.append(formatDuration(*_shown.durationMinutes));
   if (_shown.priority) parts.append(QStringLiteral("Prioriteit ") + priorityLabel(_shown.priority).toLower());
   if (_shown.checklistTotal > 0)
     parts.append(QString::number(_shown.checklistDone) + QLatin1Char('/') + QString::number(_shown.checklistTotal));
-  const QString description = parts.join(QStringLiteral(", "));
-  if (accessibleDescription() != description) setAccessibleDescription(description);
+  parts.prepend(_shown.title);
+  const QString name = parts.join(QStringLiteral(", "));
+  if (accessibleName() != name) setAccessibleName(name);
   placeCheck();
   updateGeometry();
   update();

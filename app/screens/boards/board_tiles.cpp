@@ -4,6 +4,7 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/clamped_label.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/tween.h"
@@ -37,6 +38,7 @@ QWidget* markSpot(QWidget* tile, const QString& key, const QString& name) {
   auto* spot = new QWidget(tile);
   spot->setObjectName(key);
   spot->setAccessibleName(name);
+  setAccessibleRole(spot, QAccessible::Graphic);
   spot->setAttribute(Qt::WA_TransparentForMouseEvents);
   return spot;
 }

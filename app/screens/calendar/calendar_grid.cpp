@@ -11,6 +11,7 @@
 #include "app/services/local_time.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 
 namespace quorvel {
@@ -25,6 +26,7 @@ CalendarGrid::CalendarGrid(std::function<void(QDate)> onSelect, QWidget* parent)
     : KeyboardFocusAware(parent), _onSelect(std::move(onSelect)) {
   setObjectName(QStringLiteral("month-grid"));
   setFocusPolicy(Qt::StrongFocus);
+  setAccessibleRole(this, QAccessible::List);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -157,6 +159,9 @@ void CalendarGrid::focusOutEvent(QFocusEvent* event) {
 void CalendarGrid::markFocus() {
   const bool shown = hasKeyboardFocus();
   for (MonthCell* cell : _cells) cell->setFocusMark(shown && cell->look().selected && cell->isVisible());
+  // The arrows move the selection inside the grid, which holds the focus: it reads as the chosen day.
+  const MonthCell* chosen = cellOf(selectedDay());
+  setAccessibleName(chosen ? chosen->accessibleName() : QStringLiteral("Maand"));
 }
 
 }  // namespace quorvel

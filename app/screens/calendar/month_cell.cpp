@@ -2,13 +2,17 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include <cmath>
 #include <utility>
 
 #include "app/screens/common/heat_color.h"
+#include "app/services/date_utils.h"
+#include "app/services/local_time.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 
 namespace quorvel {
@@ -61,12 +65,25 @@ private:
 MonthCell::MonthCell(QWidget* parent) : QAbstractButton(parent), _eventDots(new MonthCellEventDots(_m, this)) {
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::PointingHandCursor);
+  setAccessibleRole(this, QAccessible::Cell);
   _eventDots->hide();
+}
+
+void MonthCell::nameForReaders() {
+  // The day and its load, as the tint shows it.
+  static const char* const loads[] = {"", "rustig", "half vol", "vol", "te vol"};
+  QString name = _look.day.isValid() ? formatDutch(localMidnight(_look.day), QStringLiteral("EEEE d MMMM")) : QString();
+  const char* load = loads[std::clamp(_look.level, 0, 4)];
+  if (*load) name += QStringLiteral(", ") + QString::fromLatin1(load);
+  if (_look.today) name += QStringLiteral(", vandaag");
+  setAccessibleName(name);
+  setAccessibleSelected(this, _look.selected);
 }
 
 void MonthCell::setLook(MonthCellLook look) {
   if (look == _look) return;
   _look = std::move(look);
+  nameForReaders();
   placeEventDots();
   update();
 }
@@ -74,6 +91,7 @@ void MonthCell::setLook(MonthCellLook look) {
 void MonthCell::setSelected(bool selected) {
   if (_look.selected == selected) return;
   _look.selected = selected;
+  setAccessibleSelected(this, selected);
   update();
 }
 

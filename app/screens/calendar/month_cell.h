@@ -75,6 +75,7 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  void nameForReaders();
   void placeEventDots();
   double contentBottom() const;
 

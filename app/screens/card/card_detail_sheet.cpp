@@ -35,6 +35,7 @@
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/keyed_children.h"
 #include "app/widgets/keys/text_field_focus.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/page_states.h"
@@ -127,9 +128,9 @@ private:
 };
 
 // One round cover dot: a board colour, or the image-link choice.
-class CardSheetCoverDot final : public QAbstractButton {
+class CardSheetCoverDot final : public FocusRingButton {
 public:
-  CardSheetCoverDot(int colorIndex, QWidget* parent) : QAbstractButton(parent), _index(colorIndex) {
+  CardSheetCoverDot(int colorIndex, QWidget* parent) : FocusRingButton(parent), _index(colorIndex) {
     setFixedSize(kCardSheet.dot, kCardSheet.dot);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -213,6 +214,8 @@ public:
     for (int i = 0; i < 6; ++i) {
       auto* dot = new CardSheetCoverDot(i, dots);
       dot->setObjectName(QStringLiteral("cover-color-") + QString::number(i));
+      // As the new-board dialog names its colours.
+      dot->setAccessibleName(QStringLiteral("Kleur %1").arg(i + 1));
       flow->addWidget(dot);
       _dots.append(dot);
       connect(dot, &QAbstractButton::clicked, this, [this, i] {
@@ -337,9 +340,9 @@ struct CardSheetLabelEntry {
   friend bool operator==(const CardSheetLabelEntry&, const CardSheetLabelEntry&) = default;
 };
 
-class CardSheetLabelChip final : public QAbstractButton {
+class CardSheetLabelChip final : public FocusRingButton {
 public:
-  explicit CardSheetLabelChip(QWidget* parent) : QAbstractButton(parent) {
+  explicit CardSheetLabelChip(QWidget* parent) : FocusRingButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -673,6 +676,7 @@ public:
 
   CardSheetChecklistRow(const ChecklistItem& item, QWidget* parent) : KeyboardFocusAware(parent) {
     setObjectName(QStringLiteral("checklist-item-") + item.id());
+    setAccessibleRole(this, QAccessible::CheckBox);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
@@ -690,6 +694,7 @@ public:
       setAccessibleName(_text);
     }
     setProperty("done", _done);
+    setAccessibleChecked(this, _done);
     if (canEdit != _canEdit || textChanged) {
       _canEdit = canEdit;
       setProperty("editable", canEdit);
@@ -1120,6 +1125,7 @@ public:
     title = new QLineEdit(content);
     title->setObjectName(QStringLiteral("card-title"));
     title->setPlaceholderText(QStringLiteral("Titel"));
+    title->setAccessibleName(QStringLiteral("Titel"));
     keepOneLine(title);
     // A title holds whatever the server holds, beyond the line editor's default of 32,767.
     title->setMaxLength(std::numeric_limits<int>::max());

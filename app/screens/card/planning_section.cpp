@@ -214,6 +214,7 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
   for (const Snooze choice : {Snooze::tomorrow, Snooze::weekend, Snooze::nextWeek}) {
     auto* chip = new OptionChip(snoozeLabel(choice), false, std::nullopt, snooze);
     chip->setObjectName(snoozeKey(choice));
+    chip->setCommand(true);
     snooze->content()->addWidget(chip);
     _snooze.append(chip);
     connect(chip, &QAbstractButton::clicked, this, [this, choice] {

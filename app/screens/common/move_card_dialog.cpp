@@ -45,9 +45,9 @@ struct MoveCardDialogMetrics {
 constexpr MoveCardDialogMetrics kMoveCardDialog;
 
 // One tappable row: a board with its colour dot and an arrow, or a list by its name.
-class MoveTargetRow final : public QAbstractButton {
+class MoveTargetRow final : public FocusRingButton {
 public:
-  MoveTargetRow(QString id, std::optional<QColor> dot, QWidget* parent) : QAbstractButton(parent), _dot(dot) {
+  MoveTargetRow(QString id, std::optional<QColor> dot, QWidget* parent) : FocusRingButton(parent), _dot(dot) {
     setObjectName(QStringLiteral("move-target-") + id);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -70,11 +70,14 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const StateLayer layer;
-    if (isDown() || underMouse() || hasFocus()) {
+    if (isDown() || underMouse()) {
       p.setPen(Qt::NoPen);
       p.setBrush(withOpacity(palette.ink, isDown() ? layer.pressed : layer.hover));
       p.drawRoundedRect(QRectF(rect()), m.rowRadius, m.rowRadius);
     }
+    // The keyboard's place shows as a ring, unlike the pointer's hover.
+    if (hasKeyboardFocus())
+      paintFocusRing(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m.rowRadius, palette.accent);
     double x = m.rowPaddingX;
     double right = width() - m.rowPaddingX;
     if (_dot) {

@@ -7,6 +7,7 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 
@@ -40,6 +41,8 @@ InboxRow::InboxRow(ScreenContext& context, const QuorvelCard& card, InboxRowActi
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setAccessibleRole(this, QAccessible::ListItem);
+  setAccessiblePressable(this);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kInboxRow.paddingX, kInboxRow.paddingY, kInboxRow.paddingX, kInboxRow.paddingY);
   row->setSpacing(kInboxRow.gap);

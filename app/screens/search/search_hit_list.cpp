@@ -5,6 +5,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 
 #include <QFocusEvent>
@@ -63,6 +64,7 @@ SearchHitList::SearchHitList(QWidget* parent, SearchHitListMetrics metrics)
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setAccessibleName(QStringLiteral("Zoekresultaten"));
+  setAccessibleRole(this, QAccessible::List);
 }
 
 void SearchHitList::setHits(const QList<SearchHit>& hits) {

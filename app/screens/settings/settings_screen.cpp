@@ -197,6 +197,7 @@ public:
     link->setSpacing(0);
     _url = new TextField(QString(), TextField::Mode::readOnly, _link);
     _url->setObjectName(QStringLiteral("feed-url"));
+    _url->editor()->setAccessibleName(QStringLiteral("Link van je agenda"));
     link->addWidget(_url);
     link->addSpacing(kSettingsScreen.lineGap);
     auto* buttons = new QHBoxLayout;
@@ -376,6 +377,7 @@ private:
     row->addWidget(name, 1);
     if (hasTime) {
       setting.time = new OptionChip(QString(), false, Icon::clock, this);
+      setting.time->setCommand(true);
       setting.time->setObjectName(key + QStringLiteral("-time"));
       row->addWidget(setting.time, 0, Qt::AlignVCenter);
     }

@@ -1,4 +1,5 @@
 #include "app/screens/sharing/invite_qr.h"
+#include "app/widgets/kit_accessible.h"
 
 #include <qrcodegen.hpp>
 
@@ -47,6 +48,7 @@ InviteQrModules encodeInviteQr(const QString& link) {
 InviteQr::InviteQr(QWidget* parent, InviteQrMetrics metrics) : QWidget(parent), _m(metrics) {
   setFixedSize(_m.side, _m.side);
   setAccessibleName(QStringLiteral("QR-code van de uitnodigingslink"));
+  setAccessibleRole(this, QAccessible::Graphic);
 }
 
 void InviteQr::setLink(const QString& link) {

@@ -8,6 +8,7 @@
 #include "app/widgets/elided_label.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/focus_ring_button.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
@@ -128,6 +129,8 @@ public:
       : QWidget(parent), _onTap(std::move(onTap)), _index(index) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::ListItem);
+    setAccessiblePressable(this);
     const QFontMetricsF metrics(textFont(TextStyle::body));
     setFixedHeight(int(std::ceil(std::max<double>(metrics.height(), kDayBriefing.disc))) +
                    2 * kDayBriefing.pickVertical);
@@ -136,6 +139,7 @@ public:
     setObjectName(QStringLiteral("focus-") + pick.card.card().id());
     _title = pick.card.card().title();
     _reason = pick.reason;
+    setAccessibleName(_reason.isEmpty() ? _title : _title + QStringLiteral(", ") + _reason);
     update();
   }
   const QString& reason() const { return _reason; }
@@ -296,9 +300,11 @@ public:
     QWidget* planRow = briefingFlow(focus, &planFlow);
     planFocus = new OptionChip(QStringLiteral("Plan ze in"), true, Icon::calendarCheck, planRow);
     planFocus->setObjectName(QStringLiteral("plan-focus"));
+    planFocus->setCommand(true);
     planFlow->addWidget(planFocus);
     replan = new OptionChip(QStringLiteral("Herplan mijn dag"), false, Icon::arrowsClockwise, planRow);
     replan->setObjectName(QStringLiteral("replan"));
+    replan->setCommand(true);
     planFlow->addWidget(replan);
     focusColumn->addWidget(planRow);
     inner->addWidget(focus);
@@ -323,6 +329,7 @@ public:
     FlowLayout* closeFlow = nullptr;
     closeRow = briefingFlow(closing, &closeFlow);
     closeDay = new OptionChip(QStringLiteral("Schuif open kaarten naar morgen"), true, Icon::arrowRight, closeRow);
+    closeDay->setCommand(true);
     closeDay->setObjectName(QStringLiteral("close-day"));
     closeFlow->addWidget(closeDay);
     closingColumn->addWidget(closeRow);

@@ -172,6 +172,8 @@ public:
   explicit DayTimelineScroll(std::function<void()> resized, QWidget* parent)
       : QScrollArea(parent), _resized(std::move(resized)) {
     setObjectName(QStringLiteral("timeline-scroll"));
+    // It takes the focus to scroll; a reader then hears what it scrolls.
+    setAccessibleName(QStringLiteral("Tijdlijn"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);

@@ -8,6 +8,7 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/focus_ring_button.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 
 #include <QAbstractButton>
@@ -52,10 +53,11 @@ constexpr DayTrayMetrics kDayTray;
 }  // namespace
 
 // The tray's header: caret, title and count, tappable over its whole width.
-class DayTrayHeader final : public QAbstractButton {
+class DayTrayHeader final : public FocusRingButton {
 public:
-  explicit DayTrayHeader(QWidget* parent) : QAbstractButton(parent) {
+  explicit DayTrayHeader(QWidget* parent) : FocusRingButton(parent) {
     setObjectName(QStringLiteral("tray-toggle"));
+    setAccessibleName(QStringLiteral("Nog in te plannen"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -65,6 +67,7 @@ public:
     if (count == _count && open == _open) return;
     _count = count;
     _open = open;
+    setAccessibleName(QStringLiteral("Nog in te plannen, ") + QString::number(count));
     update();
   }
   int count() const { return _count; }
@@ -109,6 +112,8 @@ public:
     setFixedHeight(kDayTray.rowHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::ListItem);
+    setAccessiblePressable(this);
     _complete = new Button(Icon::circle, QStringLiteral("Afvinken"), this);
     _complete->setObjectName(QStringLiteral("tray-complete"));
     _complete->setMetrics({.paddingX = 2, .paddingY = 2, .iconSize = double(kDayTray.completeIcon)});
@@ -120,6 +125,10 @@ public:
     _card = card;
     _reason = trayReason(card, day, now);
     _complete->setVisible(card.role() != BoardRole::viewer);
+    QStringList said{card.card().title()};
+    if (!_reason.text.isEmpty()) said.append(_reason.text);
+    if (const std::optional<int>& minutes = card.card().durationMinutes()) said.append(formatDuration(*minutes));
+    setAccessibleName(said.join(QStringLiteral(", ")));
     update();
   }
   const UpcomingCard& card() const { return _card; }

@@ -144,9 +144,9 @@ QCoro::Task<void> dayViewRefresh(ProviderContainer& state, QDateTime day) {
 }
 
 // "Hele dag · Titel": an outlined pill with the event's colour; a tap shows the event.
-class DayAllDayPill final : public QAbstractButton {
+class DayAllDayPill final : public FocusRingButton {
 public:
-  explicit DayAllDayPill(QWidget* parent) : QAbstractButton(parent) {
+  explicit DayAllDayPill(QWidget* parent) : FocusRingButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -269,6 +269,7 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   nav->addWidget(next);
   nav->addStretch(1);
   _todayChip = new OptionChip(QStringLiteral("Vandaag"), false, std::nullopt, this);
+  _todayChip->setCommand(true);
   _todayChip->setObjectName(QStringLiteral("day-today"));
   nav->addWidget(_todayChip);
   auto* calendars = new Button(Icon::calendar, QStringLiteral("Agenda's"), this);

@@ -77,6 +77,7 @@ public:
       });
     }
     _time = new OptionChip(QString(), false, std::nullopt, starts);
+    _time->setCommand(true);
     _time->setObjectName(QStringLiteral("time-chip"));
     startFlow->addWidget(_time);
     QObject::connect(_time, &OptionChip::tapped, this, [this] { pickTime(); });

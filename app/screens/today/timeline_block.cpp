@@ -15,6 +15,7 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/ink_check.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 
 namespace quorvel {
@@ -59,6 +60,8 @@ QFont timelineBlockTitleFont(const TimelineBlockMetrics& m, bool completed) {
 TimelineBlock::TimelineBlock(const TimelineBlockShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
+  setAccessibleRole(this, QAccessible::ListItem);
+  setAccessiblePressable(this);
   _check = new TimelineBlockCheck(
       shown.completed, _m.check, [this] { toggle(); }, this);
   _check->setFixedSize(int(std::ceil(_m.check)), int(std::ceil(_m.check)));
@@ -78,7 +81,13 @@ void TimelineBlock::setShown(const TimelineBlockShown& shown) {
 void TimelineBlock::apply() {
   const TimelineBlockShown& shown = _shown;
   setObjectName(QStringLiteral("block-") + shown.id);
-  setAccessibleName(shown.title);
+  // Read with its time, as the timeline places it.
+  const auto clock = [](int minute) {
+    minute = ((minute % 1440) + 1440) % 1440;
+    return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
+  };
+  setAccessibleName(shown.title + QStringLiteral(", ") + clock(shown.start) + QStringLiteral(" tot ") +
+                    clock(shown.start + shown.minutes));
   _check->setObjectName(QStringLiteral("block-check-") + shown.id);
   _check->setAccessibleName(shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
   _zone->setObjectName(QStringLiteral("resize-") + shown.id);

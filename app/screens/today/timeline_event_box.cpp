@@ -17,13 +17,13 @@ TimelineEventBox::TimelineEventBox(const TimelineEventShown& shown, QWidget* par
     : TimelineTapItem(parent), _shown(shown) {
   setFocusPolicy(Qt::TabFocus);
   setObjectName(shown.key);
-  setAccessibleName(shown.title);
+  setAccessibleName(shown.meta.isEmpty() ? shown.title : shown.title + QStringLiteral(", ") + shown.meta);
 }
 
 void TimelineEventBox::setShown(const TimelineEventShown& shown) {
   if (shown == _shown) return;
   _shown = shown;
-  setAccessibleName(shown.title);
+  setAccessibleName(shown.meta.isEmpty() ? shown.title : shown.title + QStringLiteral(", ") + shown.meta);
   update();
 }
 

@@ -1,4 +1,5 @@
 #include "app/screens/today/timeline_tap_item.h"
+#include "app/widgets/kit_accessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,8 @@ namespace quorvel {
 TimelineTapItem::TimelineTapItem(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
+  setAccessibleRole(this, QAccessible::ListItem);
+  setAccessiblePressable(this);
 }
 
 void TimelineTapItem::mousePressEvent(QMouseEvent* event) {

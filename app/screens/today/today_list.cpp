@@ -16,6 +16,7 @@
 #include "app/widgets/frame/screen_context.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "app/widgets/keyed_children.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/page_states.h"
 #include "app/widgets/plain_label.h"
@@ -75,6 +76,8 @@ public:
     setFixedHeight(kTodayList.rowHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleRole(this, QAccessible::ListItem);
+    setAccessiblePressable(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, kTodayList.rowPadding, 0);
     row->addStretch(1);
@@ -95,7 +98,13 @@ public:
     if (_snooze) {
       _snooze->setVisible(entry.snooze);
       _snooze->setCardDate(snoozeCardDate(entry.card.card().dueDate(), entry.card.card().startAt()));
+      // Which card it puts off, for a reader that hears the button alone.
+      _snooze->setAccessibleDescription(entry.card.card().title());
     }
+    QStringList said{entry.card.card().title()};
+    if (!_date.isEmpty()) said.append(entry.overdue ? _date + QStringLiteral(", te laat") : _date);
+    said.append(entry.card.boardName() + QStringLiteral(", ") + entry.card.listName());
+    setAccessibleName(said.join(QStringLiteral(", ")));
     update();
   }
   const TodayListEntry& entry() const { return _entry; }

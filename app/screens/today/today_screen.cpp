@@ -46,9 +46,9 @@ constexpr TodayScreenMetrics kTodayScreen;
 QFont todayPillFont() { return textFont(kTodayScreen.pillText); }
 
 // One option of the view switch: accent filled when selected, else transparent with muted text.
-class TodayViewPill final : public QAbstractButton {
+class TodayViewPill final : public FocusRingButton {
 public:
-  TodayViewPill(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+  TodayViewPill(const QString& text, QWidget* parent) : FocusRingButton(parent) {
     setText(text);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

@@ -42,6 +42,11 @@ WeekCardChip::WeekCardChip(const UpcomingCard& card, const QDateTime& day, QWidg
       _shown(weekCardChipShownOf(card, day)) {
   ++weekCardChipLooks;
   setToolTip(_shown.title);
+  nameForReaders();
+}
+
+void WeekCardChip::nameForReaders() {
+  setAccessibleName(_shown.line.text.isEmpty() ? _shown.title : _shown.title + QStringLiteral(", ") + _shown.line.text);
 }
 
 void WeekCardChip::setCard(const UpcomingCard& card, const QDateTime& day) {
@@ -57,6 +62,7 @@ void WeekCardChip::setCard(const UpcomingCard& card, const QDateTime& day) {
                        shown.completed != _shown.completed;
   _shown = std::move(shown);
   setToolTip(_shown.title);
+  nameForReaders();
   if (resized) updateGeometry();
   update();
 }

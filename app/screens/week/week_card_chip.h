@@ -59,6 +59,7 @@ protected:
   bool opensOnTap() const override { return !_dragged; }
 
 private:
+  void nameForReaders();
   UpcomingCard _card;
   QDateTime _day;
   WeekCardChipShown _shown;

@@ -3,6 +3,7 @@
 #include "app/theme/app_palette.h"
 #include "app/widgets/clamped_label.h"
 #include "app/widgets/focus_ring_button.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 
 #include <QFontMetricsF>
@@ -147,6 +148,8 @@ WeekChip::WeekChip(const QString& key, QWidget* parent) : QWidget(parent) {
   // Tab reaches it; a click does not leave a ring behind.
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
+  setAccessibleRole(this, QAccessible::ListItem);
+  setAccessiblePressable(this);
   // Preferred, not Fixed: a fixed height would cap the height for the width at the hint.
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);

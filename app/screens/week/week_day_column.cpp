@@ -108,9 +108,9 @@ QString weekDayColumnTitle(const QDateTime& day) {
 }  // namespace
 
 // The tappable day name with the open count at its right.
-class WeekDayColumn::Header final : public QAbstractButton {
+class WeekDayColumn::Header final : public FocusRingButton {
 public:
-  explicit Header(QWidget* parent) : QAbstractButton(parent) {
+  explicit Header(QWidget* parent) : FocusRingButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     // A button's labels would take the button text colour; these keep their own tones.

@@ -39,6 +39,7 @@ int weekEventChipHeight(const QString& text, int width, WeekChipText& laidOut) {
 WeekEventChip::WeekEventChip(const CalEvent& event, QWidget* parent)
     : WeekChip(keyOf(event), parent), _event(event), _text(weekEventChipText(event)) {
   setToolTip(event.title());
+  setAccessibleName(_text);
 }
 
 QString WeekEventChip::keyOf(const CalEvent& event) {
@@ -54,6 +55,7 @@ void WeekEventChip::setEvent(const CalEvent& event) {
   setToolTip(event.title());
   if (text == _text) return;
   _text = text;
+  setAccessibleName(_text);
   updateGeometry();
   update();
 }

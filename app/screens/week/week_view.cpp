@@ -131,15 +131,19 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
     return box;
   };
   _thisWeek = new OptionChip(QStringLiteral("Deze week"), false, std::nullopt);
+  _thisWeek->setCommand(true);
   _thisWeek->setObjectName(QStringLiteral("week-this-week"));
   _thisWeekBox = centred(_thisWeek);
   _plan = new OptionChip(QStringLiteral("Plan mijn week"), false, Icon::sparkle);
+  _plan->setCommand(true);
   _plan->setObjectName(QStringLiteral("week-plan"));
   centred(_plan);
   column->addWidget(header);
 
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("week-scroll"));
+  // It takes the focus to scroll; a reader then hears what it scrolls.
+  _scroll->setAccessibleName(QStringLiteral("Week"));
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(false);
   _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,6 +6,7 @@
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/focus_ring_button.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/soft_shadow.h"
 #include "app/widgets/tween.h"
 
@@ -117,6 +118,7 @@ protected:
 MessageBar::MessageBar(QWidget* parent, Timers& timers) : QWidget(parent), _timers(timers) {
   setObjectName(QStringLiteral("message-bar"));
   setAttribute(Qt::WA_TranslucentBackground);
+  setAccessibleRole(this, QAccessible::Notification);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kMessageBar.shadow + kMessageBar.paddingX, kMessageBar.shadow + kMessageBar.paddingY,
                           kMessageBar.shadow + kMessageBar.paddingX / 2, kMessageBar.shadow + kMessageBar.paddingY);
@@ -219,6 +221,7 @@ void MessageBar::showNext() {
   if (parentWidget()) place(parentWidget()->rect());
   show();
   raise();
+  announceAccessibly(this, _current->text);
 }
 
 void MessageBar::applyColors() {

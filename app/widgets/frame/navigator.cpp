@@ -3,6 +3,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/kit_accessible.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QWindow>
 
@@ -39,6 +42,24 @@ QList<QWidget*> tabStops(QWidget* route) {
   return stops;
 }
 
+// Brings a focused control inside scrolled content into view, innermost scroll area first.
+void scrollIntoView(QWidget* focused) {
+  for (QWidget* at = focused->parentWidget(); at; at = at->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(at); area && area->widget() && area->widget()->isAncestorOf(focused)) {
+      area->ensureWidgetVisible(focused, 8, 8);
+    }
+  }
+}
+
+// The route's first control, so that a reader starts on something it can name: a scroll area that
+// takes the focus to scroll is none. The route itself when it has no control.
+QWidget* firstControl(QWidget* route) {
+  const QList<QWidget*> stops = tabStops(route);
+  const auto control =
+      std::find_if(stops.cbegin(), stops.cend(), [](QWidget* w) { return !qobject_cast<QAbstractScrollArea*>(w); });
+  return control != stops.cend() ? *control : stops.isEmpty() ? route : stops.first();
+}
+
 QColor scrimColor(const AppPalette& palette) {
   // The darker end of the palette, half covering: dim in light and dark alike.
   QColor scrim = palette.ink.lightnessF() < palette.background.lightnessF() ? palette.ink : palette.background;
@@ -52,9 +73,17 @@ public:
   RouteBarrier(QWidget* parent, std::function<void()> onPress) : QWidget(parent), _onPress(std::move(onPress)) {
     setObjectName(QStringLiteral("route-barrier"));
     setAccessibleName(QStringLiteral("Sluiten"));
+    setAccessibleRole(this, QAccessible::PushButton);
+    setAccessiblePressable(this);
   }
 
 protected:
+  // Assistive technology presses it as Return.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() != Qt::Key_Return) return QWidget::keyPressEvent(event);
+    event->accept();
+    _onPress();
+  }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
     _onPress();
@@ -241,6 +270,7 @@ bool Route::focusNextPrevChild(bool next) {
     target = (at + (next ? 1 : -1) + static_cast<int>(stops.size())) % static_cast<int>(stops.size());
   }
   stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  scrollIntoView(stops[target]);
   return true;
 }
 
@@ -261,6 +291,7 @@ void PageRoute::resizeEvent(QResizeEvent*) {
 PopupRoute::PopupRoute(QWidget* content, Options options, QWidget* parent)
     : Route(Kind::popup, parent), _options(options), _content(content) {
   setObjectName(QStringLiteral("popup-route"));
+  setAccessibleRole(this, QAccessible::Dialog);
   _barrier = new RouteBarrier(this, [this] { dismiss(); });
   content->setParent(this);
   content->show();
@@ -474,8 +505,20 @@ void Navigator::focusInto(Route* route) {
   QWidget* focused = QApplication::focusWidget();
   if (focused && (focused == route || route->isAncestorOf(focused))) return;
   QWidget* target = route->autofocus();
-  if (!target || !route->isAncestorOf(target) || !target->isVisibleTo(route)) target = route;
+  if (!target || !route->isAncestorOf(target) || !target->isVisibleTo(route)) target = firstControl(route);
   target->setFocus(Qt::OtherFocusReason);
+  if (target != route) {
+    scrollIntoView(target);
+    return;
+  }
+  // A page that builds its controls once it shows has none yet: look again then.
+  QTimer::singleShot(0, route, [route] {
+    if (QApplication::focusWidget() != route) return;
+    if (QWidget* control = firstControl(route); control != route) {
+      control->setFocus(Qt::OtherFocusReason);
+      scrollIntoView(control);
+    }
+  });
 }
 
 void Navigator::keepFocusInside(QWidget* now) {

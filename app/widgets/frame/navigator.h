@@ -32,8 +32,8 @@ public:
   // The route that holds `widget` (or is it), or null.
   static Route* of(const QWidget* widget);
 
-  // The widget that gets the keyboard focus when the route is pushed; without one, the route
-  // itself holds the focus until the user moves it.
+  // The widget that gets the keyboard focus when the route is pushed; without one, the route's
+  // first control that Tab reaches (the route itself when it has none).
   void setAutofocus(QWidget* widget) { _autofocus = widget; }
   QWidget* autofocus() const { return _autofocus; }
 

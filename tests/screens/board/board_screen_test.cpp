@@ -66,9 +66,14 @@ TEST_F(BoardPage, ATilesDueDateIsInTheDangerColourOnlyWhenTheOpenCardIsOverdue) 
     EXPECT_EQ(tile->shown().dueText, c.text);
     EXPECT_EQ(tile->shown().overdue, c.overdue);
   }
-  // What the painted meta row says, as assistive technology hears it.
-  EXPECT_EQ(key(QStringLiteral("card-tile-soon"))->accessibleDescription(), QStringLiteral("20 mrt, 1,5 u"));
-  EXPECT_EQ(key(QStringLiteral("card-tile-late"))->accessibleDescription(), QStringLiteral("5 mrt"));
+  // The title and what the painted meta row says, as assistive technology hears it.
+  const auto heard = [&](const char* card) {
+    auto* tile = key<CardTile>(QStringLiteral("card-tile-") + card);
+    return tile->accessibleName().mid(tile->shown().title.size());
+  };
+  EXPECT_EQ(heard("soon"), QStringLiteral(", 20 mrt, 1,5 u"));
+  EXPECT_EQ(heard("late"), QStringLiteral(", 5 mrt, te laat"));
+  EXPECT_EQ(heard("done"), QStringLiteral(", 5 mrt"));
 }
 
 // The image wins over the colour; without either there is no cover.

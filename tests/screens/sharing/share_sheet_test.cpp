@@ -479,15 +479,16 @@ TEST_F(ShareSheetTest, LeavingAsksThenPopsToTheHomeAndAFailedReloadKeepsTheSheet
 
 TEST_F(ShareSheetTest, TabGoesThroughTheSheetTopToBottom) {
   open("owner", true, true);
+  // The sheet opens on its first control, the close button of the heading in the scrolling body.
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("sheet-close"));
   QStringList seen;
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 12; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     seen << QApplication::focusWidget()->objectName();
   }
-  // The scrolling body holds the heading with its close button too.
-  EXPECT_EQ(seen, (QStringList{"sheet-body", "sheet-close", "share-member-role-u2", "share-member-role-u3",
-                               "share-leave", "share-role-editor", "share-role-viewer", "share-days-1", "share-days-7",
-                               "share-days-30", "share-uses-1", "share-uses-5", "share-uses-25", "share-create"}));
+  EXPECT_EQ(seen, (QStringList{"share-member-role-u2", "share-member-role-u3", "share-leave", "share-role-editor",
+                               "share-role-viewer", "share-days-1", "share-days-7", "share-days-30", "share-uses-1",
+                               "share-uses-5", "share-uses-25", "share-create"}));
   // A made invitation gives the focus back to the button once it is no longer busy.
   answer("POST", "/api/boards/b1/invites", shareNewInvite("i3", "ABCD-1234", 1, "editor"), 201);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPoint>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -332,7 +333,8 @@ TEST_F(NavigatorTest, FocusStaysInsideTheTopRouteAndComesBackOnPop) {
 
   detach(navigator->pushPopup(twoButtons(QStringLiteral("dialog"))));
   Route* dialog = navigator->top();
-  EXPECT_EQ(QApplication::focusWidget(), dialog);
+  // Without an autofocus the route's first control takes the focus, never the route itself.
+  EXPECT_EQ(QApplication::focusWidget(), byKey(dialog, QStringLiteral("dialog-a")));
   // Tab cycles through the dialog's buttons only.
   QList<QWidget*> visited;
   for (int i = 0; i < 5; ++i) {
@@ -369,6 +371,29 @@ TEST_F(NavigatorTest, AutofocusChoosesTheFocusedWidgetOfANewRoute) {
   route->setAutofocus(field);
   detach(navigator->push(route));
   EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+TEST_F(NavigatorTest, TabBringsAControlInsideScrolledContentIntoView) {
+  auto* page = new QWidget;
+  auto* scroll = new QScrollArea(page);
+  scroll->setGeometry(0, 0, 300, 200);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  for (int i = 0; i < 30; ++i) {
+    auto* button = new QPushButton(QStringLiteral("Knop %1").arg(i), content);
+    button->setObjectName(QStringLiteral("row-%1").arg(i));
+    column->addWidget(button);
+  }
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  detach(navigator->pushPage(page));
+  flushDeletes();
+  EXPECT_EQ(QApplication::focusWidget(), byKey(page, QStringLiteral("row-0")));
+  for (int i = 0; i < 20; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(focused, byKey(page, QStringLiteral("row-20")));
+  const QRect shown(focused->mapTo(scroll->viewport(), QPoint()), focused->size());
+  EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << shown.y();
 }
 
 // The opener awaits its push and touches itself afterwards, behind its guard.
