@@ -5,7 +5,6 @@
 #include "app/theme/app_palette.h"
 #include "app/widgets/quorvel_spinner.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,7 +72,8 @@ void AuthGate::render(AuthStatus status) {
   // The focus went with the page before (signing in takes it from the login form): the new page's
   // first control gets it, once the page is laid out, unless the page gave it somewhere itself.
   QTimer::singleShot(0, next, [next] {
-    QWidget* focused = QApplication::focusWidget();
+    // The window's own focus child: until the window is active there is no application focus.
+    QWidget* focused = next->window()->focusWidget();
     if (focused && (focused == next || next->isAncestorOf(focused))) return;
     for (QWidget* w = next->nextInFocusChain(); w && w != next; w = w->nextInFocusChain()) {
       if (next->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(next)) {
