@@ -54,13 +54,14 @@ inline std::optional<QPoint> timelineBlockBar(const QImage& screen, QColor color
   return std::nullopt;
 }
 
-// From the home: "Vandaag" by the header's third control (search, calendar, "Vandaag"), the
+// From the home, whose first control (search) holds the focus after sign-in: "Vandaag" by the
+// header's third control (search, calendar, "Vandaag"), the
 // timeline wheeled to its top (06:00) wherever the clock put the start position, and two notches
 // (about an hour of the grid each) down, which bring a block at 10:30 into the timeline's upper
 // half. The block of `board`'s colour once it stands in the same place on a few looks in a row;
 // a picture under `shot` either way.
 inline std::optional<QPoint> todayTimelineBlock(BundleRun& run, QColor board, const char* shot) {
-  if (!run.key(QStringLiteral("Tab"), 3) || !run.key(QStringLiteral("Return"))) return std::nullopt;
+  if (!run.key(QStringLiteral("Tab"), 2) || !run.key(QStringLiteral("Return"))) return std::nullopt;
   if (!run.waitForScreen([&](const QImage& s) { return BundleRun::pixelsOf(s, board) > 20; })) return std::nullopt;
   if (!run.moveTo(QPoint(650, 380), 1)) return std::nullopt;
   for (int i = 0; i < 40; ++i)

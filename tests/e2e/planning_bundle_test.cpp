@@ -126,8 +126,8 @@ TEST_F(PlanningBundleTest, PlanMyWeekBooksOnlyFreeTime) {
   ASSERT_TRUE(signInToDemo(run, QString::fromStdString(demo.demo.password), kPlanningWeekBoard));
   const std::map<std::string, std::string> before = planningStarts(peer->state());
 
-  // "Vandaag" by the header's third control, then its "Week" pill.
-  ASSERT_TRUE(run.key(QStringLiteral("Tab"), 3) && run.key(QStringLiteral("Return")));
+  // "Vandaag" by the header's third control (the first holds the focus), then its "Week" pill.
+  ASSERT_TRUE(run.key(QStringLiteral("Tab"), 2) && run.key(QStringLiteral("Return")));
   ASSERT_TRUE(run.waitForScreen([](const QImage& s) { return BundleRun::pixelsOf(s, kPlanningWeekBoard) > 20; }));
   const QRect header(650, 10, 640, 80);
   std::optional<QPoint> pill;
