@@ -117,8 +117,7 @@ TEST_F(PeerTest, TheCardSheetChangesTheCardOnThePeer) {
   run.screenshot(cardBundleShot("card-bundle-sheet.png"));
   ASSERT_TRUE(sheet) << "no card sheet; see card-bundle-sheet.png";
 
-  // The first stop of the sheet is its title.
-  ASSERT_TRUE(run.key(QStringLiteral("Tab")));
+  // The sheet opens with the focus on its title.
   ASSERT_TRUE(run.key(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(run.type(QStringLiteral("Verf bestellen")));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));

@@ -71,9 +71,8 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   run.screenshot(e2eShot("focus-sheet.png"));
   ASSERT_TRUE(sheet) << "no card sheet; see focus-sheet.png";
 
-  // The sheet's first stop is its title; before it, past the archive, template and complete
-  // buttons, stands "Verder met focus".
-  ASSERT_TRUE(run.key(QStringLiteral("Tab")));
+  // The sheet opens with the focus on its title; before it, past the archive, template and
+  // complete buttons, stands "Verder met focus".
   ASSERT_TRUE(run.key(QStringLiteral("shift+Tab"), 4));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
   // The focus page covers the window in the page colour, with "Klaar" filled in the accent.
@@ -84,8 +83,9 @@ TEST_F(FocusBundle, ASessionStartedBeforeTheProgramRanIsStoppedAndRecordedOnTheP
   run.screenshot(e2eShot("focus-screen.png"));
   ASSERT_TRUE(focusScreen) << "no focus screen; see focus-screen.png";
 
-  // The page's stops: its back button, its scroll area, "Klaar", "Pauze", "Stoppen".
-  ASSERT_TRUE(run.key(QStringLiteral("Tab"), 5));
+  // The page opens with the focus on its back button; its stops: the back button, its scroll area,
+  // "Klaar", "Pauze", "Stoppen".
+  ASSERT_TRUE(run.key(QStringLiteral("Tab"), 4));
   ASSERT_TRUE(run.key(QStringLiteral("Return")));
 
   const auto recorded = [&] { return focusBundlePeriods(peer->state(), cardId).size() > periodsBefore; };
