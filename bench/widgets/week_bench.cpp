@@ -1,13 +1,15 @@
 // The week view at its budgets' sizes: seven columns of 50 cards from the agendas' data to painted
 // (30 ms); one drag step of a lifted card across the columns (4 ms); "Plan mijn week" with 500
 // candidates and 200 events, from the tap to the proposal on screen (50 ms); a week whose
-// Wednesday holds 2,000 cards, to painted and through a refresh that retitles one of them.
+// Wednesday holds 2,000 cards, to painted, to every height known, and through a refresh that
+// retitles one of them.
 // Medians in `median_ms`. The holders answer at once from data made beforehand: no request is
 // timed.
 #include "bench/widgets/widget_bench.h"
 
 #include "app/root/root_frame.h"
 #include "app/screens/week/week_card_chip.h"
+#include "app/screens/week/week_chip_lines.h"
 #include "app/screens/week/week_model.h"
 #include "app/screens/week/week_view.h"
 #include "app/services/date_utils.h"
@@ -24,6 +26,7 @@
 #include "app/widgets/frame/app_lifecycle.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/pickers.h"
+#include "app/widgets/virtual_stack.h"
 #include "platform/clock.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
@@ -162,26 +165,46 @@ double weekBenchMedian(std::vector<double>& values) {
   return values[values.size() / 2];
 }
 
+// How far a view goes: to its first painted frame, or on until every day's height is known
+// (`visit`: the first of the run, whose chips' titles were never counted, or a later one).
+enum class WeekBenchShown { painted, measuredFirstVisit, measuredLaterVisit };
+
+bool weekBenchMeasured(const WeekView* view) {
+  const QList<VirtualStack*> stacks = view->findChildren<VirtualStack*>();
+  return std::all_of(stacks.begin(), stacks.end(), [](const VirtualStack* stack) { return stack->isMeasured(); });
+}
+
 // A view made on the loaded holders, laid out and painted whole, with `longDay` cards on the
 // Wednesday.
-void weekViewToPainted(benchmark::State& state, int longDay) {
+void weekViewToPainted(benchmark::State& state, int longDay, WeekBenchShown shown = WeekBenchShown::painted) {
   WeekScene scene(false, longDay);
   QImage image = frameImage(scene.frame);
   std::vector<double> times;
+  std::vector<double> deletes;  // the view destroyed, untimed: what a tap that replaces it pays
+  const int layouts = weekChipLineLayouts();
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     WeekView* view = scene.makeView();
     scene.page->layout()->activate();
     QCoreApplication::sendPostedEvents();
     scene.frame.render(&image);
+    if (shown != WeekBenchShown::painted) {
+      while (!weekBenchMeasured(view)) QCoreApplication::processEvents();
+    }
     const auto end = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     state.PauseTiming();
+    const auto going = std::chrono::steady_clock::now();
     delete view;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deletes.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - going).count());
+    // As if the fonts changed: nothing counted before stands.
+    if (shown == WeekBenchShown::measuredFirstVisit) emit qGuiApp->fontDatabaseChanged();
     state.ResumeTiming();
   }
   state.counters["median_ms"] = weekBenchMedian(times);
+  state.counters["layouts"] = double(weekChipLineLayouts() - layouts) / double(state.iterations());
+  state.counters["delete_ms"] = weekBenchMedian(deletes);
 }
 
 void BM_WeekViewSevenTimesFiftyCardsToPainted(benchmark::State& state) { weekViewToPainted(state, 50); }
@@ -266,6 +289,18 @@ BENCHMARK(BM_PlanMyWeekFiveHundredCandidates)->Unit(benchmark::kMillisecond);
 // day makes only the chips near its view and measures the rest after the frame.
 void BM_WeekViewLongDayToPainted(benchmark::State& state) { weekViewToPainted(state, 2000); }
 BENCHMARK(BM_WeekViewLongDayToPainted)->Unit(benchmark::kMillisecond);
+
+// As above, on until every height of the long day is known: all that showing the week costs,
+// for the first visit of the run and for a later one.
+void BM_WeekViewLongDayMeasuredFirstVisit(benchmark::State& state) {
+  weekViewToPainted(state, 2000, WeekBenchShown::measuredFirstVisit);
+}
+BENCHMARK(BM_WeekViewLongDayMeasuredFirstVisit)->Unit(benchmark::kMillisecond);
+
+void BM_WeekViewLongDayMeasuredLaterVisit(benchmark::State& state) {
+  weekViewToPainted(state, 2000, WeekBenchShown::measuredLaterVisit);
+}
+BENCHMARK(BM_WeekViewLongDayMeasuredLaterVisit)->Unit(benchmark::kMillisecond);
 
 // The Wednesday of 2,000 cards refreshed with one card in view retitled, until the window has
 // painted it: every card comes again and one chip changes.

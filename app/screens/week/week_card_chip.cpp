@@ -1,10 +1,11 @@
 #include "app/screens/week/week_card_chip.h"
 
+#include "app/screens/week/week_chip_lines.h"
+
 #include "app/services/record_facts.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/clamped_label.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -28,6 +29,17 @@ QFont weekCardChipTitleFont(bool completed) {
   QFont font = textFont(kWeekCardChip.titleText);
   font.setStrikeOut(completed);
   return font;
+}
+
+// The title's lines counted, not shaped: a chip shapes its text when it paints.
+double weekCardChipHeight(const QString& title, bool completed, bool withLine, double width) {
+  const WeekChipMetrics& m = kWeekCardChip;
+  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
+  const QFont titleFont = weekCardChipTitleFont(completed);
+  const int lines = std::max(1, weekChipLineCount(title, titleFont, textWidth, m.titleLines));
+  double height = 2 * m.padding + lines * QFontMetricsF(titleFont).height();
+  if (withLine) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
+  return std::ceil(height);
 }
 
 int weekCardChipLooks = 0;
@@ -73,14 +85,8 @@ void WeekCardChip::setDragged(bool dragged) {
   update();
 }
 
-double WeekCardChip::heightFor(const WeekCardChipShown& shown, double width, Text& text) {
-  const WeekChipMetrics& m = kWeekCardChip;
-  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
-  const QFont titleFont = weekCardChipTitleFont(shown.completed);
-  const int lines = std::max(1, text.title.lineCount(shown.title, titleFont, textWidth, m.titleLines));
-  double height = 2 * m.padding + lines * QFontMetricsF(titleFont).height();
-  if (!shown.line.text.isEmpty()) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
-  return std::ceil(height);
+double WeekCardChip::heightFor(const WeekCardChipShown& shown, double width) {
+  return weekCardChipHeight(shown.title, shown.completed, !shown.line.text.isEmpty(), width);
 }
 
 void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipShown& shown, const AppPalette& palette,
@@ -104,20 +110,11 @@ void WeekCardChip::paintChip(QPainter& p, const QRectF& box, const WeekCardChipS
   p.restore();
 }
 
-int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width, _text)); }
+int WeekCardChip::heightForWidth(int width) const { return int(heightFor(_shown, width)); }
 
 int WeekCardChip::heightOf(const UpcomingCard& card, const QDateTime& day, int width) {
   ++weekCardChipMeasures;
-  const WeekChipMetrics& m = kWeekCardChip;
-  const bool completed = isDone(card);
-  const QFont titleFont = weekCardChipTitleFont(completed);
-  const double textWidth = std::max(1.0, width - 2 * m.padding - m.stripe);
-  // The lines the chip's text would shape, counted without shaping them.
-  const int lines =
-      std::max(1, int(clampLines(titleOf(card), titleFont, textWidth, m.titleLines, LongWords::cut).size()));
-  double height = 2 * m.padding + lines * QFontMetricsF(titleFont).height();
-  if (hasCardChipLine(card, day)) height += QFontMetricsF(weekCardChipLineFont()).height() + m.lineGap;
-  return int(std::ceil(height));
+  return int(weekCardChipHeight(titleOf(card), isDone(card), hasCardChipLine(card, day), width));
 }
 
 int WeekCardChip::lookCount() { return weekCardChipLooks; }

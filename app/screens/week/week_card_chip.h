@@ -34,13 +34,13 @@ public:
   void setDragged(bool dragged);
   bool isDragged() const { return _dragged; }
 
-  // The laid-out first line and title, kept between heights and paints.
+  // The laid-out first line and title, kept between paints.
   struct Text {
     WeekChipText line;
     WeekChipText title;
   };
-  // The chip as it and the drag preview paint it, at `width`.
-  static double heightFor(const WeekCardChipShown& shown, double width, Text& text);
+  // The height of the chip as it and the drag preview paint it, at `width`.
+  static double heightFor(const WeekCardChipShown& shown, double width);
   static void paintChip(QPainter& p, const QRectF& box, const WeekCardChipShown& shown, const AppPalette& palette,
                         Text& text);
 

@@ -118,11 +118,6 @@ void WeekChipText::fit(const QString& text, const QFont& font, double width, int
   }
 }
 
-int WeekChipText::lineCount(const QString& text, const QFont& font, double width, int maxLines) {
-  fit(text, font, width, maxLines);
-  return int(_lines.size());
-}
-
 void WeekChipText::draw(QPainter& p, double left, double top, const QString& text, const QFont& font, double width,
                         int maxLines, double lineHeight) {
   fit(text, font, width, maxLines);

@@ -47,11 +47,10 @@ struct WeekChipShape {
 void paintWeekChipShape(QPainter& p, const QRectF& box, const WeekChipShape& shape);
 
 // A chip's text wrapped at word boundaries into at most `maxLines` lines, the last one elided, a
-// word wider than the chip cut with an ellipsis; laid out once per text, font and width: the
-// height and every paint read the same shaped glyphs.
+// word wider than the chip cut with an ellipsis; shaped once per text, font and width, so every
+// paint reads the same glyphs. Heights count the same lines with weekChipLineCount.
 class QUORVEL_EXPORT WeekChipText {
 public:
-  int lineCount(const QString& text, const QFont& font, double width, int maxLines);
   // The lines at `left`, the first with its top at `top`, one `lineHeight` apart.
   void draw(QPainter& p, double left, double top, const QString& text, const QFont& font, double width, int maxLines,
             double lineHeight);

@@ -457,7 +457,7 @@ WeekCardChip* WeekDayColumn::makeCardChip(const UpcomingCard& card) {
     const WeekChipMetrics m;
     const WeekCardChipShown shown = guard ? guard->shown() : WeekCardChipShown{};
     auto text = std::make_shared<WeekCardChip::Text>();
-    const int height = int(WeekCardChip::heightFor(shown, m.previewWidth, *text));
+    const int height = int(WeekCardChip::heightFor(shown, m.previewWidth));
     DragPreview preview;
     preview.size = QSize(m.previewWidth, height);
     preview.paint = [shown, text, width = m.previewWidth, height](QPainter& p) {

@@ -1,5 +1,7 @@
 #include "app/screens/week/week_event_chip.h"
 
+#include "app/screens/week/week_chip_lines.h"
+
 #include "app/services/date_utils.h"
 #include "app/services/local_time.h"
 #include "app/services/outside_text.h"
@@ -26,11 +28,11 @@ QString weekEventChipText(const CalEvent& event) {
 
 QFont weekEventChipFont() { return textFont(kWeekEventChip.eventText); }
 
-int weekEventChipHeight(const QString& text, int width, WeekChipText& laidOut) {
+int weekEventChipHeight(const QString& text, int width) {
   const WeekChipMetrics& m = kWeekEventChip;
   const QFont font = weekEventChipFont();
   const double textWidth = std::max(1.0, width - 2 * m.padding);
-  const int lines = std::max(1, laidOut.lineCount(text, font, textWidth, m.eventLines));
+  const int lines = std::max(1, weekChipLineCount(text, font, textWidth, m.eventLines));
   return int(std::ceil(2 * m.padding + lines * QFontMetricsF(font).height()));
 }
 
@@ -60,11 +62,10 @@ void WeekEventChip::setEvent(const CalEvent& event) {
   update();
 }
 
-int WeekEventChip::heightForWidth(int width) const { return weekEventChipHeight(_text, width, _laidOut); }
+int WeekEventChip::heightForWidth(int width) const { return weekEventChipHeight(_text, width); }
 
 int WeekEventChip::heightOf(const CalEvent& event, int width) {
-  WeekChipText laidOut;
-  return weekEventChipHeight(weekEventChipText(event), width, laidOut);
+  return weekEventChipHeight(weekEventChipText(event), width);
 }
 
 QSize WeekEventChip::sizeHint() const {

@@ -123,7 +123,8 @@ public:
     return push(new PopupRoute(content, options));
   }
 
-  // Ends the top route with `result`. The first route stays.
+  // Ends the top route with `result`. The first route stays. A route that goes is hidden at once
+  // and destroyed once the window has painted the frame without it.
   void pop(const QVariant& result = {});
   // Pops every route above the first one, each dismissed.
   void popUntilFirst();

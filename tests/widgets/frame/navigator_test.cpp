@@ -421,6 +421,54 @@ TEST_F(NavigatorTest, ARouteWhoseOpenerIsGoneStillPopsCleanly) {
   EXPECT_FALSE(dialog);
 }
 
+// Counts the paints of every widget.
+class PaintCount final : public QObject {
+public:
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A page taken off the stack (popped, or popped with another pushed in its place) outlives the
+// call until the window has painted the frame without it; work asked for after the call finds
+// it gone.
+TEST_F(NavigatorTest, APageTakenOffIsDestroyedAfterTheFrameWithoutIt) {
+  for (const bool replaced : {false, true}) {
+    for (const bool animate : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "replaced " << replaced << ", animate " << animate);
+      motion::setDurationScale(animate ? 1 : 0);
+      detach(navigator->pushPage(twoButtons(QStringLiteral("second"))));
+      navigator->finishTransition();
+      flushDeletes();
+      QPointer<QWidget> page = byKey(window.get(), QStringLiteral("second"));
+      ASSERT_TRUE(page);
+      PaintCount count;
+      qApp->installEventFilter(&count);
+      int paintsBefore = -1;
+      QObject::connect(page, &QObject::destroyed, [&] { paintsBefore = count.paints; });
+
+      navigator->pop();
+      if (replaced) detach(navigator->pushPage(twoButtons(QStringLiteral("third"))));
+      EXPECT_TRUE(page);
+      bool reached = false;
+      QMetaObject::invokeMethod(
+          qApp, [&reached, page] { reached = !page.isNull(); }, Qt::QueuedConnection);
+      flushDeletes();
+      qApp->removeEventFilter(&count);
+      EXPECT_FALSE(page);
+      EXPECT_GT(paintsBefore, 0);
+      EXPECT_FALSE(reached);
+      navigator->finishTransition();
+      navigator->popUntilFirst();
+      flushDeletes();
+    }
+  }
+}
+
 TEST_F(NavigatorTest, RoutesThatAreDestroyedEndTheirPushesEmpty) {
   Outcome deleted;
   detach(awaitInto(navigator->pushPage(twoButtons(QStringLiteral("second"))), &deleted));
