@@ -1,5 +1,6 @@
 # Run by CTest (script mode) through quorvel_gtest_suites: writes and includes the program's tests,
-# one per suite. Inputs: program, suffix, filter, label, timeout, environment, list_file.
+# a suite or a few small ones each. Inputs: program, suffix, filter, label, timeout, environment,
+# group, list_file.
 if(NOT EXISTS "${program}")
   add_test("${program}-NOT-BUILT" "${program}")
   return()
@@ -42,6 +43,21 @@ if(NOT EXISTS "${list_file}" OR "${program}" IS_NEWER_THAN "${list_file}")
   file(WRITE "${list_file}" "${content}")
 endif()
 
+# Small suites share a process, up to `group` tests in all: starting a process costs more than
+# most tests do, above all under the sanitizers. The test is named after its suites ("A+B").
+set(group_name "")
+set(group_selection "")
+set(group_count 0)
+macro(quorvel_flush_group)
+  if(group_name)
+    add_test("${group_name}${suffix}" "${program}" "--gtest_filter=${group_selection}")
+    set_tests_properties("${group_name}${suffix}" PROPERTIES LABELS "${label}" TIMEOUT "${timeout}"
+      ENVIRONMENT "${environment}")
+  endif()
+  set(group_name "")
+  set(group_selection "")
+  set(group_count 0)
+endmacro()
 # Without a filter a suite runs whole ("Suite.*"), so a listing never leaves a test out.
 macro(quorvel_suite suite tests)
   if(filter)
@@ -49,8 +65,21 @@ macro(quorvel_suite suite tests)
   else()
     set(selection "${suite}.*")
   endif()
-  add_test("${suite}${suffix}" "${program}" "--gtest_filter=${selection}")
-  set_tests_properties("${suite}${suffix}" PROPERTIES LABELS "${label}" TIMEOUT "${timeout}"
-    ENVIRONMENT "${environment}")
+  string(REGEX MATCHALL ":" separators "${tests}")
+  list(LENGTH separators count)
+  math(EXPR count "${count} + 1")
+  math(EXPR together "${group_count} + ${count}")
+  if(together GREATER group)
+    quorvel_flush_group()
+  endif()
+  if(group_name)
+    string(APPEND group_name "+${suite}")
+    string(APPEND group_selection ":${selection}")
+  else()
+    set(group_name "${suite}")
+    set(group_selection "${selection}")
+  endif()
+  math(EXPR group_count "${group_count} + ${count}")
 endmacro()
 include("${list_file}")
+quorvel_flush_group()

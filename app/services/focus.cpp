@@ -102,6 +102,7 @@ std::vector<FocusPick> pickFocus(const std::vector<UpcomingCard>& cards, const Q
   }
   // Reasons only for what is shown: they are the costly part.
   std::vector<FocusPick> picks;
+  picks.reserve(best.size());
   for (const Entry& entry : best) picks.push_back({*entry.card, entry.score, focusReason(*entry.card, now)});
   return picks;
 }

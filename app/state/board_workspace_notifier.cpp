@@ -673,8 +673,8 @@ QCoro::Task<void> BoardWorkspaceNotifier::snooze(QString cardId, Snooze choice) 
   const std::optional<BoardWorkspace> workspace = currentValue();
   if (!workspace) co_return;
   const QuorvelCard card = findCard(*workspace, cardId);
-  const std::optional<QDateTime> formerDue = card.dueDate();
-  const std::optional<QDateTime> formerStart = card.startAt();
+  const std::optional<QDateTime>& formerDue = card.dueDate();
+  const std::optional<QDateTime>& formerStart = card.startAt();
   const QDateTime day = snoozeDay(choice, ref().read(clockProvider)(), snoozeCardDate(formerDue, formerStart));
   CardDetails details;
   details.dueDate = onDayLike(day, formerDue);

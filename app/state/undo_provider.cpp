@@ -17,7 +17,7 @@ QCoro::Task<std::optional<UndoEntry>> UndoNotifier::undoLast() {
   const auto self = keepAlive();
   const QList<UndoEntry> entries = state();
   if (!mounted() || entries.isEmpty()) co_return std::nullopt;
-  const UndoEntry newest = entries.last();
+  const UndoEntry& newest = entries.last();
   co_await undoEntry(newest);
   co_return newest;
 }

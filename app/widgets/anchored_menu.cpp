@@ -11,6 +11,7 @@
 #include "app/widgets/show_dialog.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -92,12 +93,20 @@ protected:
 
   bool event(QEvent* event) override {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::HoverEnter || type == QEvent::HoverMove) && isEnabled() && !hasFocus())
+    if ((type == QEvent::HoverEnter || type == QEvent::HoverMove) && isEnabled() && !hasFocus() && pointerMoved())
       setFocus(Qt::MouseFocusReason);
     return QAbstractButton::event(event);
   }
 
 private:
+  // A row that opens under a resting pointer is entered without a move: it takes the highlight
+  // from the checked row only once the pointer really moves.
+  bool pointerMoved() {
+    if (_restingPointer && QCursor::pos() == *_restingPointer) return false;
+    _restingPointer.reset();
+    return true;
+  }
+
   // To the next enabled item, round the ends.
   void step(int by) {
     const QList<AnchoredMenuEntry*> items =
@@ -117,6 +126,7 @@ private:
   bool _checked;
   QString _detail;
   AnchoredMenuMetrics _m;
+  std::optional<QPoint> _restingPointer = QCursor::pos();
 };
 
 // A line between two groups of items.

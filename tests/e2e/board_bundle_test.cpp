@@ -8,15 +8,11 @@
 namespace quorvel::test {
 namespace {
 
-QString boardBundleProgram() {
-  const QString shipped = qEnvironmentVariable("QUORVEL_SHIPPED_BUNDLE");
-  return shipped.isEmpty() ? QStringLiteral(QUORVEL_BUNDLE_PROGRAM) : shipped;
-}
+QString boardBundleProgram() { return QStringLiteral(QUORVEL_BUNDLE_PROGRAM); }
 
 QString boardBundleShot(const char* name) {
   QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
-  const QString prefix = qEnvironmentVariableIsEmpty("QUORVEL_SHIPPED_BUNDLE") ? QString() : QStringLiteral("shipped-");
-  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + prefix + QString::fromUtf8(name);
+  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
 }
 
 // The stored id of the list called `name` on the board called `board`, and the list a card of that

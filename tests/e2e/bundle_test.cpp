@@ -4,18 +4,13 @@
 namespace quorvel::test {
 namespace {
 
-// This tree's bundle, or the shipped one that QUORVEL_SHIPPED_BUNDLE names: the test command builds
-// that in a tree of its own and signs in on it, so what only its flags bring cannot land unseen.
-QString bundleTestProgram() {
-  const QString shipped = qEnvironmentVariable("QUORVEL_SHIPPED_BUNDLE");
-  return shipped.isEmpty() ? QStringLiteral(QUORVEL_BUNDLE_PROGRAM) : shipped;
-}
+// This tree's bundle: in the normal tree the shipped configuration, so what only its flags bring
+// cannot land unseen.
+QString bundleTestProgram() { return QStringLiteral(QUORVEL_BUNDLE_PROGRAM); }
 
-// Where a screenshot goes; the shipped bundle's carry a prefix of their own.
 QString bundleTestShot(const char* name) {
   QDir().mkpath(QStringLiteral(QUORVEL_TEST_OUTPUT_DIR));
-  const QString prefix = qEnvironmentVariableIsEmpty("QUORVEL_SHIPPED_BUNDLE") ? QString() : QStringLiteral("shipped-");
-  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + prefix + QString::fromUtf8(name);
+  return QStringLiteral(QUORVEL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
 }
 
 // The program itself, as scripts/demo starts it: its own profile, the peer's address already there.

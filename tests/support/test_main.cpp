@@ -9,6 +9,10 @@
 #include <cstring>
 #endif
 
+#ifdef QUORVEL_TEST_APPLICATION
+#include "tests/support/bundled_fonts.h"
+#endif
+
 #ifdef QUORVEL_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -33,5 +37,10 @@ int main(int argc, char** argv) {
   TestApplication application(argc, argv);
   // A test that forgets to give its own folder never touches the user's real files.
   QStandardPaths::setTestModeEnabled(true);
+#ifdef QUORVEL_TEST_APPLICATION
+  // As in the bundle, the fonts are there before any widget, whichever test runs first: text
+  // measured before they came would differ from text measured after.
+  quorvel::test::loadTestFonts();
+#endif
   return RUN_ALL_TESTS();
 }

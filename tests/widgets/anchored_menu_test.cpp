@@ -8,6 +8,7 @@
 #include "tests/support/widgets.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QPushButton>
 #include <QTest>
 
@@ -36,6 +37,8 @@ protected:
     anchor->setGeometry(520, 20, 100, 32);
     detach(navigator->pushPage(page));
     test::showActive(window.get());
+    // Away from where the menus open: an earlier test may have left the pointer over a row.
+    QCursor::setPos(window->mapToGlobal(QPoint(1, window->height() - 2)));
   }
   void TearDown() override {
     window.reset();
@@ -150,6 +153,21 @@ TEST_F(AnchoredMenuTest, ThePointerAndTheKeysShareOneHighlightedRow) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, 2);
+}
+
+// A menu that opens under a resting pointer keeps the checked row for the keys until the pointer moves.
+TEST_F(AnchoredMenuTest, ARowOpenedUnderARestingPointerTakesTheHighlightOnlyWhenThePointerMoves) {
+  open();
+  const QPoint overThird = item(3)->mapToGlobal(QPoint(20, 10));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  test::flushDeletes();
+  QCursor::setPos(overThird);
+
+  open();
+  EXPECT_EQ(item(3)->mapToGlobal(QPoint(20, 10)), overThird);
+  EXPECT_EQ(QApplication::focusWidget(), item(2));
+  QTest::mouseMove(item(3), QPoint(24, 12));
+  EXPECT_EQ(QApplication::focusWidget(), item(3));
 }
 
 TEST_F(AnchoredMenuTest, AMenuOpenedInASheetStaysInsideTheSheetAndGoesAboveWhenBelowIsFull) {

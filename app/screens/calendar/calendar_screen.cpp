@@ -226,7 +226,7 @@ void CalendarScreen::rebuild() {
   const QDate today = localDate(now);
   const int month = _month.date().month();
   std::vector<MonthCellLook> looks;
-  looks.reserve(size_t(range.rows * 7));
+  looks.reserve(size_t(range.rows) * 7);
   for (int i = 0; i < range.rows * 7; ++i) {
     const QDateTime day = monthCellDay(_month, i / 7, i % 7);
     const std::vector<const UpcomingCard*>& cards = model.cardsOn(day);

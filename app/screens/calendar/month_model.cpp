@@ -85,12 +85,12 @@ MonthModel::MonthModel(const MonthInput& input)
       _availability(input.availability.value_or(defaultAvailability())),
       _events(input.events),
       _range(monthGridRange(input.month)) {
-  _byDay.reserve(qsizetype(input.cards.size() / 4 + 1));
+  _byDay.reserve(qsizetype(input.cards.size()) / 4 + 1);
   for (const UpcomingCard& card : input.cards) {
     if (const auto date = monthCardDate(card)) _byDay[date->toJulianDay()].push_back(&card);
   }
   const QDate start = _range.start.date();
-  _cellLoads.reserve(size_t(_range.rows * 7));
+  _cellLoads.reserve(size_t(_range.rows) * 7);
   for (int i = 0; i < _range.rows * 7; ++i) _cellLoads.push_back(computeLoad(localMidnight(start.addDays(i)), _events));
 }
 

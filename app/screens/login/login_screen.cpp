@@ -345,10 +345,8 @@ void LoginScreen::showError(std::optional<QString> error, ErrorAbout about) {
       field = _email;
       break;
     case ErrorAbout::password:
-      field = _password;
-      break;
+    // Refused credentials: most often the password, typed again over the old one.
     case ErrorAbout::credentials:
-      // Refused credentials: most often the password, typed again over the old one.
       field = _password;
       break;
     case ErrorAbout::server:

@@ -36,7 +36,8 @@ InviteQrModules encodeInviteQr(const QString& link) {
     }
     result.dark.resize(std::size_t(result.size) * std::size_t(result.size));
     for (int y = 0; y < result.size; ++y) {
-      for (int x = 0; x < result.size; ++x) result.dark[std::size_t(y * result.size + x)] = code.getModule(x, y);
+      for (int x = 0; x < result.size; ++x)
+        result.dark[std::size_t(y) * std::size_t(result.size) + std::size_t(x)] = code.getModule(x, y);
     }
   } catch (const qrcodegen::data_too_long&) {
     // Too long for any version: the empty square stands in.

@@ -43,8 +43,9 @@ void dayActionsRefresh(const std::shared_ptr<AgendaNotifier>& agenda) {
 UndoEntry::Action dayActionsRepair(std::shared_ptr<AgendaNotifier> agenda,
                                    std::vector<std::shared_ptr<BoardWorkspaceNotifier>> boards) {
   return [agenda, boards]() -> QCoro::Task<void> {
-    const auto day = agenda;
-    const auto holders = boards;
+    // The captures go with the lambda, which may be gone while this waits: the frame keeps copies.
+    const auto day = agenda;      // NOLINT(performance-unnecessary-copy-initialization)
+    const auto holders = boards;  // NOLINT(performance-unnecessary-copy-initialization)
     day->repair();
     for (const std::shared_ptr<BoardWorkspaceNotifier>& board : holders) {
       try {

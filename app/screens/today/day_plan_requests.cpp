@@ -51,6 +51,7 @@ DayPlanStep replanRequest(const DayAgenda& agenda, const Availability& availabil
   for (size_t i = 0; i < candidates.size(); ++i) scored.emplace_back(focusScore(candidates[i], now, energy), i);
   std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<UpcomingCard> sorted;
+  sorted.reserve(scored.size());
   for (const auto& [score, i] : scored) sorted.push_back(candidates[i]);
 
   PlanProposal plan = planIntoFreeTime(day, availability.forDay(day), dayPlanFixed(agenda, sorted), sorted,

@@ -245,7 +245,8 @@ DayTimeline::DayTimeline(ScreenContext& context, DayTimelineActions actions, QWi
                           if (!_model || !_actions.onOpen) return;
                           for (const UpcomingCard& card : _model->agenda.dueTimed) {
                             if (idOf(card) != id) continue;
-                            const UpcomingCard copy = card;  // the callback may replace the model
+                            // The callback may replace the model.
+                            const UpcomingCard copy = card;  // NOLINT(performance-unnecessary-copy-initialization)
                             _actions.onOpen(copy);
                             return;
                           }

@@ -61,7 +61,7 @@ UndoEntry::Action restoreInOrder(std::vector<UndoEntry::Action> steps) {
   auto shared = std::make_shared<const std::vector<UndoEntry::Action>>(std::move(steps));
   return [shared]() -> QCoro::Task<void> {
     // The entry holds the steps; a copy keeps them alive while this run awaits.
-    const auto steps = shared;
+    const auto steps = shared;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const UndoEntry::Action& step : *steps) co_await step();
   };
 }

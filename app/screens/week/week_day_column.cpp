@@ -288,7 +288,7 @@ void WeekDayColumn::render() {
   events.reserve(qsizetype(_column.events.size()));
   for (const CalEvent* event : _column.events) events.append(*event);
   QList<UpcomingCard> cards;
-  cards.reserve(qsizetype(_column.agenda.scheduled.size() + _column.agenda.due.size()));
+  cards.reserve(qsizetype(_column.agenda.scheduled.size()) + qsizetype(_column.agenda.due.size()));
   for (const UpcomingCard& card : _column.agenda.scheduled) cards.append(card);
   for (const UpcomingCard& card : _column.agenda.due) cards.append(card);
   _empty->setText(emptyColumnText(_column.load));

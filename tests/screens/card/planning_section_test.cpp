@@ -247,13 +247,32 @@ TEST_F(PlanningMoveTest, MoveMessageIsolatesTheBoardsName) {
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Verplaatst naar \u2068\u202EkreW\u2069 · Lijst w1"));
 }
 
+// The card comes back as the server holds it, which here is no longer as it was shown: someone
+// else moved it meanwhile.
 TEST_F(PlanningMoveTest, RefusedMoveSaysSoAndBringsTheCardBack) {
   openSheet();
   answer("POST", "/api/cards/a/move", "{}", 500);
+  serveBoard(boardReply({boardList("l1", 1), boardList("l2", 2)},
+                        {boardCard("a", "l2", 7, R"(,"description":"Oud")"), boardCard("b", "l1", 2)}, "owner",
+                        sheetLabels(), R"([{"card_id":"a","label_id":"l1"}])"));
   const std::size_t before = boardFetches();
   choose(QStringLiteral("b2"), QStringLiteral("w1"));
   waitUntil([&] { return frame->messages().currentText() == QStringLiteral("Verplaatsen is niet gelukt."); });
   waitUntil([&] { return boardFetches() > before; });
+  drain();
+  const auto held = [&]() -> std::optional<QuorvelCard> {
+    const std::optional<BoardWorkspace> board =
+        container.read(boardWorkspaceProvider(QStringLiteral("b1"))).currentValueOrNone();
+    if (!board) return std::nullopt;
+    for (const QuorvelCard& card : board->cards())
+      if (card.id() == QStringLiteral("a")) return card;
+    return std::nullopt;
+  };
+  waitUntil([&] { return held().has_value(); });
+  const std::optional<QuorvelCard> card = held();
+  ASSERT_TRUE(card.has_value());
+  EXPECT_EQ(card->listId(), QStringLiteral("l2"));
+  EXPECT_EQ(card->position(), 7);
 }
 
 // The snooze row is three one-tap chips, never shown as chosen; each snoozes the card at once.
