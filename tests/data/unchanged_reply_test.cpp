@@ -7,6 +7,7 @@
 #include "app/models/json_reply.h"
 #include "tests/data/repository_fixture.h"
 #include "tests/support/await.h"
+#include "tests/support/local_zone.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QThread>
@@ -18,28 +19,6 @@
 
 namespace quorvel::test {
 namespace {
-
-// Runs a scope under another local zone; the zone the test command gives comes back after it.
-class LocalZone {
-public:
-  explicit LocalZone(const char* zone) : _had(qEnvironmentVariableIsSet("TZ")), _before(qgetenv("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~LocalZone() {
-    if (_had)
-      qputenv("TZ", _before);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-  LocalZone(const LocalZone&) = delete;
-  LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-  bool _had;
-  QByteArray _before;
-};
 
 const std::string boardReply = std::string(R"({"board":)") + boardJson + R"(,"role":"owner","lists":[)" + listJson +
                                R"(],"cards":[)" + cardJson + R"(],"labels":[],"cardLabels":[],"checklistItems":[]})";

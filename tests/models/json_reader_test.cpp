@@ -1,5 +1,6 @@
 #include "app/models/json_reader.h"
 #include "tests/models/json_cases.h"
+#include "tests/support/local_zone.h"
 
 #include <QTimeZone>
 
@@ -11,29 +12,8 @@ namespace {
 
 using test::expectReadError;
 using test::Json;
+using test::LocalZone;
 using test::parse;
-
-// Runs a scope under another local zone; the zone the test command gives comes back after it.
-class LocalZone {
-public:
-  explicit LocalZone(const char* zone) : _had(qEnvironmentVariableIsSet("TZ")), _before(qgetenv("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~LocalZone() {
-    if (_had)
-      qputenv("TZ", _before);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-  LocalZone(const LocalZone&) = delete;
-  LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-  bool _had;
-  QByteArray _before;
-};
 
 // The zone of the test command, and one whose clock springs forward at midnight.
 const char* const kZones[] = {nullptr, "America/Havana"};
