@@ -5,8 +5,8 @@
 // cases walk it instead of drawing when built as the accessibility test or run with
 // $QUORVEL_ACCESSIBLE_TREE set.
 
-#include <QAccessible>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMetaEnum>
