@@ -33,10 +33,11 @@ struct WeekChipLineCache {
 WeekChipLineCache& weekChipLineCache() {
   // Never freed: fonts must not outlive the application's font cache at exit.
   static auto& cache = *new WeekChipLineCache;
-  if (qApp && cache.watched != qApp) {
-    cache.watched = qApp;
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (app && cache.watched != app) {
+    cache.watched = app;
     cache.counts.clear();
-    QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] { weekChipLineCache().counts.clear(); });
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { weekChipLineCache().counts.clear(); });
   }
   return cache;
 }

@@ -6,6 +6,7 @@
 #include "tests/support/await.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QHash>
@@ -387,10 +388,11 @@ TEST_F(LoginScreenTest, ANarrowWindowWrapsTheModeSwitch) {
 // A keyring that answers only when the test lets it, as one that first asks the user for its password.
 class AskingKeyring : public SecureStore {
 public:
+  AskingKeyring() { _answer.open(QIODevice::ReadOnly); }
   QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
   QCoro::Task<void> write(QString key, QString value) override {
     _asked = true;
-    co_await qCoro(&_answer, &QTimer::timeout);
+    co_await qCoro(&_answer, &QIODevice::aboutToClose);
     _values.insert(key, value);
   }
   QCoro::Task<void> remove(QString key) override {
@@ -398,13 +400,17 @@ public:
     co_return;
   }
   bool asked() const { return _asked; }
-  void answer() { _answer.start(0); }
+  // On the next turn, as a keyring's answer comes.
+  void answer() {
+    QTimer::singleShot(0, &_answer, [this] { _answer.close(); });
+  }
   std::optional<QString> value(const QString& key) const {
     return _values.contains(key) ? std::optional(_values.value(key)) : std::nullopt;
   }
 
 private:
-  QTimer _answer;
+  // Its closing stands for the user's answer: a public signal, which QCoro can await soundly.
+  QBuffer _answer;
   bool _asked = false;
   QHash<QString, QString> _values;
 };

@@ -25,10 +25,18 @@ const QString kLongTitle = QStringLiteral("Kaart met een titel van twee regels o
 // What a cold measurement says: the fonts installed changed, so nothing counted before stands.
 void forgetCounts() { emit qGuiApp->fontDatabaseChanged(); }
 
+// The narrowest width at which the long title takes two lines in `font`, whatever its metrics.
+double twoLineWidth(const QFont& font) {
+  for (double width = 40; width < 2000; width += 5)
+    if (clampLines(kLongTitle, font, width, 3, LongWords::cut).size() == 2) return width;
+  return 400;
+}
+
 // Each step changes one thing the count depends on after the one before was counted (and kept),
 // and still reads what a fresh layout of that text gives.
 TEST(WeekChipLines, CountsStayThoseOfAFreshLayoutAfterEveryChange) {
   test::loadTestFonts();
+  const double twoLines = twoLineWidth(textFont(TextStyle::caption));
   struct Case {
     const char* what;
     QString text;
@@ -39,7 +47,7 @@ TEST(WeekChipLines, CountsStayThoseOfAFreshLayoutAfterEveryChange) {
       {"first", kShortTitle, TextStyle::caption, 120},
       {"retitled", kLongTitle, TextStyle::caption, 120},
       {"narrower", kLongTitle, TextStyle::caption, 60},
-      {"wider", kLongTitle, TextStyle::caption, 400},
+      {"wider", kLongTitle, TextStyle::caption, twoLines},
       {"a larger style", kLongTitle, TextStyle::headlineLarge, 400},
       {"a smaller style", kLongTitle, TextStyle::captionTiny, 120},
       {"back to the first", kShortTitle, TextStyle::caption, 120},
