@@ -191,7 +191,8 @@ TEST_F(BoardBundle, CardsTypedInARowInAColumnsComposerAreAllStoredInThatList) {
   run.screenshot(boardBundleShot("board-bundle-typed.png"));
   // Nothing else was made: no inbox card from a stray "i", no card of a part of a title.
   std::set<std::string> made;
-  for (const auto& [id, card] : peer->state().at("cards").items()) {
+  const nlohmann::json state = peer->state();
+  for (const auto& [id, card] : state.at("cards").items()) {
     const std::string title = card.at("title");
     for (const std::string& typed : titles)
       if (title != typed && typed.find(title) != std::string::npos) made.insert(title);
