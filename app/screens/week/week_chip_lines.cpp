@@ -30,14 +30,19 @@ struct WeekChipLineCache {
   int layouts = 0;
 };
 
-WeekChipLineCache& weekChipLineCache() {
+WeekChipLineCache& weekChipLineStore() {
   // Never freed: fonts must not outlive the application's font cache at exit.
   static auto& cache = *new WeekChipLineCache;
+  return cache;
+}
+
+WeekChipLineCache& weekChipLineCache() {
+  WeekChipLineCache& cache = weekChipLineStore();
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (app && cache.watched != app) {
     cache.watched = app;
     cache.counts.clear();
-    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { weekChipLineCache().counts.clear(); });
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { weekChipLineStore().counts.clear(); });
   }
   return cache;
 }
