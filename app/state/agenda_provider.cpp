@@ -47,7 +47,7 @@ QCoro::Task<void> AgendaNotifier::silentRefresh() {
   if (!fetched.records) co_return;
   // The same cards again, as most refreshes bring: no listener has anything to do.
   if (const AsyncValue<QList<UpcomingCard>> shown = state(); shown.isData()) {
-    if (const std::optional<QList<UpcomingCard>> cards = shown.currentValueOrNone(); cards == fetched.records) {
+    if (const std::optional<QList<UpcomingCard>>& cards = shown.currentValueOrNone(); cards == fetched.records) {
       // The shown cards are what this reply reads as.
       _read.remember(fetched.mark, *cards);
       co_return;

@@ -155,7 +155,7 @@ QCoro::Task<void> BoardWorkspaceNotifier::silentRefresh() {
   // The reply the board was read from is not read again, unless a refused write wants the
   // server's board back whatever it is.
   std::optional<ReplyMark> known;
-  if (const std::optional<BoardWorkspace> shown = value.currentValueOrNone(); shown && !_signatureForgotten)
+  if (const std::optional<BoardWorkspace>& shown = value.currentValueOrNone(); shown && !_signatureForgotten)
     known = shown->signature();
   std::optional<BoardDetail> fetched;
   ++_fetching;

@@ -208,7 +208,7 @@ void Button::keyPressEvent(QKeyEvent* event) {
     click();
     return;
   }
-  QAbstractButton::keyPressEvent(event);
+  KeyboardFocusAware<QAbstractButton>::keyPressEvent(event);
 }
 
 void Button::changeEvent(QEvent* event) {

@@ -49,7 +49,7 @@ void Switch::keyPressEvent(QKeyEvent* event) {
     click();
     return;
   }
-  QAbstractButton::keyPressEvent(event);
+  KeyboardFocusAware<QAbstractButton>::keyPressEvent(event);
 }
 
 void Switch::paintEvent(QPaintEvent*) {

@@ -67,7 +67,7 @@ void Tile::keyPressEvent(QKeyEvent* event) {
     click();
     return;
   }
-  QAbstractButton::keyPressEvent(event);
+  KeyboardFocusAware<QAbstractButton>::keyPressEvent(event);
 }
 
 InboxTile::InboxTile(QWidget* parent) : Tile(parent) {

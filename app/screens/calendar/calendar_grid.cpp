@@ -136,7 +136,7 @@ void CalendarGrid::keyPressEvent(QKeyEvent* event) {
       step = 7;
       break;
     default:
-      QWidget::keyPressEvent(event);
+      KeyboardFocusAware<QWidget>::keyPressEvent(event);
       return;
   }
   // From a selection outside the grid, the keys start at the grid's first day.

@@ -92,7 +92,7 @@ protected:
       click();
       return;
     }
-    QAbstractButton::keyPressEvent(event);
+    KeyboardFocusAware<QAbstractButton>::keyPressEvent(event);
   }
 
 private:

@@ -787,7 +787,7 @@ protected:
       if (!event->isAutoRepeat()) activate(_focus);
       return;
     }
-    QWidget::keyPressEvent(event);
+    KeyboardFocusAware<QWidget>::keyPressEvent(event);
   }
   void mousePressEvent(QMouseEvent* event) override {
     _pressed = event->button() == Qt::LeftButton ? partAt(event->position()) : Part::none;

@@ -118,7 +118,7 @@ void InboxRow::keyPressEvent(QKeyEvent* event) {
     _actions.open();
     return;
   }
-  QWidget::keyPressEvent(event);
+  KeyboardFocusAware<QWidget>::keyPressEvent(event);
 }
 
 }  // namespace quorvel

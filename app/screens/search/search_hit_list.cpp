@@ -233,7 +233,7 @@ void SearchHitList::keyPressEvent(QKeyEvent* event) {
       if (_current >= 0) emit opened(_current);
       return;
     default:
-      QWidget::keyPressEvent(event);
+      KeyboardFocusAware<QWidget>::keyPressEvent(event);
   }
 }
 
