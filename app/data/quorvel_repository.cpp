@@ -74,6 +74,15 @@ QCoro::Task<MarkedReply<T>> getMarked(ApiClient& api, QString path, std::optiona
   co_return MarkedReply<T>{.mark = mark, .records = std::move(records)};
 }
 
+// A GET's reply read (none when empty) and made into records by read(reply), on a worker thread
+// when it is big.
+template <typename T, typename Read>
+QCoro::Task<T> getRecords(ApiClient& api, QString path, Read read) {
+  const QByteArray utf8 = co_await api.getBytes(std::move(path));
+  co_return co_await recordsOfReply<T>(
+      utf8.size(), [utf8, read] { return read(utf8.isEmpty() ? Reply() : Reply(parseJsonReply(utf8))); });
+}
+
 // Operations that do not read their reply: any answer below 400 is success, whatever its text.
 constexpr ApiClient::ReplyUse unread = ApiClient::ReplyUse::ignore;
 
@@ -273,13 +282,13 @@ QCoro::Task<InboxInfo> QuorvelRepository::fetchInbox() {
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchUpcoming() {
-  const Reply reply = co_await _api.get(QStringLiteral("/api/cards/upcoming"));
-  co_return readableList<UpcomingCard>(reply);
+  co_return co_await getRecords<QList<UpcomingCard>>(_api, QStringLiteral("/api/cards/upcoming"),
+                                                     &readableList<UpcomingCard>);
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchCalendar() {
-  const Reply reply = co_await _api.get(QStringLiteral("/api/cards/calendar"));
-  co_return readableList<UpcomingCard>(reply);
+  co_return co_await getRecords<QList<UpcomingCard>>(_api, QStringLiteral("/api/cards/calendar"),
+                                                     &readableList<UpcomingCard>);
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, QDateTime to) {
@@ -303,8 +312,8 @@ QCoro::Task<QList<SearchHit>> QuorvelRepository::search(SearchQuery query) {
   if (query.label) parameters.emplace_back(QStringLiteral("label"), *query.label);
   if (query.hasDue) parameters.emplace_back(QStringLiteral("hasDue"), QStringLiteral("true"));
   if (query.openOnly) parameters.emplace_back(QStringLiteral("openOnly"), QStringLiteral("true"));
-  const Reply reply = co_await _api.get(QStringLiteral("/api/search") + queryString(parameters));
-  co_return readableList<SearchHit>(reply);
+  co_return co_await getRecords<QList<SearchHit>>(_api, QStringLiteral("/api/search") + queryString(parameters),
+                                                  &readableList<SearchHit>);
 }
 
 // Linked calendar feeds and their events.

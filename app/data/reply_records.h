@@ -22,6 +22,9 @@ inline constexpr qsizetype kWorkerReplyBytes = 256 * 1024;
 // How many replies were made into records on a worker thread in this process: for tests.
 std::uint64_t repliesReadOnWorker();
 void countReplyReadOnWorker();
+// How many callers await a reply's records from a worker thread now: tests wait until none does.
+int repliesAwaitedFromWorker();
+void countAwaitFromWorker(int change);
 
 // make(), which reads a reply of `size` bytes and gives its records: on a worker thread of the
 // global pool when the reply is big, with its failure passed to the caller. The records are
@@ -29,6 +32,12 @@ void countReplyReadOnWorker();
 template <typename T, typename Make>
 QCoro::Task<T> recordsOfReply(qsizetype size, Make make) {
   if (size < kWorkerReplyBytes) co_return make();
+  struct Awaiting {
+    Awaiting() { countAwaitFromWorker(1); }
+    ~Awaiting() { countAwaitFromWorker(-1); }
+    Awaiting(const Awaiting&) = delete;
+    Awaiting& operator=(const Awaiting&) = delete;
+  } const awaiting;
   auto promise = std::make_shared<QPromise<T>>();
   QFuture<T> future = promise->future();
   promise->start();

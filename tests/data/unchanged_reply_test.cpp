@@ -14,7 +14,9 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace quorvel::test {
@@ -167,6 +169,11 @@ TEST(ReplyRecords, ABigReplyIsReadOnAWorkerAndItsFailureComesBack) {
   EXPECT_NE(readIn.load(), nullptr);
   EXPECT_NE(readIn.load(), QThread::currentThread());
   EXPECT_EQ(repliesReadOnWorker(), before + 1);
+  // Until its caller resumes, a read on a worker is awaited.
+  QCoro::Task<int> pending = recordsOfReply<int>(kWorkerReplyBytes, [] { return 1; });
+  EXPECT_EQ(repliesAwaitedFromWorker(), 1);
+  EXPECT_EQ(await(std::move(pending)), 1);
+  EXPECT_EQ(repliesAwaitedFromWorker(), 0);
   try {
     await(recordsOfReply<int>(kWorkerReplyBytes, []() -> int {
       throw JsonReadError(QStringLiteral("cards.3.title"), QStringLiteral("missing"));
@@ -176,7 +183,8 @@ TEST(ReplyRecords, ABigReplyIsReadOnAWorkerAndItsFailureComesBack) {
     EXPECT_EQ(error.key(), "cards.3.title");
     EXPECT_EQ(error.problem(), "missing");
   }
-  EXPECT_EQ(repliesReadOnWorker(), before + 1);
+  EXPECT_EQ(repliesReadOnWorker(), before + 2);
+  EXPECT_EQ(repliesAwaitedFromWorker(), 0);
 }
 
 TEST_F(UnchangedReplyTest, ABigBoardIsReadOnAWorkerAndAnUnchangedOneNotAtAll) {
@@ -214,6 +222,42 @@ TEST_F(UnchangedReplyTest, ABigBoardIsReadOnAWorkerAndAnUnchangedOneNotAtAll) {
   broken.replace(0, std::string(R"({"board":)").size(), R"({"board":7,"was":)");
   answerAll(200, broken);
   EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
+}
+
+// The cards with dates and search hits read big replies on a worker, as they read small ones.
+TEST_F(UnchangedReplyTest, BigUpcomingCalendarAndSearchRepliesAreReadOnAWorker) {
+  using Count = std::function<QCoro::Task<qsizetype>(QuorvelRepository&)>;
+  const struct {
+    const char* name;
+    Count count;
+    const char* record;
+  } cases[] = {
+      {"upcoming",
+       [](QuorvelRepository& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchUpcoming()).size(); },
+       upcomingJson},
+      {"calendar cards",
+       [](QuorvelRepository& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchCalendar()).size(); },
+       upcomingJson},
+      {"search hits",
+       [](QuorvelRepository& r) -> QCoro::Task<qsizetype> { co_return (co_await r.search({.text = "x"})).size(); },
+       searchHitJson},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string records;
+    const int many = int(kWorkerReplyBytes / std::strlen(c.record)) + 1;
+    for (int i = 0; i < many; ++i) records += std::string(i == 0 ? "" : ",") + (i == many / 2 ? "7" : c.record);
+    const std::uint64_t onWorker = repliesReadOnWorker();
+    answerAll(200, "[" + records + "]");
+    EXPECT_EQ(await(c.count(repository)), many - 1);
+    EXPECT_EQ(repliesReadOnWorker(), onWorker + 1);
+    answerAll(200, R"({"list":[)" + records + "]}");
+    EXPECT_THROW(await(c.count(repository)), JsonReadError);
+    answerAll(200, listOf(c.record));
+    EXPECT_EQ(await(c.count(repository)), 1);
+    EXPECT_EQ(repliesReadOnWorker(), onWorker + 1);
+    EXPECT_EQ(repliesAwaitedFromWorker(), 0);
+  }
 }
 
 }  // namespace

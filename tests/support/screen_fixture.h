@@ -7,6 +7,7 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/data/reply_records.h"
 #include "app/root/root_frame.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
@@ -200,7 +201,7 @@ private:
   // A held request stands for one call in flight: the test releases it when it is ready.
   bool idle() const {
     const int held = server.heldRequests();
-    return server.openRequests() == held && callsInFlight() <= held;
+    return server.openRequests() == held && callsInFlight() <= held && repliesAwaitedFromWorker() == 0;
   }
 
   ScriptedReply routed(const RecordedRequest& request) {

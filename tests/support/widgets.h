@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,25 @@ inline void flushDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
 }
+
+// Counts the paint events of every widget while installed on the application, or only of
+// `within` and the widgets inside it when given.
+class PaintCount final : public QObject {
+public:
+  explicit PaintCount(QWidget* within = nullptr) : _within(within) {}
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!_within || (widget && (widget == _within || _within->isAncestorOf(widget)))) ++paints;
+    return false;
+  }
+
+private:
+  QPointer<QWidget> _within;
+};
 
 // Shows `window` and makes it the active window, so focus and key input reach it.
 inline void showActive(QWidget* window) {

@@ -10,6 +10,7 @@
 #include "app/widgets/button.h"
 #include "app/widgets/elided_label.h"
 #include "app/widgets/focus_ring_button.h"
+#include "app/widgets/frame/after_frame.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/page_header.h"
 #include "app/widgets/frame/screen_openers.h"
@@ -196,10 +197,11 @@ void TodayScreen::setDate(const QDateTime& date) {
 }
 
 void TodayScreen::showView() {
-  // The views are made for their turn: a view left behind runs nothing.
+  // The views are made for their turn: a view left behind runs nothing, and its teardown waits
+  // until the frame that shows the new one is painted.
   if (_current) {
     _current->hide();
-    _current->deleteLater();
+    destroyAfterFrame(_current);
   }
   _day = nullptr;
   _week = nullptr;

@@ -3,6 +3,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/frame/after_frame.h"
 #include "app/widgets/kit_accessible.h"
 
 #include <QAccessible>
@@ -164,27 +165,6 @@ QPixmap navigatorSnapshot(QWidget* widget, QPixmap& buffer) {
                  QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
   return picture;
 }
-
-// Destroys a route taken off the stack once the window has painted the frame without it, at the
-// place in the event queue where deleteLater would have: no later turn of the event loop reaches
-// the route, and that frame does not wait for a big page's teardown.
-class RouteTeardown final : public QObject {
-public:
-  RouteTeardown(Route* route, QWidget* window) : QObject(qApp), _route(route), _window(window) { deleteLater(); }
-  ~RouteTeardown() override {
-    if (!_route) return;
-    if (_window && _window->isVisible() && !QCoreApplication::closingDown()) {
-      // The layouts asked for since it went, then the frame that shows them.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-      QCoreApplication::sendPostedEvents(_window, QEvent::UpdateRequest);
-    }
-    delete _route;
-  }
-
-private:
-  QPointer<Route> _route;
-  QPointer<QWidget> _window;
-};
 
 }  // namespace
 
@@ -455,7 +435,7 @@ void Navigator::remove(int index, const QVariant& result, bool animate) {
     });
   } else {
     route->hide();
-    new RouteTeardown(route, window());
+    destroyAfterFrame(route);
   }
   if (animate && !owns) {
     const bool page = route->kind() == Route::Kind::page;

@@ -1,11 +1,14 @@
 #include "tests/screens/today/today_fixture.h"
 
 #include "app/screens/today/day_view.h"
+#include "app/screens/today/today_list.h"
+#include "app/screens/week/week_view.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/upcoming_cards_provider.h"
 #include "platform/async_value.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -48,6 +51,44 @@ TEST_F(TodayPage, TheTitleFollowsTheViewAndTheShownDateWhichTheViewsKeep) {
   EXPECT_EQ(text("today-title"), QStringLiteral("Maandag"));
   click("day-today");
   EXPECT_EQ(text("today-title"), QStringLiteral("Vandaag"));
+}
+
+// A view switched away from is hidden at once and destroyed once the window has painted the
+// frame that shows the next one: the tap does not wait for its teardown, and no later turn of
+// the event loop reaches it.
+TEST_F(TodayPage, AViewSwitchedAwayIsDestroyedAfterTheFrameThatShowsTheNextOne) {
+  open();
+  const auto shownView = [this]() -> QWidget* {
+    for (QWidget* child : screen->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const bool view =
+          qobject_cast<DayView*>(child) || qobject_cast<WeekView*>(child) || qobject_cast<TodayList*>(child);
+      if (view && child->isVisible()) return child;
+    }
+    return nullptr;
+  };
+  for (const char* next : {"view-week", "view-list", "view-day"}) {
+    SCOPED_TRACE(next);
+    const QPointer<QWidget> before = shownView();
+    ASSERT_TRUE(before);
+    click(next);
+    QWidget* after = shownView();
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(before);
+    test::PaintCount newView(after);
+    qApp->installEventFilter(&newView);
+    int paintedWhenGone = -1;
+    QObject::connect(before, &QObject::destroyed, &newView, [&] { paintedWhenGone = newView.paints; });
+    bool reached = false;
+    QMetaObject::invokeMethod(
+        qApp, [&reached, before] { reached = !before.isNull(); }, Qt::QueuedConnection);
+    test::flushDeletes();
+    qApp->removeEventFilter(&newView);
+    EXPECT_FALSE(before);
+    EXPECT_GT(paintedWhenGone, 0);
+    EXPECT_FALSE(reached);
+    waitForIdle();
+  }
 }
 
 TEST_F(TodayPage, TheViewSwitchMovesBelowTheTitleOnlyUnder480Pixels) {

@@ -421,18 +421,6 @@ TEST_F(NavigatorTest, ARouteWhoseOpenerIsGoneStillPopsCleanly) {
   EXPECT_FALSE(dialog);
 }
 
-// Counts the paints of every widget.
-class PaintCount final : public QObject {
-public:
-  int paints = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 // A page taken off the stack (popped, or popped with another pushed in its place) outlives the
 // call until the window has painted the frame without it; work asked for after the call finds
 // it gone.
@@ -446,7 +434,7 @@ TEST_F(NavigatorTest, APageTakenOffIsDestroyedAfterTheFrameWithoutIt) {
       flushDeletes();
       QPointer<QWidget> page = byKey(window.get(), QStringLiteral("second"));
       ASSERT_TRUE(page);
-      PaintCount count;
+      test::PaintCount count;
       qApp->installEventFilter(&count);
       int paintsBefore = -1;
       QObject::connect(page, &QObject::destroyed, [&] { paintsBefore = count.paints; });
