@@ -10,6 +10,7 @@
 #include "tests/support/local_zone.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QSemaphore>
 #include <QThread>
 #include <QTimeZone>
 
@@ -170,8 +171,13 @@ TEST(ReplyRecords, ABigReplyIsReadOnAWorkerAndItsFailureComesBack) {
   EXPECT_NE(readIn.load(), QThread::currentThread());
   EXPECT_EQ(repliesReadOnWorker(), before + 1);
   // Until its caller resumes, a read on a worker is awaited.
-  QCoro::Task<int> pending = recordsOfReply<int>(kWorkerReplyBytes, [] { return 1; });
+  QSemaphore go;
+  QCoro::Task<int> pending = recordsOfReply<int>(kWorkerReplyBytes, [&go] {
+    go.acquire();
+    return 1;
+  });
   EXPECT_EQ(repliesAwaitedFromWorker(), 1);
+  go.release();
   EXPECT_EQ(await(std::move(pending)), 1);
   EXPECT_EQ(repliesAwaitedFromWorker(), 0);
   try {
