@@ -52,17 +52,22 @@ QImage glassShrink(const QImage& source, QRect rect, int k) {
   QImage out((rect.width() + k - 1) / k, (rect.height() + k - 1) / k, QImage::Format_ARGB32_Premultiplied);
   const quint32 opaque = source.format() == QImage::Format_RGB32 ? 0xff000000 : 0;
   const int step = k >= 4 ? 2 : 1;
-  for (int oy = 0; oy < out.height(); ++oy) {
+  // QImage's sizes are calls into Qt: read once, not in the loops.
+  const int width = out.width();
+  const int height = out.height();
+  const uchar* bits = source.constBits();
+  const qsizetype stride = source.bytesPerLine();
+  for (int oy = 0; oy < height; ++oy) {
     auto* row = reinterpret_cast<quint32*>(out.scanLine(oy));
     const int y0 = rect.top() + oy * k;
     const int y1 = std::min(y0 + k, rect.bottom() + 1);
-    for (int ox = 0; ox < out.width(); ++ox) {
+    for (int ox = 0; ox < width; ++ox) {
       const int x0 = rect.left() + ox * k;
       const int x1 = std::min(x0 + k, rect.right() + 1);
       // Each lane sums at most 16 bytes: 16 bits hold it.
       quint32 rb = 0, ag = 0, n = 0;
       for (int y = y0; y < y1; y += step) {
-        const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(y));
+        const auto* in = reinterpret_cast<const quint32*>(bits + y * stride);
         for (int x = x0; x < x1; x += step) {
           const quint32 p = in[x] | opaque;
           rb += p & 0xff00ff;
@@ -98,14 +103,16 @@ void glassComposeRows(const QImage& face, const QImage& transmission, QImage& ou
   if (out.size() != face.size() || out.format() != QImage::Format_ARGB32_Premultiplied)
     out = QImage(face.size(), QImage::Format_ARGB32_Premultiplied);
   out.setDevicePixelRatio(face.devicePixelRatio());
-  for (int y = 0; y < face.height(); ++y) {
+  const int width = face.width();
+  const int height = face.height();
+  for (int y = 0; y < height; ++y) {
     const auto* f = reinterpret_cast<const quint32*>(face.constScanLine(y));
     const uchar* t = transmission.constScanLine(y);
     auto* o = reinterpret_cast<quint32*>(out.scanLine(y));
     below.row(y);
     // What lies below is a blur: one sample serves two neighbouring pixels.
     quint32 under = 0;
-    for (int x = 0; x < face.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if ((x & 1) == 0) under = below.at(x);
       o[x] = t[x] == 0 ? f[x] : f[x] + glassMul(under, t[x]);
     }
@@ -152,11 +159,13 @@ GlassBackdrop glassBackdrop(QPainter& painter, QRect area, double blurSigma) {
 
 QImage glassTransmission(const QImage& face, const QImage& mask) {
   QImage out(face.size(), QImage::Format_Alpha8);
-  for (int y = 0; y < face.height(); ++y) {
+  const int width = face.width();
+  const int height = face.height();
+  for (int y = 0; y < height; ++y) {
     const auto* f = reinterpret_cast<const quint32*>(face.constScanLine(y));
     const auto* m = reinterpret_cast<const quint32*>(mask.constScanLine(y));
     uchar* t = out.scanLine(y);
-    for (int x = 0; x < face.width(); ++x) t[x] = uchar(((m[x] >> 24) * (255 - (f[x] >> 24)) + 127) / 255);
+    for (int x = 0; x < width; ++x) t[x] = uchar(((m[x] >> 24) * (255 - (f[x] >> 24)) + 127) / 255);
   }
   return out;
 }
@@ -177,7 +186,8 @@ void composeGlass(const QImage& face, const QImage& transmission, const GlassBac
       const auto* top = reinterpret_cast<const quint32*>(picture.constScanLine(i));
       const auto* bottom = reinterpret_cast<const quint32*>(picture.constScanLine(std::min(i + 1, h - 1)));
       const quint32 w = quint32(at & 0xffff) >> 8;
-      for (int x = 0; x < picture.width(); ++x) line[size_t(x)] = glassLerp(top[x], bottom[x], w);
+      const int width = int(line.size()) - 1;
+      for (int x = 0; x < width; ++x) line[size_t(x)] = glassLerp(top[x], bottom[x], w);
       line.back() = line[line.size() - 2];
     }
     quint32 at(int x) const {
