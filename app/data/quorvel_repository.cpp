@@ -349,8 +349,8 @@ QCoro::Task<void> QuorvelRepository::deleteCalendar(QString calendarId) {
 }
 
 QCoro::Task<QList<CalEvent>> QuorvelRepository::fetchEvents(QDateTime from, QDateTime to) {
-  const Reply reply = co_await _api.get(QStringLiteral("/api/calendars/events") + dateWindowQuery(from, to));
-  co_return readList<CalEvent>(reply);
+  co_return co_await getRecords<QList<CalEvent>>(
+      _api, QStringLiteral("/api/calendars/events") + dateWindowQuery(from, to), &readList<CalEvent>);
 }
 
 // Preferences.

@@ -230,13 +230,15 @@ TEST_F(UnchangedReplyTest, ABigBoardIsReadOnAWorkerAndAnUnchangedOneNotAtAll) {
   EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
 }
 
-// The cards with dates and search hits read big replies on a worker, as they read small ones.
+// The cards with dates, search hits and calendar events read big replies on a worker, as they
+// read small ones.
 TEST_F(UnchangedReplyTest, BigUpcomingCalendarAndSearchRepliesAreReadOnAWorker) {
   using Count = std::function<QCoro::Task<qsizetype>(QuorvelRepository&)>;
   const struct {
     const char* name;
     Count count;
     const char* record;
+    bool strict = false;  // one record that does not read fails the whole list
   } cases[] = {
       {"upcoming",
        [](QuorvelRepository& r) -> QCoro::Task<qsizetype> { co_return (co_await r.fetchUpcoming()).size(); },
@@ -247,6 +249,12 @@ TEST_F(UnchangedReplyTest, BigUpcomingCalendarAndSearchRepliesAreReadOnAWorker) 
       {"search hits",
        [](QuorvelRepository& r) -> QCoro::Task<qsizetype> { co_return (co_await r.search({.text = "x"})).size(); },
        searchHitJson},
+      {"calendar events",
+       [](QuorvelRepository& r) -> QCoro::Task<qsizetype> {
+         const QDateTime now(QDate(2026, 3, 11), QTime(9, 0), Qt::UTC);
+         co_return (co_await r.fetchEvents(now, now.addDays(31))).size();
+       },
+       eventJson, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,7 +263,15 @@ TEST_F(UnchangedReplyTest, BigUpcomingCalendarAndSearchRepliesAreReadOnAWorker) 
     for (int i = 0; i < many; ++i) records += std::string(i == 0 ? "" : ",") + (i == many / 2 ? "7" : c.record);
     const std::uint64_t onWorker = repliesReadOnWorker();
     answerAll(200, "[" + records + "]");
-    EXPECT_EQ(await(c.count(repository)), many - 1);
+    if (c.strict) {
+      EXPECT_THROW(await(c.count(repository)), JsonReadError);
+      std::string readable = records;
+      readable.replace(readable.find(",7,"), 3, std::string(",") + c.record + ",");
+      answerAll(200, "[" + readable + "]");
+      EXPECT_EQ(await(c.count(repository)), many);
+    } else {
+      EXPECT_EQ(await(c.count(repository)), many - 1);
+    }
     EXPECT_EQ(repliesReadOnWorker(), onWorker + 1);
     answerAll(200, R"({"list":[)" + records + "]}");
     EXPECT_THROW(await(c.count(repository)), JsonReadError);
