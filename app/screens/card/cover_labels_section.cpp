@@ -10,12 +10,12 @@
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/option_chip.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/show_dialog.h"
 #include "app/widgets/text_field.h"
+#include "app/widgets/typed_text.h"
 #include "platform/detach.h"
 #include "platform/provider_container.h"
 
