@@ -13,7 +13,8 @@
 namespace quorvel {
 
 // The editable details of a card, for BoardWorkspaceNotifier::updateCardDetails. Only what is
-// given takes effect; a clear flag wins over a value.
+// given takes effect. A clear flag wins over its value, in the local copy and in the request alike,
+// and clearing the due date also ends a repeat given with it.
 struct CardDetails {
   std::optional<QString> title;
   std::optional<QString> description;
@@ -31,7 +32,7 @@ struct CardDetails {
   std::optional<Maybe<int>> energy;
   std::optional<Maybe<RepeatRule>> repeat;
 
-  // The local copy's changes and the request, with the same values.
+  // The local copy's changes and the request, both after that one rule.
   QuorvelCard::Changes changes() const;
   CardUpdate update() const;
   // Whether the cards listed by date may show the change: anything but the description, the

@@ -11,12 +11,9 @@
 
 #include <memory>
 
-class QLineEdit;
-
 namespace quorvel {
 
 class SheetDrag;
-class TextArea;
 
 // One card of a board, where all of its details are edited: title, description, cover, labels,
 // due date and reminder, planning, checklist; from it a focus session starts, the card is saved as
@@ -53,7 +50,8 @@ private:
   class Body;
   friend class Body;
 
-  void render();
+  void makePanel();
+  void listen();
   void closeSoon();
 
   ScreenContext _context;

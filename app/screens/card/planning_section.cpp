@@ -2,10 +2,9 @@
 
 #include "app/models/format_duration.h"
 #include "app/models/priority_label.h"
-#include "app/screens/card/card_edits.h"
 #include "app/screens/card/card_rules.h"
 #include "app/screens/card/planning_rules.h"
-#include "app/screens/card/repeat_dialog.h"
+#include "app/screens/card/repeat_section.h"
 #include "app/screens/common/board_repair.h"
 #include "app/screens/common/move_card_dialog.h"
 #include "app/screens/common/snooze_menu_items.h"
@@ -140,18 +139,25 @@ ClearButton::ClearButton(const QString& tooltip, std::function<void()> action, Q
 }
 
 PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidget* origin, QWidget* parent)
-    : QWidget(parent), _context(context), _boardId(std::move(boardId)), _origin(origin) {
+    : CardSection(context, std::move(boardId), origin, parent) {
   setObjectName(QStringLiteral("planning-section"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(makeReadOnly());
+  outer->addWidget(makeEditable());
+  connectControls();
+}
 
+QWidget* PlanningSection::makeReadOnly() {
   _readOnly = new QWidget(this);
   _readOnly->setObjectName(QStringLiteral("planning-read-only"));
   _readOnlyRows = new QVBoxLayout(_readOnly);
   _readOnlyRows->setContentsMargins(0, 0, 0, 0);
   _readOnlyRows->setSpacing(kPlanning.rowGap);
-  outer->addWidget(_readOnly);
+  return _readOnly;
+}
 
+QWidget* PlanningSection::makeEditable() {
   _editable = new QWidget(this);
   auto* column = new QVBoxLayout(_editable);
   column->setContentsMargins(0, 0, 0, 0);
@@ -159,15 +165,30 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
   auto* heading = new PlainLabel(QStringLiteral("Planning"), TextStyle::titleSmall, Tone::muted, _editable);
   heading->setObjectName(QStringLiteral("planning-heading"));
   column->addWidget(heading);
+  column->addWidget(makeDuration());
+  column->addWidget(makeStart());
+  column->addWidget(makeLevel(Icon::flag, QStringLiteral("Prioriteit"), QStringLiteral("Prioriteit"),
+                              QStringLiteral("priority"), _priority));
+  column->addWidget(makeLevel(Icon::lightning, QStringLiteral("Energie"), QStringLiteral("Energie nodig"),
+                              QStringLiteral("energy"), _energy));
+  _repeat = new CardRepeatSection(context(), boardId(), failureOrigin(), _editable);
+  column->addWidget(_repeat);
+  column->addWidget(makeSnooze());
+  column->addWidget(makeMove());
+  return _editable;
+}
 
+QWidget* PlanningSection::makeDuration() {
   auto* duration = new PlanningRow(Icon::hourglass, QStringLiteral("Duur"), {}, _editable);
   duration->setObjectName(QStringLiteral("planning-duration"));
   _durationRow = duration->content();
   _otherDuration = new OptionChip(QStringLiteral("Anders…"), false, std::nullopt, duration);
   _otherDuration->setObjectName(QStringLiteral("duration-other"));
   _durationRow->addWidget(_otherDuration);
-  column->addWidget(duration);
+  return duration;
+}
 
+QWidget* PlanningSection::makeStart() {
   auto* start = new PlanningRow(Icon::clock, QStringLiteral("Starttijd"), {}, _editable);
   start->setObjectName(QStringLiteral("planning-start"));
   _start = new Button(ButtonKind::text, QString(), start);
@@ -178,36 +199,19 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
       QStringLiteral("Starttijd wissen"), [this] { update(clearStartUpdate(), "clearing the start"); }, start);
   _clearStart->button()->setObjectName(QStringLiteral("start-clear"));
   start->content()->addWidget(_clearStart);
-  column->addWidget(start);
+  return start;
+}
 
-  auto* priority = new PlanningRow(Icon::flag, QStringLiteral("Prioriteit"), QStringLiteral("Prioriteit"), _editable);
-  priority->setObjectName(QStringLiteral("planning-priority"));
-  _priority = planningLevelChips(QStringLiteral("priority-"), priority->content(), priority);
-  column->addWidget(priority);
-  auto* energy =
-      new PlanningRow(Icon::lightning, QStringLiteral("Energie"), QStringLiteral("Energie nodig"), _editable);
-  energy->setObjectName(QStringLiteral("planning-energy"));
-  _energy = planningLevelChips(QStringLiteral("energy-"), energy->content(), energy);
-  column->addWidget(energy);
+// The priority's or the energy's row: one chip per level.
+QWidget* PlanningSection::makeLevel(Icon icon, const QString& title, const QString& caption, const QString& key,
+                                    QList<OptionChip*>& chips) {
+  auto* row = new PlanningRow(icon, title, caption, _editable);
+  row->setObjectName(QStringLiteral("planning-") + key);
+  chips = planningLevelChips(key + u'-', row->content(), row);
+  return row;
+}
 
-  auto* repeat = new PlanningRow(Icon::repeat, QStringLiteral("Herhalen"), {}, _editable);
-  repeat->setObjectName(QStringLiteral("planning-repeat"));
-  _repeat = new Button(ButtonKind::text, QStringLiteral("Herhalen"), repeat);
-  _repeat->setObjectName(QStringLiteral("repeat-button"));
-  _repeat->setTone(Tone::ink);
-  repeat->content()->addWidget(_repeat);
-  _clearRepeat = new ClearButton(
-      QStringLiteral("Niet meer herhalen"),
-      [this] {
-        CardDetails details;
-        details.repeat = Maybe<RepeatRule>(std::nullopt);
-        update(std::move(details), "ending the repeat");
-      },
-      repeat);
-  _clearRepeat->button()->setObjectName(QStringLiteral("repeat-clear"));
-  repeat->content()->addWidget(_clearRepeat);
-  column->addWidget(repeat);
-
+QWidget* PlanningSection::makeSnooze() {
   auto* snooze = new PlanningRow(Icon::bellSlash, QStringLiteral("Uitstellen"), {}, _editable);
   snooze->setObjectName(QStringLiteral("planning-snooze"));
   // One tap each, never selected: the day itself follows from the card (its own date or today).
@@ -218,54 +222,54 @@ PlanningSection::PlanningSection(ScreenContext& context, QString boardId, QWidge
     snooze->content()->addWidget(chip);
     _snooze.append(chip);
     connect(chip, &QAbstractButton::clicked, this, [this, choice] {
-      if (!_card || !_canEdit) return;
-      runBoardEdit(_context, _origin ? _origin.data() : this, _boardId,
-                   _context.state.notifier(boardWorkspaceProvider(_boardId))->snooze(_card->id(), choice),
-                   "snoozing a card");
+      if (card() && canEdit()) edit(board().snooze(card()->id(), choice), "snoozing a card");
     });
   }
-  column->addWidget(snooze);
+  return snooze;
+}
 
-  // A row like the others: its icon in the icon column, the button's text where theirs stand.
+// A row like the others: its icon in the icon column, the button's text where theirs stand.
+QWidget* PlanningSection::makeMove() {
   auto* moveRow = new PlanningRow(Icon::arrowSquareOut, QStringLiteral("Verplaatsen naar…"), {}, _editable);
   moveRow->setObjectName(QStringLiteral("planning-move"));
   _move = new Button(ButtonKind::text, QStringLiteral("Verplaatsen naar…"), moveRow);
   _move->setObjectName(QStringLiteral("move-button"));
   _move->setTone(Tone::ink);
   moveRow->content()->addWidget(_move);
-  column->addWidget(moveRow);
-  outer->addWidget(_editable);
+  return moveRow;
+}
 
+void PlanningSection::connectControls() {
   connect(_otherDuration, &QAbstractButton::clicked, this, [this] { detach(askDuration(), "asking a duration"); });
   connect(_start, &QAbstractButton::clicked, this, [this] { detach(pickStart(), "picking a start"); });
-  connect(_repeat, &QAbstractButton::clicked, this, [this] { detach(editRepeat(), "editing the repeat"); });
   connect(_move, &QAbstractButton::clicked, this, [this] { detach(move(), "moving a card"); });
   for (int i = 0; i < 3; ++i) {
     connect(_priority[i], &QAbstractButton::clicked, this, [this, i] {
-      if (!_card) return;
+      if (!card()) return;
       CardDetails details;
-      details.priority = chipChoice(_card->priority(), i + 1);
+      details.priority = chipChoice(card()->priority(), i + 1);
       update(std::move(details), "setting the priority");
     });
     connect(_energy[i], &QAbstractButton::clicked, this, [this, i] {
-      if (!_card) return;
+      if (!card()) return;
       CardDetails details;
-      details.energy = chipChoice(_card->energy(), i + 1);
+      details.energy = chipChoice(card()->energy(), i + 1);
       update(std::move(details), "setting the energy");
     });
   }
 }
 
-void PlanningSection::setCard(const QuorvelCard& card, bool canEdit) {
-  const bool same = _card && _canEdit == canEdit && _card->durationMinutes() == card.durationMinutes() &&
-                    _card->startAt() == card.startAt() && _card->priority() == card.priority() &&
-                    _card->energy() == card.energy() && _card->repeatRule() == card.repeatRule() &&
-                    _card->dueDate() == card.dueDate() && _card->listId() == card.listId();
-  _card = card;
-  _canEdit = canEdit;
+void PlanningSection::setCard(const QuorvelCard& shown, bool editable) {
+  const std::optional<QuorvelCard>& held = card();
+  const bool same = held && canEdit() == editable && held->durationMinutes() == shown.durationMinutes() &&
+                    held->startAt() == shown.startAt() && held->priority() == shown.priority() &&
+                    held->energy() == shown.energy() && held->repeatRule() == shown.repeatRule() &&
+                    held->dueDate() == shown.dueDate() && held->listId() == shown.listId();
+  keep(shown, editable);
+  _repeat->render(shown, editable);
   if (same) return;
-  ++_renders;
-  if (canEdit) {
+  rendered();
+  if (editable) {
     render();
   } else {
     renderReadOnly();
@@ -278,7 +282,7 @@ QList<QWidget*> PlanningSection::tabStops() const {
   stops << _otherDuration << _start << _clearStart->button();
   for (OptionChip* chip : _priority) stops.append(chip);
   for (OptionChip* chip : _energy) stops.append(chip);
-  stops << _repeat << _clearRepeat->button();
+  stops << _repeat->tabStops();
   for (OptionChip* chip : _snooze) stops.append(chip);
   stops << _move;
   return stops;
@@ -287,9 +291,18 @@ QList<QWidget*> PlanningSection::tabStops() const {
 void PlanningSection::render() {
   _readOnly->hide();
   _editable->show();
-  const QuorvelCard& card = *_card;
+  const QuorvelCard& shown = *card();
+  renderDurationChips(shown);
+  _start->setText(startButtonLabel(shown));
+  _clearStart->setVisible(shown.startAt().has_value());
+  for (int i = 0; i < 3; ++i) {
+    _priority[i]->setSelected(shown.priority() == i + 1);
+    _energy[i]->setSelected(shown.energy() == i + 1);
+  }
+}
 
-  const QList<int> minutes = durationChips(card.durationMinutes());
+void PlanningSection::renderDurationChips(const QuorvelCard& shown) {
+  const QList<int> minutes = durationChips(shown.durationMinutes());
   bool sameChips = minutes.size() == _durationChips.size();
   for (int i = 0; sameChips && i < minutes.size(); ++i)
     sameChips = _durationChips[i]->property("minutes").toInt() == minutes[i];
@@ -308,9 +321,9 @@ void PlanningSection::render() {
       _durationRow->addWidget(chip);
       _durationChips.append(chip);
       connect(chip, &QAbstractButton::clicked, this, [this, value] {
-        if (!_card) return;
+        if (!card()) return;
         CardDetails details;
-        details.durationMinutes = chipChoice(_card->durationMinutes(), value);
+        details.durationMinutes = chipChoice(card()->durationMinutes(), value);
         update(std::move(details), "setting the duration");
       });
     }
@@ -319,16 +332,7 @@ void PlanningSection::render() {
     _durationRow->addWidget(_otherDuration);
   }
   for (OptionChip* chip : _durationChips)
-    chip->setSelected(chip->property("minutes").toInt() == card.durationMinutes());
-
-  _start->setText(startButtonLabel(card));
-  _clearStart->setVisible(card.startAt().has_value());
-  for (int i = 0; i < 3; ++i) {
-    _priority[i]->setSelected(card.priority() == i + 1);
-    _energy[i]->setSelected(card.energy() == i + 1);
-  }
-  _repeat->setText(repeatButtonLabel(card));
-  _clearRepeat->setVisible(card.repeatRule().has_value());
+    chip->setSelected(chip->property("minutes").toInt() == shown.durationMinutes());
 }
 
 void PlanningSection::renderReadOnly() {
@@ -340,7 +344,7 @@ void PlanningSection::renderReadOnly() {
     }
     delete item;
   }
-  const QList<PlanningRowText> rows = readOnlyPlanningRows(*_card);
+  const QList<PlanningRowText> rows = readOnlyPlanningRows(*card());
   static const QHash<QString, Icon> icons{{QStringLiteral("Duur"), Icon::hourglass},
                                           {QStringLiteral("Starttijd"), Icon::clock},
                                           {QStringLiteral("Prioriteit"), Icon::flag},
@@ -358,16 +362,15 @@ void PlanningSection::renderReadOnly() {
 }
 
 void PlanningSection::update(CardDetails details, const char* what) {
-  if (!_card || !_canEdit) return;
-  runCardUpdate(_context, _origin ? _origin.data() : this, _boardId, _card->id(), std::move(details), what);
+  if (canEdit()) send(std::move(details), what);
 }
 
 QCoro::Task<void> PlanningSection::askDuration() {
-  if (!_card || !_canEdit) co_return;
+  if (!card() || !canEdit()) co_return;
   QPointer<PlanningSection> self(this);
-  auto* dialog = new PlanningDurationDialog(_card->durationMinutes());
+  auto* dialog = new PlanningDurationDialog(card()->durationMinutes());
   const std::optional<int> minutes =
-      co_await showDialog<int>(_context.navigator, dialog, {.autofocus = dialog->field->lineEdit()});
+      co_await showDialog<int>(context().navigator, dialog, {.autofocus = dialog->field->lineEdit()});
   if (!self || !minutes) co_return;
   CardDetails details;
   details.durationMinutes = Maybe<int>(*minutes);
@@ -375,51 +378,45 @@ QCoro::Task<void> PlanningSection::askDuration() {
 }
 
 QCoro::Task<void> PlanningSection::pickStart() {
-  if (!_card || !_canEdit) co_return;
+  if (!card() || !canEdit()) co_return;
   QPointer<PlanningSection> self(this);
-  const QuorvelCard card = *_card;
-  const PickerBounds bounds = pickerBounds(_context.now());
-  const std::optional<QDate> date = co_await _context.pickers.date(
-      this, startInitialDate(card, _context.now()),
-      {.title = QStringLiteral("Startdatum"), .first = bounds.first, .last = bounds.last});
+  const QuorvelCard shown = *card();
+  ScreenContext& ctx = context();
+  const PickerBounds bounds = pickerBounds(ctx.now());
+  const std::optional<QDate> date =
+      co_await ctx.pickers.date(this, startInitialDate(shown, ctx.now()),
+                                {.title = QStringLiteral("Startdatum"), .first = bounds.first, .last = bounds.last});
   if (!self || !date) co_return;
   const std::optional<QTime> time =
-      co_await _context.pickers.time(this, startInitialTime(card), QStringLiteral("Starttijd"));
+      co_await ctx.pickers.time(this, startInitialTime(shown), QStringLiteral("Starttijd"));
   if (!self || !time) co_return;
   update(startUpdate(*date, *time), "setting the start");
 }
 
-QCoro::Task<void> PlanningSection::editRepeat() {
-  if (!_card || !_canEdit) co_return;
-  QPointer<PlanningSection> self(this);
-  const std::optional<RepeatAnswer> answer = co_await showRepeatDialog(_context, _card->repeatRule());
-  if (!self || !answer || !_card) co_return;
-  update(repeatUpdate(*_card, answer->rule, _context.now()), "setting the repeat");
-}
-
 QCoro::Task<void> PlanningSection::move() {
-  if (!_card || !_canEdit) co_return;
+  if (!card() || !canEdit()) co_return;
   QPointer<PlanningSection> self(this);
-  const QString cardId = _card->id();
-  const std::optional<MoveChoice> choice = co_await showMoveCardDialog(_context);
+  const QString cardId = card()->id();
+  ScreenContext& ctx = context();
+  const std::optional<MoveChoice> choice = co_await showMoveCardDialog(ctx);
   if (!self || !choice) co_return;
-  ProviderContainer& state = _context.state;
+  ProviderContainer& state = ctx.state;
   // Said while the bar exists, also once the sheet has closed; one text for every failure.
-  runFromUi(&_context.messages, _context.messages, moveTo(cardId, *choice),
+  runFromUi(&ctx.messages, ctx.messages, moveTo(cardId, *choice),
             {.failureText = QStringLiteral("Verplaatsen is niet gelukt."),
              .successText = QStringLiteral("Verplaatst naar ") + isolatedName(choice->boardName) +
                             QStringLiteral(" · ") + isolatedName(choice->listName),
              .besideShown = true,
-             .repair = repairWhile(state, [&state, boardId = _boardId] { return repairBoard(state, boardId); }),
+             .repair = repairWhile(state, [&state, id = boardId()] { return repairBoard(state, id); }),
              .what = "moving a card"});
 }
 
 // A card moved to another board leaves its sheet.
 QCoro::Task<void> PlanningSection::moveTo(QString cardId, MoveChoice choice) {
   QPointer<PlanningSection> self(this);
-  ProviderContainer& state = _context.state;
-  Navigator& navigator = _context.navigator;
-  const QString boardId = _boardId;
+  ProviderContainer& state = context().state;
+  Navigator& navigator = context().navigator;
+  const QString boardId = this->boardId();
   co_await state.notifier(boardWorkspaceProvider(boardId))->moveToList(cardId, choice.listId, choice.boardId);
   if (!self || choice.boardId == boardId) co_return;
   Route* route = Route::of(this);

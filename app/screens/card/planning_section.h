@@ -1,14 +1,10 @@
 #pragma once
 
-#include "app/models/quorvel_card.h"
-#include "app/state/card_details.h"
+#include "app/screens/card/card_section.h"
 #include "app/theme/icons.h"
 #include "app/widgets/button.h"
-#include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +17,7 @@ class QVBoxLayout;
 namespace quorvel {
 
 class Button;
+class CardRepeatSection;
 class OptionChip;
 class PlainLabel;
 struct MoveChoice;
@@ -53,7 +50,7 @@ public:
 
 // The "Planning" block of the card sheet: duration, start, priority, energy, repeat rule, snooze
 // and the move to another list or board. A viewer gets only the filled-in fields as plain rows.
-class QUORVEL_EXPORT PlanningSection final : public QWidget {
+class QUORVEL_EXPORT PlanningSection final : public CardSection {
   Q_OBJECT
 public:
   // `origin`: where failures are told once the sheet has closed.
@@ -61,26 +58,27 @@ public:
 
   // Rebuilds only when something it shows changed.
   void setCard(const QuorvelCard& card, bool canEdit);
-  int renders() const { return _renders; }
   // Its controls in reading order, for the sheet's Tab order.
   QList<QWidget*> tabStops() const;
 
 private:
+  QWidget* makeReadOnly();
+  QWidget* makeEditable();
+  QWidget* makeDuration();
+  QWidget* makeStart();
+  QWidget* makeLevel(Icon icon, const QString& title, const QString& caption, const QString& key,
+                     QList<OptionChip*>& chips);
+  QWidget* makeSnooze();
+  QWidget* makeMove();
+  void connectControls();
   void render();
+  void renderDurationChips(const QuorvelCard& card);
   void renderReadOnly();
   void update(CardDetails details, const char* what);
   QCoro::Task<void> askDuration();
   QCoro::Task<void> pickStart();
-  QCoro::Task<void> editRepeat();
   QCoro::Task<void> move();
   QCoro::Task<void> moveTo(QString cardId, MoveChoice choice);
-
-  ScreenContext& _context;
-  QString _boardId;
-  QPointer<QWidget> _origin;
-  std::optional<QuorvelCard> _card;
-  bool _canEdit = false;
-  int _renders = 0;
 
   QWidget* _editable;
   QWidget* _readOnly;
@@ -92,8 +90,7 @@ private:
   ClearButton* _clearStart;
   QList<OptionChip*> _priority;
   QList<OptionChip*> _energy;
-  Button* _repeat;
-  ClearButton* _clearRepeat;
+  CardRepeatSection* _repeat;
   QList<OptionChip*> _snooze;  // "Morgen", "Dit weekend", "Volgende week"
   Button* _move;
 };

@@ -60,7 +60,23 @@ public:
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kRepeatDialog.sectionGap);
+    rows->addWidget(makePresets(body));
+    rows->addLayout(makeCounter(body));
+    rows->addWidget(makeUnits(body));
+    rows->addWidget(makeWeekdays(body));
+    rows->addWidget(makeBasis(body));
+    _summary = new PlainLabel(QString(), TextStyle::title, Tone::ink, body);
+    _summary->setObjectName(QStringLiteral("repeat-summary"));
+    _summary->setWordWrap(true);
+    rows->addWidget(_summary);
+    column->addWidget(new ContentScrollArea(body, this), 1);
+    column->addSpacing(kRepeatDialog.actionsGap);
+    column->addLayout(makeActions(current.has_value()));
+    render();
+  }
 
+private:
+  QWidget* makePresets(QWidget* body) {
     QWidget* presets = repeatDialogChipRow(body);
     for (int i = 0; i < repeatPresets().size(); ++i) {
       OptionChip* chip =
@@ -68,8 +84,11 @@ public:
       _presets.append(chip);
       connect(chip, &QAbstractButton::clicked, this, [this, i] { set(repeatPresets()[i].rule); });
     }
-    rows->addWidget(presets);
+    return presets;
+  }
 
+  // "Elke", fewer, the number, more.
+  QLayout* makeCounter(QWidget* body) {
     auto* counter = new QHBoxLayout;
     counter->setSpacing(4);
     counter->addWidget(new PlainLabel(QStringLiteral("Elke"), TextStyle::body, Tone::muted, body));
@@ -85,18 +104,22 @@ public:
     _more->setObjectName(QStringLiteral("repeat-more"));
     counter->addWidget(_more);
     counter->addStretch(1);
-    rows->addLayout(counter);
     connect(_less, &QAbstractButton::clicked, this, [this] { set(repeatLess(_rule)); });
     connect(_more, &QAbstractButton::clicked, this, [this] { set(repeatMore(_rule)); });
+    return counter;
+  }
 
+  QWidget* makeUnits(QWidget* body) {
     QWidget* units = repeatDialogChipRow(body);
     for (const RepeatUnit unit : kRepeatDialogUnits) {
       OptionChip* chip = repeatDialogChip(QString(), QStringLiteral("repeat-unit-") + repeatUnitName(unit), units);
       _units.append(chip);
       connect(chip, &QAbstractButton::clicked, this, [this, unit] { set(withRepeatUnit(_rule, unit)); });
     }
-    rows->addWidget(units);
+    return units;
+  }
 
+  QWidget* makeWeekdays(QWidget* body) {
     _weekdays = new QWidget(body);
     auto* weekdays = new QVBoxLayout(_weekdays);
     weekdays->setContentsMargins(0, 0, 0, 0);
@@ -111,26 +134,24 @@ public:
       connect(chip, &QAbstractButton::clicked, this, [this, day] { set(withWeekdayToggled(_rule, day)); });
     }
     weekdays->addWidget(days);
-    rows->addWidget(_weekdays);
+    return _weekdays;
+  }
 
+  QWidget* makeBasis(QWidget* body) {
     QWidget* basis = repeatDialogChipRow(body);
     _fixed = repeatDialogChip(QStringLiteral("Vaste datum"), QStringLiteral("repeat-basis-fixed"), basis);
     _after = repeatDialogChip(QStringLiteral("Na afronden"), QStringLiteral("repeat-basis-after"), basis);
     connect(_fixed, &QAbstractButton::clicked, this, [this] { set(withRepeatBasis(_rule, RepeatBasis::fixed)); });
     connect(_after, &QAbstractButton::clicked, this,
             [this] { set(withRepeatBasis(_rule, RepeatBasis::afterCompletion)); });
-    rows->addWidget(basis);
+    return basis;
+  }
 
-    _summary = new PlainLabel(QString(), TextStyle::title, Tone::ink, body);
-    _summary->setObjectName(QStringLiteral("repeat-summary"));
-    _summary->setWordWrap(true);
-    rows->addWidget(_summary);
-    column->addWidget(new ContentScrollArea(body, this), 1);
-    column->addSpacing(kRepeatDialog.actionsGap);
-
+  // "Stoppen" only for a card that repeats already.
+  QLayout* makeActions(bool repeats) {
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    if (current) {
+    if (repeats) {
       auto* stop = new Button(ButtonKind::text, QStringLiteral("Stoppen"), this);
       stop->setObjectName(QStringLiteral("repeat-stop"));
       stop->setTone(Tone::danger);
@@ -145,14 +166,12 @@ public:
     auto* save = new Button(ButtonKind::filled, QStringLiteral("Opslaan"), this);
     save->setObjectName(QStringLiteral("repeat-save"));
     actions->addWidget(save);
-    column->addLayout(actions);
     connect(cancel, &QAbstractButton::clicked, this, [this] { closeDialog(this); });
     connect(save, &QAbstractButton::clicked, this,
             [this] { closeDialog(this, QVariant::fromValue(RepeatAnswer{_rule})); });
-    render();
+    return actions;
   }
 
-private:
   void set(const RepeatRule& rule) {
     _rule = rule;
     render();

@@ -285,6 +285,107 @@ INSTANTIATE_TEST_SUITE_P(
         DetailCase{"repeat", {.repeat = Maybe<RepeatRule>(std::nullopt)}, true, R"({"repeatRule":null})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// F has every field that a clear flag removes.
+class ClearRuleTest : public WorkspaceFixture {
+protected:
+  ClearRuleTest() {
+    serveBoard(boardJson({listJson("l1", 1)},
+                         {cardJson("F", "l1", 1.0,
+                                   R"(,"due_date":"2026-03-11T08:00:00Z","cover_color":"#112233",)"
+                                   R"("cover_image_url":"https://x.example/a.png","remind_minutes_before":30,)"
+                                   R"("repeat_rule":{"unit":"day","every":1})")}));
+    loaded();
+    server.clearRequests();
+  }
+  // The five fields as the board shows them; "-" for none.
+  std::string shown() {
+    const QuorvelCard f = card("F");
+    const auto text = [](const std::optional<QString>& value) { return value ? value->toStdString() : "-"; };
+    return (f.dueDate() ? f.dueDate()->toUTC().toString(Qt::ISODate).toStdString() : "-") + " " + text(f.coverColor()) +
+           " " + text(f.coverImageUrl()) + " " +
+           (f.remindMinutesBefore() ? std::to_string(*f.remindMinutesBefore()) : "-") + " " +
+           (f.repeatRule() ? "repeats" : "-");
+  }
+};
+
+// One rule for a field given a value, its clear flag, both or neither: the flag wins, and the
+// request says what the board shows.
+TEST_F(ClearRuleTest, AClearFlagWinsOverItsValueOnTheBoardAndInTheRequest) {
+  const QDateTime friday(QDate(2026, 3, 13), QTime(9, 0), Qt::UTC);
+  const std::string as = "2026-03-11T08:00:00Z #112233 https://x.example/a.png 30 repeats";
+  const struct {
+    const char* name;
+    CardDetails details;
+    std::string shown;
+    const char* body;
+  } cases[] = {
+      {"neither", {.title = "Nieuw"}, as, R"({"title":"Nieuw"})"},
+      {"due date set",
+       {.dueDate = friday},
+       "2026-03-13T09:00:00Z #112233 https://x.example/a.png 30 repeats",
+       R"({"dueDate":"2026-03-13T09:00:00.000Z"})"},
+      {"due date cleared", {.clearDueDate = true}, "- #112233 https://x.example/a.png 30 -", R"({"dueDate":null})"},
+      {"due date both",
+       {.dueDate = friday, .clearDueDate = true},
+       "- #112233 https://x.example/a.png 30 -",
+       R"({"dueDate":null})"},
+      {"due date cleared with a repeat rule",
+       {.clearDueDate = true, .repeat = Maybe<RepeatRule>(RepeatRule({.unit = RepeatUnit::week, .every = 1}))},
+       "- #112233 https://x.example/a.png 30 -",
+       R"({"repeatRule":null,"dueDate":null})"},
+      {"cover colour set",
+       {.coverColor = "#445566"},
+       "2026-03-11T08:00:00Z #445566 https://x.example/a.png 30 repeats",
+       R"({"coverColor":"#445566"})"},
+      {"cover colour cleared",
+       {.clearCoverColor = true},
+       "2026-03-11T08:00:00Z - https://x.example/a.png 30 repeats",
+       R"({"coverColor":null})"},
+      {"cover colour both",
+       {.coverColor = "#445566", .clearCoverColor = true},
+       "2026-03-11T08:00:00Z - https://x.example/a.png 30 repeats",
+       R"({"coverColor":null})"},
+      {"cover image set",
+       {.coverImageUrl = "https://x.example/b.png"},
+       "2026-03-11T08:00:00Z #112233 https://x.example/b.png 30 repeats",
+       R"({"coverImageUrl":"https://x.example/b.png"})"},
+      {"cover image cleared",
+       {.clearCoverImageUrl = true},
+       "2026-03-11T08:00:00Z #112233 - 30 repeats",
+       R"({"coverImageUrl":null})"},
+      {"cover image both",
+       {.coverImageUrl = "https://x.example/b.png", .clearCoverImageUrl = true},
+       "2026-03-11T08:00:00Z #112233 - 30 repeats",
+       R"({"coverImageUrl":null})"},
+      {"reminder set",
+       {.remindMinutesBefore = 15},
+       "2026-03-11T08:00:00Z #112233 https://x.example/a.png 15 repeats",
+       R"({"remindMinutesBefore":15})"},
+      {"reminder cleared",
+       {.clearRemind = true},
+       "2026-03-11T08:00:00Z #112233 https://x.example/a.png - repeats",
+       R"({"remindMinutesBefore":null})"},
+      {"reminder both",
+       {.remindMinutesBefore = 15, .clearRemind = true},
+       "2026-03-11T08:00:00Z #112233 https://x.example/a.png - repeats",
+       R"({"remindMinutesBefore":null})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    container->invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+    loaded();
+    ASSERT_EQ(shown(), as);
+    server.clearRequests();
+    auto gate = hold("PATCH", "/api/cards/F");
+    auto edit = board()->updateCardDetails("F", c.details);
+    reached(gate);
+    EXPECT_EQ(shown(), c.shown);
+    EXPECT_EQ(writes(), std::vector<std::string>{std::string("PATCH /api/cards/F ") + c.body});
+    gate->release();
+    await(std::move(edit));
+  }
+}
+
 TEST_F(CardEditsTest, DetailsChangeTheCardLocallyFirst) {
   auto gate = hold("PATCH", "/api/cards/R");
   CardDetails details;
