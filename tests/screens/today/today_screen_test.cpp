@@ -63,6 +63,29 @@ TEST_F(TodayPage, TheViewSwitchMovesBelowTheTitleOnlyUnder480Pixels) {
   }
 }
 
+// Where a message would meet the quick-add button, it stands above it; on a wide window, where the
+// two stand apart, at its own place at the bottom.
+TEST_F(TodayPage, AMessageStandsAboveTheQuickAddButtonWhereTheyWouldMeet) {
+  for (const int width : {480, 1400}) {
+    SCOPED_TRACE(width);
+    open({width, 800});
+    const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+    const QRect button = onScreen(key("quick-add-button"));
+    frame->messages().showMessage({.text = QStringLiteral("Uitgesteld: Boodschappen voor het weekend"),
+                                   .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
+    waitForIdle();
+    QWidget* bar = &frame->messages();
+    ASSERT_TRUE(bar->isVisible());
+    // The bar's panel, inside the room for its shadow.
+    const QRect panel = onScreen(bar).adjusted(10, 10, -10, -10);
+    const bool meets = panel.left() < button.right() && panel.right() > button.left();
+    EXPECT_EQ(meets, width == 480);
+    if (meets) EXPECT_LT(panel.bottom(), button.top());
+    if (!meets) EXPECT_GT(panel.bottom(), button.top());
+    frame.reset();
+  }
+}
+
 TEST_F(TodayPage, TheDeadlineListGroupsByUrgencyAndLeavesOutEmptyGroups) {
   const QDate today = clockNow.date();
   answer("GET", "/api/cards/upcoming",
