@@ -145,6 +145,9 @@ TEST_F(TodayPage, ALongListMakesTheRowsItScrollsTo) {
   EXPECT_TRUE(key(QStringLiteral("upcoming-c79"))->isVisible());
   EXPECT_FALSE(has("upcoming-c0"));
   EXPECT_GT(key(QStringLiteral("upcoming-c79"))->y(), key(QStringLiteral("upcoming-c70"))->y());
+  // At the end, the last row (its snooze control at the right) stands clear of the quick-add button.
+  const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+  EXPECT_FALSE(onScreen(key(QStringLiteral("upcoming-c79"))).intersects(onScreen(key("quick-add-button"))));
 }
 
 TEST_F(TodayPage, ARowOffersItsSnoozeUnlessTheLoadedBoardsNameTheUserAViewer) {
