@@ -58,8 +58,6 @@ protected:
   }
 };
 
-QFont bodyFont() { return textFont(kBanner.body); }
-
 }  // namespace
 
 class ReminderBanners::Banner final : public QWidget {
@@ -81,8 +79,9 @@ public:
     auto* title = new ClampedLabel(entry.card().title(), textFont(TextStyle::titleMedium), Tone::ink, 2, content);
     title->setObjectName(QStringLiteral("reminder-title"));
     texts->addWidget(title);
-    auto* body = new ClampedLabel(reminderBody(entry, shownAt), bodyFont(), Tone::muted, 2, content);
+    auto* body = new PlainLabel(reminderBody(entry, shownAt), kBanner.body, Tone::muted, content);
     body->setObjectName(QStringLiteral("reminder-body"));
+    body->setWordWrap(true);
     texts->addWidget(body);
     openButton = new Button(ButtonKind::text, QStringLiteral("Openen"), content);
     openButton->setObjectName(QStringLiteral("reminder-open"));

@@ -1,6 +1,5 @@
 #include "app/services/reminder_service.h"
 
-#include "app/services/outside_text.h"
 #include "app/services/reminder_logic.h"
 
 namespace quorvel {
@@ -30,9 +29,7 @@ QCoro::Task<void> ReminderService::show(UpcomingCard entry, QDateTime shownAt) {
   if (!_state->ready) co_return;
   const QuorvelCard& card = entry.card();
   const std::shared_ptr<DesktopNotifications> plugin = _state->plugin;
-  // A notification shows one line of each.
-  co_await plugin->show(reminderNotificationId(reminderKey(card)), oneLineText(card.title(), kNotificationTitleChars),
-                        oneLineText(reminderBody(entry, shownAt), kNotificationBodyChars));
+  co_await plugin->show(reminderNotificationId(reminderKey(card)), card.title(), reminderBody(entry, shownAt));
 }
 
 }  // namespace quorvel

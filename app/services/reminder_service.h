@@ -12,10 +12,6 @@
 
 namespace quorvel {
 
-// The longest title and body a reminder's notification shows.
-inline constexpr qsizetype kNotificationTitleChars = 100;
-inline constexpr qsizetype kNotificationBodyChars = 200;
-
 // Reminders as desktop notifications, from "Quorvel" ("com.halberin.quorvel"). The service is set
 // up once per run; a failed set-up is tried again at the next call of init.
 class ReminderService {

@@ -40,6 +40,8 @@ struct QUORVEL_EXPORT AppPalette {
 
   static const AppPalette& light();
   static const AppPalette& dark();
+  // Text on a board or label colour: white in both themes.
+  static QColor onBoardColor() { return QColor(Qt::white); }
 
   // The palette in effect for `widget`: the theme manager's (the light palette without one), as
   // the nearest `PaletteScope` among its ancestors changes it.

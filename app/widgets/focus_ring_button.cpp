@@ -25,6 +25,7 @@ void FocusVisibility::set(bool keyboard) {
   _keyboard = keyboard;
   // The ring of the control that has the focus appears or goes at once.
   if (QWidget* focus = QApplication::focusWidget()) focus->update();
+  emit changed(keyboard);
 }
 
 bool FocusVisibility::eventFilter(QObject* watched, QEvent* event) {

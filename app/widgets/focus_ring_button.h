@@ -25,6 +25,10 @@ public:
   // A focus change of `reason` happened (for controls that see it before the tracker does).
   void focused(Qt::FocusReason reason);
 
+signals:
+  // For rings painted outside the focused control itself.
+  void changed(bool keyboard);
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -43,10 +43,13 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
   }
   _title = new PlainLabel(title, metrics.titleStyle, Tone::ink, top);
   _title->setObjectName(QStringLiteral("sheet-title"));
-  _close = new Button(Icon::x, QStringLiteral("Sluiten"), top);
-  _close->setObjectName(QStringLiteral("sheet-close"));
-  // The gaps around the header are the title's: the taller close button takes them in part.
-  const int slack = std::max(0, _close->sizeHint().height() - _title->sizeHint().height()) / 2;
+  int slack = 0;
+  if (metrics.closeButton) {
+    _close = new Button(Icon::x, QStringLiteral("Sluiten"), top);
+    _close->setObjectName(QStringLiteral("sheet-close"));
+    // The gaps around the header are the title's: the taller close button takes them in part.
+    slack = std::max(0, _close->sizeHint().height() - _title->sizeHint().height()) / 2;
+  }
   SheetHandle* handle = nullptr;
   if (metrics.drag) {
     handle = new SheetHandle(top);
@@ -56,7 +59,7 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
   auto* header = new QHBoxLayout;
   header->setContentsMargins(0, 0, 0, 0);
   header->addWidget(_title, 1);
-  header->addWidget(_close, 0, Qt::AlignVCenter);
+  if (_close) header->addWidget(_close, 0, Qt::AlignVCenter);
   topRows->addLayout(header);
   topRows->addSpacing(std::max(0, metrics.headerGap - slack));
   if (scrolls) {
@@ -86,9 +89,11 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
     column->addWidget(_panel);
   }
 
-  connect(_close, &QAbstractButton::clicked, this, [this] {
-    if (Route* route = Route::of(this)) route->close();
-  });
+  if (_close) {
+    connect(_close, &QAbstractButton::clicked, this, [this] {
+      if (Route* route = Route::of(this)) route->close();
+    });
+  }
 }
 
 }  // namespace quorvel

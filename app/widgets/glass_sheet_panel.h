@@ -31,6 +31,8 @@ struct GlassSheetPanelMetrics {
   // standing fixed above it.
   bool headerScrolls = false;
   TextStyle titleStyle = TextStyle::title;
+  // Without it the sheet closes by a press outside, a drag down or Escape.
+  bool closeButton = true;
 };
 
 // A glass sheet's content: free room over the page (a press there closes the sheet) and, at the
@@ -45,6 +47,7 @@ public:
 
   GlassSurface* panel() const { return _panel; }
   PlainLabel* title() const { return _title; }
+  // Null without metrics.closeButton.
   Button* closeButton() const { return _close; }
   ContentScrollArea* bodyArea() const { return _body; }
   // Only for a draggable panel.
@@ -53,7 +56,7 @@ public:
 private:
   GlassSurface* _panel;
   PlainLabel* _title;
-  Button* _close;
+  Button* _close = nullptr;
   ContentScrollArea* _body;
   SheetDrag* _drag = nullptr;
 };

@@ -75,7 +75,7 @@ void OptionChip::paintEvent(QPaintEvent*) {
   double x = _m.paddingX;
   if (_icon) {
     const QRectF box(x, (height() - _m.iconSize) / 2, _m.iconSize, _m.iconSize);
-    paintIcon(p, box, *_icon, selected ? IconFace::fill : IconFace::regular, content);
+    paintIcon(p, box, *_icon, IconFace::regular, content);
     x += _m.iconSize + _m.gap;
   }
   p.setFont(labelFont());

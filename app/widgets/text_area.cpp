@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/theme/app_palette.h"
+#include "app/widgets/focus_ring_button.h"
 #include "app/widgets/glass_surface.h"
 #include "app/widgets/kit_paint.h"
 
@@ -73,6 +74,8 @@ TextArea::TextArea(QWidget* parent, TextAreaMetrics metrics) : QWidget(parent), 
   _editor->document()->setDocumentMargin(0);
   _editor->setFont(textFont(_m.style));
   _editor->viewport()->setAutoFillBackground(false);
+  // A click into the field after Tab brought it takes its ring away.
+  connect(&FocusVisibility::instance(), &FocusVisibility::changed, this, [this] { update(); });
   clearEditorBackground(_editor);
   clearEditorBackground(_editor->viewport());
   _editor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -206,7 +209,8 @@ void TextArea::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(GlassSurface::inputFillOf(this).value_or(palette.sunken));
   p.drawRoundedRect(box, _m.radius, _m.radius);
-  if (_keyboardFocus && isFocused()) paintFocusRing(p, box, _m.radius, palette.accent);
+  if (_keyboardFocus && isFocused() && FocusVisibility::instance().keyboard())
+    paintFocusRing(p, box, _m.radius, palette.accent);
 }
 
 bool TextArea::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QValidator>
@@ -286,13 +287,19 @@ bool TextField::hasHeightForWidth() const { return _viewer || !_lineLabel->isHid
 int TextField::heightForWidth(int width) const { return int(std::ceil(boxHeight(width))) + lineHeight(width); }
 
 QSize TextField::sizeHint() const {
-  const int w = std::max(width(), 280);
+  // Once placed, at its own width: a helper or error line may wrap below 280.
+  const int w = testAttribute(Qt::WA_Resized) && width() > 0 ? width() : 280;
   return {280, heightForWidth(w)};
 }
 
 QSize TextField::minimumSizeHint() const { return {120, sizeHint().height()}; }
 
-void TextField::resizeEvent(QResizeEvent*) { layoutChildren(); }
+void TextField::resizeEvent(QResizeEvent* event) {
+  layoutChildren();
+  // A layout keeps the height it was told for a width; a width that wraps the line otherwise tells it anew.
+  if (hasHeightForWidth() && heightForWidth(event->size().width()) != heightForWidth(event->oldSize().width()))
+    updateGeometry();
+}
 
 void TextField::layoutChildren() {
   const double box = boxHeight(width());

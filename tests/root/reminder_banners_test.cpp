@@ -50,8 +50,7 @@ TEST_F(BannersTest, ShowsTheFirstThreeAndTheNextWhenOneCloses) {
 
   QWidget* first = key(QStringLiteral("a"));
   EXPECT_EQ(byKey<ClampedLabel>(first, QStringLiteral("reminder-title"))->text(), "Kaart a");
-  EXPECT_EQ(byKey<ClampedLabel>(first, QStringLiteral("reminder-body"))->text(),
-            QStringLiteral("Begint nu · Werk · Doen"));
+  EXPECT_EQ(byKey<QLabel>(first, QStringLiteral("reminder-body"))->text(), QStringLiteral("Begint nu · Werk · Doen"));
   // Top right, 16 from the edges, 360 wide, 10 apart.
   EXPECT_EQ(first->geometry().topRight(), QPoint(1000 - 16 - 1, 16));
   EXPECT_EQ(first->width(), 360);
@@ -60,6 +59,27 @@ TEST_F(BannersTest, ShowsTheFirstThreeAndTheNextWhenOneCloses) {
   QTest::mouseClick(byKey<QAbstractButton>(first, QStringLiteral("reminder-close")), Qt::LeftButton);
   EXPECT_EQ(shown(), (QStringList{"b", "c", "d"}));
   EXPECT_EQ(container.read(inAppRemindersProvider).size(), 3);
+}
+
+// The title stops at two lines; the reminder's text shows whole, on as many lines as it needs.
+TEST_F(BannersTest, TheTitleTakesTwoLinesAndTheBodyAllItNeeds) {
+  openWithBanners();
+  const QString longName = QStringLiteral("Verbouwing ").repeated(12).trimmed();
+  container.notifier(inAppRemindersProvider)
+      ->add({reminderCard({.id = "a",
+                           .title = QStringLiteral("Lange titel ").repeated(12),
+                           .start = at(2026, 3, 11, 10),
+                           .lead = 0,
+                           .boardName = longName})});
+  flushDeletes();
+  QWidget* banner = key(QStringLiteral("a"));
+  auto* title = byKey<ClampedLabel>(banner, QStringLiteral("reminder-title"));
+  EXPECT_EQ(title->shownLines().size(), 2);
+  EXPECT_TRUE(title->shownLines().last().endsWith(QChar(0x2026)));
+  auto* body = byKey<QLabel>(banner, QStringLiteral("reminder-body"));
+  EXPECT_TRUE(body->text().contains(longName));
+  EXPECT_GT(body->heightForWidth(body->width()), 2 * body->fontMetrics().lineSpacing());
+  EXPECT_GE(body->height(), body->heightForWidth(body->width()));
 }
 
 // Wide (one header row) and narrow (the controls under the title): the banners stand below the

@@ -166,15 +166,13 @@ TEST_F(ReminderTest, AServiceMissingAtTheFirstBatchIsSetUpAtALaterOne) {
   EXPECT_EQ(notifications->initCalls, setUps);  // a set-up that worked is kept
 }
 
-TEST_F(ReminderTest, NamesKeepTheirDirectionAndTheTitleIsOneShortLine) {
+// The notification carries the card's whole title, however long; the desktop decides how much it shows.
+TEST_F(ReminderTest, NamesKeepTheirDirectionAndTheTitleIsWhole) {
   signIn();
   const QString title = QStringLiteral("Bel\nJan ") + QString(500, QLatin1Char('x'));
   arrive({reminderCard({.title = title, .start = at(2025, 3, 12, 14), .boardName = QString::fromUtf8("Werk\u202E")})});
   ASSERT_EQ(notifications->shown.size(), 1u);
-  const QString summary = notifications->shown[0].title;
-  EXPECT_EQ(summary.size(), kNotificationTitleChars);
-  EXPECT_TRUE(summary.startsWith(QStringLiteral("Bel Jan xxx")));
-  EXPECT_TRUE(summary.endsWith(QChar(0x2026)));
+  EXPECT_EQ(notifications->shown[0].title, title);
   EXPECT_EQ(notifications->shown[0].body, QString::fromUtf8("Begint over 10 min · \u2068Werk\u202E\u2069 · Doen"));
   ASSERT_EQ(banners().size(), 1);
 }

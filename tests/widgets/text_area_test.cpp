@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include "app/theme/app_palette.h"
 #include "app/widgets/text_area.h"
 #include "app/widgets/text_field.h"
 #include "tests/support/qstring_printer.h"
@@ -184,6 +185,24 @@ TEST_F(TextAreaTest, ReadOnlyFormShowsItsHintCanBeSelectedAndSendsNothing) {
   area->editor()->moveCursor(QTextCursor::End);
   QTest::keyClicks(area->editor(), QStringLiteral("!"));
   EXPECT_EQ(area->text(), QStringLiteral("Offerte nakijken!"));
+}
+
+// The ring comes with Tab and goes with a click into the area, though the focus stays in it.
+TEST_F(TextAreaTest, ItsFocusRingFollowsTheKeyboardOnly) {
+  const auto ringShown = [&] {
+    QCoreApplication::processEvents();
+    const QImage picture = area->grab().toImage();
+    return picture.pixelColor(area->width() / 2, 0) == AppPalette::of(area).accent;
+  };
+  other->lineEdit()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(other->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(area->editor()->hasFocus());
+  EXPECT_TRUE(ringShown());
+  QTest::mouseClick(area->editor()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_TRUE(area->editor()->hasFocus());
+  EXPECT_FALSE(ringShown());
+  QTest::keyClick(area->editor(), Qt::Key_A);
+  EXPECT_TRUE(ringShown());
 }
 
 }  // namespace

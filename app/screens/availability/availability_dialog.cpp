@@ -110,8 +110,10 @@ public:
     column->addLayout(actions);
     // The save goes on when the dialog is closed meanwhile; its failure is told while the window stands.
     connect(_save, &QAbstractButton::clicked, this, [this] {
-      runFromUi(&_context.navigator, _context.messages, QStringLiteral("Opslaan is niet gelukt."), save(),
-                "saving the availability");
+      runFromUi(&_context.navigator, _context.messages, save(),
+                {.failureText = QStringLiteral("Opslaan is niet gelukt."),
+                 .besideShown = true,
+                 .what = "saving the availability"});
     });
 
     render();

@@ -53,7 +53,8 @@ const GlassSheetPanelMetrics kArchiveSheetPanel{
     .headerGap = 16,  // under "Archief"
     .drag = SheetDragMetrics{.initial = 0.6, .min = 0.3, .max = 0.9, .overhang = 32},
     .headerScrolls = true,
-    .titleStyle = TextStyle::headlineSmall};
+    .titleStyle = TextStyle::headlineSmall,
+    .closeButton = false};
 
 enum class ArchiveKind { list, card };
 
@@ -141,6 +142,12 @@ public:
         boardWorkspaceProvider(_boardId), [this](const AsyncValue<BoardWorkspace>&) { render(); }, Fire::immediately);
   }
 
+  // "Archief" heads the archive, not its spinner or failure.
+  void setHeading(QWidget* heading) {
+    _heading = heading;
+    render();
+  }
+
 private:
   QWidget* section(const QString& heading, const QString& key, int bottom) {
     auto* area = new QWidget(_content);
@@ -158,6 +165,7 @@ private:
   void render() {
     const AsyncValue<BoardWorkspace> value = _context.state.read(boardWorkspaceProvider(_boardId));
     const std::optional<BoardWorkspace>& workspace = value.currentValueOrNone();
+    if (_heading) _heading->setVisible(workspace.has_value());
     if (workspace) {
       _states->setCurrentWidget(_content);
     } else if (value.isError()) {
@@ -231,6 +239,7 @@ private:
   ScreenContext _context;
   QString _boardId;
   QPointer<QWidget> _origin;
+  QWidget* _heading = nullptr;
   bool _editable = false;
   PageStates* _states;
   QWidget* _content;
@@ -256,7 +265,10 @@ private:
 QCoro::Task<void> showArchiveSheet(ScreenContext context, QWidget* origin, QString boardId) {
   QPointer<QWidget> page(origin);
   co_await showGlassSheetResult(origin, [context, boardId, page] {
-    return new GlassSheetPanel(QStringLiteral("Archief"), new ArchiveSheet(context, boardId, page), kArchiveSheetPanel);
+    auto* sheet = new ArchiveSheet(context, boardId, page);
+    auto* panel = new GlassSheetPanel(QStringLiteral("Archief"), sheet, kArchiveSheetPanel);
+    sheet->setHeading(panel->title());
+    return panel;
   });
 }
 

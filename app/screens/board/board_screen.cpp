@@ -133,8 +133,7 @@ protected:
     p.setBrush(isChecked() ? withOpacity(_color, kBoardScreen.chipOpacity) : palette.sunken);
     p.drawRoundedRect(shape, radius, radius);
     if (hasKeyboardFocus()) paintFocusRing(p, shape, radius, palette.accent);
-    // White on a chip colour in both themes.
-    p.setPen(isChecked() ? AppPalette::light().onAccent : palette.muted);
+    p.setPen(isChecked() ? AppPalette::onBoardColor() : palette.muted);
     p.setFont(chipFont());
     p.drawText(shape, Qt::AlignCenter, text());
   }

@@ -267,6 +267,7 @@ BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, Q
   floating.iconGap = 0;
   _quickAdd->setMetrics(floating);
   _quickAdd->setFixedSize(kBoardsScreen.floating, kBoardsScreen.floating);
+  _context.messages.standAbove(_quickAdd);
   _scroll->verticalScrollBar()->installEventFilter(this);
 
   connect(_grid->inbox, &QAbstractButton::clicked, this, [this] { openInbox(_context); });

@@ -105,8 +105,7 @@ protected:
   void paintEvent(QPaintEvent*) override {
     const AppPalette& palette = AppPalette::of(this);
     const bool chosen = isChecked();
-    // White on a board colour in both themes: the light palette's text on accent.
-    const QColor content = chosen ? AppPalette::light().onAccent : palette.muted;
+    const QColor content = chosen ? AppPalette::onBoardColor() : palette.muted;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

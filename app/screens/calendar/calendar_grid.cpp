@@ -26,6 +26,8 @@ CalendarGrid::CalendarGrid(std::function<void(QDate)> onSelect, QWidget* parent)
     : KeyboardFocusAware(parent), _onSelect(std::move(onSelect)) {
   setObjectName(QStringLiteral("month-grid"));
   setFocusPolicy(Qt::StrongFocus);
+  // The marks are the cells' own: a click after Tab takes them away, a key brings them back.
+  connect(&FocusVisibility::instance(), &FocusVisibility::changed, this, [this] { markFocus(); });
   setAccessibleRole(this, QAccessible::List);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);

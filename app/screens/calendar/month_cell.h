@@ -69,6 +69,7 @@ public:
   bool isWide() const { return _wide; }
   // The keyboard's place in the grid, drawn as a ring.
   void setFocusMark(bool mark);
+  bool focusMark() const { return _focusMark; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -279,8 +279,7 @@ void CardSheetLabelChip::paintEvent(QPaintEvent*) {
   } else if (_entry.attached) {
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(boardColorOf(_entry.color), kCardSheet.labelChipOpacity));
-    // White on a label colour in both themes.
-    text = AppPalette::light().onAccent;
+    text = AppPalette::onBoardColor();
   } else {
     p.setPen(Qt::NoPen);
     p.setBrush(palette.sunken);

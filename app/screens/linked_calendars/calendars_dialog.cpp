@@ -66,6 +66,11 @@ constexpr int kMaxCalendars = 5;
 
 const QString kCalendarsFailed = QStringLiteral("Dat is niet gelukt.");
 
+// A failure waits its turn behind what the bar shows: it does not take that message away.
+UiAction calendarsBesideShown(const char* what) {
+  return {.failureText = kCalendarsFailed, .besideShown = true, .what = what};
+}
+
 // A filled circle in a calendar's colour.
 class CalendarColorDot final : public QWidget {
 public:
@@ -305,16 +310,16 @@ private:
     auto* row = new CalendarRow(id, _rowsPage);
     present(row, source);
     connect(row->enabled, &QAbstractButton::clicked, this, [this, id](bool on) {
-      runFromUi(this, _context.messages, kCalendarsFailed,
+      runFromUi(this, _context.messages,
                 act(id, [id, on](CalendarsNotifier& calendars) { return calendars.setEnabled(id, on); }),
-                "switching a calendar");
+                calendarsBesideShown("switching a calendar"));
     });
     connect(row->refresh, &QAbstractButton::clicked, this, [this, id] {
-      runFromUi(this, _context.messages, kCalendarsFailed,
-                act(id, [id](CalendarsNotifier& calendars) { return calendars.refresh(id); }), "fetching a calendar");
+      runFromUi(this, _context.messages, act(id, [id](CalendarsNotifier& calendars) { return calendars.refresh(id); }),
+                calendarsBesideShown("fetching a calendar"));
     });
     connect(row->remove, &QAbstractButton::clicked, this,
-            [this, id] { runFromUi(this, _context.messages, kCalendarsFailed, confirmRemove(id), "unlinking"); });
+            [this, id] { runFromUi(this, _context.messages, confirmRemove(id), calendarsBesideShown("unlinking")); });
     return row;
   }
 

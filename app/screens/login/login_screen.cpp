@@ -170,7 +170,10 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   _error->setObjectName(QStringLiteral("login-error"));
   _error->setWordWrap(true);
   // One line is always kept for it, so a one-line error moves nothing.
-  _error->setMinimumHeight(_error->fontMetrics().lineSpacing());
+  _error->setMinimumHeight(
+      _error->fontMetrics()
+          .boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::TextWordWrap, QStringLiteral("X"))
+          .height());
   form->addWidget(_error);
 
   _submit = new Button(ButtonKind::filled, {});
@@ -198,9 +201,6 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   connect(_server, &TextField::submitted, this, &LoginScreen::submit);
   connect(_password, &TextField::trailingClicked, this, [this] { setPasswordShown(!_passwordShown); });
   connect(_submit, &QAbstractButton::clicked, this, &LoginScreen::submit);
-  for (TextField* field : {_email, _name, _password, _server}) {
-    connect(field, &TextField::textChanged, this, [this, field] { fieldChanged(field); });
-  }
   connect(_modeSwitch, &QAbstractButton::clicked, this, [this] {
     setRegisterMode(!_registering);
     showError(std::nullopt);
@@ -257,16 +257,16 @@ void LoginScreen::submit() {
   if (_busy) return;
   const QString email = _email->text().trimmed();
   if (!email.contains(QLatin1Char('@'))) {
-    showError(QStringLiteral("Vul een geldig e-mailadres in."), ErrorAbout::email);
+    showError(QStringLiteral("Vul een geldig e-mailadres in."));
     return;
   }
   const QString password = _password->text();
   if (_registering && password.size() < LoginMetrics{}.registerPasswordLength) {
-    showError(QStringLiteral("Kies een wachtwoord van minstens 10 tekens."), ErrorAbout::password);
+    showError(QStringLiteral("Kies een wachtwoord van minstens 10 tekens."));
     return;
   }
   if (password.isEmpty()) {
-    showError(QStringLiteral("Vul je wachtwoord in."), ErrorAbout::password);
+    showError(QStringLiteral("Vul je wachtwoord in."));
     return;
   }
   setBusy(true);
@@ -311,7 +311,7 @@ QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QStr
   _keyringWaits = false;
   renderNotice();
   setBusy(false);
-  if (failure) showError(*failure, aboutOf(*failure));
+  if (failure) showError(*failure);
 }
 
 void LoginScreen::setRegisterMode(bool registering) {
@@ -334,74 +334,12 @@ void LoginScreen::setBusy(bool busy) {
   _modeSwitch->setEnabled(!busy);
 }
 
-void LoginScreen::showError(std::optional<QString> error, ErrorAbout about) {
-  _errorAbout = about;
+void LoginScreen::showError(std::optional<QString> error) {
   _error->setText(error.value_or(QString()));
   placeColumn();
-  if (!error) return;
-  TextField* field = nullptr;
-  switch (about) {
-    case ErrorAbout::email:
-      field = _email;
-      break;
-    case ErrorAbout::password:
-    // Refused credentials: most often the password, typed again over the old one.
-    case ErrorAbout::credentials:
-      field = _password;
-      break;
-    case ErrorAbout::server:
-      setServerShown(true);
-      field = _server;
-      break;
-    case ErrorAbout::form:
-      break;
-  }
-  if (field) {
-    field->lineEdit()->setFocus(Qt::OtherFocusReason);
-    if (about == ErrorAbout::credentials) field->lineEdit()->selectAll();
-  } else if (QWidget* focused = QApplication::focusWidget(); !focused || !isAncestorOf(focused)) {
+  // A submit button that was pressed gave its focus away while busy: keep the keys inside the form.
+  if (QWidget* focused = QApplication::focusWidget(); error && (!focused || !isAncestorOf(focused)))
     _submit->setFocus(Qt::OtherFocusReason);
-  }
-}
-
-LoginScreen::ErrorAbout LoginScreen::aboutOf(const QString& message) {
-  // The sign-in's messages that are about one field; any other is about the whole form.
-  static const std::pair<QString, ErrorAbout> kAbout[] = {
-      {QStringLiteral("Dat serveradres klopt niet."), ErrorAbout::server},
-      {QStringLiteral("Vul het adres van je server in."), ErrorAbout::server},
-      {QStringLiteral("Kan de server niet bereiken. Controleer het adres en je verbinding."), ErrorAbout::server},
-      {kUntrustedCertificateText, ErrorAbout::server},
-      {QStringLiteral("Onjuist e-mailadres of wachtwoord."), ErrorAbout::credentials},
-      {QStringLiteral("Er bestaat al een account met dit e-mailadres."), ErrorAbout::email},
-      {QStringLiteral("Controleer je gegevens: een geldig e-mailadres en een wachtwoord van minstens 10 tekens."),
-       ErrorAbout::credentials},
-  };
-  for (const auto& [text, about] : kAbout) {
-    if (message == text) return about;
-  }
-  return ErrorAbout::form;
-}
-
-void LoginScreen::fieldChanged(const TextField* field) {
-  if (_error->text().isEmpty()) return;
-  bool clears = false;
-  switch (_errorAbout) {
-    case ErrorAbout::email:
-      clears = field == _email;
-      break;
-    case ErrorAbout::password:
-      clears = field == _password;
-      break;
-    case ErrorAbout::credentials:
-      clears = field == _email || field == _password;
-      break;
-    case ErrorAbout::server:
-      clears = field == _server;
-      break;
-    case ErrorAbout::form:
-      break;
-  }
-  if (clears) showError(std::nullopt);
 }
 
 void LoginScreen::setPasswordShown(bool shown) {

@@ -36,16 +36,12 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // What an error is about: it goes when one of its fields changes, and the focus goes to the first.
-  enum class ErrorAbout { form, email, password, credentials, server };
-
   void submit();
   QCoro::Task<void> authenticate(bool registering, QString name, QString email, QString password, QString server);
   void setRegisterMode(bool registering);
   void setBusy(bool busy);
-  void showError(std::optional<QString> error, ErrorAbout about = ErrorAbout::form);
-  void fieldChanged(const TextField* field);
-  static ErrorAbout aboutOf(const QString& message);
+  // Stays until the next submission or mode switch; the focus stays where the user left it.
+  void showError(std::optional<QString> error);
   void placeColumn();
   void setPasswordShown(bool shown);
   void setServerShown(bool shown);
@@ -58,7 +54,6 @@ private:
   bool _passwordShown = false;
   bool _serverShown = false;
   bool _focusedOnce = false;
-  ErrorAbout _errorAbout = ErrorAbout::form;
 
   QWidget* _scrollViewport;
   QWidget* _column;

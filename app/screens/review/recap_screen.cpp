@@ -183,7 +183,8 @@ void RecapScreen::showBody() {
   }
   _body = new RecapSlideBody(_slides[size_t(index())], index(),
                              {.copy = [this] { copySummary(); }, .close = [this] { closePage(); }}, _surface);
-  // Presses its labels do not take go on up to the surface; only the outro has buttons.
+  // Presses its labels do not take go on up to the surface, but for the last slide's.
+  _body->setTakesPointer(_player.last());
   _body->setGeometry(kRecapScreen.bodySpace, kRecapScreen.bodyTop, width() - 2 * kRecapScreen.bodySpace,
                      height() - kRecapScreen.bodyTop - kRecapScreen.bodySpace);
   _body->show();

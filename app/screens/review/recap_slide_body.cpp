@@ -14,6 +14,7 @@
 #include "app/widgets/tween.h"
 
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -180,6 +181,7 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
   title->setLineHeight(kRecapSlideBody.titleLineHeight);
   column->addWidget(title);
   enter(title, 0);
+  _texts.append(title);
 
   if (slide.value) {
     column->addSpacing(kRecapSlideBody.numberGap);
@@ -188,6 +190,7 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
     number->setObjectName(QStringLiteral("recap-number"));
     number->setLineHeight(kRecapSlideBody.numberLineHeight);
     column->addWidget(number, 0, Qt::AlignLeft);
+    _texts.append(number);
   }
   if (!slide.caption.isEmpty()) {
     column->addSpacing(kRecapSlideBody.captionGap);
@@ -196,6 +199,7 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
     caption->setWordWrap(true);
     column->addWidget(caption);
     enter(caption, 2);
+    _texts.append(caption);
   }
   if (slide.bars) {
     column->addSpacing(kRecapSlideBody.barsGap);
@@ -208,6 +212,7 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
     line->setWordWrap(true);
     column->addWidget(line);
     enter(line, i + 2);
+    _texts.append(line);
   }
   if (slide.kind == RecapKind::outro) {
     column->addSpacing(kRecapSlideBody.buttonsGap);
@@ -241,6 +246,17 @@ void RecapSlideBody::enter(QWidget* widget, int slot) {
   widget->setGraphicsEffect(effect);
   _entering.append({widget, effect, slot});
 }
+
+void RecapSlideBody::takeOrPass(QMouseEvent* event) {
+  QWidget* at = childAt(event->position().toPoint());
+  const bool onText = std::any_of(_texts.begin(), _texts.end(),
+                                  [at](QWidget* text) { return at && (at == text || text->isAncestorOf(at)); });
+  event->setAccepted(_takesPointer && onText);
+}
+
+void RecapSlideBody::mousePressEvent(QMouseEvent* event) { takeOrPass(event); }
+void RecapSlideBody::mouseReleaseEvent(QMouseEvent* event) { takeOrPass(event); }
+void RecapSlideBody::mouseDoubleClickEvent(QMouseEvent* event) { takeOrPass(event); }
 
 void RecapSlideBody::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

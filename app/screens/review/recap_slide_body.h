@@ -80,6 +80,13 @@ public:
   // Shows the entrance as it stands at `t` (0 to 1).
   void showEntranceAt(double t);
   bool isEntering() const { return !_entering.isEmpty(); }
+  // Presses on its texts stay with the body instead of going on to the story's surface.
+  void setTakesPointer(bool takes) { _takesPointer = takes; }
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
   struct Entering {
@@ -90,12 +97,16 @@ private:
 
   void enter(QWidget* widget, int slot);
   void showEvent(QShowEvent* event) override;
+  void takeOrPass(QMouseEvent* event);
 
   int _index;
   Actions _actions;
   QList<Entering> _entering;
   Tween* _entrance;
   bool _started = false;
+  bool _takesPointer = false;
+  // What is drawn as text: a press beside it still reaches the surface.
+  QList<QWidget*> _texts;
 };
 
 }  // namespace quorvel

@@ -71,7 +71,8 @@ const GlassSheetPanelMetrics kShareSheetPanel{.margin = 12,
                                               .headerGap = 0,
                                               .drag = SheetDragMetrics{.min = 0.35, .overhang = 32},
                                               .headerScrolls = true,
-                                              .titleStyle = TextStyle::headlineSmall};
+                                              .titleStyle = TextStyle::headlineSmall,
+                                              .closeButton = false};
 
 constexpr std::chrono::seconds kShareCopyMark = 2s;
 
@@ -223,7 +224,9 @@ ShareSheet::ShareSheet(ScreenContext context, QString boardId, QWidget* parent)
   invite->addWidget(_create, 0, Qt::AlignLeft);
 
   _created = new ShareCreatedPanel(_inviteSection);
-  invite->addSpacing(kShareSheet.panelTop);
+  _createdGap = new QWidget(_inviteSection);
+  _createdGap->setFixedHeight(kShareSheet.panelTop);
+  invite->addWidget(_createdGap);
   invite->addWidget(_created);
 
   _openInvites = new QWidget(_inviteSection);
@@ -350,6 +353,7 @@ void ShareSheet::renderInvites() {
 
 void ShareSheet::renderCreated() {
   _created->setVisible(_made.has_value());
+  _createdGap->setVisible(_made.has_value());
   if (_made) _created->present(*_made);
   _created->showCopied(!_copied ? 0 : *_copied == Copied::code ? 1 : 2);
 }

@@ -92,6 +92,8 @@ private:
   std::vector<OptionChip*> _useChips;
   Button* _create;
   ShareCreatedPanel* _created;
+  // Above the created panel, only while it shows.
+  QWidget* _createdGap;
   QWidget* _openInvites;
   QVBoxLayout* _inviteLayout;
   KeyedChildren<BoardMember, ShareMemberRow> _members;

@@ -45,6 +45,7 @@ namespace {
 struct TodayListMetrics {
   int spinner = 40;
   int margin = 16;
+  int fabRoom = 80;  // under the last row: the page's quick-add button stands there
   int headingGap = 8;
   int groupGap = 16;
   int rowHeight = 56;
@@ -203,7 +204,7 @@ public:
       _tops.push_back(y);
       y += entry.heading.isEmpty() ? kTodayList.rowHeight : _headingHeight;
     }
-    _height = y + kTodayList.margin;
+    _height = y + kTodayList.fabRoom;
     setMinimumHeight(_height);
     place();
   }

@@ -11,6 +11,7 @@
 #include "app/widgets/elided_label.h"
 #include "app/widgets/focus_ring_button.h"
 #include "app/widgets/frame/after_frame.h"
+#include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/page_header.h"
 #include "app/widgets/frame/screen_openers.h"
@@ -166,6 +167,7 @@ TodayScreen::TodayScreen(ScreenContext& context, QWidget* parent)
   fab.iconSize = 22;
   fab.iconGap = 0;
   _quickAdd->setMetrics(fab);
+  _context.messages.standAbove(_quickAdd);
 
   connect(back, &QAbstractButton::clicked, this, [this] {
     if (Route* route = Route::of(this)) route->close();

@@ -38,6 +38,7 @@ struct MessageBarMetrics {
   int minWidth = 320;
   int maxWidth = 600;  // room for a one-line text beside its action and close button
   int bottom = 14;     // from the window's bottom edge to the bar
+  int aboveGap = 8;    // between the bar and a floating button under it
   int swipeAway = 48;  // pixels of drag that dismiss
   int close = 28;      // the close button's square
   int closeGap = 2;    // between the action and the close button
@@ -248,9 +249,37 @@ void MessageBar::place(const QRect& area) {
   const int height = std::max(wrapped, kMessageBar.minHeight + 2 * kMessageBar.shadow);
   const int travel = height + kMessageBar.bottom;
   const int x = area.left() + (area.width() - width) / 2 + _drag.x();
-  const int y = area.bottom() + 1 - kMessageBar.bottom - height + kMessageBar.shadow +
-                static_cast<int>((1.0 - _entrance->value()) * travel) + _drag.y();
+  int bottom = area.bottom() + 1 - kMessageBar.bottom;
+  for (const QPointer<QWidget>& button : _above) {
+    if (!button || !button->isVisible() || !parentWidget() || !parentWidget()->isAncestorOf(button)) continue;
+    const QRect at(button->mapTo(parentWidget(), QPoint(0, 0)), button->size());
+    const bool meets = at.left() < x + width - kMessageBar.shadow && at.right() >= x + kMessageBar.shadow;
+    if (meets) bottom = std::min(bottom, at.top() - kMessageBar.aboveGap);
+  }
+  const int y =
+      bottom - height + kMessageBar.shadow + static_cast<int>((1.0 - _entrance->value()) * travel) + _drag.y();
   setGeometry(x, y, width, height);
+}
+
+void MessageBar::standAbove(QWidget* button) {
+  _above.removeIf([](const QPointer<QWidget>& b) { return !b; });
+  _above.append(button);
+  button->installEventFilter(this);
+  if (isVisible() && parentWidget()) place(parentWidget()->rect());
+}
+
+bool MessageBar::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (watched != this && isVisible() && parentWidget()) place(parentWidget()->rect());
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int MessageBar::oneLineText() const {

@@ -69,6 +69,11 @@ public:
 
   // Places the bar at the bottom of `area` (its parent's rectangle).
   void place(const QRect& area);
+  // A page's floating button near the bottom edge: while it shows, the bar stands above it where
+  // the two would meet, so neither covers the other.
+  void standAbove(QWidget* button);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -93,6 +98,7 @@ private:
   Timers& _timers;
   std::optional<Message> _current;
   QList<Message> _waiting;
+  QList<QPointer<QWidget>> _above;
   std::unique_ptr<TimerHandle> _timer;
   QLabel* _text;
   QAbstractButton* _action;

@@ -163,8 +163,12 @@ TEST_F(AvailabilityDialog, AFailedSaveKeepsTheDialogAndItsEditsAndRestoresTheHol
   open();
   answer("PATCH", "/api/preferences", R"({"error":"kapot"})", 500);
   click(QStringLiteral("off-1"));
+  // What the bar shows stays; the failure waits its turn behind it.
+  frame->messages().showMessage({.text = QStringLiteral("Kaart gearchiveerd")});
   click(QStringLiteral("save-availability"));
-  test::waitUntil([&] { return frame->messages().hasMessage(); });
+  test::waitUntil([&] { return frame->messages().waitingCount() == 1; });
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Kaart gearchiveerd"));
+  frame->messages().dismissCurrent();
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Opslaan is niet gelukt."));
   EXPECT_TRUE(topIs(QStringLiteral("availability-dialog")));
   EXPECT_TRUE(selected(QStringLiteral("off-1")));

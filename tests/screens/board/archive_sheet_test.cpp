@@ -15,6 +15,7 @@ class ArchiveSheetTest : public test::ArchiveSheetFixture {};
 TEST_F(ArchiveSheetTest, ABoardWithNothingArchivedShowsTheHeadingAndTheEmptyTextOnly) {
   open(archiveBoard({archiveList("l1", 0, false)}, {archiveCard("c1", "l1", 0, false)}));
   EXPECT_EQ(text(QStringLiteral("sheet-title")), QStringLiteral("Archief"));
+  EXPECT_TRUE(shown(QStringLiteral("sheet-title")));
   EXPECT_TRUE(shown(QStringLiteral("archive-empty")));
   EXPECT_EQ(text(QStringLiteral("archive-empty")), QStringLiteral("Nog niets gearchiveerd."));
   EXPECT_FALSE(shown(QStringLiteral("archive-lists")));
@@ -183,16 +184,20 @@ TEST_F(ArchiveSheetTest, ARefusedEditIsNotLeftAsDoneTheBoardComesBackFromTheServ
   }
 }
 
+// The heading "Archief" heads the list only: neither the spinner nor the failure stands under it.
 TEST_F(ArchiveSheetTest, WhileTheBoardLoadsASpinnerAndAFailedLoadShowsItsFailure) {
   auto gate = hold("GET", "/api/boards/b1/full", 500, R"({"error":"kapot"})");
   open(fullArchive(), false);
   EXPECT_TRUE(shown(QStringLiteral("archive-loading")));
   EXPECT_FALSE(shown(QStringLiteral("archive-empty")));
+  EXPECT_FALSE(shown(QStringLiteral("sheet-title")));
+  EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("sheet-close")), nullptr);
   test::waitUntil([&] { return gate->reached(); });
   gate->release();
   test::waitUntil([&] { return shown(QStringLiteral("archive-error")); });
   EXPECT_FALSE(shown(QStringLiteral("archive-loading")));
   EXPECT_FALSE(text(QStringLiteral("archive-error")).isEmpty());
+  EXPECT_FALSE(shown(QStringLiteral("sheet-title")));
   EXPECT_TRUE(topIs(QStringLiteral("archive-sheet")));
 }
 

@@ -481,6 +481,31 @@ TEST_F(BoardPage, TheFilterChipsScrollSidewaysByTheWheel) {
   EXPECT_GT(chips->horizontalScrollBar()->value(), 0);
 }
 
+// A selected filter chip writes in white on its colour, in both themes; an unselected one in muted.
+TEST_F(BoardPage, ASelectedFilterChipWritesInWhite) {
+  for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+    SCOPED_TRACE(int(mode));
+    open(boardReply({boardList("l1", 1)}, {}, "owner",
+                    R"([{"id":"g1","board_id":"b1","name":"Werk","color":"#2255aa"}])"),
+         mode);
+    QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+    waitForIdle();
+    auto* chip = key<QAbstractButton>(QStringLiteral("filter-chip-g1"));
+    const auto writesWhite = [&] {
+      const QImage picture = chip->grab().toImage();
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+          if (picture.pixelColor(x, y) == QColor(Qt::white)) return true;
+      return false;
+    };
+    EXPECT_FALSE(writesWhite());
+    click(chip);
+    ASSERT_TRUE(chip->isChecked());
+    EXPECT_TRUE(writesWhite());
+    frame.reset();
+  }
+}
+
 TEST_F(BoardPage, ABoardWithoutListsHasOneListSlotAndTheComposerAndNSaysToMakeAListFirst) {
   open(boardReply({}, {}));
   EXPECT_TRUE(test::hasKey(frame.get(), QStringLiteral("list-slot-0")));

@@ -170,6 +170,12 @@ TEST_F(BoardsHome, TheGridScrollsToEveryTileAndTheFloatingButtonCoversNone) {
       EXPECT_FALSE(onScreen(key(name)).intersects(button)) << name.toStdString();
     }
     EXPECT_FALSE(onScreen(area->verticalScrollBar()).intersects(button));
+    // A message that would meet the button stands above it.
+    frame->messages().showMessage({.text = QStringLiteral("Bord gearchiveerd: Verbouwing van de zolder"),
+                                   .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
+    waitForIdle();
+    const QRect panel = onScreen(&frame->messages()).adjusted(10, 10, -10, -10);
+    if (panel.right() > button.left()) EXPECT_LT(panel.bottom(), button.top());
     frame.reset();
   }
 }

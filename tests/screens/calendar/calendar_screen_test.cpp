@@ -234,6 +234,14 @@ TEST_F(CalendarLook, ATapRestylesTheOldAndTheNewCellAndShowsThatDay) {
     EXPECT_TRUE(cell(s.selected)->look().selected);
   }
   EXPECT_FALSE(cell({2026, 11, 30})->look().selected);
+  // The keyboard's day wears the ring; a click takes it away, also one on that same day, though the
+  // grid keeps the focus.
+  EXPECT_TRUE(cell({2026, 12, 7})->focusMark());
+  select({2026, 12, 7});
+  EXPECT_TRUE(grid()->hasFocus());
+  EXPECT_FALSE(cell({2026, 12, 7})->focusMark());
+  QTest::keyClick(grid(), Qt::Key_Right);
+  EXPECT_TRUE(cell({2026, 12, 8})->focusMark());
 }
 
 TEST_F(CalendarLook, TheAgendaListsEventsThenCardsWithTheDaysLoad) {

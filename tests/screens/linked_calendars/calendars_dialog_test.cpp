@@ -201,10 +201,15 @@ TEST_F(CalendarsDialog, AFailedSwitchShowsItsMessageAndFlipsBack) {
   // Another calendar stays usable meanwhile.
   EXPECT_TRUE(shown(QStringLiteral("calendar-switch-c2")));
   EXPECT_FALSE(container.read(calendarsProvider).currentValueOrNone()->first().enabled());
+  // What the bar shows meanwhile stays; the failure waits its turn behind it.
+  frame->messages().showMessage({.text = QStringLiteral("Kaart gearchiveerd")});
   gate->release();
   test::waitUntil([&] { return shown(QStringLiteral("calendar-switch-c1")); });
   EXPECT_TRUE(key<Switch>(QStringLiteral("calendar-switch-c1"))->isChecked());
   EXPECT_FALSE(shown(QStringLiteral("calendar-busy-c1")));
+  test::waitUntil([&] { return frame->messages().waitingCount() == 1; });
+  EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Kaart gearchiveerd"));
+  frame->messages().dismissCurrent();
   EXPECT_EQ(frame->messages().currentText(), QStringLiteral("Dat is niet gelukt."));
   EXPECT_EQ(requestsOf("PATCH", "/api/calendars/c1")[0].body, R"({"enabled":false})");
 }

@@ -296,51 +296,44 @@ TEST_F(LoginScreenTest, WithAStoredAddressTheFocusStartsInThePassword) {
   EXPECT_TRUE(field("login-email")->lineEdit()->hasFocus());
 }
 
-// Each error moves the focus to its field and goes once that field changes; an edit of another
-// field leaves it.
-TEST_F(LoginScreenTest, AnErrorTakesTheFocusToItsFieldAndGoesWhenThatFieldChanges) {
+// An error stays until the next submission or mode switch, whatever is typed meanwhile; it moves
+// no focus and opens no hidden server field.
+TEST_F(LoginScreenTest, AnErrorStaysUntilTheNextTryAndLeavesTheFocusAndTheServerFieldAsTheyWere) {
   struct Case {
     const char* email;
     const char* password;
-    int status;             // of the sign-in; 0: refused before sending
-    const char* focused;    // the field in error
-    const char* untouched;  // an edit here keeps the error
+    QString server;  // empty: the test server
+    int status;      // of the sign-in; 0: refused before sending or never answered
   };
   const Case cases[] = {
-      {"ann.example.org", "password-1", 0, "login-email", "login-password"},
-      {"ann@example.org", "", 0, "login-password", "login-email"},
-      {"ann@example.org", "password-1", 401, "login-password", "login-server"},
-      {"ann@example.org", "password-1", 500, nullptr, "login-email"},
+      {"ann.example.org", "password-1", {}, 0},
+      {"ann@example.org", "", {}, 0},
+      {"ann@example.org", "password-1", {}, 401},
+      {"ann@example.org", "password-1", {}, 500},
+      {"ann@example.org", "password-1", QStringLiteral("http://127.0.0.1:1"), 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.email) + " " + std::to_string(c.status));
+    SCOPED_TRACE(std::string(c.email) + " " + std::to_string(c.status) + " " + c.server.toStdString());
     restart();
     if (c.status) answer("/api/auth/login", ScriptedReply::json(c.status, R"({"error":"nee"})"));
     fill(false, QString::fromUtf8(c.email), QString::fromUtf8(c.password));
-    click("login-submit");
+    if (!c.server.isEmpty()) type("login-server", c.server);
+    ASSERT_FALSE(field("login-server")->isVisibleTo(screen));
+    QLineEdit* password = field("login-password")->lineEdit();
+    password->setFocus();
+    pressEnter("login-password");
     test::waitUntil([&] { return !button("login-submit")->isBusy() && !errorLine().isEmpty(); });
-    if (c.focused) {
-      EXPECT_TRUE(field(c.focused)->lineEdit()->hasFocus());
-    } else {
-      EXPECT_TRUE(screen->isAncestorOf(QApplication::focusWidget()));
-    }
-    if (c.status == 401) EXPECT_EQ(field("login-password")->lineEdit()->selectedText(), QStringLiteral("password-1"));
+    EXPECT_TRUE(password->hasFocus());
+    EXPECT_TRUE(password->selectedText().isEmpty());
+    EXPECT_FALSE(field("login-server")->isVisibleTo(screen));
     const QString shown = errorLine();
-    QTest::keyClicks(field(c.untouched)->lineEdit(), QStringLiteral("x"));
-    EXPECT_EQ(errorLine(), shown);
-    if (!c.focused) continue;  // about the whole form: it stays until the next try
-    QTest::keyClicks(field(c.focused)->lineEdit(), QStringLiteral("y"));
+    for (const char* name : {"login-email", "login-password"}) {
+      QTest::keyClicks(field(name)->lineEdit(), QStringLiteral("x"));
+      EXPECT_EQ(errorLine(), shown) << name;
+    }
+    click("login-mode-switch");
     EXPECT_EQ(errorLine(), QString());
   }
-
-  // An unreachable server shows the server field and puts the focus in it.
-  restart();
-  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-1"));
-  type("login-server", QStringLiteral("http://127.0.0.1:1"));
-  pressEnter("login-password");
-  test::waitUntil([&] { return !button("login-submit")->isBusy(); });
-  EXPECT_TRUE(field("login-server")->isVisibleTo(screen));
-  EXPECT_TRUE(field("login-server")->lineEdit()->hasFocus());
 }
 
 // An error line that comes or goes moves nothing above it, and a one-line error nothing at all.
@@ -383,6 +376,20 @@ TEST_F(LoginScreenTest, ANarrowWindowWrapsTheModeSwitch) {
   QCoreApplication::processEvents();
   EXPECT_GT(button("login-mode-switch")->height(), button("login-server-toggle")->height());
   EXPECT_EQ(window.grab().toImage().pixelColor(4, 4), theme.palette().background);
+  // The name's helper wraps whole inside its field.
+  click("login-mode-switch");
+  for (int i = 0; i < 10; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
+  TextField* name = field("login-name");
+  QLabel* helper = nullptr;
+  for (QLabel* l : name->findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("Zo zien anderen je op gedeelde borden")) helper = l;
+  ASSERT_NE(helper, nullptr);
+  EXPECT_GT(helper->height(), helper->fontMetrics().height());
+  EXPECT_GE(helper->height(), helper->heightForWidth(helper->width()));
+  EXPECT_TRUE(name->rect().contains(helper->geometry()));
 }
 
 // A keyring that answers only when the test lets it, as one that first asks the user for its password.

@@ -117,20 +117,28 @@ TEST_F(RecapScreenTest, TapsOnTheTextOfASlideStillNavigate) {
   EXPECT_EQ(recap->index(), 0);
 }
 
-TEST_F(RecapScreenTest, OnTheLastSlideATapOnItsTextActsAsATapBesideIt) {
+// The last slide's body takes the pointer: its texts keep their taps and presses, the room beside
+// them still steps the story.
+TEST_F(RecapScreenTest, OnTheLastSlideItsTextsKeepTheirTapsAndTheRoomBesideThemSteps) {
   play(recapWeek({}, 0, 1));
   goTo(2);
   ASSERT_EQ(recap->index(), 2);
   for (const char* name : {"recap-title", "recap-caption"}) {
     SCOPED_TRACE(name);
-    if (recap->index() != 2) goTo(2);
     QWidget* text = byKey(recap->body(), QString::fromLatin1(name));
-    // Forward past the end does nothing; the left third goes back.
-    tap(text->mapTo(frame.get(), QPoint(text->width() - 4, text->height() / 2)));
-    EXPECT_EQ(recap->index(), 2);
     tap(text->mapTo(frame.get(), QPoint(4, text->height() / 2)));
-    EXPECT_EQ(recap->index(), 1);
+    EXPECT_EQ(recap->index(), 2);
+    // Nor does a long press on it hold the story.
+    const QPoint on = text->mapTo(frame.get(), QPoint(4, text->height() / 2));
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, on);
+    advance(1s);
+    QTest::mouseRelease(frame->windowHandle(), Qt::LeftButton, {}, on);
+    waitForIdle();
+    EXPECT_EQ(recap->index(), 2);
   }
+  // Above the body, in the left third: back.
+  tap(at(0.1, 60));
+  EXPECT_EQ(recap->index(), 1);
 }
 
 TEST_F(RecapScreenTest, ALongPressHoldsTheSlideAndItsReleaseGoesOn) {

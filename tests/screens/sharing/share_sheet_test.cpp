@@ -19,6 +19,8 @@ TEST_F(ShareSheetTest, AnOwnerManagesOthersWhileAnEditorOrViewerOnlySeesTheMembe
     open(role);
     const bool owner = role == "owner";
     EXPECT_EQ(text(QStringLiteral("sheet-title")), QStringLiteral("Delen"));
+    // Closed by a press outside, a drag or Escape: no close button of its own.
+    EXPECT_EQ(frame->findChild<QWidget*>(QStringLiteral("sheet-close")), nullptr);
     EXPECT_EQ(text(QStringLiteral("share-board-name")), QStringLiteral("Verbouwing"));
     EXPECT_EQ(key<ElidedLabel>(QStringLiteral("share-member-name-u1"))->text(), QStringLiteral("Demo Gebruiker (jij)"));
     EXPECT_EQ(key<ElidedLabel>(QStringLiteral("share-member-name-u2"))->text(), QStringLiteral("Noor Jansen"));
@@ -75,6 +77,10 @@ TEST_F(ShareSheetTest, OpenInvitationsListTheirTermsAndRevokeWithoutAQuestion) {
   EXPECT_EQ(text(QStringLiteral("share-invite-text-i1")), QStringLiteral("Lezer · tot 3 feb · 0 van 5 gebruikt"));
   EXPECT_EQ(text(QStringLiteral("share-invite-text-i2")), QStringLiteral("Bewerker · tot 14 mrt · 0 van 1 gebruikt"));
   EXPECT_EQ(key(QStringLiteral("share-revoke-i1"))->toolTip(), QStringLiteral("Uitnodiging intrekken"));
+  // With no invitation made here, the list's own 20 px are all that stands under the button.
+  QWidget* create = key(QStringLiteral("share-create"));
+  EXPECT_EQ(key(QStringLiteral("share-invites"))->mapTo(create->window(), QPoint(0, 0)).y(),
+            create->mapTo(create->window(), QPoint(0, create->height())).y());
   answer("GET", "/api/boards/b1/invites",
          R"([{"id":"i2","role":"editor","expires_at":"2026-03-14T12:00:00Z",)"
          R"("max_uses":1,"uses":0}])");
@@ -479,16 +485,17 @@ TEST_F(ShareSheetTest, LeavingAsksThenPopsToTheHomeAndAFailedReloadKeepsTheSheet
 
 TEST_F(ShareSheetTest, TabGoesThroughTheSheetTopToBottom) {
   open("owner", true, true);
-  // The sheet opens on its first control, the close button of the heading in the scrolling body.
-  ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("sheet-close"));
+  // The sheet opens on its first control there was while the members loaded: the first role pill.
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("share-role-editor"));
+  key(QStringLiteral("share-member-role-u2"))->setFocus(Qt::TabFocusReason);
   QStringList seen;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 11; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     seen << QApplication::focusWidget()->objectName();
   }
-  EXPECT_EQ(seen, (QStringList{"share-member-role-u2", "share-member-role-u3", "share-leave", "share-role-editor",
-                               "share-role-viewer", "share-days-1", "share-days-7", "share-days-30", "share-uses-1",
-                               "share-uses-5", "share-uses-25", "share-create"}));
+  EXPECT_EQ(seen, (QStringList{"share-member-role-u3", "share-leave", "share-role-editor", "share-role-viewer",
+                               "share-days-1", "share-days-7", "share-days-30", "share-uses-1", "share-uses-5",
+                               "share-uses-25", "share-create"}));
   // A made invitation gives the focus back to the button once it is no longer busy.
   answer("POST", "/api/boards/b1/invites", shareNewInvite("i3", "ABCD-1234", 1, "editor"), 201);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -104,6 +104,29 @@ TEST_F(TodayPage, TheViewSwitchMovesBelowTheTitleOnlyUnder480Pixels) {
   }
 }
 
+// Where a message would meet the quick-add button, it stands above it; on a wide window, where the
+// two stand apart, at its own place at the bottom.
+TEST_F(TodayPage, AMessageStandsAboveTheQuickAddButtonWhereTheyWouldMeet) {
+  for (const int width : {480, 1400}) {
+    SCOPED_TRACE(width);
+    open({width, 800});
+    const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+    const QRect button = onScreen(key("quick-add-button"));
+    frame->messages().showMessage({.text = QStringLiteral("Uitgesteld: Boodschappen voor het weekend"),
+                                   .action = MessageAction{QStringLiteral("Ongedaan maken"), [] {}}});
+    waitForIdle();
+    QWidget* bar = &frame->messages();
+    ASSERT_TRUE(bar->isVisible());
+    // The bar's panel, inside the room for its shadow.
+    const QRect panel = onScreen(bar).adjusted(10, 10, -10, -10);
+    const bool meets = panel.left() < button.right() && panel.right() > button.left();
+    EXPECT_EQ(meets, width == 480);
+    if (meets) EXPECT_LT(panel.bottom(), button.top());
+    if (!meets) EXPECT_GT(panel.bottom(), button.top());
+    frame.reset();
+  }
+}
+
 TEST_F(TodayPage, TheDeadlineListGroupsByUrgencyAndLeavesOutEmptyGroups) {
   const QDate today = clockNow.date();
   answer("GET", "/api/cards/upcoming",
@@ -163,6 +186,9 @@ TEST_F(TodayPage, ALongListMakesTheRowsItScrollsTo) {
   EXPECT_TRUE(key(QStringLiteral("upcoming-c79"))->isVisible());
   EXPECT_FALSE(has("upcoming-c0"));
   EXPECT_GT(key(QStringLiteral("upcoming-c79"))->y(), key(QStringLiteral("upcoming-c70"))->y());
+  // At the end, the last row (its snooze control at the right) stands clear of the quick-add button.
+  const auto onScreen = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+  EXPECT_FALSE(onScreen(key(QStringLiteral("upcoming-c79"))).intersects(onScreen(key("quick-add-button"))));
 }
 
 TEST_F(TodayPage, ARowOffersItsSnoozeUnlessTheLoadedBoardsNameTheUserAViewer) {
