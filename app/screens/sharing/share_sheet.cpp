@@ -14,6 +14,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/anchored_menu.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/frame/navigator.h"
@@ -391,10 +392,38 @@ QCoro::Task<void> ShareSheet::makeInvite() {
   const BoardRole role = _role;
   const int days = _days;
   const int uses = _uses;
-  co_await run([self, &state, boardId, role, days, uses]() -> QCoro::Task<void> {
-    const NewInvite made = co_await state.read(repositoryProvider)->createInvite(boardId, role, days, uses);
+  // The invitations shown now: after a lost answer, one new since is the one the server made.
+  const std::optional<QList<BoardInvite>> shown = state.read(boardInvitesProvider(boardId)).currentValueOrNone();
+  const BusyAfterWait waiting(_context.timers, _create);
+  co_await run([self, &state, boardId, role, days, uses, shown]() -> QCoro::Task<void> {
+    const auto repository = state.read(repositoryProvider);
+    std::optional<NewInvite> made;
+    std::exception_ptr failure;
+    try {
+      made = co_await repository->createInvite(boardId, role, days, uses);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    bool held = false;
+    if (failure && isLostAnswer(failure) && shown) {
+      try {
+        const QList<BoardInvite> now = co_await repository->fetchInvites(boardId);
+        held = std::any_of(now.begin(), now.end(), [&](const BoardInvite& invite) {
+          const bool known = std::any_of(shown->begin(), shown->end(),
+                                         [&](const BoardInvite& before) { return before.id() == invite.id(); });
+          return !known && invite.role() == role && invite.maxUses() == uses && invite.uses() == 0;
+        });
+      } catch (...) {
+        // Not known: the create's own failure is told.
+      }
+    }
+    if (failure && !held) std::rethrow_exception(failure);
     state.invalidate(boardInvitesProvider(boardId));
     if (!self) co_return;
+    // Only the answer carries the code: the invitation is listed, its code cannot be shown.
+    if (!made)
+      self->_error =
+          QStringLiteral("De uitnodiging is gemaakt, maar de code kwam niet aan. Trek haar in en maak een nieuwe.");
     // The copy mark stays until its own timer clears it.
     self->_made = made;
   });

@@ -433,6 +433,55 @@ TEST_F(ShareSheetTest, AChangeWhoseAnswerWasLostIsCheckedAgainstWhatTheServerHol
   }
 }
 
+// A new invitation whose answer was lost is looked up among the open ones: one new since is listed
+// and said to be made, though its code (only in the answer) cannot be shown; none fails as before.
+TEST_F(ShareSheetTest, AnInvitationWhoseAnswerWasLostIsLookedUpAmongTheOpenOnes) {
+  const std::string withI3 =
+      kShareInvites.substr(0, kShareInvites.size() - 1) +
+      R"(,{"id":"i3","role":"editor","expires_at":"2026-03-14T12:00:00Z","max_uses":1,"uses":0}])";
+  enum class Loss { reset, unreadable, refused };
+  const struct {
+    const char* name;
+    Loss loss;
+    bool made;
+  } cases[] = {
+      {"a reset, made", Loss::reset, true},
+      {"a reset, not made", Loss::reset, false},
+      {"an unreadable success", Loss::unreadable, true},
+      {"refused", Loss::refused, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+    answer("GET", "/api/boards/b1/invites", kShareInvites);
+    script("POST /api/boards/b1/invites", c.loss == Loss::reset ? test::ScriptedReply::resetAfterHeaders(201)
+                                          : c.loss == Loss::unreadable
+                                              ? test::ScriptedReply::json(201, "<html>ok</html>")
+                                              : test::ScriptedReply::json(500, R"({"error":"nee"})"));
+    open();
+    if (c.made) answer("GET", "/api/boards/b1/invites", withI3);
+    server.clearRequests();
+    click(QStringLiteral("share-create"));
+    test::waitUntil([&] { return shown(QStringLiteral("share-error")); });
+    waitIdle();
+    EXPECT_EQ(writes().size(), 1u);
+    EXPECT_FALSE(shown(QStringLiteral("share-created")));
+    if (c.made) {
+      EXPECT_EQ(
+          text(QStringLiteral("share-error")),
+          QStringLiteral("De uitnodiging is gemaakt, maar de code kwam niet aan. Trek haar in en maak een nieuwe."));
+      test::waitUntil([&] { return shown(QStringLiteral("share-invite-i3")); });
+    } else {
+      EXPECT_EQ(text(QStringLiteral("share-error")),
+                c.loss == Loss::refused ? QStringLiteral("De server gaf een onverwachte fout (500).") : kNoConnection);
+      EXPECT_EQ(gets("/api/boards/b1/invites"), c.loss == Loss::refused ? 0u : 1u);
+    }
+    EXPECT_TRUE(enabled(QStringLiteral("share-create")));
+    frame.reset();
+    test::flushDeletes();
+  }
+}
+
 TEST_F(ShareSheetTest, AFailedMemberListShowsItsMessageAndFailedInvitationsHideTheirSection) {
   answer("GET", "/api/boards/b1/members", R"({"error":"no"})", 403);
   answer("GET", "/api/boards/b1/invites", R"({"error":"kapot"})", 500);
