@@ -46,11 +46,16 @@ QList<T> readList(const Reply& reply) {
   return result;
 }
 
-// A list of records of which one that does not read is left out and the others kept.
+// A list of records of which one that does not read is left out, counted, and the others kept.
+template <typename T>
+ReadableRecords<T> readableRecordsOf(const Reply& reply) {
+  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
+  return readableRecords<T>(*reply);
+}
+
 template <typename T>
 QList<T> readableList(const Reply& reply) {
-  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
-  return readableRecords<T>(*reply).records;
+  return readableRecordsOf<T>(reply).records;
 }
 
 // The object under key of a reply object; missing or null fails.
@@ -405,8 +410,13 @@ QCoro::Task<void> QuorvelRepository::deleteTemplate(QString templateId) {
 // Members and invitations of shared boards.
 
 QCoro::Task<QList<BoardMember>> QuorvelRepository::fetchMembers(QString boardId) {
+  ReadableRecords<BoardMember> read = co_await fetchMemberRecords(std::move(boardId));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<BoardMember>> QuorvelRepository::fetchMemberRecords(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/members"));
-  co_return readableList<BoardMember>(reply);
+  co_return readableRecordsOf<BoardMember>(reply);
 }
 
 QCoro::Task<void> QuorvelRepository::changeMemberRole(QString boardId, QString userId, BoardRole role) {
@@ -421,8 +431,13 @@ QCoro::Task<void> QuorvelRepository::removeMember(QString boardId, QString userI
 }
 
 QCoro::Task<QList<BoardInvite>> QuorvelRepository::fetchInvites(QString boardId) {
+  ReadableRecords<BoardInvite> read = co_await fetchInviteRecords(std::move(boardId));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<BoardInvite>> QuorvelRepository::fetchInviteRecords(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/invites"));
-  co_return readableList<BoardInvite>(reply);
+  co_return readableRecordsOf<BoardInvite>(reply);
 }
 
 QCoro::Task<NewInvite> QuorvelRepository::createInvite(QString boardId, BoardRole role, int expiresInDays,

@@ -25,6 +25,7 @@
 #include "app/models/calendar_source.h"
 #include "app/models/card_template.h"
 #include "app/models/checklist_item.h"
+#include "app/models/json_reader.h"
 #include "app/models/maybe.h"
 #include "app/models/new_invite.h"
 #include "app/models/quorvel_card.h"
@@ -187,12 +188,16 @@ public:
   // Members and invitations of shared boards. Removing oneself is leaving the board.
   // GET /api/boards/{boardId}/members
   QCoro::Task<QList<BoardMember>> fetchMembers(QString boardId);
+  // The same, with how many members could not be read.
+  QCoro::Task<ReadableRecords<BoardMember>> fetchMemberRecords(QString boardId);
   // PATCH /api/boards/{boardId}/members/{userId}
   QCoro::Task<void> changeMemberRole(QString boardId, QString userId, BoardRole role);
   // DELETE /api/boards/{boardId}/members/{userId}
   QCoro::Task<void> removeMember(QString boardId, QString userId);
   // GET /api/boards/{boardId}/invites
   QCoro::Task<QList<BoardInvite>> fetchInvites(QString boardId);
+  // The same, with how many invitations could not be read.
+  QCoro::Task<ReadableRecords<BoardInvite>> fetchInviteRecords(QString boardId);
   // POST /api/boards/{boardId}/invites
   QCoro::Task<NewInvite> createInvite(QString boardId, BoardRole role, int expiresInDays, int maxUses);
   // DELETE /api/boards/{boardId}/invites/{inviteId}

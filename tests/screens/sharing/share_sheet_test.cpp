@@ -482,6 +482,47 @@ TEST_F(ShareSheetTest, AnInvitationWhoseAnswerWasLostIsLookedUpAmongTheOpenOnes)
   }
 }
 
+// A member or invitation that cannot be read is left out; the others show, and the sheet says how
+// many were left out.
+TEST_F(ShareSheetTest, UnreadableMembersAndInvitationsAreLeftOutAndCounted) {
+  const struct {
+    const char* name;
+    std::string members;
+    std::string invites;
+    QString membersText;
+    QString invitesText;
+    bool firstInvitation;  // shown
+  } cases[] = {
+      {"one member, two invitations",
+       test::shareMembers("owner").substr(0, test::shareMembers("owner").size() - 1) + R"(,{"user_id":5}])",
+       kShareInvites.substr(0, kShareInvites.size() - 1) + R"(,{"id":"i9","role":"viewer"},42])",
+       QStringLiteral("1 lid kon niet worden gelezen."), QStringLiteral("2 uitnodigingen konden niet worden gelezen."),
+       true},
+      {"every invitation", test::shareMembers("owner"), R"([{"id":"i9"}])", QString(),
+       QStringLiteral("1 uitnodiging kon niet worden gelezen."), false},
+      {"all read", test::shareMembers("owner"), kShareInvites, QString(), QString(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+    answer("GET", "/api/boards/b1/members", c.members);
+    answer("GET", "/api/boards/b1/invites", c.invites);
+    hasMembers = true;
+    open("owner", false);
+    test::waitUntil([&] { return shown(QStringLiteral("share-members")) && gets("/api/boards/b1/invites") >= 1u; });
+    waitIdle();
+    EXPECT_TRUE(shown(QStringLiteral("share-member-u3")));
+    EXPECT_EQ(shown(QStringLiteral("share-invite-i1")), c.firstInvitation);
+    EXPECT_EQ(shown(QStringLiteral("share-members-unreadable")), !c.membersText.isEmpty());
+    if (!c.membersText.isEmpty()) EXPECT_EQ(text(QStringLiteral("share-members-unreadable")), c.membersText);
+    EXPECT_EQ(shown(QStringLiteral("share-invites-unreadable")), !c.invitesText.isEmpty());
+    if (!c.invitesText.isEmpty()) EXPECT_EQ(text(QStringLiteral("share-invites-unreadable")), c.invitesText);
+    frame.reset();
+    test::flushDeletes();
+    server.clearRequests();
+  }
+}
+
 TEST_F(ShareSheetTest, AFailedMemberListShowsItsMessageAndFailedInvitationsHideTheirSection) {
   answer("GET", "/api/boards/b1/members", R"({"error":"no"})", 403);
   answer("GET", "/api/boards/b1/invites", R"({"error":"kapot"})", 500);
