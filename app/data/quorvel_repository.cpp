@@ -303,13 +303,18 @@ QCoro::Task<MarkedReply<QList<UpcomingCard>>> QuorvelRepository::fetchAgendaIfCh
 // Search over all boards.
 
 QCoro::Task<QList<SearchHit>> QuorvelRepository::search(SearchQuery query) {
+  ReadableRecords<SearchHit> read = co_await searchRecords(std::move(query));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<SearchHit>> QuorvelRepository::searchRecords(SearchQuery query) {
   std::vector<std::pair<QString, QString>> parameters;
   if (!query.text.isEmpty()) parameters.emplace_back(QStringLiteral("q"), query.text);
   if (query.label) parameters.emplace_back(QStringLiteral("label"), *query.label);
   if (query.hasDue) parameters.emplace_back(QStringLiteral("hasDue"), QStringLiteral("true"));
   if (query.openOnly) parameters.emplace_back(QStringLiteral("openOnly"), QStringLiteral("true"));
   const Reply reply = co_await _api.get(QStringLiteral("/api/search") + queryString(parameters));
-  co_return readableList<SearchHit>(reply);
+  co_return readableRecordsOf<SearchHit>(reply);
 }
 
 // Linked calendar feeds and their events.

@@ -148,6 +148,8 @@ public:
   // Search over all boards.
   // GET /api/search?q=&label=&hasDue=true&openOnly=true, each only when asked for
   QCoro::Task<QList<SearchHit>> search(SearchQuery query);
+  // The same, with how many hits could not be read.
+  QCoro::Task<ReadableRecords<SearchHit>> searchRecords(SearchQuery query);
 
   // Linked calendar feeds and their events.
   // GET /api/calendars
