@@ -283,8 +283,13 @@ QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchUpcoming() {
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchCalendar() {
+  ReadableRecords<UpcomingCard> read = co_await fetchCalendarRecords();
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<UpcomingCard>> QuorvelRepository::fetchCalendarRecords() {
   const Reply reply = co_await _api.get(QStringLiteral("/api/cards/calendar"));
-  co_return readableList<UpcomingCard>(reply);
+  co_return readableRecordsOf<UpcomingCard>(reply);
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, QDateTime to) {

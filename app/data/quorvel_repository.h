@@ -139,6 +139,8 @@ public:
   QCoro::Task<QList<UpcomingCard>> fetchUpcoming();
   // GET /api/cards/calendar
   QCoro::Task<QList<UpcomingCard>> fetchCalendar();
+  // The same, with how many cards could not be read.
+  QCoro::Task<ReadableRecords<UpcomingCard>> fetchCalendarRecords();
   // GET /api/cards/agenda?from=&to= (UTC)
   QCoro::Task<QList<UpcomingCard>> fetchAgenda(QDateTime from, QDateTime to);
   // The same, not read when its mark is `known`
