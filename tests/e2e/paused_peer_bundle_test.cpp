@@ -1,5 +1,6 @@
 #include "app/data/board_detail.h"
 #include "app/data/inbox_info.h"
+#include "app/models/board.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "tests/e2e/bundle_run.h"
@@ -7,15 +8,18 @@
 #include "tests/e2e/peer_fixture.h"
 #include "tests/support/bundled_fonts.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFontMetrics>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 namespace quorvel::test {
@@ -181,6 +185,112 @@ TEST_F(PausedPeerBundle, AQuickAddOverAPausedServerIsToldAsTheServerHoldsIt) {
     EXPECT_EQ(pausedBundleInboxCards(device, title), 1);
   }
   EXPECT_EQ(pausedBundleInboxCards(device, title), 1);
+}
+
+// The card of that title on any board of the account, as a second device finds it.
+std::optional<QString> pausedBundleCardId(Device& device, const QString& title) {
+  for (const Board& board : await(device.repository().fetchBoards())) {
+    const BoardDetail detail = await(device.repository().fetchBoardDetail(board.id()));
+    for (const QuorvelCard& card : detail.cards())
+      if (card.title() == title) return card.id();
+  }
+  return std::nullopt;
+}
+
+// The light palette's page colour, and the covers of the card sheet.
+const QColor kPausedBundlePage(0xf7f2ec);
+constexpr QRgb kPausedBundleCoverDots[] = {0xe0643c, 0xd9a441, 0x6e8b6b, 0x5f7ea6, 0x8b6ca8, 0xb5603f};
+
+// "Stoppen" on the focus page: the rightmost text in the accent on the row of its buttons, below
+// the middle of the screen.
+std::optional<QPoint> pausedBundleStopButton(const QImage& s) {
+  const QRgb accent = kPausedBundleAccent.rgb() & 0xffffff;
+  std::optional<QPoint> right;
+  for (int y = s.height() / 2; y < s.height() * 3 / 4; ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if ((s.pixel(x, y) & 0xffffff) == accent && (!right || x > right->x())) right = QPoint(x, y);
+  if (!right) return std::nullopt;
+  return *right - QPoint(20, 0);
+}
+
+// The focus page is gone once its page colour no longer covers the window (its buttons may be
+// greyed while it waits, so the accent does not tell).
+bool pausedBundleFocusGone(const QImage& s) {
+  return BundleRun::pixelsOf(s, kPausedBundlePage) <= s.width() * s.height() * 9 / 10;
+}
+
+bool pausedBundleFocusPage(const QImage& s) {
+  return BundleRun::pixelsOf(s, kPausedBundlePage) > s.width() * s.height() * 9 / 10 &&
+         BundleRun::pixelsOf(s, kPausedBundleAccent) > 2000;
+}
+
+// A focus session of 20 minutes is stopped while the server is paused past the silence limit, and
+// the server is resumed: the card's recorded time grows by the session once, whether the stop was
+// told as saved or had to be tried again.
+TEST_F(PausedPeerBundle, AFocusStopOverAPausedServerStoresTheSessionOnce) {
+  if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+  PausedBundlePeer server;
+  ASSERT_TRUE(server.running());
+  Device device;
+  device.signIn(server.email, server.password, server.program->address);
+  const std::optional<QString> cardId = pausedBundleCardId(device, QStringLiteral("Rapport Q1 afronden"));
+  ASSERT_TRUE(cardId);
+  const int spentBefore = await(device.repository().fetchSpentSeconds(*cardId));
+
+  const qint64 started = QDateTime::currentMSecsSinceEpoch() - 20 * 60 * 1000;
+  const nlohmann::json session = {
+      {"cardId", cardId->toStdString()}, {"startedAt", started}, {"accumulatedMs", 0}, {"runningSince", started}};
+  const QString folded = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  BundleRun run(QStringLiteral(QUORVEL_BUNDLE_PROGRAM), server.program->address, server.email,
+                {{QStringLiteral("briefing_folded_on"), folded},
+                 {QStringLiteral("focus_session"), QString::fromStdString(session.dump())}});
+  ASSERT_TRUE(signInToDemo(run, server.password, kPausedBundleWeekBoard));
+  const std::optional<QPoint> bar = todayTimelineBlock(run, kPausedBundleWeekBoard, "paused-focus-today.png");
+  ASSERT_TRUE(bar) << "no timeline block; see paused-focus-today.png";
+  ASSERT_TRUE(run.click(*bar + QPoint(40, 12)));
+  const bool sheet = run.waitForScreen([](const QImage& s) {
+    return std::all_of(std::begin(kPausedBundleCoverDots), std::end(kPausedBundleCoverDots),
+                       [&](QRgb dot) { return BundleRun::pixelsOf(s, QColor(dot)) > 200; });
+  });
+  ASSERT_TRUE(sheet) << "no card sheet";
+  // "Verder met focus", four stops before the sheet's title.
+  ASSERT_TRUE(run.key(QStringLiteral("shift+Tab"), 4));
+  ASSERT_TRUE(run.key(QStringLiteral("Return")));
+  ASSERT_TRUE(run.waitForScreen(pausedBundleFocusPage));
+  // Still again after its opening motion.
+  std::optional<QPoint> stop;
+  int same = 0;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) {
+    const std::optional<QPoint> found = pausedBundleStopButton(s);
+    same = found && found == stop ? same + 1 : 0;
+    stop = found;
+    return same >= 3;
+  }));
+
+  server.pause();
+  const qint64 firstStop = QDateTime::currentMSecsSinceEpoch();
+  ASSERT_TRUE(run.click(*stop));
+  // The program's own silence limit has to run out; its look at what is stored then meets the
+  // resumed server.
+  QThread::sleep(35);
+  server.resume();
+  const auto grown = [&] { return await(device.repository().fetchSpentSeconds(*cardId)) > spentBefore; };
+  QDeadlineTimer deadline(60000);
+  while (!grown() && !deadline.hasExpired()) QThread::msleep(200);
+  ASSERT_TRUE(grown()) << "the paused stop never reached the server";
+  // Told as not saved, the focus page stays: "Stoppen" again stores only what is not stored yet.
+  const bool closed = run.waitForScreen(pausedBundleFocusGone, 20000);
+  if (!closed) {
+    run.screenshot(e2eShot("paused-focus-not-saved.png"));
+    ASSERT_TRUE(run.click(*stop));
+    ASSERT_TRUE(run.waitForScreen(pausedBundleFocusGone)) << "the second stop did not end the session";
+  }
+  const qint64 ended = QDateTime::currentMSecsSinceEpoch();
+  run.screenshot(e2eShot("paused-focus-ended.png"));
+  const int spent = await(device.repository().fetchSpentSeconds(*cardId));
+  // The session once: from its start to one of the stops, not twice that.
+  EXPECT_GE(spent - spentBefore, (firstStop - started) / 1000 - 2);
+  EXPECT_LE(spent - spentBefore, (ended - started) / 1000 + 2);
 }
 
 }  // namespace
