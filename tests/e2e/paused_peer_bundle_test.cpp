@@ -224,10 +224,14 @@ bool pausedBundleFocusPage(const QImage& s) {
          BundleRun::pixelsOf(s, kPausedBundleAccent) > 2000;
 }
 
+// Its own suite too, for its own time limit.
+class PausedFocusBundle : public ::testing::Test {};
+
 // A focus session of 20 minutes is stopped while the server is paused past the silence limit, and
 // the server is resumed: the card's recorded time grows by the session once, whether the stop was
 // told as saved or had to be tried again.
-TEST_F(PausedPeerBundle, AFocusStopOverAPausedServerStoresTheSessionOnce) {
+
+TEST_F(PausedFocusBundle, AFocusStopOverAPausedServerStoresTheSessionOnce) {
   if (!BundleRun::available() || !BundleRun::canGiveInput()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   PausedBundlePeer server;
   ASSERT_TRUE(server.running());
