@@ -46,11 +46,16 @@ QList<T> readList(const Reply& reply) {
   return result;
 }
 
-// A list of records of which one that does not read is left out and the others kept.
+// A list of records of which one that does not read is left out, counted, and the others kept.
+template <typename T>
+ReadableRecords<T> readableRecordsOf(const Reply& reply) {
+  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
+  return readableRecords<T>(*reply);
+}
+
 template <typename T>
 QList<T> readableList(const Reply& reply) {
-  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
-  return readableRecords<T>(*reply).records;
+  return readableRecordsOf<T>(reply).records;
 }
 
 // The object under key of a reply object; missing or null fails.
@@ -287,8 +292,13 @@ QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchUpcoming() {
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchCalendar() {
-  co_return co_await getRecords<QList<UpcomingCard>>(_api, QStringLiteral("/api/cards/calendar"),
-                                                     &readableList<UpcomingCard>);
+  ReadableRecords<UpcomingCard> read = co_await fetchCalendarRecords();
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<UpcomingCard>> QuorvelRepository::fetchCalendarRecords() {
+  co_return co_await getRecords<ReadableRecords<UpcomingCard>>(_api, QStringLiteral("/api/cards/calendar"),
+                                                               &readableRecordsOf<UpcomingCard>);
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, QDateTime to) {
@@ -307,13 +317,18 @@ QCoro::Task<MarkedReply<QList<UpcomingCard>>> QuorvelRepository::fetchAgendaIfCh
 // Search over all boards.
 
 QCoro::Task<QList<SearchHit>> QuorvelRepository::search(SearchQuery query) {
+  ReadableRecords<SearchHit> read = co_await searchRecords(std::move(query));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<SearchHit>> QuorvelRepository::searchRecords(SearchQuery query) {
   std::vector<std::pair<QString, QString>> parameters;
   if (!query.text.isEmpty()) parameters.emplace_back(QStringLiteral("q"), query.text);
   if (query.label) parameters.emplace_back(QStringLiteral("label"), *query.label);
   if (query.hasDue) parameters.emplace_back(QStringLiteral("hasDue"), QStringLiteral("true"));
   if (query.openOnly) parameters.emplace_back(QStringLiteral("openOnly"), QStringLiteral("true"));
-  co_return co_await getRecords<QList<SearchHit>>(_api, QStringLiteral("/api/search") + queryString(parameters),
-                                                  &readableList<SearchHit>);
+  co_return co_await getRecords<ReadableRecords<SearchHit>>(
+      _api, QStringLiteral("/api/search") + queryString(parameters), &readableRecordsOf<SearchHit>);
 }
 
 // Linked calendar feeds and their events.
@@ -414,8 +429,13 @@ QCoro::Task<void> QuorvelRepository::deleteTemplate(QString templateId) {
 // Members and invitations of shared boards.
 
 QCoro::Task<QList<BoardMember>> QuorvelRepository::fetchMembers(QString boardId) {
+  ReadableRecords<BoardMember> read = co_await fetchMemberRecords(std::move(boardId));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<BoardMember>> QuorvelRepository::fetchMemberRecords(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/members"));
-  co_return readableList<BoardMember>(reply);
+  co_return readableRecordsOf<BoardMember>(reply);
 }
 
 QCoro::Task<void> QuorvelRepository::changeMemberRole(QString boardId, QString userId, BoardRole role) {
@@ -430,8 +450,13 @@ QCoro::Task<void> QuorvelRepository::removeMember(QString boardId, QString userI
 }
 
 QCoro::Task<QList<BoardInvite>> QuorvelRepository::fetchInvites(QString boardId) {
+  ReadableRecords<BoardInvite> read = co_await fetchInviteRecords(std::move(boardId));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<BoardInvite>> QuorvelRepository::fetchInviteRecords(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/invites"));
-  co_return readableList<BoardInvite>(reply);
+  co_return readableRecordsOf<BoardInvite>(reply);
 }
 
 QCoro::Task<NewInvite> QuorvelRepository::createInvite(QString boardId, BoardRole role, int expiresInDays,
