@@ -23,6 +23,7 @@
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_source.h"
 #include "app/widgets/frame/screen_context.h"
+#include "app/widgets/kit_accessible.h"
 
 namespace quorvel {
 
@@ -114,10 +115,13 @@ public:
   void setFirst(int first) {
     if (first == _first) return;
     _first = first;
+    readHours();
     update();
   }
 
 protected:
+  void resizeEvent(QResizeEvent*) override { readHours(); }
+
   void paintEvent(QPaintEvent* event) override {
     const AppPalette& palette = AppPalette::of(this);
     const DayTimelineMetrics& m = kDayTimeline;
@@ -131,14 +135,27 @@ protected:
       if (y + m.labelHeight < dirty.top() || y - m.labelHeight > dirty.bottom()) continue;
       p.fillRect(QRectF(grid.gutter, y, width() - grid.gutter, m.line), palette.line);
       p.setPen(palette.muted);
-      // Beside its line, but kept whole where the first hour stands at the grid's very top.
-      const double top = std::clamp(y - m.labelLift, 0.0, std::max(0.0, height() - m.labelHeight));
-      p.drawText(QRectF(0, top, m.labelWidth, m.labelHeight), Qt::AlignRight | Qt::AlignVCenter,
-                 QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+      p.drawText(labelBox(hour), Qt::AlignRight | Qt::AlignVCenter, hourText(hour));
     }
   }
 
 private:
+  static QString hourText(int hour) { return QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')); }
+  // Beside its line, but kept whole where the first hour stands at the grid's very top.
+  QRectF labelBox(int hour) const {
+    const DayTimelineMetrics& m = kDayTimeline;
+    const double top =
+        std::clamp(minuteY(hour * 60, _first) - m.labelLift, 0.0, std::max(0.0, height() - m.labelHeight));
+    return {0, top, m.labelWidth, m.labelHeight};
+  }
+  // The painted hours, for a reader's review of the grid.
+  void readHours() {
+    std::vector<AccessibleItem> hours;
+    for (int hour = std::max(0, _first / 60); _first >= 0 && hour < 24; ++hour)
+      hours.push_back({.name = hourText(hour), .rect = labelBox(hour).toAlignedRect() & rect()});
+    setAccessibleItems(this, std::move(hours));
+  }
+
   int _first = -1;
 };
 

@@ -295,8 +295,18 @@ bool Route::focusNextPrevChild(bool next) {
   return true;
 }
 
+void Route::controlsArrived() {
+  if (!_navigator || QApplication::focusWidget() != this) return;
+  if (QWidget* control = firstControl(this); control != this) {
+    control->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(control);
+  }
+}
+
 PageRoute::PageRoute(QWidget* page, QWidget* parent) : Route(Kind::page, parent), _page(page) {
   setObjectName(QStringLiteral("page-route"));
+  // A page without a control holds the focus itself, and then reads as its title.
+  claimAccessible(this);
   setAttribute(Qt::WA_StyledBackground);
   setAutoFillBackground(true);
   page->setParent(this);
@@ -533,13 +543,7 @@ void Navigator::focusInto(Route* route) {
     return;
   }
   // A page that builds its controls once it shows has none yet: look again then.
-  QTimer::singleShot(0, route, [route] {
-    if (QApplication::focusWidget() != route) return;
-    if (QWidget* control = firstControl(route); control != route) {
-      control->setFocus(Qt::OtherFocusReason);
-      scrollIntoView(control);
-    }
-  });
+  QTimer::singleShot(0, route, [route] { route->controlsArrived(); });
 }
 
 void Navigator::keepFocusInside(QWidget* now) {
