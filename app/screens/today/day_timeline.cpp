@@ -1,5 +1,7 @@
 #include "app/screens/today/day_timeline.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -469,8 +471,9 @@ void DayTimeline::restack() {
   }
 }
 
-// Tab walks the blocks, events and deadline markers from the top of the day down, and from left
-// to right where they stand side by side.
+// The blocks, events and deadline markers from the top of the day down, and from left to right
+// where they stand side by side, are one Tab stop: Tab reaches the one last focused (else the
+// first), the arrows walk the others, and the next Tab leaves the day for what follows it.
 void DayTimeline::chainFocus() {
   struct Stop {
     int minute;
@@ -493,8 +496,55 @@ void DayTimeline::chainFocus() {
   QWidget* previous = _scroll;
   for (const Stop& stop : stops) {
     QWidget::setTabOrder(previous, stop.widget);
+    stop.widget->installEventFilter(this);
     previous = stop.widget;
   }
+  const auto holds = [&](const QWidget* w) { return w && std::find(order.cbegin(), order.cend(), w) != order.cend(); };
+  QWidget* focused = QApplication::focusWidget();
+  if (holds(focused)) {
+    _rover = focused;
+  } else if (!holds(_rover)) {
+    _rover = order.empty() ? nullptr : order.front().data();
+  }
+  for (const QPointer<QWidget>& item : order) item->setFocusPolicy(item == _rover ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool DayTimeline::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+  const auto at = std::find(_focusOrder.cbegin(), _focusOrder.cend(), watched);
+  if (at == _focusOrder.cend()) return false;
+  const std::ptrdiff_t index = at - _focusOrder.cbegin();
+  const std::ptrdiff_t last = std::ptrdiff_t(_focusOrder.size()) - 1;
+  std::ptrdiff_t target = index;
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      target = std::max<std::ptrdiff_t>(0, index - 1);
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      target = std::min(last, index + 1);
+      break;
+    case Qt::Key_Home:
+      target = 0;
+      break;
+    case Qt::Key_End:
+      target = last;
+      break;
+    default:
+      return false;
+  }
+  QWidget* to = _focusOrder[std::size_t(target)];
+  if (to && to != watched) {
+    to->setFocusPolicy(Qt::TabFocus);
+    to->setFocus(Qt::TabFocusReason);
+    _rover = to;
+    if (auto* from = qobject_cast<QWidget*>(watched)) from->setFocusPolicy(Qt::NoFocus);
+    _scroll->ensureWidgetVisible(to, 0, 8);
+  }
+  return true;
 }
 
 void DayTimeline::place() {

@@ -283,7 +283,19 @@ bool Route::focusNextPrevChild(bool next) {
   if (!_navigator) return QWidget::focusNextPrevChild(next);
   const QList<QWidget*> stops = tabStops(this);
   if (stops.isEmpty()) return true;
-  const int at = stops.indexOf(QApplication::focusWidget());
+  QWidget* focused = QApplication::focusWidget();
+  const int at = stops.indexOf(focused);
+  if (at < 0 && focused && focused->isVisible() && isAncestorOf(focused)) {
+    // A control Tab does not stop at (an item the arrows reach) goes on from its place in the
+    // chain; one being hidden hands the focus on unseen, as before.
+    for (QWidget* w = next ? focused->nextInFocusChain() : focused->previousInFocusChain(); w && w != focused;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+      if (!stops.contains(w)) continue;
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      scrollIntoView(w);
+      return true;
+    }
+  }
   int target = 0;
   if (at < 0) {
     target = next ? 0 : static_cast<int>(stops.size()) - 1;
