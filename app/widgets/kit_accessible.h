@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QAccessible>
+#include <QRect>
 #include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/export.h"
 
@@ -30,6 +35,26 @@ QUORVEL_EXPORT void setAccessibleChecked(QWidget* widget, bool checked);
 QUORVEL_EXPORT void setAccessibleValue(QWidget* widget, const QString& value);
 // A widget that stands for work under way reads as busy.
 QUORVEL_EXPORT void setAccessibleBusy(QWidget* widget, bool busy);
+
+// One item a widget paints itself (a bead, an hour mark, a weekday over a grid), as a reader reads it.
+struct AccessibleItem {
+  QString name;
+  QAccessible::Role role = QAccessible::StaticText;
+  QRect rect;  // in the widget's coordinates
+  bool pressable = false;
+  std::optional<bool> checked;
+
+  friend bool operator==(const AccessibleItem&, const AccessibleItem&) = default;
+};
+
+// The items `widget` paints, read as its children ahead of its child widgets; `press` acts for a
+// pressable one, by its index. Called again whenever what it paints changes.
+QUORVEL_EXPORT void setAccessibleItems(QWidget* widget, std::vector<AccessibleItem> items,
+                                       std::function<void(int index)> press = {});
+
+// An item its holder's keyboard focus stands on (the chosen day of a grid the arrows move): it
+// reads as focused while marked, and a reader hears the mark arrive.
+QUORVEL_EXPORT void setAccessibleFocusMark(QWidget* item, bool marked);
 
 // Speaks `text` as an alert from `source` (a message, a banner, a failure): a reader announces it
 // once, whatever else has the focus.

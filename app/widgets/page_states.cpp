@@ -1,10 +1,12 @@
 #include "app/widgets/page_states.h"
 
+#include "app/widgets/frame/navigator.h"
 #include "app/widgets/kit_accessible.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/quorvel_spinner.h"
 
 #include <QLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -31,6 +33,14 @@ PageStates::PageStates(const QString& name, PageStatesLook look, QWidget* parent
     _loading->setMinimumHeight(look.minimumHeight);
     _failure->setMinimumHeight(look.minimumHeight);
   }
+  // A page that loads has its controls once it shows them: the focus, held by its route for want
+  // of them, goes there. Late, so the owner has filled the page it shows.
+  connect(this, &QStackedWidget::currentChanged, this, [this] {
+    if (currentWidget() == _loading) return;
+    QTimer::singleShot(0, this, [this] {
+      if (Route* route = Route::of(this)) route->controlsArrived();
+    });
+  });
   if (_fitShownPage) {
     // Otherwise the layout holds the widget at least as large as its largest page.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);

@@ -34,6 +34,9 @@ struct AccessibleTreeCount {
   QStringList unnamed;      // "role objectName (class)" of each control without a name
   QStringList genericRole;  // the same for each control whose role says nothing
   QString focus;            // what holds the focus when it is nameless or out of view, else empty
+  bool namelessFocus = false;
+  int painted = 0;     // items a widget paints and reads as children of its own
+  QStringList broken;  // children that do not read back as their parent's, painted items unread
 };
 
 namespace tree {
@@ -122,6 +125,20 @@ inline QString describe(QAccessibleInterface* iface) {
   return text;
 }
 
+// What a reader needs of an item a widget paints: a name, a role that says what it is, and a place
+// inside the widget (a reader's review and magnifier go there).
+inline void checkPaintedItem(QAccessibleInterface* item, QAccessibleInterface* parent, AccessibleTreeCount& count) {
+  ++count.painted;
+  const QString where = describe(item);
+  if (item->text(QAccessible::Name).trimmed().isEmpty()) count.broken << QStringLiteral("nameless ") + where;
+  if (isGenericRole(item->role())) count.broken << QStringLiteral("generic role ") + where;
+  const QRect rect = item->rect();
+  if (rect.isEmpty() || !parent->rect().contains(rect)) {
+    count.broken << QStringLiteral("outside its widget ") + where;
+  }
+  if (item->window() != parent->window()) count.broken << QStringLiteral("in another window ") + where;
+}
+
 inline void walk(QAccessibleInterface* iface, AccessibleTreeCount& count, QSet<QAccessibleInterface*>& seen,
                  int depth) {
   if (!iface || !iface->isValid() || seen.contains(iface) || depth > 200) return;
@@ -142,7 +159,19 @@ inline void walk(QAccessibleInterface* iface, AccessibleTreeCount& count, QSet<Q
     if (isGenericRole(role)) count.genericRole << describe(iface);
   }
   const int children = iface->childCount();
-  for (int i = 0; i < children; ++i) walk(iface->child(i), count, seen, depth + 1);
+  for (int i = 0; i < children; ++i) {
+    QAccessibleInterface* child = iface->child(i);
+    if (!child) {
+      count.broken << QStringLiteral("no child %1 of ").arg(i) + describe(iface);
+      continue;
+    }
+    // A reader goes up and down the tree by these: a child must name its parent and its place.
+    if (child->parent() != iface || iface->indexOfChild(child) != i) {
+      count.broken << QStringLiteral("child %1 not read back by ").arg(i) + describe(iface);
+    }
+    if (!child->object() && !child->state().invisible) checkPaintedItem(child, iface, count);
+    walk(child, count, seen, depth + 1);
+  }
 }
 
 }  // namespace tree
@@ -158,6 +187,7 @@ inline AccessibleTreeCount countAccessibleTree(QWidget* root) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(focus);
     const bool named = iface && !iface->text(QAccessible::Name).trimmed().isEmpty();
     if (!named) {
+      count.namelessFocus = true;
       count.focus = QStringLiteral("nameless ") + (iface ? tree::describe(iface) : QString());
     } else if (focus->visibleRegion().isEmpty()) {
       count.focus = QStringLiteral("out of view ") + tree::describe(iface);
@@ -167,17 +197,24 @@ inline AccessibleTreeCount countAccessibleTree(QWidget* root) {
 }
 
 // Walks the tree of what `widget` shows as the picture `name` and fails the running test on an
-// unnamed control or one with a generic role; prints the figures for each picture.
+// unnamed control, one with a generic role, a painted item a reader cannot use or a nameless focus;
+// prints the figures for each picture.
 inline void checkAccessibleTree(QWidget* widget, const QString& name, const QString& look) {
   QCoreApplication::processEvents();
   const AccessibleTreeCount count = countAccessibleTree(widget);
   const int total = count.named + int(count.unnamed.size());
-  std::printf("accessible-tree %s %s: %d of %d named\n", qPrintable(name), qPrintable(look), count.named, total);
+  std::printf("accessible-tree %s %s: %d of %d named, %d painted items\n", qPrintable(name), qPrintable(look),
+              count.named, total, count.painted);
   for (const QString& each : count.unnamed) std::printf("  unnamed: %s\n", qPrintable(each));
   for (const QString& each : count.genericRole) std::printf("  generic role: %s\n", qPrintable(each));
   if (!count.focus.isEmpty()) std::printf("  focus: %s\n", qPrintable(count.focus));
+  for (const QString& each : count.broken) std::printf("  broken: %s\n", qPrintable(each));
   EXPECT_TRUE(count.unnamed.isEmpty()) << qPrintable(name) << ": " << qPrintable(count.unnamed.join(u'\n'));
   EXPECT_TRUE(count.genericRole.isEmpty()) << qPrintable(name) << ": " << qPrintable(count.genericRole.join(u'\n'));
+  // Out of view is only reported: a picture that scrolls its content or stands amid a transition
+  // leaves the focus where a user's wheel would.
+  EXPECT_FALSE(count.namelessFocus) << qPrintable(name) << ": " << qPrintable(count.focus);
+  EXPECT_TRUE(count.broken.isEmpty()) << qPrintable(name) << ": " << qPrintable(count.broken.join(u'\n'));
 }
 
 }  // namespace quorvel::test

@@ -137,6 +137,62 @@ TEST_F(KitReading, ReturnPressesAChipAsSpaceDoes) {
   EXPECT_EQ(tapped.count(), 3);
 }
 
+// A widget that paints its items reads them as its children, ahead of its child widgets, placed
+// where it paints them; a reader that keeps one keeps it while the items stand.
+TEST_F(KitReading, PaintedItemsReadAsChildrenAheadOfTheWidgetsAndPressByTheirIndex) {
+  auto* canvas = new QWidget(&window);
+  canvas->setGeometry(10, 20, 300, 100);
+  auto* button = new Button(ButtonKind::text, QStringLiteral("Vandaag"), canvas);
+  button->move(200, 60);
+  showWindow();
+  std::vector<int> pressed;
+  const auto press = [&pressed](int index) { pressed.push_back(index); };
+  const AccessibleItem hour{.name = QStringLiteral("06:00"), .rect = {0, 0, 40, 14}};
+  const AccessibleItem bead{.name = QStringLiteral("Rapport Q1 afronden, 10:30 tot 12:00"),
+                            .role = QAccessible::ListItem,
+                            .rect = {50, 30, 20, 20},
+                            .pressable = true,
+                            .checked = true};
+  setAccessibleItems(canvas, {hour, bead}, press);
+
+  QAccessibleInterface* reading = read(canvas);
+  ASSERT_EQ(reading->childCount(), 3);
+  QAccessibleInterface* first = reading->child(0);
+  QAccessibleInterface* second = reading->child(1);
+  EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("06:00"));
+  EXPECT_EQ(first->role(), QAccessible::StaticText);
+  EXPECT_EQ(second->role(), QAccessible::ListItem);
+  EXPECT_TRUE(second->state().checked);
+  EXPECT_EQ(reading->child(2), read(button));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(reading->indexOfChild(reading->child(i)), i);
+    EXPECT_EQ(reading->child(i)->parent(), reading);
+  }
+  EXPECT_EQ(second->rect(), QRect(canvas->mapToGlobal(QPoint(50, 30)), QSize(20, 20)));
+  EXPECT_EQ(reading->childAt(second->rect().center().x(), second->rect().center().y()), second);
+  EXPECT_EQ(reading->childAt(read(button)->rect().center().x(), read(button)->rect().center().y()), read(button));
+
+  EXPECT_TRUE(first->actionInterface()->actionNames().isEmpty());
+  second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(pressed, std::vector<int>{1});
+
+  // The same items again keep what a reader holds; fewer drop those beyond them.
+  setAccessibleItems(canvas, {hour, bead}, press);
+  EXPECT_EQ(reading->child(1), second);
+  const QAccessible::Id gone = QAccessible::uniqueId(second);
+  setAccessibleItems(canvas, {bead}, press);
+  ASSERT_EQ(reading->childCount(), 2);
+  EXPECT_EQ(reading->child(0), first);
+  EXPECT_EQ(first->text(QAccessible::Name), bead.name);
+  EXPECT_EQ(QAccessible::accessibleInterface(gone), nullptr);
+  EXPECT_EQ(reading->indexOfChild(read(button)), 1);
+
+  // The items go with their widget.
+  const QAccessible::Id kept = QAccessible::uniqueId(first);
+  delete canvas;
+  EXPECT_EQ(QAccessible::accessibleInterface(kept), nullptr);
+}
+
 // Offscreen no bridge listens, so what a reader would be told is read off the notification itself:
 // its role and the text it now carries.
 TEST_F(KitReading, MessagesAndPageFailuresReadAsNotificationsCarryingTheirText) {

@@ -95,6 +95,19 @@ QSize CalendarGrid::minimumSizeHint() const { return {7 * 40, heightForWidth(7 *
 void CalendarGrid::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   placeCells();
+  readWeekdays();
+}
+
+void CalendarGrid::readWeekdays() {
+  static const char* const names[] = {"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"};
+  const double cell = width() / 7.0;
+  std::vector<AccessibleItem> header;
+  for (int c = 0; c < 7; ++c) {
+    header.push_back({.name = QString::fromLatin1(names[c]),
+                      .role = QAccessible::ColumnHeader,
+                      .rect = QRectF(c * cell, 0, cell, _m.headerHeight).toAlignedRect() & rect()});
+  }
+  setAccessibleItems(this, std::move(header));
 }
 
 void CalendarGrid::placeCells() {
@@ -161,6 +174,9 @@ void CalendarGrid::focusOutEvent(QFocusEvent* event) {
 void CalendarGrid::markFocus() {
   const bool shown = hasKeyboardFocus();
   for (MonthCell* cell : _cells) cell->setFocusMark(shown && cell->look().selected && cell->isVisible());
+  // A reader follows the chosen day as the arrows move it, whatever showed the focus.
+  for (MonthCell* cell : _cells)
+    setAccessibleFocusMark(cell, hasFocus() && cell->look().selected && cell->isVisibleTo(this));
   // The arrows move the selection inside the grid, which holds the focus: it reads as the chosen day.
   const MonthCell* chosen = cellOf(selectedDay());
   setAccessibleName(chosen ? chosen->accessibleName() : QStringLiteral("Maand"));

@@ -48,6 +48,7 @@ protected:
 private:
   void placeCells();
   void markFocus();
+  void readWeekdays();
   QDate selectedDay() const;
 
   CalendarGridMetrics _m;

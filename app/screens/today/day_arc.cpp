@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/screens/today/day_view_model.h"
+#include "app/screens/today/timeline_block.h"
 #include "app/services/day_arc.h"
 #include "app/services/local_time.h"
 #include "app/services/record_facts.h"
@@ -19,6 +20,7 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/frame/screen_context.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/plain_label.h"
 #include "app/widgets/region_blit.h"
@@ -102,9 +104,16 @@ public:
     }
   };
 
-  DayArcCanvas(std::function<void(QPointF)> tapped, QWidget* parent)
-      : QWidget(parent), _tapped(std::move(tapped)), _reveal(new Tween(this)), _sun(new Tween(this, -1)) {
+  DayArcCanvas(std::function<void(QPointF)> tapped, std::function<void(const PlacedBlock&)> pressed, QWidget* parent)
+      : QWidget(parent),
+        _tapped(std::move(tapped)),
+        _press(std::move(pressed)),
+        _reveal(new Tween(this)),
+        _sun(new Tween(this, -1)) {
     setObjectName(QStringLiteral("day-arc-canvas"));
+    // Its beads read as the day's blocks, each pressed as a tap on it.
+    setAccessibleRole(this, QAccessible::List);
+    setAccessibleName(QStringLiteral("Blokken van de dag"));
     connect(_reveal, &Tween::changed, this, [this] {
       _inkStale = true;
       update();
@@ -137,9 +146,9 @@ public:
     _skyMinute = skyMinute;
     // A minute that changes nothing one can see repaints nothing; one that changes only the sky
     // lays the kept strokes on it again.
-    if (same && !skyChanged) return;
     if (same) {
-      update();
+      readBeads();  // a title may have changed under the same bead
+      if (skyChanged) update();
       return;
     }
     layOut();
@@ -389,9 +398,31 @@ private:
     return beads;
   }
 
+  void readBeads() {
+    std::vector<AccessibleItem> items;
+    items.reserve(_beads.size());
+    for (std::size_t i = 0; i < _beads.size() && i < _blocks.size(); ++i) {
+      const PlacedBlock& block = _blocks[i];
+      const Bead& bead = _beads[i];
+      const double reach = bead.radius + kDayArc.cut;
+      const QRect around = QRectF(bead.center - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
+      items.push_back({.name = timelineBlockReading(titleOf(*block.card), block.start, block.end - block.start),
+                       .role = QAccessible::ListItem,
+                       .rect = around & rect(),
+                       .pressable = true,
+                       .checked = bead.done});
+    }
+    setAccessibleItems(this, std::move(items), [this](int index) {
+      if (index < 0 || std::size_t(index) >= _blocks.size()) return;
+      const PlacedBlock block = _blocks[std::size_t(index)];  // the press may give the arc a new day
+      _press(block);
+    });
+  }
+
   void layOut() {
     _geometry = DayArcGeometry(width(), height());
     _beads = beadsFor(_geometry);
+    readBeads();
     _sprites.assign(_beads.size(), {});
     _inkStale = true;
     const double sun = _sun->value();
@@ -412,6 +443,7 @@ private:
   }
 
   std::function<void(QPointF)> _tapped;
+  std::function<void(const PlacedBlock&)> _press;
   Tween* _reveal;
   Tween* _sun;
   DayArcGeometry _geometry{0};
@@ -438,7 +470,8 @@ DayArc::DayArc(ScreenContext& context, std::function<void(const UpcomingCard&)> 
     : QWidget(parent),
       _context(context),
       _onOpen(std::move(onOpen)),
-      _canvas(new DayArcCanvas([this](QPointF at) { tapped(at); }, this)),
+      _canvas(new DayArcCanvas([this](QPointF at) { tapped(at); }, [this](const PlacedBlock& block) { open(block); },
+                               this)),
       _big(new PlainLabel(QString(), TextStyle::headlineMedium, Tone::ink, this)),
       _small(new PlainLabel(QString(), TextStyle::small, Tone::muted, this)) {
   setObjectName(QStringLiteral("day-arc"));
@@ -497,8 +530,12 @@ void DayArc::placeCaption() {
 void DayArc::tapped(QPointF at) {
   if (!_model || !_onOpen) return;
   const PlacedBlock* block = beadAt(_canvas->geometry(), at, _model->layout.blocks);
-  if (!block || !block->card) return;
-  const UpcomingCard card = *block->card;  // the callback may replace the model
+  if (block) open(*block);
+}
+
+void DayArc::open(const PlacedBlock& block) {
+  if (!block.card || !_onOpen) return;
+  const UpcomingCard card = *block.card;  // the callback may replace the model
   _onOpen(card);
 }
 

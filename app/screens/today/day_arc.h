@@ -15,6 +15,7 @@ class DayArcCanvas;
 class PlainLabel;
 class UpcomingCard;
 struct DayModel;
+struct PlacedBlock;
 struct ScreenContext;
 
 // The day from 06:00 to midnight as an arc on the sky's colour, one bead per block.
@@ -36,6 +37,7 @@ protected:
 
 private:
   void tapped(QPointF at);
+  void open(const PlacedBlock& block);
   void placeCaption();
 
   ScreenContext& _context;

@@ -1,5 +1,7 @@
 #include "app/screens/today/day_timeline.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include "app/widgets/drag_controller.h"
 #include "app/widgets/drag_source.h"
 #include "app/widgets/frame/screen_context.h"
+#include "app/widgets/kit_accessible.h"
 
 namespace quorvel {
 
@@ -114,10 +117,13 @@ public:
   void setFirst(int first) {
     if (first == _first) return;
     _first = first;
+    readHours();
     update();
   }
 
 protected:
+  void resizeEvent(QResizeEvent*) override { readHours(); }
+
   void paintEvent(QPaintEvent* event) override {
     const AppPalette& palette = AppPalette::of(this);
     const DayTimelineMetrics& m = kDayTimeline;
@@ -131,14 +137,27 @@ protected:
       if (y + m.labelHeight < dirty.top() || y - m.labelHeight > dirty.bottom()) continue;
       p.fillRect(QRectF(grid.gutter, y, width() - grid.gutter, m.line), palette.line);
       p.setPen(palette.muted);
-      // Beside its line, but kept whole where the first hour stands at the grid's very top.
-      const double top = std::clamp(y - m.labelLift, 0.0, std::max(0.0, height() - m.labelHeight));
-      p.drawText(QRectF(0, top, m.labelWidth, m.labelHeight), Qt::AlignRight | Qt::AlignVCenter,
-                 QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+      p.drawText(labelBox(hour), Qt::AlignRight | Qt::AlignVCenter, hourText(hour));
     }
   }
 
 private:
+  static QString hourText(int hour) { return QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')); }
+  // Beside its line, but kept whole where the first hour stands at the grid's very top.
+  QRectF labelBox(int hour) const {
+    const DayTimelineMetrics& m = kDayTimeline;
+    const double top =
+        std::clamp(minuteY(hour * 60, _first) - m.labelLift, 0.0, std::max(0.0, height() - m.labelHeight));
+    return {0, top, m.labelWidth, m.labelHeight};
+  }
+  // The painted hours, for a reader's review of the grid.
+  void readHours() {
+    std::vector<AccessibleItem> hours;
+    for (int hour = std::max(0, _first / 60); _first >= 0 && hour < 24; ++hour)
+      hours.push_back({.name = hourText(hour), .rect = labelBox(hour).toAlignedRect() & rect()});
+    setAccessibleItems(this, std::move(hours));
+  }
+
   int _first = -1;
 };
 
@@ -452,8 +471,9 @@ void DayTimeline::restack() {
   }
 }
 
-// Tab walks the blocks, events and deadline markers from the top of the day down, and from left
-// to right where they stand side by side.
+// The blocks, events and deadline markers from the top of the day down, and from left to right
+// where they stand side by side, are one Tab stop: Tab reaches the one last focused (else the
+// first), the arrows walk the others, and the next Tab leaves the day for what follows it.
 void DayTimeline::chainFocus() {
   struct Stop {
     int minute;
@@ -476,8 +496,55 @@ void DayTimeline::chainFocus() {
   QWidget* previous = _scroll;
   for (const Stop& stop : stops) {
     QWidget::setTabOrder(previous, stop.widget);
+    stop.widget->installEventFilter(this);
     previous = stop.widget;
   }
+  const auto holds = [&](const QWidget* w) { return w && std::find(order.cbegin(), order.cend(), w) != order.cend(); };
+  QWidget* focused = QApplication::focusWidget();
+  if (holds(focused)) {
+    _rover = focused;
+  } else if (!holds(_rover)) {
+    _rover = order.empty() ? nullptr : order.front().data();
+  }
+  for (const QPointer<QWidget>& item : order) item->setFocusPolicy(item == _rover ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool DayTimeline::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier) return false;
+  const auto at = std::find(_focusOrder.cbegin(), _focusOrder.cend(), watched);
+  if (at == _focusOrder.cend()) return false;
+  const std::ptrdiff_t index = at - _focusOrder.cbegin();
+  const std::ptrdiff_t last = std::ptrdiff_t(_focusOrder.size()) - 1;
+  std::ptrdiff_t target = index;
+  switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      target = std::max<std::ptrdiff_t>(0, index - 1);
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      target = std::min(last, index + 1);
+      break;
+    case Qt::Key_Home:
+      target = 0;
+      break;
+    case Qt::Key_End:
+      target = last;
+      break;
+    default:
+      return false;
+  }
+  QWidget* to = _focusOrder[std::size_t(target)];
+  if (to && to != watched) {
+    to->setFocusPolicy(Qt::TabFocus);
+    to->setFocus(Qt::TabFocusReason);
+    _rover = to;
+    if (auto* from = qobject_cast<QWidget*>(watched)) from->setFocusPolicy(Qt::NoFocus);
+    _scroll->ensureWidgetVisible(to, 0, 8);
+  }
+  return true;
 }
 
 void DayTimeline::place() {

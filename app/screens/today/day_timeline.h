@@ -58,6 +58,9 @@ public:
   // The grid's first minute: 06:00 or the whole hour of its earliest item.
   int firstMinute() const { return _first; }
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   TimelineBlockShown blockShown(const PlacedBlock& block) const;
   const PlacedBlock* blockFor(const QString& cardId) const;
@@ -88,6 +91,7 @@ private:
   QPoint _pointer;
   bool _startPending = false;
   std::vector<QPointer<QWidget>> _focusOrder;
+  QPointer<QWidget> _rover;  // the one of them Tab reaches
 
   DayTimelineScroll* _scroll;
   DayTimelineGround* _ground;

@@ -57,6 +57,14 @@ QFont timelineBlockTitleFont(const TimelineBlockMetrics& m, bool completed) {
 
 }  // namespace
 
+QString timelineBlockReading(const QString& title, int start, int minutes) {
+  const auto clock = [](int minute) {
+    minute = ((minute % 1440) + 1440) % 1440;
+    return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
+  };
+  return title + QStringLiteral(", ") + clock(start) + QStringLiteral(" tot ") + clock(start + minutes);
+}
+
 TimelineBlock::TimelineBlock(const TimelineBlockShown& shown, QWidget* parent) : QWidget(parent), _shown(shown) {
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
@@ -82,12 +90,7 @@ void TimelineBlock::apply() {
   const TimelineBlockShown& shown = _shown;
   setObjectName(QStringLiteral("block-") + shown.id);
   // Read with its time, as the timeline places it.
-  const auto clock = [](int minute) {
-    minute = ((minute % 1440) + 1440) % 1440;
-    return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
-  };
-  setAccessibleName(shown.title + QStringLiteral(", ") + clock(shown.start) + QStringLiteral(" tot ") +
-                    clock(shown.start + shown.minutes));
+  setAccessibleName(timelineBlockReading(shown.title, shown.start, shown.minutes));
   _check->setObjectName(QStringLiteral("block-check-") + shown.id);
   _check->setAccessibleName(shown.completed ? QStringLiteral("Heropenen") : QStringLiteral("Afvinken"));
   _zone->setObjectName(QStringLiteral("resize-") + shown.id);

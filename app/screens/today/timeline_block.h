@@ -39,6 +39,9 @@ struct TimelineBlockShown {
   friend bool operator==(const TimelineBlockShown&, const TimelineBlockShown&) = default;
 };
 
+// How a reader hears a block: its title and its time, "Rapport Q1 afronden, 10:30 tot 12:00".
+QUORVEL_EXPORT QString timelineBlockReading(const QString& title, int start, int minutes);
+
 struct TimelineBlockMetrics {
   double radius = 8;
   double bar = 3;

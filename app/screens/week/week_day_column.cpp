@@ -10,6 +10,7 @@
 #include "app/widgets/drag_source.h"
 #include "app/widgets/drop_target.h"
 #include "app/widgets/focus_ring_button.h"
+#include "app/widgets/kit_accessible.h"
 #include "app/widgets/kit_paint.h"
 #include "app/widgets/overlay_scroll_bar.h"
 #include "app/widgets/plain_label.h"
@@ -210,6 +211,8 @@ WeekDayColumn::WeekDayColumn(WeekDayColumnActions actions, QWidget* parent)
                             // first frame of the week near what it shows.
                             {.overscan = 0.25});
   _stack->setAutoFillBackground(false);
+  // A reader hears the chips as the list of their day.
+  setAccessibleRole(_stack, QAccessible::List);
   _empty = new PlainLabel(QString(), _m.emptyText, Tone::muted, _stack);
   _empty->setWordWrap(true);
   _empty->hide();
@@ -256,6 +259,7 @@ void WeekDayColumn::setDay(const QDateTime& day) {
   _header->count->setObjectName(QStringLiteral("week-count-") + date);
   _load->setObjectName(QStringLiteral("week-load-") + date);
   _empty->setObjectName(QStringLiteral("week-empty-") + date);
+  _stack->setAccessibleName(formatDutch(day, QStringLiteral("EEEE d MMMM")));
   _cards.clear();
   _loading = true;
   _rowsOfOtherDay = true;

@@ -263,7 +263,19 @@ bool Route::focusNextPrevChild(bool next) {
   if (!_navigator) return QWidget::focusNextPrevChild(next);
   const QList<QWidget*> stops = tabStops(this);
   if (stops.isEmpty()) return true;
-  const int at = stops.indexOf(QApplication::focusWidget());
+  QWidget* focused = QApplication::focusWidget();
+  const int at = stops.indexOf(focused);
+  if (at < 0 && focused && focused->isVisible() && isAncestorOf(focused)) {
+    // A control Tab does not stop at (an item the arrows reach) goes on from its place in the
+    // chain; one being hidden hands the focus on unseen, as before.
+    for (QWidget* w = next ? focused->nextInFocusChain() : focused->previousInFocusChain(); w && w != focused;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+      if (!stops.contains(w)) continue;
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      scrollIntoView(w);
+      return true;
+    }
+  }
   int target = 0;
   if (at < 0) {
     target = next ? 0 : static_cast<int>(stops.size()) - 1;
@@ -275,8 +287,18 @@ bool Route::focusNextPrevChild(bool next) {
   return true;
 }
 
+void Route::controlsArrived() {
+  if (!_navigator || QApplication::focusWidget() != this) return;
+  if (QWidget* control = firstControl(this); control != this) {
+    control->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(control);
+  }
+}
+
 PageRoute::PageRoute(QWidget* page, QWidget* parent) : Route(Kind::page, parent), _page(page) {
   setObjectName(QStringLiteral("page-route"));
+  // A page without a control holds the focus itself, and then reads as its title.
+  claimAccessible(this);
   setAttribute(Qt::WA_StyledBackground);
   setAutoFillBackground(true);
   page->setParent(this);
@@ -513,13 +535,7 @@ void Navigator::focusInto(Route* route) {
     return;
   }
   // A page that builds its controls once it shows has none yet: look again then.
-  QTimer::singleShot(0, route, [route] {
-    if (QApplication::focusWidget() != route) return;
-    if (QWidget* control = firstControl(route); control != route) {
-      control->setFocus(Qt::OtherFocusReason);
-      scrollIntoView(control);
-    }
-  });
+  QTimer::singleShot(0, route, [route] { route->controlsArrived(); });
 }
 
 void Navigator::keepFocusInside(QWidget* now) {

@@ -37,6 +37,10 @@ public:
   void setAutofocus(QWidget* widget) { _autofocus = widget; }
   QWidget* autofocus() const { return _autofocus; }
 
+  // Its controls have come (a page that builds them once its data loads): the focus, where it
+  // stands on the route itself for lack of them, goes to the first of them.
+  void controlsArrived();
+
   // Whether the route is the top route of its navigator.
   bool isCurrent() const;
   // Ends this route with `result`: popped when it is the top route, taken out of the stack without

@@ -7,6 +7,7 @@
 #include "app/theme/app_palette.h"
 #include "app/widgets/plain_label.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 
@@ -242,6 +243,40 @@ TEST_F(CalendarLook, ATapRestylesTheOldAndTheNewCellAndShowsThatDay) {
   EXPECT_FALSE(cell({2026, 12, 7})->focusMark());
   QTest::keyClick(grid(), Qt::Key_Right);
   EXPECT_TRUE(cell({2026, 12, 8})->focusMark());
+}
+
+// The grid keeps the focus while the arrows move the chosen day: the day they reach reads as the
+// focus (the bridge tells a reader so as it moves), and the weekdays painted over the columns read
+// as their headers.
+TEST_F(CalendarLook, ArrowsInTheGridMoveTheReadersFocusFromDayToDay) {
+  serveCards({});
+  open();
+  waitSettled({2026, 11, 30}, {2027, 1, 4});
+  grid()->setFocus(Qt::TabFocusReason);
+  QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(grid());
+  struct Step {
+    Qt::Key key;
+    QDate day;
+  };
+  for (const auto& [pressed, day] : {Step{Qt::Key_Right, {2026, 12, 17}}, Step{Qt::Key_Down, {2026, 12, 24}}}) {
+    QTest::keyClick(grid(), pressed);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(cell(day))->state().focused)
+        << day.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(reading->focusChild(), QAccessible::queryAccessibleInterface(cell(day)));
+  }
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(cell({2026, 12, 17}))->state().focused);
+  grid()->clearFocus();
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(cell({2026, 12, 24}))->state().focused);
+
+  QAccessibleInterface* monday = reading->child(0);
+  QAccessibleInterface* sunday = reading->child(6);
+  EXPECT_EQ(monday->text(QAccessible::Name), QStringLiteral("maandag"));
+  EXPECT_EQ(sunday->text(QAccessible::Name), QStringLiteral("zondag"));
+  EXPECT_EQ(sunday->role(), QAccessible::ColumnHeader);
+  // Over its column's cells.
+  const QRect column = QRect(cell({2026, 12, 20})->mapToGlobal(QPoint(0, 0)), cell({2026, 12, 20})->size());
+  EXPECT_LE(std::abs(sunday->rect().center().x() - column.center().x()), 1);
+  EXPECT_LE(sunday->rect().bottom(), column.top());
 }
 
 TEST_F(CalendarLook, TheAgendaListsEventsThenCardsWithTheDaysLoad) {

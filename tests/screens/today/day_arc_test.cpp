@@ -3,6 +3,8 @@
 #include "app/widgets/plain_label.h"
 #include "tests/support/manual_animation_clock.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QImage>
 
 #include <chrono>
@@ -38,6 +40,41 @@ TEST_F(DayArcTest, ATapOnABeadOpensItsCardAndATapBesideTheBeadsDoesNothing) {
   // The caption's middle, far from every bead.
   QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->width() / 2, 100));
   EXPECT_EQ(log, (Log{"open b", "open a"}));
+}
+
+// The beads are painted: a reader finds them as the arc's items, named as the timeline names their
+// blocks, where they are drawn, and pressing one opens its card as a tap does.
+TEST_F(DayArcTest, AReaderFindsEachBeadByItsBlockAndPressingItOpensTheCard) {
+  open({600, 700}, true);
+  const auto model = test::dayModel(
+      kArcNow, {plannedCard("a", 10, 0, 60), plannedCard("b", 14, 30, 90, BoardRole::owner, /*done=*/true)});
+  show(kArcNow, model);
+  QWidget* canvas = key(QStringLiteral("day-arc-canvas"));
+  QAccessible::setActive(true);
+  QAccessibleInterface* arc = QAccessible::queryAccessibleInterface(canvas);
+  ASSERT_EQ(arc->childCount(), 2);
+  struct Bead {
+    QString id;
+    QString name;
+    bool done;
+  };
+  for (int i = 0; const Bead& b : {Bead{QStringLiteral("a"), QStringLiteral("Kaart a, 10:00 tot 11:00"), false},
+                                   Bead{QStringLiteral("b"), QStringLiteral("Kaart b, 14:30 tot 16:00"), true}}) {
+    QAccessibleInterface* bead = arc->child(i++);
+    EXPECT_EQ(bead->text(QAccessible::Name), b.name);
+    EXPECT_EQ(bead->role(), QAccessible::ListItem);
+    EXPECT_EQ(bead->state().checked, b.done);
+    const QPoint centre = canvas->mapToGlobal(beadOf(canvas, *model, b.id));
+    EXPECT_TRUE(bead->rect().contains(centre)) << b.name.toStdString();
+    EXPECT_EQ(arc->childAt(centre.x(), centre.y()), bead);
+  }
+  arc->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(log, Log{"open b"});
+
+  // A day with one bead fewer: the reader's items follow it.
+  show(kArcNow, test::dayModel(kArcNow, {plannedCard("b", 14, 30, 90)}));
+  ASSERT_EQ(arc->childCount(), 1);
+  EXPECT_EQ(arc->child(0)->text(QAccessible::Name), QStringLiteral("Kaart b, 14:30 tot 16:00"));
 }
 
 // Deep columns share the innermost lane, which still lies on the arc on a narrow card: the bead is

@@ -290,9 +290,11 @@ TEST_F(DayTimelineTest, AShortBlockMovesFromItsTopAndResizesFromItsBottomEdge) {
   }
 }
 
-// Blocks, events and deadline markers are Tab stops from the top of the day down; Enter opens,
-// Space completes (a block too short for its check box too), and a viewer's block only opens.
-TEST_F(DayTimelineTest, TabWalksTheDayFromTheTopAndKeysOpenOrComplete) {
+// Blocks, events and deadline markers are one Tab stop: Tab reaches the top of the day, the arrows
+// walk down from there, and Tab leaves the day (Shift+Tab comes back to the item last reached).
+// Enter opens, Space completes (a block too short for its check box too), and a viewer's block
+// only opens.
+TEST_F(DayTimelineTest, TabReachesTheDayArrowsWalkItFromTheTopAndKeysOpenOrComplete) {
   open();
   std::vector<UpcomingCard> cards{plannedCard("late", 15, 0, 60), plannedCard("short", 9, 0, 15),
                                   plannedCard("v", 13, 0, 60, BoardRole::viewer), plannedCard("side", 9, 0, 60)};
@@ -300,10 +302,15 @@ TEST_F(DayTimelineTest, TabWalksTheDayFromTheTopAndKeysOpenOrComplete) {
       {.id = QStringLiteral("d"), .title = QStringLiteral("Aangifte"), .due = local(2026, 6, 2, 12, 0)}));
   show(kTodayTen, test::dayModel(kTodayTen, cards, {timedEvent("u1", local(2026, 6, 2, 14), local(2026, 6, 2, 15))}));
   timeline->scrollArea()->setFocus(Qt::OtherFocusReason);
-  QStringList order;
-  for (int i = 0; i < 6; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    order << QApplication::focusWidget()->objectName();
+  const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  press(Qt::Key_Tab);
+  QStringList order{focused()};
+  for (int i = 0; i < 5; ++i) {
+    press(Qt::Key_Down);
+    order << focused();
   }
   // The two at 09:00 side by side: the first column first.
   const QWidget* first = key(QStringLiteral("block-short"));
@@ -313,6 +320,18 @@ TEST_F(DayTimelineTest, TabWalksTheDayFromTheTopAndKeysOpenOrComplete) {
   const QStringList later{QStringLiteral("deadline-d"), QStringLiteral("block-v"), QStringLiteral("event-cal-u1-840"),
                           QStringLiteral("block-late")};
   EXPECT_EQ(order, side + later);
+  press(Qt::Key_Down);
+  EXPECT_EQ(focused(), QStringLiteral("block-late"));
+  press(Qt::Key_Up);
+  EXPECT_EQ(focused(), QStringLiteral("event-cal-u1-840"));
+  press(Qt::Key_Home);
+  EXPECT_EQ(focused(), side.first());
+  press(Qt::Key_End);
+  press(Qt::Key_Up);
+  press(Qt::Key_Tab);
+  EXPECT_FALSE(order.contains(focused())) << focused().toStdString();
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), QStringLiteral("event-cal-u1-840"));
 
   struct Case {
     const char* block;

@@ -14,6 +14,7 @@
 #include "tests/support/request_faults.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -231,6 +232,32 @@ TEST_F(DayPage, TheTrayOpensForTwoCardsClosesFromThreeAndKeepsTheUsersChoice) {
   click("day-previous");
   waitUntil([&] { return shows("tray-d3"); });
   EXPECT_TRUE(shows("tray-list"));
+}
+
+// The timeline's items are one Tab stop, so the tray is as near on a full day as on a light one.
+TEST_F(DayPage, TheTrayIsAsManyTabsAwayOnAFullDayAsOnALightOne) {
+  const auto day = [&](int planned) {
+    std::vector<TodayCard> cards{{.id = "d1", .due = at(0)}, {.id = "d2", .due = at(17)}};
+    for (int i = 0; i < planned; ++i)
+      cards.push_back({.id = "p" + std::to_string(i), .start = at(8 + i), .minutes = 45});
+    return cards;
+  };
+  const auto tabsToTray = [&] {
+    key(QStringLiteral("day-previous"))->setFocus(Qt::TabFocusReason);
+    for (int tabs = 1; tabs <= 60; ++tabs) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget()->objectName() == QStringLiteral("tray-toggle")) return tabs;
+    }
+    return -1;
+  };
+  openDay(day(2));
+  const int light = tabsToTray();
+  ASSERT_GT(light, 0);
+  serveDay(day(8));
+  container.invalidate(agendaProvider);
+  waitUntil([&] { return has("block-p7"); });
+  waitForIdle();
+  EXPECT_EQ(tabsToTray(), light);
 }
 
 TEST_F(DayPage, PlanningATrayCardWritesItsPlaceWithAnUndoEntry) {
