@@ -142,7 +142,8 @@ struct ServedSpan {
 
 class ServedTimer {
 public:
-  ServedTimer() : _wall(servedWallMs()), _ui(servedThreadCpuMs()), _threads(servedThreadsCpuMs()) {}
+  // The UI thread's clock is read inside the other threads' counts, which are not its time.
+  ServedTimer() : _wall(servedWallMs()), _threads(servedThreadsCpuMs()), _ui(servedThreadCpuMs()) {}
   // Turns the event loop, waiting for events without spinning, until `done`; false after a minute.
   bool until(const std::function<bool()>& done) {
     QTimer wake;  // a deadline needs a wake-up
@@ -164,14 +165,15 @@ public:
     _longest = std::max(_longest, servedThreadCpuMs() - before);
   }
   ServedSpan stop() const {
+    const double ui = servedThreadCpuMs() - _ui;
     const ServedThreads threads = servedThreadsCpuMs();
-    return {servedWallMs() - _wall, servedThreadCpuMs() - _ui, threads.client - _threads.client,
-            threads.pool - _threads.pool, _longest};
+    return {servedWallMs() - _wall, ui, threads.client - _threads.client, threads.pool - _threads.pool, _longest};
   }
 
 private:
-  double _wall, _ui;
+  double _wall;
   ServedThreads _threads;
+  double _ui;
   double _longest = 0;
 };
 

@@ -3,6 +3,8 @@
 // the stand-in server with a large board, signed in through a private bus and keyring. The tap
 // comes in through XTEST; the frame is the first DAMAGE notify on the program's window after the
 // release, when the X server holds the new pixels. Both extensions are spoken through core xcb.
+// With --idle, the open board at rest instead: its UI thread sampled from outside while the
+// board's refresh runs.
 
 #include <benchmark/benchmark.h>
 
@@ -591,6 +593,7 @@ struct IdleFigures {
   double seconds = 0;
   double cpuPerMinute = 0, uiCpuPerMinute = 0;  // seconds of CPU a minute
   double longestBusy = 0, longestBusyCpu = 0;   // ms, and the UI thread's CPU within it
+  double mostBusyCpu = 0;                       // the most CPU within one stretch, ms
   int stretchesOver16 = 0;                      // busy stretches of more than 16 ms
   int samples = 0;
 };
@@ -641,6 +644,7 @@ IdleFigures sampleIdle(pid_t pid, std::chrono::seconds length) {
     const double wall = Milliseconds(busyLast - *busySince).count() + 1;  // one sample's width
     const double cpu = double(last - busyRanFrom) / 1e6;
     if (wall > figures.longestBusy) figures.longestBusy = wall, figures.longestBusyCpu = cpu;
+    figures.mostBusyCpu = std::max(figures.mostBusyCpu, cpu);
     if (wall > 16) ++figures.stretchesOver16;
     busySince.reset();
   };
@@ -693,6 +697,7 @@ void BM_BoardIdleInWindow(benchmark::State& state) {
   state.counters["ui_cpu_s_per_min"] = figures.uiCpuPerMinute;
   state.counters["longest_busy_ms"] = figures.longestBusy;
   state.counters["longest_busy_cpu_ms"] = figures.longestBusyCpu;
+  state.counters["most_busy_cpu_ms"] = figures.mostBusyCpu;
   state.counters["busy_over_16ms"] = figures.stretchesOver16;
   state.counters["samples"] = figures.samples;
   state.counters["resident_MB"] = session.residentMegabytes();
