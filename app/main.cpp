@@ -3,6 +3,7 @@
 #include "app/root/after_first_paint.h"
 #include "app/root/quorvel_app.h"
 #include "app/services/update_service.h"
+#include "app/theme/icons.h"
 #include "app/theme/kit_style.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/frame/backdrop_guard.h"
@@ -38,6 +39,10 @@ void main(AppHost& host) {
   // Only the faces the first frame draws with; reading the others would hold up the window.
   const QString assets = host.assetsPath();
   loadBundledFonts(assets, [](const QString& file) { return firstFrameFontFiles().contains(file); });
+  // The login screen draws no filled icon; a screen that does loads the face before it draws it.
+  loadIconFaceOnFirstUse(IconFace::fill, [assets] {
+    loadBundledFonts(assets, [](const QString& file) { return file == iconFaceFontFile(IconFace::fill); });
+  });
   installKitStyle();
   // Qt's own texts (context menus, standard buttons) appear only on request, never in the first frame.
   afterFirstPaint([assets] {

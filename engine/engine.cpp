@@ -21,9 +21,10 @@ std::unique_ptr<Engine> Engine::create(const EngineProject& project, QString* er
   // Reading the system's fonts (fontconfig's set-up) takes about as long as loading the code and
   // neither needs the other: a thread does it meanwhile. The font database locks itself.
   auto systemFonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
-  // Never unloaded: widgets, meta-objects and translators of the code outlive the engine.
+  // Never unloaded: widgets, meta-objects and translators of the code outlive the engine. Calls
+  // bind at their first use: most of what the code and its libraries import is never called
+  // before the first frame, and binding it all at load is a look-up per import.
   QLibrary library(code.filePath());
-  library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
   if (!library.load()) return fail(library.errorString());
   auto entry = reinterpret_cast<AppEntryPoint>(library.resolve(kAppEntrySymbol));
   if (!entry) return fail(QStringLiteral("application code has no entry point"));

@@ -3,12 +3,29 @@
 #include <QPainter>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "app/theme/text_styles.h"
 
 namespace quorvel {
 
+namespace {
+
+std::function<void()>& faceLoader(IconFace face) {
+  static std::function<void()> loaders[2];
+  return loaders[face == IconFace::fill ? 1 : 0];
+}
+
+}  // namespace
+
+QString iconFaceFontFile(IconFace face) {
+  return face == IconFace::fill ? QStringLiteral("Phosphor-Fill.ttf") : QStringLiteral("Phosphor.ttf");
+}
+
+void loadIconFaceOnFirstUse(IconFace face, std::function<void()> load) { faceLoader(face) = std::move(load); }
+
 QFont iconFont(IconFace face, double pixelSize) {
+  if (auto& load = faceLoader(face)) std::exchange(load, nullptr)();
   // Painted in every frame; made once per face and size, never freed (see textFont).
   static auto& made = *new std::map<std::pair<int, double>, QFont>;
   const auto key = std::make_pair(int(face), pixelSize);

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 #include "platform/export.h"
 
 class QPainter;
@@ -98,6 +100,10 @@ enum class Icon : char16_t {
 enum class IconFace { regular, fill };
 
 QUORVEL_EXPORT QFont iconFont(IconFace face, double pixelSize);
+// The bundled font file of a face.
+QUORVEL_EXPORT QString iconFaceFontFile(IconFace face);
+// LOAD registers the face's font; it runs once, at the face's first use, before its font is made.
+QUORVEL_EXPORT void loadIconFaceOnFirstUse(IconFace face, std::function<void()> load);
 QUORVEL_EXPORT QString iconText(Icon icon);
 
 // Paints the glyph centred in `box`, at the box's smaller edge.

@@ -46,8 +46,7 @@ TextStyleSpec textStyleSpec(TextStyle style) {
 const QStringList& firstFrameFontFiles() {
   // Regular and semibold sans; the serif's semibold resolves to its bold.
   static const QStringList files{QStringLiteral("Figtree_400Regular.ttf"), QStringLiteral("Figtree_600SemiBold.ttf"),
-                                 QStringLiteral("InriaSerif_700Bold.ttf"), QStringLiteral("Phosphor.ttf"),
-                                 QStringLiteral("Phosphor-Fill.ttf")};
+                                 QStringLiteral("InriaSerif_700Bold.ttf"), QStringLiteral("Phosphor.ttf")};
   return files;
 }
 

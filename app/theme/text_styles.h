@@ -55,8 +55,8 @@ QUORVEL_EXPORT double textPixelSize(TextStyle style);
 QUORVEL_EXPORT QFont textFontBetween(TextStyle from, TextStyle to, double t);
 
 // The two families as the application names them.
-// The bundled font files whose faces the type scale and the icons use: the first frame needs no
-// other.
+// The bundled font files whose faces the type scale and the outlined icons use: the first frame
+// needs no other, but the filled icons, whose face loads at its first use.
 QUORVEL_EXPORT const QStringList& firstFrameFontFiles();
 
 QUORVEL_EXPORT QString serifFamily();

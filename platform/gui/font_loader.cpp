@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QSet>
 
 namespace quorvel {
 
@@ -17,7 +18,11 @@ QStringList loadBundledFonts(const QString& assetsPath, const std::function<bool
         !file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive))
       continue;
     if (wanted && !wanted(file)) continue;
+    // A face loaded at its first use may come again with the rest.
+    static QSet<QString> loaded;
+    if (loaded.contains(fonts.filePath(file))) continue;
     const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+    if (id >= 0) loaded.insert(fonts.filePath(file));
     if (id < 0) continue;
     for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
       if (!families.contains(family)) families << family;

@@ -11,7 +11,7 @@ namespace quorvel {
 
 // Loads the font files under <assets>/fonts (those `wanted` accepts by file name, or all) and maps
 // the names the app uses ("Figtree", "InriaSerif", "Phosphor", "Phosphor-Fill") onto the loaded
-// families. Answers the families it loaded.
+// families. Answers the families it loaded; a file it loaded before is not loaded again.
 QUORVEL_EXPORT QStringList loadBundledFonts(const QString& assetsPath,
                                             const std::function<bool(const QString& file)>& wanted = {});
 

@@ -60,13 +60,15 @@ TEST(Engine, RunsTheApplicationAtTheFirstLoopTurnAndDrawsAFrameAfterIt) {
   EXPECT_TRUE(rootWhenFramed);
   EXPECT_EQ(QLocale().language(), QLocale::Dutch);
   const QStringList families = QFontDatabase::families();
-  for (const char* family : {"Figtree", "Inria Serif", "Phosphor", "Phosphor-Fill"})
-    EXPECT_TRUE(families.contains(family)) << family;
+  for (const char* family : {"Figtree", "Inria Serif", "Phosphor"}) EXPECT_TRUE(families.contains(family)) << family;
+  // The login screen draws no filled icon: that face comes with the rest, once the window has painted.
+  EXPECT_FALSE(families.contains("Phosphor-Fill"));
 
   // Qt's own Dutch texts arrive once the window has painted.
   const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
   controller->view()->show();
   test::waitUntil([&] { return cancel() == QStringLiteral("Annuleren"); });
+  EXPECT_TRUE(QFontDatabase::families().contains("Phosphor-Fill"));
 }
 
 }  // namespace

@@ -60,13 +60,13 @@ TEST_F(FontsAndIcons, AFloatingLabelPassesThroughWholePixelSizes) {
   }
 }
 
-// The program loads only these files before its first frame: a style drawn from any other face
-// would change its look once the rest arrive.
+// The program loads only these files before its first frame, and the filled icons' face when it is
+// first drawn: a style drawn from any other face would change its look once the rest arrive.
 TEST_F(FontsAndIcons, EveryTextStyleAndIconFaceIsAmongTheFirstFrameFiles) {
   const QDir fonts(
       QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bundle/data/assets/fonts")));
   QSet<QString> faces;
-  for (const QString& file : firstFrameFontFiles()) {
+  for (const QString& file : firstFrameFontFiles() + QStringList{iconFaceFontFile(IconFace::fill)}) {
     const QRawFont raw(fonts.filePath(file), 12);
     ASSERT_TRUE(raw.isValid()) << file.toStdString();
     faces.insert(raw.familyName() + QLatin1Char('/') + raw.styleName());
@@ -90,6 +90,18 @@ TEST_F(FontsAndIcons, EveryTextStyleAndIconFaceIsAmongTheFirstFrameFiles) {
     EXPECT_TRUE(faces.contains(info.family() + QLatin1Char('/') + info.styleName()))
         << info.family().toStdString() << " " << info.styleName().toStdString();
   }
+}
+
+// A face kept from the first frame is loaded at its first use, once, and only for its own face.
+TEST_F(FontsAndIcons, AnIconFaceLoadedAtFirstUseLoadsOnceForItsOwnFace) {
+  int loads = 0;
+  loadIconFaceOnFirstUse(IconFace::fill, [&] { ++loads; });
+  iconFont(IconFace::regular, 17);
+  EXPECT_EQ(loads, 0);
+  const QFont fill = iconFont(IconFace::fill, 17);
+  iconFont(IconFace::fill, 18);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(QFontInfo(fill).family(), "Phosphor-Fill");
 }
 
 TEST_F(FontsAndIcons, GlyphsComeFromBothFacesOfTheIconFont) {
