@@ -1,7 +1,11 @@
 #pragma once
 
 #include "app/models/board_invite.h"
+#include "app/models/board_role.h"
+#include "app/models/new_invite.h"
 #include "platform/provider_container.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QString>
@@ -10,5 +14,12 @@ namespace quorvel {
 
 // The open invitations of a board; dropped when nothing observes it.
 extern const FutureProviderFamily<QList<BoardInvite>, QString> boardInvitesProvider;
+
+// Makes an invitation to the board; its invitations load again.
+QCoro::Task<NewInvite> createBoardInvite(ProviderContainer& state, QString boardId, BoardRole role, int expiresInDays,
+                                         int maxUses);
+// Revokes an invitation, which stands also when the server had none of that id any more, or when
+// an answer lost leaves it gone from the server's list; its invitations load again.
+QCoro::Task<void> revokeBoardInvite(ProviderContainer& state, QString boardId, QString inviteId);
 
 }  // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/data/quorvel_repository.h"
+#include "app/models/board_list.h"
 #include "app/models/checklist_item.h"
+#include "app/models/quorvel_card.h"
 #include "app/services/quick_add.h"
 #include "app/services/snooze.h"
 #include "app/state/board_workspace.h"
@@ -23,6 +24,10 @@
 namespace quorvel {
 
 class ApiClient;
+class BoardDetail;
+class QuorvelRepository;
+struct CardUpdate;
+struct ListUpdate;
 
 // addCard's optional values.
 struct AddCardOptions {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/search_hit.h"
-#include "app/services/search_query.h"
+#include "app/models/search_query.h"
 #include "platform/provider_container.h"
 
 #include <QList>

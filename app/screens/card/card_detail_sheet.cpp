@@ -295,7 +295,7 @@ private:
     _pictureAddress = address;
     _imageDot->setPicture({});
     if (address.isEmpty()) return;
-    _context.state.read(coverLoaderProvider)->load(address, this, [this, address](const QImage& image) {
+    loadCover(_context.state, address, this, [this, address](const QImage& image) {
       if (address == _pictureAddress) _imageDot->setPicture(image);
     });
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/search_hit.h"
-#include "app/services/search_query.h"
+#include "app/models/search_query.h"
 #include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
