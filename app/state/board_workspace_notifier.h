@@ -80,6 +80,7 @@ public:
   QCoro::Task<void> createLabel(QString name, QString color);
   QCoro::Task<void> toggleLabel(QString cardId, QString labelId);
 
+private:
   // The placement rule's two steps.
   static int _adjustTargetIndex(const QStringList& ids, const QString& movedId, int slot);
   static double _positionAfter(const QList<double>& positions, int index);
@@ -95,7 +96,6 @@ public:
   void _replaceCard(const QString& cardId, const std::function<QuorvelCard(const QuorvelCard&)>& change);
   void _refreshDeadlineViews();
 
-private:
   std::shared_ptr<QuorvelRepository> _repository();
   std::shared_ptr<ApiClient> _api();
   // The placement rule over the target's entries in shown order.
