@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/data/board_detail.h"
-#include "app/data/reply_mark.h"
 #include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
+#include "app/models/reply_mark.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/auth/auth_api.h"
 
-#include "app/auth/auth_exception.h"
 #include "app/auth/server_request_url.h"
+#include "app/models/auth_exception.h"
 #include "app/models/json_reply.h"
 #include "platform/http_reply.h"
 #include "platform/network_exception.h"

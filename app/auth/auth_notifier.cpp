@@ -1,11 +1,11 @@
 #include "app/auth/auth_notifier.h"
 
 #include "app/auth/auth_api.h"
-#include "app/auth/auth_exception.h"
 #include "app/auth/auth_providers.h"
 #include "app/auth/auth_store.h"
 #include "app/auth/default_server_url.h"
 #include "app/auth/normalize_server_url.h"
+#include "app/models/auth_exception.h"
 #include "platform/preference_store.h"
 #include "platform/secure_store_exception.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/auth/auth_state.h"
+#include "app/models/auth_state.h"
 #include "platform/provider_container.h"
 
 #include <QCoro/QCoroTask>
@@ -22,13 +22,7 @@ class AuthNotifier : public Notifier<AuthState> {
 public:
   AuthState build() override;
 
-  // What a sign-in tells its screen on the way: `storing` when the secure store is asked to keep
-  // the session (a desktop keyring may first ask the user for its password), `notRemembered` when
-  // no keyring could keep it, so the session lasts for this run only.
-  struct SignInSteps {
-    std::function<void()> storing;
-    std::function<void()> notRemembered;
-  };
+  using SignInSteps = quorvel::SignInSteps;
 
   // Fails with AuthException, or with the preference store's failure after the tokens were taken.
   QCoro::Task<void> authenticate(bool registering, std::optional<QString> displayName, QString email, QString password,

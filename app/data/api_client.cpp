@@ -1,7 +1,7 @@
 #include "app/data/api_client.h"
 
 #include "app/auth/server_request_url.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
 #include "platform/http_reply.h"

@@ -13,8 +13,6 @@
 #include "app/data/api_client.h"
 #include "app/data/board_detail.h"
 #include "app/data/card_change.h"
-#include "app/data/inbox_info.h"
-#include "app/data/reply_mark.h"
 #include "app/models/availability.h"
 #include "app/models/board.h"
 #include "app/models/board_invite.h"
@@ -25,16 +23,18 @@
 #include "app/models/calendar_source.h"
 #include "app/models/card_template.h"
 #include "app/models/checklist_item.h"
+#include "app/models/inbox_info.h"
 #include "app/models/json_reader.h"
 #include "app/models/maybe.h"
 #include "app/models/new_invite.h"
 #include "app/models/quorvel_card.h"
 #include "app/models/quorvel_label.h"
 #include "app/models/repeat_rule.h"
+#include "app/models/reply_mark.h"
 #include "app/models/review_data.h"
 #include "app/models/search_hit.h"
+#include "app/models/search_query.h"
 #include "app/models/upcoming_card.h"
-#include "app/services/search_query.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/auth/auth_state.h"
+#include "app/models/auth_state.h"
 #include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/provider_container.h"

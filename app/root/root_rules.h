@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/auth/auth_state.h"
+#include "app/models/auth_state.h"
 #include "app/models/update_info.h"
 #include "app/state/undo_entry.h"
 #include "platform/async_value.h"

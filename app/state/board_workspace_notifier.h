@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/data/quorvel_repository.h"
+#include "app/models/board_list.h"
 #include "app/models/checklist_item.h"
+#include "app/models/quorvel_card.h"
 #include "app/services/quick_add.h"
 #include "app/services/snooze.h"
 #include "app/state/board_workspace.h"
@@ -23,6 +24,10 @@
 namespace quorvel {
 
 class ApiClient;
+class BoardDetail;
+class QuorvelRepository;
+struct CardUpdate;
+struct ListUpdate;
 
 // addCard's optional values.
 struct AddCardOptions {
@@ -75,6 +80,7 @@ public:
   QCoro::Task<void> createLabel(QString name, QString color);
   QCoro::Task<void> toggleLabel(QString cardId, QString labelId);
 
+private:
   // The placement rule's two steps.
   static int _adjustTargetIndex(const QStringList& ids, const QString& movedId, int slot);
   static double _positionAfter(const QList<double>& positions, int index);
@@ -90,7 +96,6 @@ public:
   void _replaceCard(const QString& cardId, const std::function<QuorvelCard(const QuorvelCard&)>& change);
   void _refreshDeadlineViews();
 
-private:
   std::shared_ptr<QuorvelRepository> _repository();
   std::shared_ptr<ApiClient> _api();
   // The placement rule over the target's entries in shown order.

@@ -1,9 +1,11 @@
 #include "app/state/boards_notifier.h"
 
 #include "app/data/api_client_provider.h"
+#include "app/models/board_list.h"
 #include "app/state/lost_creates.h"
 #include "app/state/repository_provider.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace quorvel {
@@ -83,6 +85,48 @@ QCoro::Task<Board> BoardsNotifier::createBoard(QString name, QString color) {
   }
   if (mounted()) setData(withMade(currentValue().value_or(QList<Board>()), *created));
   co_return *created;
+}
+
+QCoro::Task<void> BoardsNotifier::addLists(QString boardId, QStringList names) {
+  const auto self = keepAlive();
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  const auto lost = ref().notifier(lostCreatesProvider);
+  QList<BoardList> made;
+  for (int i = 0; i < names.size(); ++i) {
+    const QString name = names[i];
+    const double position = double(i);
+    const BoardList list = co_await lost->createOnce<BoardList>(
+        QStringLiteral("lists:") + boardId, name, made, [name](const BoardList& list) { return list.name() == name; },
+        [repository, boardId]() -> QCoro::Task<QList<BoardList>> {
+          const BoardDetail held = co_await repository->fetchBoardDetail(boardId);
+          co_return held.lists();
+        },
+        [repository, boardId, name, position]() -> QCoro::Task<BoardList> {
+          co_return co_await repository->createList(boardId, name, position);
+        });
+    made.append(list);
+  }
+}
+
+QCoro::Task<Board> BoardsNotifier::redeemInvite(QString code) {
+  const auto self = keepAlive();
+  const std::shared_ptr<QuorvelRepository> repository = ref().read(repositoryProvider);
+  const auto lost = ref().notifier(lostCreatesProvider);
+  std::optional<QList<Board>> before = currentValueOrNone();
+  if (!before) {
+    try {
+      before = co_await repository->fetchBoards();
+    } catch (...) {
+    }
+  }
+  // Without the boards of before, a board joined cannot be told from the others.
+  if (!before) co_return co_await repository->redeemInvite(code);
+  QSet<QString> known;
+  for (const Board& board : *before) known.insert(board.id());
+  co_return co_await lost->createOnce<Board>(
+      QStringLiteral("join:"), code, known,
+      [repository]() -> QCoro::Task<QList<Board>> { co_return co_await repository->fetchBoards(); },
+      [repository, code]() -> QCoro::Task<Board> { co_return co_await repository->redeemInvite(code); });
 }
 
 }  // namespace quorvel

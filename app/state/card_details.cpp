@@ -1,5 +1,7 @@
 #include "app/state/card_details.h"
 
+#include "app/data/quorvel_repository.h"
+
 namespace quorvel {
 
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/data/quorvel_repository.h"
 #include "app/models/maybe.h"
 #include "app/models/quorvel_card.h"
 #include "app/models/repeat_rule.h"
@@ -11,6 +10,8 @@
 #include <optional>
 
 namespace quorvel {
+
+struct CardUpdate;
 
 // The editable details of a card, for BoardWorkspaceNotifier::updateCardDetails. Only what is
 // given takes effect. A clear flag wins over its value, in the local copy and in the request alike,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/lost_answer.h"
+#include "app/models/lost_answer.h"
 
 #include <QCoro/QCoroTask>
 

@@ -34,12 +34,11 @@ public:
   // change overlapped the fetch, and applied only when the list differs.
   QCoro::Task<void> silentRefresh(QString boardId);
 
-  void _syncCounts(const QString& boardId);
-
   // Id, text, done flag and position of every item.
   static QString signature(const QList<ChecklistItem>& items);
 
 private:
+  void _syncCounts(const QString& boardId);
   // `send` for `itemId` once the item's earlier change has its answer; a lost answer counts as
   // done when `holds` finds the change in the server's list.
   QCoro::Task<void> _change(QString itemId, std::function<QCoro::Task<void>()> send,

@@ -2,6 +2,7 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
+#include "app/data/cover_loader.h"
 
 namespace quorvel {
 
@@ -14,5 +15,10 @@ const Provider<std::shared_ptr<CoverLoader>> coverLoaderProvider([](Ref& ref) {
     return client ? client->baseUrl() : QString();
   });
 });
+
+void loadCover(ProviderContainer& state, const QString& address, QObject* context,
+               std::function<void(const QImage&)> done) {
+  state.read(coverLoaderProvider)->load(address, context, std::move(done));
+}
 
 }  // namespace quorvel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/inbox_info.h"
+#include "app/models/inbox_info.h"
 #include "platform/provider_container.h"
 
 namespace quorvel {

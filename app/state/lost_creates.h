@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/lost_answer.h"
+#include "app/models/lost_answer.h"
 #include "platform/provider_container.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/reply_mark.h"
+#include "app/models/reply_mark.h"
 
 #include <QList>
 

@@ -23,7 +23,7 @@
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
 #include "app/data/cover_loader.h"
-#include "app/data/inbox_info.h"
+#include "app/models/inbox_info.h"
 #include "app/root/root_frame.h"
 #include "app/root/screen_openers.h"
 #include "app/screens/board/board_screen.h"

@@ -3,7 +3,7 @@
 // An inbox held in memory for the inbox and swipe benchmarks: the holders answer at once, from a
 // workspace the benchmark makes, and nothing goes to a server.
 
-#include "app/data/inbox_info.h"
+#include "app/models/inbox_info.h"
 #include "app/root/root_frame.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"

@@ -1,5 +1,5 @@
 #include "app/auth/auth_api.h"
-#include "app/auth/auth_exception.h"
+#include "app/models/auth_exception.h"
 #include "app/models/json_read_error.h"
 #include "platform/network_exception.h"
 #include "tests/auth/failures.h"

@@ -1,6 +1,6 @@
-#include "app/auth/auth_exception.h"
 #include "app/auth/default_server_url.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
+#include "app/models/auth_exception.h"
 #include "app/models/json_read_error.h"
 #include "platform/memory_preference_store.h"
 #include "platform/network_exception.h"

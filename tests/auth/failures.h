@@ -2,8 +2,8 @@
 
 // The failure a task ends with, for the tests of the session layer.
 
-#include "app/auth/auth_exception.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
+#include "app/models/auth_exception.h"
 #include "tests/support/await.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // A repository on the real ApiClient, talking to the test server.
 
 #include "app/data/api_client.h"
-#include "app/data/api_exception.h"
 #include "app/data/quorvel_repository.h"
+#include "app/models/api_exception.h"
 #include "tests/support/test_server.h"
 
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 // A reply whose mark is the one a holder knows is not read: its mark follows every byte of the
 // reply and the local time zone the reply is read in.
 
-#include "app/data/reply_mark.h"
 #include "app/data/reply_records.h"
 #include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
+#include "app/models/reply_mark.h"
 #include "tests/data/repository_fixture.h"
 #include "tests/support/await.h"
 #include "tests/support/local_zone.h"

@@ -1,6 +1,6 @@
 #include "app/data/board_detail.h"
-#include "app/data/inbox_info.h"
 #include "app/models/board.h"
+#include "app/models/inbox_info.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "tests/e2e/bundle_run.h"

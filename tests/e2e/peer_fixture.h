@@ -3,9 +3,9 @@
 // End-to-end runs: the stand-in server, in a thread or as its built program, and the real client
 // (session holder, API client, repository) on devices of their own.
 
-#include "app/auth/auth_exception.h"
 #include "app/auth/auth_providers.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
+#include "app/models/auth_exception.h"
 #include "app/state/repository_provider.h"
 #include "platform/memory_secure_store.h"
 #include "platform/preference_store_provider.h"

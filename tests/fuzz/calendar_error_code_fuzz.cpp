@@ -3,8 +3,8 @@
 
 #include "tests/fuzz/fuzz_support.h"
 
-#include "app/data/api_exception.h"
-#include "app/data/calendar_error_code.h"
+#include "app/models/api_exception.h"
+#include "app/models/calendar_error_code.h"
 
 using namespace quorvel;
 using namespace quorvel::fuzz;

@@ -2,7 +2,7 @@
 
 #include "tests/fuzz/fuzz_support.h"
 
-#include "app/data/inbox_info.h"
+#include "app/models/inbox_info.h"
 
 using namespace quorvel;
 using namespace quorvel::fuzz;

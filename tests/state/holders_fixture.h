@@ -5,7 +5,7 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/state/repository_provider.h"
 #include "platform/provider_container.h"
 #include "tests/auth/failures.h"

@@ -1,6 +1,6 @@
 #include "app/screens/board/board_screen.h"
 
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/screens/board/archive_sheet.h"
 #include "app/screens/board/card_slot_index.h"
 #include "app/screens/board/insert_slot.h"
@@ -668,7 +668,7 @@ private:
         .dragChanged = [this](bool active) { _screen.setDragActive(active); },
         .loadCover =
             [this](const QString& address, QObject* context, std::function<void(const QImage&)> done) {
-              _context.state.read(coverLoaderProvider)->load(address, context, std::move(done));
+              loadCover(_context.state, address, context, std::move(done));
             },
         .paintPreviewPanel =
             [this](QPainter& p, const QRectF& box, double radius) {

@@ -1,6 +1,5 @@
 #include "app/screens/boards/boards_screen.h"
 
-#include "app/auth/auth_providers.h"
 #include "app/screens/boards/board_tiles.h"
 #include "app/screens/boards/new_board_dialog.h"
 #include "app/screens/boards/theme_menu.h"
@@ -8,8 +7,7 @@
 #include "app/state/auto_refresh_providers.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
-#include "app/state/lost_creates.h"
-#include "app/state/repository_provider.h"
+#include "app/state/session.h"
 #include "app/state/theme_mode_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
@@ -281,9 +279,8 @@ BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, Q
   connect(_header->theme, &QAbstractButton::clicked, this,
           [this] { runFromUi(this, _context.messages, {}, chooseThemeMode(), "theme menu"); });
   connect(_header->settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
-  connect(_header->signOut, &QAbstractButton::clicked, this, [this] {
-    runFromUi(this, _context.messages, {}, _context.state.notifier(authProvider)->signOut(), "signing out");
-  });
+  connect(_header->signOut, &QAbstractButton::clicked, this,
+          [this] { runFromUi(this, _context.messages, {}, quorvel::signOut(_context.state), "signing out"); });
   connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
     if (_actions.quickAdd) _actions.quickAdd(this);
   });
@@ -356,26 +353,7 @@ QCoro::Task<void> BoardsScreen::createBoard() {
       continue;
     }
     // On a failure what was created stays; the rest of the lists is not made.
-    const auto repository = state.read(repositoryProvider);
-    const auto lost = state.notifier(lostCreatesProvider);
-    const QString boardId = board->id();
-    const QStringList& names = choice->boardTemplate.listNames();
-    QList<BoardList> made;
-    for (int i = 0; i < names.size(); ++i) {
-      const QString name = names[i];
-      const double position = double(i);
-      // A list made for a lost answer is found on the board by its name, and not made twice.
-      const BoardList list = co_await lost->createOnce<BoardList>(
-          QStringLiteral("lists:") + boardId, name, made, [name](const BoardList& list) { return list.name() == name; },
-          [repository, boardId]() -> QCoro::Task<QList<BoardList>> {
-            const BoardDetail held = co_await repository->fetchBoardDetail(boardId);
-            co_return held.lists();
-          },
-          [repository, boardId, name, position]() -> QCoro::Task<BoardList> {
-            co_return co_await repository->createList(boardId, name, position);
-          });
-      made.append(list);
-    }
+    co_await state.notifier(boardsProvider)->addLists(board->id(), choice->boardTemplate.listNames());
     co_return;
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/data/inbox_info.h"
 #include "app/models/board.h"
+#include "app/models/inbox_info.h"
 #include "app/models/theme_mode.h"
 #include "app/widgets/frame/screen_context.h"
 #include "platform/async_value.h"

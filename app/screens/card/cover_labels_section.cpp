@@ -232,7 +232,7 @@ void CardCoverSection::showPicture(const QString& address) {
   _pictureAddress = address;
   _imageDot->setPicture({});
   if (address.isEmpty()) return;
-  context().state.read(coverLoaderProvider)->load(address, this, [this, address](const QImage& image) {
+  loadCover(context().state, address, this, [this, address](const QImage& image) {
     if (address == _pictureAddress) _imageDot->setPicture(image);
   });
 }

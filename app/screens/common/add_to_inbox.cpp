@@ -1,6 +1,6 @@
 #include "app/screens/common/add_to_inbox.h"
 
-#include "app/data/inbox_info.h"
+#include "app/models/inbox_info.h"
 #include "app/services/quick_add_parser.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"

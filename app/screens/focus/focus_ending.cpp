@@ -1,12 +1,10 @@
 #include "app/screens/focus/focus_ending.h"
 
-#include "app/data/api_exception.h"
-#include "app/data/lost_answer.h"
+#include "app/models/api_exception.h"
+#include "app/models/lost_answer.h"
 #include "app/screens/focus/focus_dialogs.h"
 #include "app/services/focus_timer.h"
-#include "app/state/checked_write.h"
 #include "app/state/focus_session_provider.h"
-#include "app/state/repository_provider.h"
 #include "app/state/spent_seconds_provider.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
@@ -33,17 +31,6 @@ bool focusRefusedForGood(int status) {
   return status >= 400 && status < 500 && status != 404 && status != 408 && status != 429;
 }
 
-// The seconds of the period on `cardId` from `start` that the server holds, found among the card's
-// periods around that start (a server may keep the start to the second).
-QCoro::Task<std::optional<int>> focusHeldPeriod(ScreenContext context, QString cardId, QDateTime start) {
-  const auto repository = context.state.read(repositoryProvider);
-  const ReviewData periods = co_await repository->fetchReview(start.addSecs(-1), start.addSecs(1));
-  for (const ReviewSession& period : periods.sessions()) {
-    if (period.cardId() == cardId && std::abs(period.startedAt().msecsTo(start)) < 1000) co_return period.seconds();
-  }
-  co_return std::nullopt;
-}
-
 }  // namespace
 
 qint64 focusRecordedSeconds(const FocusSession& session, const QDateTime& now) {
@@ -60,7 +47,7 @@ QCoro::Task<FocusEnd> endFocusSession(ScreenContext context, FocusSession sessio
     std::optional<int> held;
     bool unknown = false;
     try {
-      held = co_await focusHeldPeriod(context, session.cardId(), *recorded.lostPeriod);
+      held = co_await heldFocusPeriod(context.state, session.cardId(), *recorded.lostPeriod);
     } catch (...) {
       // Sent again without knowing, it could be counted twice: it waits for a read that works.
       unknown = true;
@@ -81,17 +68,9 @@ QCoro::Task<FocusEnd> endFocusSession(ScreenContext context, FocusSession sessio
     // What is not stored yet goes as a period of its own, after the ones the server holds.
     const QDateTime start = session.startedAt().addSecs(recorded.seconds);
     const QString cardId = session.cardId();
-    const auto repository = context.state.read(repositoryProvider);
     std::exception_ptr failure;
     try {
-      co_await checkedWrite(
-          [repository, cardId, start, rest]() -> QCoro::Task<void> {
-            co_await repository->addSession(cardId, start, int(rest));
-          },
-          [context, cardId, start]() -> QCoro::Task<bool> {
-            const std::optional<int> held = co_await focusHeldPeriod(context, cardId, start);
-            co_return held.has_value();
-          });
+      co_await addFocusPeriod(context.state, cardId, start, int(rest));
       end.seconds = recorded.seconds + rest;
     } catch (...) {
       failure = std::current_exception();

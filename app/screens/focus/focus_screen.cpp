@@ -7,7 +7,7 @@
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/focus_session_provider.h"
-#include "app/state/repository_provider.h"
+#include "app/state/spent_seconds_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
@@ -323,8 +323,7 @@ QCoro::Task<void> FocusScreen::finish(bool done) {
         }
       }
       try {
-        const auto repository = context.state.read(repositoryProvider);
-        total = co_await repository->fetchSpentSeconds(cardId);
+        total = co_await fetchSpentSeconds(context.state, cardId);
       } catch (...) {
         // Without a total there is simply no offer.
       }

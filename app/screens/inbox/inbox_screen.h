@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/inbox_info.h"
+#include "app/models/inbox_info.h"
 #include "app/services/snooze.h"
 #include "app/state/board_workspace.h"
 #include "app/widgets/frame/screen_context.h"

@@ -1,11 +1,9 @@
 #include "app/screens/join/join_dialog.h"
 
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/screens/common/sharing_texts.h"
 #include "app/services/invite_code.h"
 #include "app/state/boards_notifier.h"
-#include "app/state/lost_creates.h"
-#include "app/state/repository_provider.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
@@ -19,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -47,29 +44,6 @@ QString joinErrorText(const std::exception_ptr& failure) {
   } catch (...) {
   }
   return shareErrorMessage(failure);
-}
-
-// Redeems `code` once, also when an answer was lost: the boards the server then lists are read, and
-// one the user was not a member of before is the board the code joined. The next try with the same
-// code looks first, so a code the server used for a lost answer joins without being sent again.
-QCoro::Task<Board> redeemOnce(ProviderContainer& state, QString code) {
-  const auto repository = state.read(repositoryProvider);
-  std::optional<QList<Board>> before = state.read(boardsProvider).currentValueOrNone();
-  if (!before) {
-    try {
-      before = co_await repository->fetchBoards();
-    } catch (...) {
-    }
-  }
-  // Without the boards of before, a board joined cannot be told from the others.
-  if (!before) co_return co_await repository->redeemInvite(code);
-  QSet<QString> known;
-  for (const Board& board : *before) known.insert(board.id());
-  co_return co_await state.notifier(lostCreatesProvider)
-      ->createOnce<Board>(
-          QStringLiteral("join:"), code, known,
-          [repository]() -> QCoro::Task<QList<Board>> { co_return co_await repository->fetchBoards(); },
-          [repository, code]() -> QCoro::Task<Board> { co_return co_await repository->redeemInvite(code); });
 }
 
 class JoinDialog final : public DialogSurface {
@@ -130,7 +104,7 @@ public:
     std::exception_ptr failure;
     std::optional<Board> joined;
     try {
-      joined = co_await redeemOnce(state, invite);
+      joined = co_await state.notifier(boardsProvider)->redeemInvite(invite);
     } catch (...) {
       failure = std::current_exception();
     }

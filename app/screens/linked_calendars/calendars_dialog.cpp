@@ -1,6 +1,6 @@
 #include "app/screens/linked_calendars/calendars_dialog.h"
 
-#include "app/data/calendar_error_code.h"
+#include "app/models/calendar_error_code.h"
 #include "app/models/calendar_error_text.h"
 #include "app/screens/linked_calendars/ago_text.h"
 #include "app/state/calendars_provider.h"

@@ -1,8 +1,7 @@
 #include "app/screens/login/login_screen.h"
 
-#include "app/auth/auth_exception.h"
-#include "app/auth/auth_notifier.h"
-#include "app/auth/auth_providers.h"
+#include "app/models/auth_exception.h"
+#include "app/state/session.h"
 #include "app/theme/app_palette.h"
 #include "app/widgets/button.h"
 #include "app/widgets/frame/message_bar.h"
@@ -140,7 +139,7 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   form->setSpacing(m.fieldGap);
   layout->addWidget(panel);
 
-  const AuthState session = _state.read(authProvider);
+  const AuthState session = currentSession(_state);
   _email = new TextField(QStringLiteral("E-mailadres"));
   _email->setObjectName(QStringLiteral("login-email"));
   _email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
@@ -210,8 +209,8 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   setRegisterMode(false);
   setServerShown(false);
   showError(std::nullopt);
-  _noticeSubscription = _state.listen(
-      authProvider, &AuthState::message,
+  _noticeSubscription = listenToSessionMessage(
+      _state,
       [this](const std::optional<QString>& notice) {
         _sessionNotice = notice;
         renderNotice();
@@ -278,10 +277,9 @@ void LoginScreen::submit() {
 QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QString email, QString password,
                                             QString server) {
   QPointer<LoginScreen> self(this);
-  const auto session = _state.notifier(authProvider);
   // The screen is gone once the session began; the frame's message bar stays.
   const QPointer<MessageBar> messages(&_context.messages);
-  AuthNotifier::SignInSteps steps{
+  SignInSteps steps{
       .storing =
           [self] {
             if (!self) return;
@@ -298,8 +296,8 @@ QCoro::Task<void> LoginScreen::authenticate(bool registering, QString name, QStr
   };
   std::optional<QString> failure;
   try {
-    co_await session->authenticate(registering, registering ? std::optional(name) : std::nullopt, email, password,
-                                   server, std::move(steps));
+    co_await signIn(_state, registering, registering ? std::optional(name) : std::nullopt, email, password, server,
+                    std::move(steps));
   } catch (const AuthException& refused) {
     failure = refused.message;
   } catch (...) {

@@ -2,7 +2,7 @@
 
 #include "app/models/json_reader.h"
 #include "app/models/search_hit.h"
-#include "app/services/search_query.h"
+#include "app/models/search_query.h"
 #include "app/widgets/frame/screen_context.h"
 #include "platform/export.h"
 #include "platform/subscription.h"

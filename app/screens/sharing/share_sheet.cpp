@@ -1,7 +1,5 @@
 #include "app/screens/sharing/share_sheet.h"
 
-#include "app/data/api_exception.h"
-#include "app/data/quorvel_repository.h"
 #include "app/screens/common/sharing_texts.h"
 #include "app/screens/common/unreadable_records_text.h"
 #include "app/services/outside_text.h"
@@ -9,8 +7,6 @@
 #include "app/state/board_members_provider.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
-#include "app/state/checked_write.h"
-#include "app/state/repository_provider.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
@@ -423,34 +419,9 @@ QCoro::Task<void> ShareSheet::makeInvite() {
   const BoardRole role = _role;
   const int days = _days;
   const int uses = _uses;
-  // The invitations shown now: after a lost answer, one new since is the one the server made.
-  std::optional<QList<BoardInvite>> shown;
-  if (const auto read = state.read(boardInvitesProvider(boardId)).currentValueOrNone()) shown = read->records;
   const BusyAfterWait waiting(_context.timers, _create);
-  co_await run([self, &state, boardId, role, days, uses, shown]() -> QCoro::Task<void> {
-    const auto repository = state.read(repositoryProvider);
-    std::optional<NewInvite> made;
-    std::exception_ptr failure;
-    try {
-      made = co_await repository->createInvite(boardId, role, days, uses);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    bool held = false;
-    if (failure && isLostAnswer(failure) && shown) {
-      try {
-        const QList<BoardInvite> now = co_await repository->fetchInvites(boardId);
-        held = std::any_of(now.begin(), now.end(), [&](const BoardInvite& invite) {
-          const bool known = std::any_of(shown->begin(), shown->end(),
-                                         [&](const BoardInvite& before) { return before.id() == invite.id(); });
-          return !known && invite.role() == role && invite.maxUses() == uses && invite.uses() == 0;
-        });
-      } catch (...) {
-        // Not known: the create's own failure is told.
-      }
-    }
-    if (failure && !held) std::rethrow_exception(failure);
-    state.invalidate(boardInvitesProvider(boardId));
+  co_await run([self, &state, boardId, role, days, uses]() -> QCoro::Task<void> {
+    const std::optional<NewInvite> made = co_await createBoardInvite(state, boardId, role, days, uses);
     if (!self) co_return;
     // Only the answer carries the code: the invitation is listed, its code cannot be shown.
     if (!made)
@@ -465,23 +436,8 @@ QCoro::Task<void> ShareSheet::revoke(QString inviteId) {
   if (_busy || !_owner) co_return;
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;
-  co_await run([&state, boardId, inviteId]() -> QCoro::Task<void> {
-    const auto repository = state.read(repositoryProvider);
-    try {
-      co_await checkedWrite([repository, boardId,
-                             inviteId]() -> QCoro::Task<void> { co_await repository->revokeInvite(boardId, inviteId); },
-                            [repository, boardId, inviteId]() -> QCoro::Task<bool> {
-                              const QList<BoardInvite> held = co_await repository->fetchInvites(boardId);
-                              co_return std::none_of(held.begin(), held.end(), [&](const BoardInvite& invite) {
-                                return invite.id() == inviteId;
-                              });
-                            });
-    } catch (const ApiException& error) {
-      // Gone already: what the user asked for holds, and its row goes with the reload.
-      if (error.statusCode != 404) throw;
-    }
-    state.invalidate(boardInvitesProvider(boardId));
-  });
+  co_await run(
+      [&state, boardId, inviteId]() -> QCoro::Task<void> { co_await revokeBoardInvite(state, boardId, inviteId); });
 }
 
 QCoro::Task<void> ShareSheet::chooseForMember(QString userId) {
@@ -516,20 +472,9 @@ QCoro::Task<void> ShareSheet::changeRole(BoardMember member, BoardRole role) {
   if (_busy || !_owner) co_return;
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;
-  co_await run([&state, boardId, member, role]() -> QCoro::Task<void> {
-    const auto repository = state.read(repositoryProvider);
-    const QString userId = member.userId();
-    co_await checkedWrite(
-        [repository, boardId, userId, role]() -> QCoro::Task<void> {
-          co_await repository->changeMemberRole(boardId, userId, role);
-        },
-        [repository, boardId, userId, role]() -> QCoro::Task<bool> {
-          const QList<BoardMember> held = co_await repository->fetchMembers(boardId);
-          co_return std::any_of(held.begin(), held.end(), [&](const BoardMember& other) {
-            return other.userId() == userId && other.role() == role;
-          });
-        });
-    state.invalidate(boardMembersProvider(boardId));
+  const QString userId = member.userId();
+  co_await run([&state, boardId, userId, role]() -> QCoro::Task<void> {
+    co_await changeMemberRole(state, boardId, userId, role);
   });
 }
 
@@ -543,19 +488,9 @@ QCoro::Task<void> ShareSheet::remove(BoardMember member) {
   if (!self || !yes) co_return;
   ProviderContainer& state = _context.state;
   const QString boardId = _boardId;
-  co_await run([&state, boardId, member]() -> QCoro::Task<void> {
-    const auto repository = state.read(repositoryProvider);
-    const QString userId = member.userId();
-    co_await checkedWrite(
-        [repository, boardId, userId]() -> QCoro::Task<void> { co_await repository->removeMember(boardId, userId); },
-        [repository, boardId, userId]() -> QCoro::Task<bool> {
-          const QList<BoardMember> held = co_await repository->fetchMembers(boardId);
-          co_return std::none_of(held.begin(), held.end(),
-                                 [&](const BoardMember& other) { return other.userId() == userId; });
-        });
-    state.invalidate(boardMembersProvider(boardId));
-    co_await state.notifier(boardsProvider)->reload();
-  });
+  const QString userId = member.userId();
+  co_await run(
+      [&state, boardId, userId]() -> QCoro::Task<void> { co_await removeBoardMember(state, boardId, userId); });
 }
 
 QCoro::Task<void> ShareSheet::leave() {
@@ -578,15 +513,7 @@ QCoro::Task<void> ShareSheet::leave() {
   const QString boardId = _boardId;
   const QString userId = you->userId();
   co_await run([self, &state, &navigator, boardId, userId]() -> QCoro::Task<void> {
-    const auto repository = state.read(repositoryProvider);
-    // Left: the board is no longer among the user's boards.
-    co_await checkedWrite(
-        [repository, boardId, userId]() -> QCoro::Task<void> { co_await repository->removeMember(boardId, userId); },
-        [repository, boardId]() -> QCoro::Task<bool> {
-          const QList<Board> held = co_await repository->fetchBoards();
-          co_return std::none_of(held.begin(), held.end(), [&](const Board& board) { return board.id() == boardId; });
-        });
-    co_await state.notifier(boardsProvider)->reload();
+    co_await leaveBoard(state, boardId, userId);
     if (self) navigator.popUntilFirst();
   });
 }

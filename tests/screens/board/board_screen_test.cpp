@@ -1,7 +1,7 @@
 #include "tests/screens/board/board_fixture.h"
 #include "tests/support/manual_animation_clock.h"
 
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/models/json_read_error.h"
 #include "app/screens/board/card_tile.h"
 #include "app/state/board_workspace_notifier.h"

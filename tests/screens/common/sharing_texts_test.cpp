@@ -1,6 +1,6 @@
 #include "app/screens/common/sharing_texts.h"
 
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/data/api_exception.h"
 #include "app/data/reply_records.h"
+#include "app/models/api_exception.h"
 #include "app/models/json_reply.h"
 #include "tests/state/workspace/workspace_fixture.h"
 

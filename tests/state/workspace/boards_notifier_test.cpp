@@ -1,5 +1,5 @@
 #include "app/state/boards_notifier.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/models/json_reply.h"
 #include "tests/state/workspace/workspace_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/no_element_error.h"
@@ -140,7 +140,8 @@ TEST_F(CardEditsTest, ACompletionThatIsNotRolledForwardStaysCompleted) {
     EXPECT_EQ(card("R").dueDate(), QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC));
     EXPECT_EQ(undoLabels().last(), "Kaart afgevinkt");
     EXPECT_FALSE(undoEntries().last().announce());
-    await(board()->_setCompleted("R", false));
+    await(board()->toggleCompleted("R"));
+    ASSERT_FALSE(card("R").completed());
   }
 }
 

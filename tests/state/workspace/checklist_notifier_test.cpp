@@ -1,5 +1,5 @@
 #include "app/state/checklist_notifier.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/state/no_element_error.h"
 #include "tests/state/workspace/workspace_fixture.h"
 

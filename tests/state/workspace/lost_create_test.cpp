@@ -1,4 +1,4 @@
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/state/card_details.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/lost_creates.h"

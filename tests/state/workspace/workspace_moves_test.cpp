@@ -1,4 +1,4 @@
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/state/no_element_error.h"
 #include "tests/state/workspace/workspace_fixture.h"
 
@@ -39,58 +39,46 @@ TEST_P(MoveCardTest, PlacesTheCardBetweenItsNewNeighbours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, MoveCardTest,
-    ::testing::Values(MoveCase{"top", abc, "C", "l1", 0, 0.0, true}, MoveCase{"end", abc, "A", "l1", 3, 4.0, true},
-                      MoveCase{"between", abc, "A", "l1", 2, 2.5, true},
-                      MoveCase{"fromAnotherList", abc, "D", "l1", 1, 1.5, true},
-                      MoveCase{"alone", abc, "D", "l3", 0, 0.0, true},
-                      MoveCase{"ownPlaceAbove", abc, "B", "l1", 1, 2.0, false},
-                      MoveCase{"ownPlaceBelow", abc, "B", "l1", 2, 2.0, false},
-                      // Its own place between 0.0 and 6.0 is the midpoint, a new position.
-                      MoveCase{"ownPlaceNewMidpoint",
-                               {cardJson("A", "l1", 0.0), cardJson("B", "l1", 5.0), cardJson("C", "l1", 6.0)},
-                               "B",
-                               "l1",
-                               1,
-                               3.0,
-                               true},
-                      MoveCase{"topAtZero",
-                               {cardJson("A", "l1", 0.0), cardJson("B", "l1", 5.0), cardJson("C", "l1", 6.0)},
-                               "C",
-                               "l1",
-                               0,
-                               -1.0,
-                               true},
-                      MoveCase{"betweenEqualPositions",
-                               {cardJson("A", "l1", 2.0), cardJson("B", "l1", 2.0), cardJson("D", "l2", 9.0)},
-                               "D",
-                               "l1",
-                               1,
-                               2.0,
-                               true},
-                      // An archived card is no neighbour.
-                      MoveCase{"pastArchived",
-                               {cardJson("A", "l1", 1.0), cardJson("X", "l1", 1.5, R"(,"archived":true)"),
-                                cardJson("B", "l1", 2.0), cardJson("D", "l2", 9.0)},
-                               "D",
-                               "l1",
-                               1,
-                               1.5,
-                               true}),
+    ::testing::Values(
+        MoveCase{"top", abc, "C", "l1", 0, 0.0, true}, MoveCase{"end", abc, "A", "l1", 3, 4.0, true},
+        MoveCase{"between", abc, "A", "l1", 2, 2.5, true}, MoveCase{"fromAnotherList", abc, "D", "l1", 1, 1.5, true},
+        MoveCase{"alone", abc, "D", "l3", 0, 0.0, true}, MoveCase{"ownPlaceAbove", abc, "B", "l1", 1, 2.0, false},
+        MoveCase{"ownPlaceBelow", abc, "B", "l1", 2, 2.0, false},
+        // Its own place between 0.0 and 6.0 is the midpoint, a new position.
+        MoveCase{"ownPlaceNewMidpoint",
+                 {cardJson("A", "l1", 0.0), cardJson("B", "l1", 5.0), cardJson("C", "l1", 6.0)},
+                 "B",
+                 "l1",
+                 1,
+                 3.0,
+                 true},
+        MoveCase{"topAtZero",
+                 {cardJson("A", "l1", 0.0), cardJson("B", "l1", 5.0), cardJson("C", "l1", 6.0)},
+                 "C",
+                 "l1",
+                 0,
+                 -1.0,
+                 true},
+        MoveCase{"betweenEqualPositions",
+                 {cardJson("A", "l1", 2.0), cardJson("B", "l1", 2.0), cardJson("D", "l2", 9.0)},
+                 "D",
+                 "l1",
+                 1,
+                 2.0,
+                 true},
+        // A slot out of range on either side has no neighbour there, and nothing outside
+        // the list is read.
+        MoveCase{"pastTheEnd", abc, "D", "l1", 5, 0.0, true}, MoveCase{"beforeTheStart", abc, "D", "l1", -2, 0.0, true},
+        // An archived card is no neighbour.
+        MoveCase{"pastArchived",
+                 {cardJson("A", "l1", 1.0), cardJson("X", "l1", 1.5, R"(,"archived":true)"), cardJson("B", "l1", 2.0),
+                  cardJson("D", "l2", 9.0)},
+                 "D",
+                 "l1",
+                 1,
+                 1.5,
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PlacementRule, AdjustsTheSlotAndFindsTheNeighbours) {
-  const QStringList ids{"A", "B", "C"};
-  EXPECT_EQ(BoardWorkspaceNotifier::_adjustTargetIndex(ids, "A", 3), 2);
-  EXPECT_EQ(BoardWorkspaceNotifier::_adjustTargetIndex(ids, "B", 1), 1);
-  EXPECT_EQ(BoardWorkspaceNotifier::_adjustTargetIndex(ids, "X", 2), 2);
-  EXPECT_EQ(BoardWorkspaceNotifier::_positionAfter({}, -1), 0.0);
-  EXPECT_EQ(BoardWorkspaceNotifier::_positionAfter({1.0, 2.0}, -1), 0.0);
-  EXPECT_EQ(BoardWorkspaceNotifier::_positionAfter({1.0, 2.0}, 0), 1.5);
-  EXPECT_EQ(BoardWorkspaceNotifier::_positionAfter({1.0, 2.0}, 1), 3.0);
-  // Out of range on either side: no neighbour there, and no read outside the list.
-  EXPECT_EQ(BoardWorkspaceNotifier::_positionAfter({1.0, 2.0}, 5), 0.0);
-  EXPECT_EQ(BoardWorkspaceNotifier::_positionAfter({1.0, 2.0}, -3), 0.0);
-}
 
 class MovesTest : public WorkspaceFixture {
 protected:

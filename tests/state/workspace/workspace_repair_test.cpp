@@ -1,4 +1,4 @@
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "tests/state/workspace/workspace_fixture.h"
 
 #include <QCoreApplication>

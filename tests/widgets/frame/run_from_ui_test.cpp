@@ -1,6 +1,6 @@
 #include "app/widgets/frame/run_from_ui.h"
 #include "app/data/api_client.h"
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/theme/motion.h"
 #include "app/widgets/failure_text.h"
 #include "app/widgets/frame/message_bar.h"

@@ -1,6 +1,6 @@
-#include "app/data/calendar_error_code.h"
+#include "app/models/calendar_error_code.h"
 
-#include "app/data/api_exception.h"
+#include "app/models/api_exception.h"
 #include "app/models/json_read_error.h"
 #include "app/models/json_reply.h"
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorvel {
@@ -21,6 +22,14 @@ struct AuthState {
   std::optional<QString> message;
 
   bool operator==(const AuthState&) const = default;
+};
+
+// What a sign-in tells its screen on the way: `storing` when the secure store is asked to keep the
+// session (a desktop keyring may first ask the user for its password), `notRemembered` when no
+// keyring could keep it, so the session lasts for this run only.
+struct SignInSteps {
+  std::function<void()> storing;
+  std::function<void()> notRemembered;
 };
 
 }  // namespace quorvel

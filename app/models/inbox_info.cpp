@@ -1,4 +1,4 @@
-#include "app/data/inbox_info.h"
+#include "app/models/inbox_info.h"
 
 #include "app/models/json_reader.h"
 

@@ -1,4 +1,4 @@
-#include "app/data/reply_mark.h"
+#include "app/models/reply_mark.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/services/search_query.h"
+#include "app/models/search_query.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "app/auth/auth_state.h"
+#include "app/models/auth_state.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "app/data/lost_answer.h"
+#include "app/models/lost_answer.h"
 
 #include "app/models/json_read_error.h"
 #include "platform/network_exception.h"
