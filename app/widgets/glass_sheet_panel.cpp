@@ -41,6 +41,26 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
     topRows->setContentsMargins(0, 0, 0, 0);
     topRows->setSpacing(0);
   }
+  SheetHandle* handle = buildHeader(title, top, topRows, metrics);
+  if (scrolls) {
+    topRows->addWidget(body, 1);
+    _body = new ContentScrollArea(top, inner);
+  } else {
+    _body = new ContentScrollArea(body, inner);
+  }
+  _body->setObjectName(QStringLiteral("sheet-body"));
+  rows->addWidget(_body, 1);
+  buildPanel(inner, handle, column, metrics);
+
+  if (_close) {
+    connect(_close, &QAbstractButton::clicked, this, [this] {
+      if (Route* route = Route::of(this)) route->close();
+    });
+  }
+}
+
+SheetHandle* GlassSheetPanel::buildHeader(const QString& title, QWidget* top, QVBoxLayout* topRows,
+                                          const GlassSheetPanelMetrics& metrics) {
   _title = new PlainLabel(title, metrics.titleStyle, Tone::ink, top);
   _title->setObjectName(QStringLiteral("sheet-title"));
   int slack = 0;
@@ -62,15 +82,11 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
   if (_close) header->addWidget(_close, 0, Qt::AlignVCenter);
   topRows->addLayout(header);
   topRows->addSpacing(std::max(0, metrics.headerGap - slack));
-  if (scrolls) {
-    topRows->addWidget(body, 1);
-    _body = new ContentScrollArea(top, inner);
-  } else {
-    _body = new ContentScrollArea(body, inner);
-  }
-  _body->setObjectName(QStringLiteral("sheet-body"));
-  rows->addWidget(_body, 1);
+  return handle;
+}
 
+void GlassSheetPanel::buildPanel(QWidget* inner, SheetHandle* handle, QVBoxLayout* column,
+                                 const GlassSheetPanelMetrics& metrics) {
   QMargins padding = metrics.padding;
   if (metrics.drag) {
     // The handle's own area stands in for part of the top padding.
@@ -87,12 +103,6 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
   } else {
     _panel->setMinimumHeight(metrics.minHeight);
     column->addWidget(_panel);
-  }
-
-  if (_close) {
-    connect(_close, &QAbstractButton::clicked, this, [this] {
-      if (Route* route = Route::of(this)) route->close();
-    });
   }
 }
 

@@ -9,12 +9,15 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 namespace quorvel {
 
 class Button;
 class ContentScrollArea;
 class GlassSurface;
 class PlainLabel;
+class SheetHandle;
 
 struct GlassSheetPanelMetrics {
   int margin = 24;  // between the page's edges and the panel
@@ -54,6 +57,11 @@ public:
   SheetDrag* drag() const { return _drag; }
 
 private:
+  // The handle, when the panel has one.
+  SheetHandle* buildHeader(const QString& title, QWidget* top, QVBoxLayout* topRows,
+                           const GlassSheetPanelMetrics& metrics);
+  void buildPanel(QWidget* inner, SheetHandle* handle, QVBoxLayout* column, const GlassSheetPanelMetrics& metrics);
+
   GlassSurface* _panel;
   PlainLabel* _title;
   Button* _close = nullptr;

@@ -70,54 +70,11 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
   _textHeight = QFontMetricsF(textFontValue).height();
 
   if (mode == Mode::readOnly) {
-    _viewer = new QPlainTextEdit(this);
-    _viewer->setReadOnly(true);
-    _viewer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    _viewer->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    _viewer->setFrameShape(QFrame::NoFrame);
-    _viewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _viewer->document()->setDocumentMargin(0);
-    _viewer->setFont(textFontValue);
-    _viewer->viewport()->setAutoFillBackground(false);
-    clearBackground(_viewer);
-    clearBackground(_viewer->viewport());
-    _viewer->installEventFilter(this);
-    _viewer->viewport()->installEventFilter(this);
-    connect(_viewer->document(), &QTextDocument::contentsChanged, this, [this] {
-      _viewerText = _viewer->toPlainText();
-      updateGeometry();
-      layoutChildren();
-    });
-    _viewer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    setFocusProxy(_viewer);
+    buildViewer(textFontValue);
   } else if (mode == Mode::longLine) {
-    _longLine = new LineEditor(this);
-    _longLine->setFont(textFontValue);
-    clearBackground(_longLine);
-    _longLine->installEventFilter(this);
-    connect(_longLine, &LineEditor::textChanged, this, [this](const QString& text) {
-      refreshLabel(true);
-      emit textChanged(text);
-    });
-    connect(_longLine, &LineEditor::returnPressed, this, &TextField::submitted);
-    setFocusProxy(_longLine);
+    buildLongLine(textFontValue);
   } else {
-    _line = new QLineEdit(this);
-    _line->setFrame(false);
-    _line->setFont(textFontValue);
-    _line->setStyle(maskStyle());
-    _line->setTextMargins(0, 0, 0, 0);
-    clearBackground(_line);
-    if (mode == Mode::password) _line->setEchoMode(QLineEdit::Password);
-    if (mode == Mode::text) setMaxLength(_line->maxLength());
-    _line->installEventFilter(this);
-    connect(_line, &QLineEdit::textChanged, this, [this](const QString& text) {
-      refreshLabel(true);
-      emit textChanged(text);
-    });
-    connect(_line, &QLineEdit::returnPressed, this, &TextField::submitted);
-    setFocusProxy(_line);
+    buildLine(textFontValue);
   }
 
   _lineLabel = new PlainLabel({}, TextStyle::label, Tone::muted, this);
@@ -128,6 +85,61 @@ TextField::TextField(const QString& label, Mode mode, QWidget* parent, TextField
   refreshLabel(false);
   layoutChildren();
   nameEditor();
+}
+
+void TextField::buildViewer(const QFont& textFontValue) {
+  _viewer = new QPlainTextEdit(this);
+  _viewer->setReadOnly(true);
+  _viewer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  _viewer->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  _viewer->setFrameShape(QFrame::NoFrame);
+  _viewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _viewer->document()->setDocumentMargin(0);
+  _viewer->setFont(textFontValue);
+  _viewer->viewport()->setAutoFillBackground(false);
+  clearBackground(_viewer);
+  clearBackground(_viewer->viewport());
+  _viewer->installEventFilter(this);
+  _viewer->viewport()->installEventFilter(this);
+  connect(_viewer->document(), &QTextDocument::contentsChanged, this, [this] {
+    _viewerText = _viewer->toPlainText();
+    updateGeometry();
+    layoutChildren();
+  });
+  _viewer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  setFocusProxy(_viewer);
+}
+
+void TextField::buildLongLine(const QFont& textFontValue) {
+  _longLine = new LineEditor(this);
+  _longLine->setFont(textFontValue);
+  clearBackground(_longLine);
+  _longLine->installEventFilter(this);
+  connect(_longLine, &LineEditor::textChanged, this, [this](const QString& text) {
+    refreshLabel(true);
+    emit textChanged(text);
+  });
+  connect(_longLine, &LineEditor::returnPressed, this, &TextField::submitted);
+  setFocusProxy(_longLine);
+}
+
+void TextField::buildLine(const QFont& textFontValue) {
+  _line = new QLineEdit(this);
+  _line->setFrame(false);
+  _line->setFont(textFontValue);
+  _line->setStyle(maskStyle());
+  _line->setTextMargins(0, 0, 0, 0);
+  clearBackground(_line);
+  if (_mode == Mode::password) _line->setEchoMode(QLineEdit::Password);
+  if (_mode == Mode::text) setMaxLength(_line->maxLength());
+  _line->installEventFilter(this);
+  connect(_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+    refreshLabel(true);
+    emit textChanged(text);
+  });
+  connect(_line, &QLineEdit::returnPressed, this, &TextField::submitted);
+  setFocusProxy(_line);
 }
 
 void TextField::nameEditor() {

@@ -8,6 +8,7 @@
 #include "app/widgets/text_fit.h"
 #include "platform/export.h"
 
+class QFont;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -95,6 +96,9 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
+  void buildViewer(const QFont& textFontValue);
+  void buildLongLine(const QFont& textFontValue);
+  void buildLine(const QFont& textFontValue);
   void nameEditor();
   bool editsLine() const { return _line || _longLine; }
   double editorWidth(int width) const;

@@ -149,69 +149,9 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, _m.padding, 0, 0);
   column->setSpacing(_m.headerGap);
-
-  auto* header = new QHBoxLayout;
-  header->setContentsMargins(_m.padding + 4, 0, _m.padding, 0);
-  header->setSpacing(_m.headerGap);
-  _name = new ElidedLabel(list.name(), TextStyle::titleMedium, Tone::ink, this);
-  _name->setObjectName(QStringLiteral("list-name"));
-  header->addWidget(_name, 1);
-  _count = new PlainLabel(QString(), TextStyle::bodySmall, Tone::muted, this);
-  _count->setObjectName(QStringLiteral("list-count"));
-  header->addWidget(_count);
-  _menu = new Button(Icon::dotsThree, QStringLiteral("Lijstmenu"), this);
-  _menu->setObjectName(QStringLiteral("list-menu-button"));
-  _menu->setTone(Tone::muted);
-  ButtonMetrics menuMetrics = buttonMetrics(ButtonKind::icon);
-  menuMetrics.iconSize = _m.menuIcon;
-  _menu->setMetrics(menuMetrics);
-  header->addWidget(_menu);
-  column->addLayout(header);
-
-  _scroll = new QScrollArea(this);
-  _scroll->setObjectName(QStringLiteral("list-cards"));
-  // Tab goes to the tiles themselves; the area scrolls to the one that has the focus.
-  _scroll->setFocusPolicy(Qt::NoFocus);
-  _scroll->setFrameShape(QFrame::NoFrame);
-  _scroll->setWidgetResizable(true);
-  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _scroll->viewport()->setAutoFillBackground(false);
-  _stack = new VirtualStack(
-      _scroll,
-      {.measure =
-           [this](int row, int width) {
-             return CardTile::heightFor(listColumnMeasuredLook(*_cards[size_t(row / 2)], _labels), width);
-           },
-       .take = [this](int row) { return takeRow(row); },
-       .release = [this](QWidget* widget) { releaseRow(widget); },
-       .pinned = [this] { return pinnedRows(); },
-       .keeps =
-           [this](const QWidget* widget) {
-             // A slot stays until it has closed.
-             const auto* slot = qobject_cast<const InsertSlot*>(widget);
-             return slot && slot != _end &&
-                    (slot->isActive() || slot->sizeHint().height() != InsertSlotMetrics{}.idleExtent);
-           }},
-      {.margin = _m.padding, .rowWidth = _m.width - 2 * _m.padding});
-  // The column's own colour shows through.
-  _stack->setAutoFillBackground(false);
-  column->addWidget(_scroll, 1);
-  _bar = overlayScrollBar(_scroll, this);
-  _bar->setObjectName(QStringLiteral("list-cards-bar"));
-  _scroll->installEventFilter(this);
-
-  _end = new InsertSlot(
-      Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack, _m.emptyEndArea);
-  _end->setObjectName(QStringLiteral("card-end-slot"));
-  _end->hide();
-  // The whole column takes a card: it lands in the slot nearest the pointer.
-  new DropTarget(this,
-                 DropSpec{.kind = kListColumnCardKind,
-                          .onHover = [this](const DragItem&,
-                                            QPoint local) { openInsertSlot(_hovered, slotAt(mapToGlobal(local))); },
-                          .onLeave = [this] { openInsertSlot(_hovered, nullptr); },
-                          .onDrop = [this](const DragItem& item, QPoint) { dropOnInsertSlot(_hovered, item); }});
+  column->addLayout(buildHeader(list));
+  buildCards(column);
+  buildDropTargets();
 
   _composer = new QWidget(this);
   auto* composer = new QVBoxLayout(_composer);
@@ -253,6 +193,82 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
   connect(_field, &TextField::submitted, this, [this] { submitComposer(); });
   connect(_menu, &QAbstractButton::clicked, this, [this] { detach(openMenu(), "the list menu"); });
 
+  buildTilt();
+  buildListDrag();
+  setList(list);
+  setCards({}, {}, QDateTime());
+}
+
+QHBoxLayout* ListColumn::buildHeader(const BoardList& list) {
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(_m.padding + 4, 0, _m.padding, 0);
+  header->setSpacing(_m.headerGap);
+  _name = new ElidedLabel(list.name(), TextStyle::titleMedium, Tone::ink, this);
+  _name->setObjectName(QStringLiteral("list-name"));
+  header->addWidget(_name, 1);
+  _count = new PlainLabel(QString(), TextStyle::bodySmall, Tone::muted, this);
+  _count->setObjectName(QStringLiteral("list-count"));
+  header->addWidget(_count);
+  _menu = new Button(Icon::dotsThree, QStringLiteral("Lijstmenu"), this);
+  _menu->setObjectName(QStringLiteral("list-menu-button"));
+  _menu->setTone(Tone::muted);
+  ButtonMetrics menuMetrics = buttonMetrics(ButtonKind::icon);
+  menuMetrics.iconSize = _m.menuIcon;
+  _menu->setMetrics(menuMetrics);
+  header->addWidget(_menu);
+  return header;
+}
+
+void ListColumn::buildCards(QVBoxLayout* column) {
+  _scroll = new QScrollArea(this);
+  _scroll->setObjectName(QStringLiteral("list-cards"));
+  // Tab goes to the tiles themselves; the area scrolls to the one that has the focus.
+  _scroll->setFocusPolicy(Qt::NoFocus);
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(true);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->viewport()->setAutoFillBackground(false);
+  _stack = new VirtualStack(
+      _scroll,
+      {.measure =
+           [this](int row, int width) {
+             return CardTile::heightFor(listColumnMeasuredLook(*_cards[size_t(row / 2)], _labels), width);
+           },
+       .take = [this](int row) { return takeRow(row); },
+       .release = [this](QWidget* widget) { releaseRow(widget); },
+       .pinned = [this] { return pinnedRows(); },
+       .keeps =
+           [this](const QWidget* widget) {
+             // A slot stays until it has closed.
+             const auto* slot = qobject_cast<const InsertSlot*>(widget);
+             return slot && slot != _end &&
+                    (slot->isActive() || slot->sizeHint().height() != InsertSlotMetrics{}.idleExtent);
+           }},
+      {.margin = _m.padding, .rowWidth = _m.width - 2 * _m.padding});
+  // The column's own colour shows through.
+  _stack->setAutoFillBackground(false);
+  column->addWidget(_scroll, 1);
+  _bar = overlayScrollBar(_scroll, this);
+  _bar->setObjectName(QStringLiteral("list-cards-bar"));
+  _scroll->installEventFilter(this);
+}
+
+void ListColumn::buildDropTargets() {
+  _end = new InsertSlot(
+      Qt::Vertical, [this](const DragItem& item) { dropCard(_end, item); }, _stack, _m.emptyEndArea);
+  _end->setObjectName(QStringLiteral("card-end-slot"));
+  _end->hide();
+  // The whole column takes a card: it lands in the slot nearest the pointer.
+  new DropTarget(this,
+                 DropSpec{.kind = kListColumnCardKind,
+                          .onHover = [this](const DragItem&,
+                                            QPoint local) { openInsertSlot(_hovered, slotAt(mapToGlobal(local))); },
+                          .onLeave = [this] { openInsertSlot(_hovered, nullptr); },
+                          .onDrop = [this](const DragItem& item, QPoint) { dropOnInsertSlot(_hovered, item); }});
+}
+
+void ListColumn::buildTilt() {
   _tilt = new Tween(this);
   connect(_tilt, &Tween::changed, this, [this] {
     DragController* controller = DragController::of(this);
@@ -260,7 +276,9 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
     const double t = _tilt->value();
     controller->setPreviewLook(1 + 0.04 * t, 0.035 * t, 1);
   });
+}
 
+void ListColumn::buildListDrag() {
   DragSpec listSpec{.kind = kListColumnListKind,
                     .axis = DragAxis::horizontal,
                     .wheelScrolls = true,
@@ -282,9 +300,6 @@ ListColumn::ListColumn(const BoardList& list, Navigator& navigator, ListColumnAc
     if (_actions.dragChanged) _actions.dragChanged(false);
   };
   _listDrag = new DragSource(this, std::move(listSpec));
-
-  setList(list);
-  setCards({}, {}, QDateTime());
 }
 
 ListColumn::~ListColumn() {

@@ -19,9 +19,11 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QHBoxLayout;
 class QPainter;
 class QScrollArea;
 class QScrollBar;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -118,6 +120,11 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  QHBoxLayout* buildHeader(const BoardList& list);
+  void buildCards(QVBoxLayout* column);
+  void buildDropTargets();
+  void buildTilt();
+  void buildListDrag();
   CardTile* makeTile(const CardTileShown& shown);
   // The tile shows `card` from now on.
   void bind(CardTile* tile, const QuorvelCard& card, const CardTileShown& shown, bool fresh);

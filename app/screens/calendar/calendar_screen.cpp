@@ -68,7 +68,33 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kCalendarScreen.margin, kCalendarScreen.margin, kCalendarScreen.margin, 0);
   column->setSpacing(kCalendarScreen.rowGap);
+  column->addLayout(buildHeader());
+  column->addLayout(buildMonthNav());
+  _unreadable = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+  _unreadable->setObjectName(QStringLiteral("calendar-unreadable"));
+  _unreadable->setWordWrap(true);
+  _unreadable->hide();
+  column->addWidget(_unreadable);
+  _states = new PageStates(QStringLiteral("calendar"), {.spinner = kCalendarScreen.spinner}, this);
+  _states->addWidget(buildMonth());
+  column->addWidget(_states, 1);
 
+  _monthTitle->setText(monthTitle(_month));
+  ProviderContainer& state = _context.state;
+  _availabilityWatch = state.listen(
+      availabilityProvider,
+      [this](const AsyncValue<Availability>& value) {
+        _availability = value.currentValueOrNone();
+        rebuild();
+      },
+      Fire::immediately);
+  watchEvents();
+  _cardsWatch = state.listen(
+      calendarCardsProvider, [this](const AsyncValue<QList<UpcomingCard>>& value) { onCards(value); },
+      Fire::immediately);
+}
+
+QHBoxLayout* CalendarScreen::buildHeader() {
   auto* header = new QHBoxLayout;
   header->setSpacing(kCalendarScreen.headerGap);
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
@@ -79,8 +105,13 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   auto* title = new PlainLabel(QStringLiteral("Kalender"), TextStyle::displayMedium, Tone::ink, this);
   title->setObjectName(QStringLiteral("calendar-title"));
   header->addWidget(title, 1);
-  column->addLayout(header);
+  connect(back, &QAbstractButton::clicked, this, [this] {
+    if (Route* route = Route::of(this)) route->close();
+  });
+  return header;
+}
 
+QHBoxLayout* CalendarScreen::buildMonthNav() {
   auto* navigation = new QHBoxLayout;
   navigation->setSpacing(0);
   auto* previous = new Button(Icon::caretLeft, QStringLiteral("Vorige maand"), this);
@@ -101,16 +132,13 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   today->setObjectName(QStringLiteral("month-today"));
   today->setTone(Tone::accent);
   navigation->addWidget(today);
-  column->addLayout(navigation);
+  connect(previous, &QAbstractButton::clicked, this, [this] { shiftMonthBy(-1); });
+  connect(next, &QAbstractButton::clicked, this, [this] { shiftMonthBy(1); });
+  connect(today, &QAbstractButton::clicked, this, [this] { goToToday(); });
+  return navigation;
+}
 
-  _unreadable = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
-  _unreadable->setObjectName(QStringLiteral("calendar-unreadable"));
-  _unreadable->setWordWrap(true);
-  _unreadable->hide();
-  column->addWidget(_unreadable);
-
-  _states = new PageStates(QStringLiteral("calendar"), {.spinner = kCalendarScreen.spinner}, this);
-
+QScrollArea* CalendarScreen::buildMonth() {
   auto* scroll = new QScrollArea(_states);
   scroll->setObjectName(QStringLiteral("calendar-scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -136,29 +164,7 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   list->addWidget(_agenda);
   list->addStretch(1);
   scroll->setWidget(content);
-  _states->addWidget(scroll);
-  column->addWidget(_states, 1);
-
-  connect(back, &QAbstractButton::clicked, this, [this] {
-    if (Route* route = Route::of(this)) route->close();
-  });
-  connect(previous, &QAbstractButton::clicked, this, [this] { shiftMonthBy(-1); });
-  connect(next, &QAbstractButton::clicked, this, [this] { shiftMonthBy(1); });
-  connect(today, &QAbstractButton::clicked, this, [this] { goToToday(); });
-
-  _monthTitle->setText(monthTitle(_month));
-  ProviderContainer& state = _context.state;
-  _availabilityWatch = state.listen(
-      availabilityProvider,
-      [this](const AsyncValue<Availability>& value) {
-        _availability = value.currentValueOrNone();
-        rebuild();
-      },
-      Fire::immediately);
-  watchEvents();
-  _cardsWatch = state.listen(
-      calendarCardsProvider, [this](const AsyncValue<QList<UpcomingCard>>& value) { onCards(value); },
-      Fire::immediately);
+  return scroll;
 }
 
 CalendarScreen::~CalendarScreen() {

@@ -13,6 +13,9 @@
 #include "platform/export.h"
 #include "platform/subscription.h"
 
+class QHBoxLayout;
+class QScrollArea;
+
 namespace quorvel {
 
 class Button;
@@ -40,6 +43,10 @@ protected:
 
 private:
   struct Shown;
+
+  QHBoxLayout* buildHeader();
+  QHBoxLayout* buildMonthNav();
+  QScrollArea* buildMonth();
 
   void shiftMonthBy(int n);
   void goToToday();

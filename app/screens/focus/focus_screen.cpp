@@ -101,6 +101,19 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   scroll->setWidget(_states);
   outer->addWidget(scroll, 1);
 
+  _states->addWidget(buildMissing());
+  _states->addWidget(buildContent());
+
+  connect(_done, &QAbstractButton::clicked, this, [this] { detach(finish(true), "ending a focus session"); });
+  connect(_stop, &QAbstractButton::clicked, this, [this] { detach(finish(false), "ending a focus session"); });
+  connect(_toggle, &QAbstractButton::clicked, this, [this] { toggle(); });
+
+  escapeGoesBack(this, back);
+  watchHolders();
+  render();
+}
+
+QWidget* FocusScreen::buildMissing() {
   auto* missing = new QWidget;
   _missing = missing;
   auto* missingLayout = new QVBoxLayout(missing);
@@ -117,8 +130,10 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
           [this] { detach(endForMissingCard(), "ending a focus session on a missing card"); });
   missingLayout->addWidget(_endMissing, 0, Qt::AlignHCenter);
   missingLayout->addStretch(1);
-  _states->addWidget(missing);
+  return missing;
+}
 
+QWidget* FocusScreen::buildContent() {
   auto* content = new QWidget;
   _content = content;
   auto* column = new QVBoxLayout(content);
@@ -153,6 +168,14 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   column->addWidget(_planned, 0, Qt::AlignHCenter);
   column->addSpacing(kFocusScreen.sectionGap);
 
+  buildChecklist(column);
+  buildButtons(column);
+  column->addStretch(1);
+  return content;
+}
+
+void FocusScreen::buildChecklist(QVBoxLayout* column) {
+  QWidget* content = column->parentWidget();
   _checklistRows = new QWidget;
   _checklistRows->setAutoFillBackground(false);
   auto* rowsLayout = new QVBoxLayout(_checklistRows);
@@ -171,7 +194,10 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   checklistRow->addStretch(1);
   column->addLayout(checklistRow);
   column->addSpacing(kFocusScreen.sectionGap);
+}
 
+void FocusScreen::buildButtons(QVBoxLayout* column) {
+  QWidget* content = column->parentWidget();
   auto* buttons = new QWidget(content);
   auto* flow = new FlowLayout(kFocusScreen.buttonGap, kFocusScreen.buttonGap, buttons);
   _done = new Button(ButtonKind::filled, QStringLiteral("Klaar"), buttons);
@@ -188,15 +214,9 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
   flow->addWidget(_toggle);
   flow->addWidget(_stop);
   column->addWidget(buttons, 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  _states->addWidget(content);
+}
 
-  connect(_done, &QAbstractButton::clicked, this, [this] { detach(finish(true), "ending a focus session"); });
-  connect(_stop, &QAbstractButton::clicked, this, [this] { detach(finish(false), "ending a focus session"); });
-  connect(_toggle, &QAbstractButton::clicked, this, [this] { toggle(); });
-
-  escapeGoesBack(this, back);
-
+void FocusScreen::watchHolders() {
   ProviderContainer& state = _context.state;
   _sessionWatch = state.listen(
       focusSessionProvider,
@@ -219,7 +239,6 @@ FocusScreen::FocusScreen(ScreenContext& context, QString boardId, QString cardId
         render();
       },
       Fire::immediately);
-  render();
 }
 
 FocusScreen::~FocusScreen() {

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -44,6 +45,12 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  QWidget* buildMissing();
+  QWidget* buildContent();
+  void buildChecklist(QVBoxLayout* column);
+  void buildButtons(QVBoxLayout* column);
+  void watchHolders();
+
   void render();
   std::optional<QuorvelCard> currentCard() const;
   bool own() const;

@@ -85,7 +85,19 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kInboxScreen.margin, kInboxScreen.margin, kInboxScreen.margin, 0);
   column->setSpacing(kInboxScreen.sectionGap);
+  buildHeader(column);
+  buildQuickAdd(column);
 
+  _content = new PageStates(QStringLiteral("inbox"), {.spinner = kInboxScreen.spinner, .failureTone = Tone::ink}, this);
+  buildList();
+  buildEmpty();
+  column->addWidget(_content, 1);
+
+  _inboxSubscription = _context.state.listen(
+      inboxProvider, [this](const AsyncValue<InboxInfo>& value) { followInbox(value); }, Fire::immediately);
+}
+
+void InboxScreen::buildHeader(QVBoxLayout* column) {
   auto* headerRow = new QWidget(this);
   auto* header = new QHBoxLayout(headerRow);
   header->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +119,13 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   column->addWidget(headerRow);
   markPageHeader(headerRow);
 
+  connect(back, &QAbstractButton::clicked, this, [this] {
+    if (Route* route = Route::of(this)) route->close();
+  });
+  connect(_sort, &QAbstractButton::clicked, this, [this] { startSort(); });
+}
+
+void InboxScreen::buildQuickAdd(QVBoxLayout* column) {
   // The quick-add line's editor, which lays out only what is in view of a long line.
   _field = new TextField(QString(), TextField::Mode::longLine, this);
   _field->setObjectName(QStringLiteral("inbox-field"));
@@ -124,8 +143,13 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   _unreadable->hide();
   column->addWidget(_unreadable);
 
-  _content = new PageStates(QStringLiteral("inbox"), {.spinner = kInboxScreen.spinner, .failureTone = Tone::ink}, this);
+  connect(_field, &TextField::textChanged, this,
+          [this](const QString& text) { _preview->setQuickAdd(parseQuickAdd(text, _context.now())); });
+  connect(_field, &TextField::submitted, this, [this] { add(); });
+  connect(_field, &TextField::trailingClicked, this, [this] { add(); });
+}
 
+void InboxScreen::buildList() {
   auto* scroll = new QScrollArea(_content);
   _scroll = scroll;
   scroll->setObjectName(QStringLiteral("inbox-list"));
@@ -136,7 +160,9 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   _list = new InboxRowsView(scroll, [this](const QuorvelCard& card, QWidget* parent) { return makeRow(card, parent); });
   scroll->setWidget(_list);
   _content->addWidget(scroll);
+}
 
+void InboxScreen::buildEmpty() {
   _empty = new QWidget(_content);
   _empty->setObjectName(QStringLiteral("inbox-empty"));
   auto* emptyLayout = new QVBoxLayout(_empty);
@@ -153,19 +179,6 @@ InboxScreen::InboxScreen(ScreenContext& context, QWidget* parent) : QWidget(pare
   emptyLayout->addWidget(emptyText);
   emptyLayout->addStretch(1);
   _content->addWidget(_empty);
-  column->addWidget(_content, 1);
-
-  connect(back, &QAbstractButton::clicked, this, [this] {
-    if (Route* route = Route::of(this)) route->close();
-  });
-  connect(_sort, &QAbstractButton::clicked, this, [this] { startSort(); });
-  connect(_field, &TextField::textChanged, this,
-          [this](const QString& text) { _preview->setQuickAdd(parseQuickAdd(text, _context.now())); });
-  connect(_field, &TextField::submitted, this, [this] { add(); });
-  connect(_field, &TextField::trailingClicked, this, [this] { add(); });
-
-  _inboxSubscription = _context.state.listen(
-      inboxProvider, [this](const AsyncValue<InboxInfo>& value) { followInbox(value); }, Fire::immediately);
 }
 
 InboxScreen::~InboxScreen() {

@@ -43,6 +43,11 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  void buildHeader(QVBoxLayout* column);
+  void buildQuickAdd(QVBoxLayout* column);
+  void buildList();
+  void buildEmpty();
+
   void followInbox(const AsyncValue<InboxInfo>& value);
   void render();
   void renderList(const BoardWorkspace& workspace);

@@ -111,16 +111,33 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, kSwipeSort.margin, 0, kSwipeSort.margin);
   column->setSpacing(kSwipeSort.margin);
+  buildHeader(column);
 
+  _views = new PageStates(QStringLiteral("sort"), {.spinner = kSwipeSort.spinner, .failureTone = Tone::danger}, this);
+  _views->failure()->setText(kSwipeSortFailed);
+  _views->failure()->setWordWrap(false);
+  buildDeck();
+  buildFinished();
+  column->addWidget(_views, 1);
+
+  connectControls();
+  connectDeck();
+  // Last, so the faces are drawn above everything else on the page.
+  _stack->drawOver(this);
+  _inbox = _context.state.listen(
+      inboxProvider, [this](const AsyncValue<InboxInfo>&) { takeDeck(); }, Fire::immediately);
+}
+
+void SwipeSortScreen::buildHeader(QVBoxLayout* column) {
   auto* headerRow = new QWidget(this);
   auto* header = new QHBoxLayout(headerRow);
   header->setContentsMargins(kSwipeSort.margin, 0, kSwipeSort.margin, 0);
   header->setSpacing(kSwipeSort.headerGap);
-  auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
-  back->setObjectName(QStringLiteral("sort-back"));
-  back->setTone(Tone::ink);
-  escapeGoesBack(this, back);
-  header->addWidget(back);
+  _back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), this);
+  _back->setObjectName(QStringLiteral("sort-back"));
+  _back->setTone(Tone::ink);
+  escapeGoesBack(this, _back);
+  header->addWidget(_back);
   auto* title = new ElidedLabel(QStringLiteral("Opruimen"), TextStyle::displayMedium, Tone::ink, this);
   title->setObjectName(QStringLiteral("sort-heading"));
   header->addWidget(title, 1);
@@ -130,11 +147,9 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   header->addWidget(_counter);
   column->addWidget(headerRow);
   markPageHeader(headerRow);
+}
 
-  _views = new PageStates(QStringLiteral("sort"), {.spinner = kSwipeSort.spinner, .failureTone = Tone::danger}, this);
-  _views->failure()->setText(kSwipeSortFailed);
-  _views->failure()->setWordWrap(false);
-
+void SwipeSortScreen::buildDeck() {
   _stack = new SwipeDeck(_views);
   // The buttons spread under the deck, not over the whole width of a wide window.
   auto* buttonRow = new QWidget(_stack);
@@ -170,6 +185,11 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   centred->addWidget(buttonRow, 100);
   centred->addStretch(1);
   _stack->controls()->addLayout(centred);
+  buildDeckUndo();
+  _views->insertWidget(swipeSortDeck, _stack);
+}
+
+void SwipeSortScreen::buildDeckUndo() {
   auto* undoLine = new QWidget(_stack);
   undoLine->setFixedHeight(kSwipeSort.undoLine);
   auto* undoRow = new QHBoxLayout(undoLine);
@@ -184,8 +204,9 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   _deckHint->setAlignment(Qt::AlignCenter);
   undoRow->addWidget(_deckHint, 0, Qt::AlignCenter);
   _stack->controls()->addWidget(undoLine);
-  _views->insertWidget(swipeSortDeck, _stack);
+}
 
+void SwipeSortScreen::buildFinished() {
   auto* finished = new QWidget(_views);
   auto* finishedColumn = new QVBoxLayout(finished);
   finishedColumn->setSpacing(kSwipeSort.finishedGap);
@@ -208,20 +229,21 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   _finishedUndo->setGlyph(Icon::arrowCounterClockwise);
   _finishedUndo->setTone(Tone::ink);
   finishedButtons->addWidget(_finishedUndo);
-  auto* close = new Button(ButtonKind::filled, QStringLiteral("Klaar"), finished);
-  close->setObjectName(QStringLiteral("sort-close"));
-  finishedButtons->addWidget(close);
+  _close = new Button(ButtonKind::filled, QStringLiteral("Klaar"), finished);
+  _close->setObjectName(QStringLiteral("sort-close"));
+  finishedButtons->addWidget(_close);
   finishedButtons->addStretch(1);
   finishedColumn->addLayout(finishedButtons);
   finishedColumn->addStretch(1);
   _views->insertWidget(swipeSortFinished, finished);
-  column->addWidget(_views, 1);
+}
 
+void SwipeSortScreen::connectControls() {
   const auto leave = [this] {
     if (Route* route = Route::of(this)) route->close();
   };
-  connect(back, &QAbstractButton::clicked, this, leave);
-  connect(close, &QAbstractButton::clicked, this, leave);
+  connect(_back, &QAbstractButton::clicked, this, leave);
+  connect(_close, &QAbstractButton::clicked, this, leave);
   connect(_deckUndo, &QAbstractButton::clicked, this, [this] { undo(); });
   connect(_finishedUndo, &QAbstractButton::clicked, this, [this] { undo(); });
   // The arrows throw the front card the way a drag would, as its buttons do; Ctrl+Z undoes.
@@ -233,7 +255,9 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
                        {.key = Qt::Key_Down, .callback = throwTo(SortAction::board)},
                        {.key = Qt::Key_Z, .control = true, .callback = [this] { undo(); }}},
                       true);
+}
 
+void SwipeSortScreen::connectDeck() {
   _stack->canPan = [this] { return !_busy && _deck && _index < _deck->size(); };
   _stack->onPanStart = [this] { panStarted(); };
   _stack->onPanMove = [this](QPointF delta) { panMoved(delta); };
@@ -245,11 +269,6 @@ SwipeSortScreen::SwipeSortScreen(ScreenContext& context, QWidget* parent)
   connect(_move, &Tween::finished, this, [this] {
     if (auto then = std::exchange(_afterAnimation, {})) then();
   });
-
-  // Last, so the faces are drawn above everything else on the page.
-  _stack->drawOver(this);
-  _inbox = _context.state.listen(
-      inboxProvider, [this](const AsyncValue<InboxInfo>&) { takeDeck(); }, Fire::immediately);
 }
 
 SwipeSortScreen::~SwipeSortScreen() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QEasingCurve;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -51,6 +52,13 @@ private:
     bool board = false;
     int serial = 0;
   };
+
+  void buildHeader(QVBoxLayout* column);
+  void buildDeck();
+  void buildDeckUndo();
+  void buildFinished();
+  void connectControls();
+  void connectDeck();
 
   void takeDeck();
   void render();
@@ -88,6 +96,7 @@ private:
   bool _busy = false;
   bool _finishedShown = false;
 
+  Button* _back;
   PlainLabel* _counter;
   PageStates* _views;
   SwipeDeck* _stack;
@@ -97,6 +106,7 @@ private:
   PlainLabel* _finishedTitle;
   PlainLabel* _summary;
   Button* _finishedUndo;
+  Button* _close;
   Tween* _move;
   // After the widgets they touch, so they end first.
   Subscription _inbox;

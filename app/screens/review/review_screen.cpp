@@ -74,6 +74,24 @@ private:
 ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
     : QWidget(parent), _context(context), _week(weekStartOf(context.now())) {
   setObjectName(QStringLiteral("review-screen"));
+  QVBoxLayout* column = buildPage();
+  QWidget* columnHost = column->parentWidget();
+  Button* back = buildHeader(column);
+  buildWeekNav(column);
+
+  _states = new PageStates(
+      QStringLiteral("review"),
+      {.spinner = kReviewScreen.spinner, .failureTone = Tone::danger, .minimumHeight = kReviewScreen.stateHeight},
+      columnHost);
+  _states->failure()->setText(kReviewFailed);
+  column->addWidget(_states);
+  column->addStretch(1);
+
+  escapeGoesBack(this, back);
+  watchWeek();
+}
+
+QVBoxLayout* ReviewScreen::buildPage() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
@@ -100,7 +118,11 @@ ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   scroll->setWidget(page);
+  return column;
+}
 
+Button* ReviewScreen::buildHeader(QVBoxLayout* column) {
+  QWidget* columnHost = column->parentWidget();
   auto* header = new QHBoxLayout;
   header->setSpacing(kReviewScreen.headerGap);
   auto* back = new Button(Icon::arrowLeft, QStringLiteral("Terug"), columnHost);
@@ -114,7 +136,11 @@ ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
   header->addWidget(title, 1);
   column->addLayout(header);
   column->addSpacing(kReviewScreen.navGap);
+  return back;
+}
 
+void ReviewScreen::buildWeekNav(QVBoxLayout* column) {
+  QWidget* columnHost = column->parentWidget();
   auto* nav = new QHBoxLayout;
   nav->addStretch(1);
   _previous = new ReviewStepButton(Icon::caretLeft, QStringLiteral("Vorige week"), columnHost);
@@ -133,17 +159,6 @@ ReviewScreen::ReviewScreen(ScreenContext& context, QWidget* parent)
   nav->addStretch(1);
   column->addLayout(nav);
   column->addSpacing(kReviewScreen.contentGap);
-
-  _states = new PageStates(
-      QStringLiteral("review"),
-      {.spinner = kReviewScreen.spinner, .failureTone = Tone::danger, .minimumHeight = kReviewScreen.stateHeight},
-      columnHost);
-  _states->failure()->setText(kReviewFailed);
-  column->addWidget(_states);
-  column->addStretch(1);
-
-  escapeGoesBack(this, back);
-  watchWeek();
 }
 
 ReviewScreen::~ReviewScreen() { _review = Subscription(); }

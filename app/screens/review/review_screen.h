@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QScrollBar;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -34,6 +35,10 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  QVBoxLayout* buildPage();
+  Button* buildHeader(QVBoxLayout* column);
+  void buildWeekNav(QVBoxLayout* column);
+
   void watchWeek();
   void render(const AsyncValue<ReviewData>& value);
 

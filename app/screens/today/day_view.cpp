@@ -247,7 +247,19 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kDayView.margin, 0, kDayView.margin, 0);
   column->setSpacing(kDayView.partGap);
+  column->addLayout(buildNav());
 
+  _body = new PageStates(QStringLiteral("day"), {.spinner = kDayView.spinner}, this);
+  buildDayArea();
+  _body->addWidget(_dayArea);
+  column->addWidget(_body, 1);
+
+  startClocks();
+  followHolders();
+  follow();
+}
+
+QHBoxLayout* DayView::buildNav() {
   auto* nav = new QHBoxLayout;
   nav->setSpacing(kDayView.navGap);
   auto* previous = new Button(Icon::caretLeft, QStringLiteral("Vorige dag"), this);
@@ -282,10 +294,20 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   availability->setMetrics({.paddingX = 6, .paddingY = 6, .iconSize = double(kDayView.toolIcon)});
   availability->setTone(Tone::muted);
   nav->addWidget(availability);
-  column->addLayout(nav);
 
-  _body = new PageStates(QStringLiteral("day"), {.spinner = kDayView.spinner}, this);
+  connect(previous, &QAbstractButton::clicked, this, [this] { go(-1); });
+  connect(next, &QAbstractButton::clicked, this, [this] { go(1); });
+  connect(_dayLabel, &QAbstractButton::clicked, this, [this] { detach(pickDay(), "picking a day"); });
+  connect(_todayChip, &OptionChip::tapped, this, [this] { _onDateChanged(dateOnly(_now)); });
+  connect(calendars, &QAbstractButton::clicked, this, [this] { detach(openLinkedCalendars(_context)); });
+  connect(availability, &QAbstractButton::clicked, this, [this] {
+    const AsyncValue<Availability> shown = _context.state.read(availabilityProvider);
+    detach(openAvailability(_context, shown.currentValueOrNone().value_or(defaultAvailability())));
+  });
+  return nav;
+}
 
+void DayView::buildDayArea() {
   _dayArea = new QWidget(_body);
   _dayArea->setObjectName(QStringLiteral("day-area"));
   auto* area = new QVBoxLayout(_dayArea);
@@ -306,6 +328,16 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   auto* day = new QVBoxLayout(_column);
   day->setContentsMargins(0, 0, 0, 0);
   day->setSpacing(0);
+  buildDayHead(day);
+  buildBriefing(day);
+  buildTimeline(day);
+  buildTray();
+  _columnScroll->setWidget(_column);
+  area->addWidget(_columnScroll, 1);
+  area->addWidget(_tray);
+}
+
+void DayView::buildDayHead(QVBoxLayout* day) {
   _summary = new PlainLabel(QString(), TextStyle::small, Tone::muted, _column);
   _summary->setObjectName(QStringLiteral("day-summary"));
   _summary->setFont(textFont(kDayView.summaryText));
@@ -323,6 +355,9 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _arc = new DayArc(
       _context, [this](const UpcomingCard& card) { openCard(card); }, _column);
   day->addWidget(_arc);
+}
+
+void DayView::buildBriefing(QVBoxLayout* day) {
   _briefing =
       new DayBriefing({.onFold = [this](bool folded) { _context.state.notifier(briefingFoldedProvider)->set(folded); },
                        .onEnergy = [this](int level) { _context.state.notifier(energyTodayProvider)->set(level); },
@@ -338,6 +373,9 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   _briefingScroll->viewport()->setAutoFillBackground(false);
   _briefingScroll->setWidget(_briefing);
   day->addWidget(_briefingScroll);
+}
+
+void DayView::buildTimeline(QVBoxLayout* day) {
   _timeline = new DayTimeline(
       _context,
       {.onEvent = [this](const CalEvent& event) { openEvent(event); },
@@ -350,6 +388,9 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
   // scroll where it need not.
   _timeline->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   day->addWidget(_timeline, 1);
+}
+
+void DayView::buildTray() {
   _tray =
       new DayTray({.onToggle =
                        [this] {
@@ -361,22 +402,9 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
                    .onPlan = [this](const UpcomingCard& card) { detach(planFromTray(card), "planning a tray card"); },
                    .onComplete = [this](const UpcomingCard& card) { toggle(card); }},
                   _dayArea);
-  _columnScroll->setWidget(_column);
-  area->addWidget(_columnScroll, 1);
-  area->addWidget(_tray);
-  _body->addWidget(_dayArea);
-  column->addWidget(_body, 1);
+}
 
-  connect(previous, &QAbstractButton::clicked, this, [this] { go(-1); });
-  connect(next, &QAbstractButton::clicked, this, [this] { go(1); });
-  connect(_dayLabel, &QAbstractButton::clicked, this, [this] { detach(pickDay(), "picking a day"); });
-  connect(_todayChip, &OptionChip::tapped, this, [this] { _onDateChanged(dateOnly(_now)); });
-  connect(calendars, &QAbstractButton::clicked, this, [this] { detach(openLinkedCalendars(_context)); });
-  connect(availability, &QAbstractButton::clicked, this, [this] {
-    const AsyncValue<Availability> shown = _context.state.read(availabilityProvider);
-    detach(openAvailability(_context, shown.currentValueOrNone().value_or(defaultAvailability())));
-  });
-
+void DayView::startClocks() {
   // The minute clock ticks while the view is shown, also under a dialog or the card sheet, so the
   // now line and the evening are right when the cover goes. Under an opaque page the view is
   // hidden and catches up when shown again.
@@ -402,12 +430,14 @@ DayView::DayView(ScreenContext& context, QDateTime date, std::function<void(cons
                               },
                               .onlyWhenRouteCurrent = true},
                              _context.lifecycle, _context.timers);
+}
 
+void DayView::followHolders() {
+  ProviderContainer& state = _context.state;
   _availability = state.listen(availabilityProvider, [this](const auto&) { rebuild(); });
   _upcoming = state.listen(upcomingCardsProvider, [this](const auto&) { rebuild(); });
   _energy = state.listen(energyTodayProvider, [this](const auto&) { rebuild(); });
   _folded = state.listen(briefingFoldedProvider, [this](const auto&) { rebuild(); });
-  follow();
 }
 
 DayView::~DayView() {

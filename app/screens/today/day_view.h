@@ -21,8 +21,10 @@
 #include <utility>
 #include <vector>
 
+class QHBoxLayout;
 class QScrollArea;
 class QSpacerItem;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -67,6 +69,15 @@ protected:
 
 private:
   class AllDayRow;
+
+  QHBoxLayout* buildNav();
+  void buildDayArea();
+  void buildDayHead(QVBoxLayout* day);
+  void buildBriefing(QVBoxLayout* day);
+  void buildTimeline(QVBoxLayout* day);
+  void buildTray();
+  void startClocks();
+  void followHolders();
 
   void follow();
   void rebuild();

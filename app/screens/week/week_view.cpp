@@ -98,7 +98,23 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kWeekView.rowGap);
+  column->addWidget(buildHeader());
+  buildColumns();
+  column->addWidget(_scroll, 1);
+  connectHeader();
 
+  _ticker = _context.timers.start(kWeekViewRenewal, true, [this] { tick(); });
+  _availabilityWatch = _context.state.listen(
+      availabilityProvider,
+      [this](const AsyncValue<Availability>& value) {
+        _availability = value.currentValueOrNone().value_or(defaultAvailability());
+        if (!_following) renderColumns();
+      },
+      Fire::immediately);
+  follow(weekDays(_date)[0]);
+}
+
+QWidget* WeekView::buildHeader() {
   auto* header = new QWidget(this);
   header->setObjectName(QStringLiteral("week-header"));
   auto* flow = new FlowLayout(kWeekView.headerGap, kWeekView.headerGap, header);
@@ -138,8 +154,10 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
   _plan->setCommand(true);
   _plan->setObjectName(QStringLiteral("week-plan"));
   centred(_plan);
-  column->addWidget(header);
+  return header;
+}
 
+void WeekView::buildColumns() {
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("week-scroll"));
   // It takes the focus to scroll; a reader then hears what it scrolls.
@@ -169,8 +187,9 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
   _scroll->setWidget(_row);
   _row->setAutoFillBackground(false);
   _scroll->viewport()->installEventFilter(this);
-  column->addWidget(_scroll, 1);
+}
 
+void WeekView::connectHeader() {
   connect(_previous, &QAbstractButton::clicked, this, [this] {
     if (_onDateChanged) _onDateChanged(weekStep(_date, -1));
   });
@@ -185,16 +204,6 @@ WeekView::WeekView(ScreenContext& context, QDateTime date, std::function<void(co
     if (!_planBusy)
       runFromUi(this, _context.messages, QStringLiteral("Plannen is niet gelukt."), planWeek(), "planning the week");
   });
-
-  _ticker = _context.timers.start(kWeekViewRenewal, true, [this] { tick(); });
-  _availabilityWatch = _context.state.listen(
-      availabilityProvider,
-      [this](const AsyncValue<Availability>& value) {
-        _availability = value.currentValueOrNone().value_or(defaultAvailability());
-        if (!_following) renderColumns();
-      },
-      Fire::immediately);
-  follow(weekDays(_date)[0]);
 }
 
 WeekView::~WeekView() {

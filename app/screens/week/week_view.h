@@ -45,6 +45,10 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  QWidget* buildHeader();
+  void buildColumns();
+  void connectHeader();
+
   void follow(const QDateTime& weekStart);
   void renderHeader();
   void renderColumn(int index);
