@@ -46,11 +46,16 @@ QList<T> readList(const Reply& reply) {
   return result;
 }
 
-// A list of records of which one that does not read is left out and the others kept.
+// A list of records of which one that does not read is left out, counted, and the others kept.
+template <typename T>
+ReadableRecords<T> readableRecordsOf(const Reply& reply) {
+  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
+  return readableRecords<T>(*reply);
+}
+
 template <typename T>
 QList<T> readableList(const Reply& reply) {
-  if (!reply || !reply->is_array()) throw JsonReadError(QString(), QStringLiteral("expected a list"));
-  return readableRecords<T>(*reply).records;
+  return readableRecordsOf<T>(reply).records;
 }
 
 // The object under key of a reply object; missing or null fails.
@@ -278,8 +283,13 @@ QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchUpcoming() {
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchCalendar() {
+  ReadableRecords<UpcomingCard> read = co_await fetchCalendarRecords();
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<UpcomingCard>> QuorvelRepository::fetchCalendarRecords() {
   const Reply reply = co_await _api.get(QStringLiteral("/api/cards/calendar"));
-  co_return readableList<UpcomingCard>(reply);
+  co_return readableRecordsOf<UpcomingCard>(reply);
 }
 
 QCoro::Task<QList<UpcomingCard>> QuorvelRepository::fetchAgenda(QDateTime from, QDateTime to) {
@@ -298,13 +308,18 @@ QCoro::Task<MarkedReply<QList<UpcomingCard>>> QuorvelRepository::fetchAgendaIfCh
 // Search over all boards.
 
 QCoro::Task<QList<SearchHit>> QuorvelRepository::search(SearchQuery query) {
+  ReadableRecords<SearchHit> read = co_await searchRecords(std::move(query));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<SearchHit>> QuorvelRepository::searchRecords(SearchQuery query) {
   std::vector<std::pair<QString, QString>> parameters;
   if (!query.text.isEmpty()) parameters.emplace_back(QStringLiteral("q"), query.text);
   if (query.label) parameters.emplace_back(QStringLiteral("label"), *query.label);
   if (query.hasDue) parameters.emplace_back(QStringLiteral("hasDue"), QStringLiteral("true"));
   if (query.openOnly) parameters.emplace_back(QStringLiteral("openOnly"), QStringLiteral("true"));
   const Reply reply = co_await _api.get(QStringLiteral("/api/search") + queryString(parameters));
-  co_return readableList<SearchHit>(reply);
+  co_return readableRecordsOf<SearchHit>(reply);
 }
 
 // Linked calendar feeds and their events.
@@ -405,8 +420,13 @@ QCoro::Task<void> QuorvelRepository::deleteTemplate(QString templateId) {
 // Members and invitations of shared boards.
 
 QCoro::Task<QList<BoardMember>> QuorvelRepository::fetchMembers(QString boardId) {
+  ReadableRecords<BoardMember> read = co_await fetchMemberRecords(std::move(boardId));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<BoardMember>> QuorvelRepository::fetchMemberRecords(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/members"));
-  co_return readableList<BoardMember>(reply);
+  co_return readableRecordsOf<BoardMember>(reply);
 }
 
 QCoro::Task<void> QuorvelRepository::changeMemberRole(QString boardId, QString userId, BoardRole role) {
@@ -421,8 +441,13 @@ QCoro::Task<void> QuorvelRepository::removeMember(QString boardId, QString userI
 }
 
 QCoro::Task<QList<BoardInvite>> QuorvelRepository::fetchInvites(QString boardId) {
+  ReadableRecords<BoardInvite> read = co_await fetchInviteRecords(std::move(boardId));
+  co_return std::move(read.records);
+}
+
+QCoro::Task<ReadableRecords<BoardInvite>> QuorvelRepository::fetchInviteRecords(QString boardId) {
   const Reply reply = co_await _api.get(boardPath(boardId) + QStringLiteral("/invites"));
-  co_return readableList<BoardInvite>(reply);
+  co_return readableRecordsOf<BoardInvite>(reply);
 }
 
 QCoro::Task<NewInvite> QuorvelRepository::createInvite(QString boardId, BoardRole role, int expiresInDays,

@@ -25,6 +25,7 @@
 #include "app/models/calendar_source.h"
 #include "app/models/card_template.h"
 #include "app/models/checklist_item.h"
+#include "app/models/json_reader.h"
 #include "app/models/maybe.h"
 #include "app/models/new_invite.h"
 #include "app/models/quorvel_card.h"
@@ -138,6 +139,8 @@ public:
   QCoro::Task<QList<UpcomingCard>> fetchUpcoming();
   // GET /api/cards/calendar
   QCoro::Task<QList<UpcomingCard>> fetchCalendar();
+  // The same, with how many cards could not be read.
+  QCoro::Task<ReadableRecords<UpcomingCard>> fetchCalendarRecords();
   // GET /api/cards/agenda?from=&to= (UTC)
   QCoro::Task<QList<UpcomingCard>> fetchAgenda(QDateTime from, QDateTime to);
   // The same, not read when its mark is `known`
@@ -147,6 +150,8 @@ public:
   // Search over all boards.
   // GET /api/search?q=&label=&hasDue=true&openOnly=true, each only when asked for
   QCoro::Task<QList<SearchHit>> search(SearchQuery query);
+  // The same, with how many hits could not be read.
+  QCoro::Task<ReadableRecords<SearchHit>> searchRecords(SearchQuery query);
 
   // Linked calendar feeds and their events.
   // GET /api/calendars
@@ -187,12 +192,16 @@ public:
   // Members and invitations of shared boards. Removing oneself is leaving the board.
   // GET /api/boards/{boardId}/members
   QCoro::Task<QList<BoardMember>> fetchMembers(QString boardId);
+  // The same, with how many members could not be read.
+  QCoro::Task<ReadableRecords<BoardMember>> fetchMemberRecords(QString boardId);
   // PATCH /api/boards/{boardId}/members/{userId}
   QCoro::Task<void> changeMemberRole(QString boardId, QString userId, BoardRole role);
   // DELETE /api/boards/{boardId}/members/{userId}
   QCoro::Task<void> removeMember(QString boardId, QString userId);
   // GET /api/boards/{boardId}/invites
   QCoro::Task<QList<BoardInvite>> fetchInvites(QString boardId);
+  // The same, with how many invitations could not be read.
+  QCoro::Task<ReadableRecords<BoardInvite>> fetchInviteRecords(QString boardId);
   // POST /api/boards/{boardId}/invites
   QCoro::Task<NewInvite> createInvite(QString boardId, BoardRole role, int expiresInDays, int maxUses);
   // DELETE /api/boards/{boardId}/invites/{inviteId}

@@ -4,7 +4,7 @@
 
 namespace quorvel {
 
-const FutureProviderFamily<QList<BoardInvite>, QString> boardInvitesProvider(
-    repositoryLoad(&QuorvelRepository::fetchInvites), Lifetime::autoDispose);
+const FutureProviderFamily<ReadableRecords<BoardInvite>, QString> boardInvitesProvider(
+    repositoryLoad(&QuorvelRepository::fetchInviteRecords), Lifetime::autoDispose);
 
 }  // namespace quorvel

@@ -4,7 +4,7 @@
 
 namespace quorvel {
 
-const FutureProviderFamily<QList<BoardMember>, QString> boardMembersProvider(
-    repositoryLoad(&QuorvelRepository::fetchMembers), Lifetime::autoDispose);
+const FutureProviderFamily<ReadableRecords<BoardMember>, QString> boardMembersProvider(
+    repositoryLoad(&QuorvelRepository::fetchMemberRecords), Lifetime::autoDispose);
 
 }  // namespace quorvel

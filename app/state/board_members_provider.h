@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/board_member.h"
+#include "app/models/json_reader.h"
 #include "platform/provider_container.h"
 
 #include <QList>
@@ -8,7 +9,7 @@
 
 namespace quorvel {
 
-// The members of a board; dropped when nothing observes it.
-extern const FutureProviderFamily<QList<BoardMember>, QString> boardMembersProvider;
+// The members of a board that could be read, and how many could not; dropped when nothing observes it.
+extern const FutureProviderFamily<ReadableRecords<BoardMember>, QString> boardMembersProvider;
 
 }  // namespace quorvel

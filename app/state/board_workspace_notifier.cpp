@@ -5,6 +5,7 @@
 #include "app/services/snooze_label.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/calendar_cards_provider.h"
+#include "app/state/checked_write.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/state/lost_creates.h"
@@ -577,12 +578,24 @@ QCoro::Task<void> BoardWorkspaceNotifier::_completeRepeating(QuorvelCard card) {
   CardUpdate update;
   update.completed = true;
   std::optional<CardChange> reply;
+  // After a lost answer the board tells what the server did: completed as it stands, or moved on
+  // to a next occurrence.
+  std::optional<QuorvelCard> held;
   co_await _write(
       cardId,
       [repository, cardId, update, &reply]() -> QCoro::Task<void> {
         reply = co_await repository->updateCard(cardId, update);
       },
-      std::move(before));
+      std::move(before),
+      [&card, &held](const BoardDetail& detail) {
+        const std::optional<QuorvelCard> now = cardIn(detail, card.id());
+        if (!now) return false;
+        const bool movedOn = now->dueDate() != card.dueDate() || now->startAt() != card.startAt();
+        if (!now->completed() && !movedOn) return false;
+        held = now;
+        return true;
+      });
+  if (!reply) reply = CardChange(held, held && !held->completed());
   const CardChange& change = *reply;
   if (!mounted()) co_return;
   if (!change.recurred() || !change.card()) {
@@ -626,10 +639,25 @@ QCoro::Task<void> BoardWorkspaceNotifier::_restoreRollForward(QuorvelCard former
   const std::shared_ptr<QuorvelRepository> repository = _repository();
   co_await _write(
       cardId, [repository, cardId, update]() -> QCoro::Task<void> { co_await repository->updateCard(cardId, update); },
-      before);
+      before,
+      [cardId, update](const BoardDetail& held) {
+        const std::optional<QuorvelCard> card = cardIn(held, cardId);
+        return card && holdsUpdate(*card, update);
+      });
   for (const ChecklistItem& item : ticked) {
     co_await _write(
-        cardId, [repository, itemId = item.id()] { return repository->updateChecklistItem(itemId, true); }, before);
+        cardId,
+        [repository, cardId, itemId = item.id()]() -> QCoro::Task<void> {
+          // The board does not name checklist items: the card's checklist tells.
+          co_await checkedWrite([repository, itemId] { return repository->updateChecklistItem(itemId, true); },
+                                [repository, cardId, itemId]() -> QCoro::Task<bool> {
+                                  const QList<ChecklistItem> items = co_await repository->fetchChecklistItems(cardId);
+                                  co_return std::any_of(items.begin(), items.end(), [&](const ChecklistItem& i) {
+                                    return i.id() == itemId && i.done();
+                                  });
+                                });
+        },
+        before);
   }
   if (!mounted()) co_return;
   ref().invalidate(checklistItemsProvider(cardId));

@@ -7,7 +7,10 @@ namespace quorvel {
 const NotifierProvider<CalendarCardsNotifier> calendarCardsProvider;
 
 QCoro::Task<QList<UpcomingCard>> CalendarCardsNotifier::build() {
-  return loadFromRepository(ref(), &QuorvelRepository::fetchCalendar);
+  const auto self = keepAlive();
+  ReadableRecords<UpcomingCard> read = co_await loadFromRepository(ref(), &QuorvelRepository::fetchCalendarRecords);
+  _unreadable = read.leftOut;
+  co_return std::move(read.records);
 }
 
 }  // namespace quorvel

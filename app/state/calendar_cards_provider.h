@@ -11,6 +11,12 @@ namespace quorvel {
 class CalendarCardsNotifier : public AsyncNotifier<QList<UpcomingCard>> {
 public:
   QCoro::Task<QList<UpcomingCard>> build() override;
+
+  // How many cards of the value's load could not be read; set before the value is.
+  int unreadable() const { return _unreadable; }
+
+private:
+  int _unreadable = 0;
 };
 
 extern const NotifierProvider<CalendarCardsNotifier> calendarCardsProvider;

@@ -4,7 +4,7 @@
 
 namespace quorvel {
 
-const FutureProviderFamily<QList<SearchHit>, SearchQuery> searchResultsProvider(
-    repositoryLoad(&QuorvelRepository::search), Lifetime::autoDispose);
+const FutureProviderFamily<ReadableRecords<SearchHit>, SearchQuery> searchResultsProvider(
+    repositoryLoad(&QuorvelRepository::searchRecords), Lifetime::autoDispose);
 
 }  // namespace quorvel

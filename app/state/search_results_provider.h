@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/json_reader.h"
 #include "app/models/search_hit.h"
 #include "app/services/search_query.h"
 #include "platform/provider_container.h"
@@ -8,7 +9,7 @@
 
 namespace quorvel {
 
-// The cards that match a search; dropped when nothing observes it.
-extern const FutureProviderFamily<QList<SearchHit>, SearchQuery> searchResultsProvider;
+// The cards that match a search that could be read, and how many could not; dropped when nothing observes it.
+extern const FutureProviderFamily<ReadableRecords<SearchHit>, SearchQuery> searchResultsProvider;
 
 }  // namespace quorvel

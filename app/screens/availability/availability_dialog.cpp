@@ -2,6 +2,7 @@
 
 #include "app/state/availability_provider.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/content_scroll_area.h"
 #include "app/widgets/dialog_surface.h"
@@ -222,10 +223,14 @@ private:
     QPointer<AvailabilityDialog> self(this);
     const std::shared_ptr<AvailabilityNotifier> holder = _context.state.notifier(availabilityProvider);
     std::exception_ptr failure;
-    try {
-      co_await holder->save(_a);
-    } catch (...) {
-      failure = std::current_exception();
+    {
+      // Ends before the dialog shows its buttons again.
+      const BusyAfterWait waiting(_context.timers, _save);
+      try {
+        co_await holder->save(_a);
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
     if (failure) {
       // The holder has put its earlier value back; the dialog keeps the edits for another try.

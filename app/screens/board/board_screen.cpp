@@ -17,6 +17,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/drop_target.h"
 #include "app/widgets/elided_label.h"
@@ -569,6 +570,7 @@ private:
     submit->setObjectName(QStringLiteral("add-list-submit"));
     submit->setTone(Tone::accent);
     open->addWidget(submit);
+    _listSubmit = submit;
     auto* close = new Button(Icon::x, QStringLiteral("Sluiten"), _listComposer);
     close->setObjectName(QStringLiteral("add-list-close"));
     close->setTone(Tone::muted);
@@ -613,10 +615,11 @@ private:
     const QString name = typed.trimmed();
     if (!name.isEmpty()) {
       QPointer<QWidget> guard(this);
-      edit(withOutcome(notifier().addList(name),
-                       [this, guard, typed] {
-                         if (guard) giveBackListName(typed);
-                       }),
+      edit(busyWhileWaiting(_context.timers, _listSubmit,
+                            withOutcome(notifier().addList(name),
+                                        [this, guard, typed] {
+                                          if (guard) giveBackListName(typed);
+                                        })),
            "adding a list");
     }
     _listName->setText(QString());
@@ -654,7 +657,10 @@ private:
             },
         .addCard =
             [this, listId](const QString& title, std::function<void()> refused) {
-              edit(withOutcome(notifier().addCard(listId, title), std::move(refused)), "adding a card");
+              ListColumn* added = column(listId);
+              edit(busyWhileWaiting(_context.timers, added ? added->composerSubmit() : nullptr,
+                                    withOutcome(notifier().addCard(listId, title), std::move(refused))),
+                   "adding a card");
             },
         .openCard = [this](const QString& cardId) { openCardSheet(_context, &_screen, _boardId, cardId); },
         .toggleCompleted =
@@ -788,6 +794,7 @@ private:
   QWidget* _composer = nullptr;
   QWidget* _listComposer = nullptr;
   TextField* _listName = nullptr;
+  Button* _listSubmit = nullptr;
   std::vector<InsertSlot*> _listSlots;
   QPointer<InsertSlot> _hoveredListSlot;  // where a list dragged over the row would land
   KeyedChildren<BoardList, ListColumn> _columns;

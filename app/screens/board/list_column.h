@@ -108,6 +108,8 @@ public:
   void focusComposer();
   // Closes the card composer, keeping its text; false when it was not open.
   bool closeOpenComposer();
+  // Shown busy while a card it added waits for the server.
+  Button* composerSubmit() const { return _submit; }
 
   static CardTileShown shownOf(const QuorvelCard& card, const QList<QuorvelLabel>& labels, const QDateTime& now);
 

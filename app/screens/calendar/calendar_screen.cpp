@@ -14,6 +14,7 @@
 #include "app/screens/calendar/month_agenda.h"
 #include "app/screens/calendar/month_model.h"
 #include "app/screens/common/event_details.h"
+#include "app/screens/common/unreadable_records_text.h"
 #include "app/services/local_time.h"
 #include "app/state/availability_provider.h"
 #include "app/state/calendar_cards_provider.h"
@@ -101,6 +102,12 @@ CalendarScreen::CalendarScreen(ScreenContext& context, QWidget* parent) : QWidge
   today->setTone(Tone::accent);
   navigation->addWidget(today);
   column->addLayout(navigation);
+
+  _unreadable = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+  _unreadable->setObjectName(QStringLiteral("calendar-unreadable"));
+  _unreadable->setWordWrap(true);
+  _unreadable->hide();
+  column->addWidget(_unreadable);
 
   _states = new PageStates(QStringLiteral("calendar"), {.spinner = kCalendarScreen.spinner}, this);
 
@@ -202,6 +209,11 @@ void CalendarScreen::watchSelectedEvents() {
 void CalendarScreen::onCards(const AsyncValue<QList<UpcomingCard>>& value) {
   // A failed reload says so, rather than leaving the month before it on screen as if it were current.
   _cards = value.isError() ? std::nullopt : value.currentValueOrNone();
+  const QString leftOut = _cards ? unreadableText(_context.state.notifier(calendarCardsProvider)->unreadable(),
+                                                  QStringLiteral("kaart"), QStringLiteral("kaarten"))
+                                 : QString();
+  _unreadable->setText(leftOut);
+  _unreadable->setVisible(!leftOut.isEmpty());
   if (_cards) {
     rebuild();
   } else if (value.isError()) {

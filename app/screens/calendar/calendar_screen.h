@@ -62,6 +62,7 @@ private:
 
   PlainLabel* _monthTitle;
   PageStates* _states;
+  PlainLabel* _unreadable;
   CalendarGrid* _grid;
   MonthAgenda* _agenda;
   // After the widgets they touch, so they end first.

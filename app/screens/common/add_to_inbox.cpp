@@ -33,6 +33,13 @@ QuickAdd mergedPlan(const QString& text, const CardTemplate& cardTemplate, const
   return QuickAdd(fields);
 }
 
+// A load that failed (a server that did not answer in time, say) is tried again, rather than taken
+// as the outcome of every add after it.
+template <typename N>
+void addToInboxReloadFailed(ProviderContainer& state, const ProviderHandle<N>& handle) {
+  if (state.contains(handle) && state.read(handle).isError()) state.invalidate(handle);
+}
+
 }  // namespace
 
 // Adds the line's card to the inbox, saying how it went. False when it failed before the card was
@@ -50,8 +57,10 @@ QCoro::Task<bool> addToInbox(ScreenContext context, QString text, AddToInboxOpti
   std::optional<BoardWorkspace> latest;
   Subscription keep;
   try {
+    addToInboxReloadFailed(state, inboxProvider);
     const InboxInfo inbox = co_await state.future(inboxProvider);
     const auto workspace = boardWorkspaceProvider(inbox.boardId());
+    addToInboxReloadFailed(state, workspace);
     keep = state.listen(workspace, [&latest](const AsyncValue<BoardWorkspace>& value) {
       if (const auto& shown = value.currentValueOrNone()) latest = *shown;
     });

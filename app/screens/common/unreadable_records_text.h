@@ -11,5 +11,7 @@ class BoardWorkspace;
 QString unreadableRecordsText(const BoardWorkspace& workspace);
 // The same of its cards alone, for a page that lists only cards.
 QString unreadableCardsText(const BoardWorkspace& workspace);
+// The sentence for `count` records of one kind, named `one` and `many`; "" for none.
+QString unreadableText(int count, const QString& one, const QString& many);
 
 }  // namespace quorvel

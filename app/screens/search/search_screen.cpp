@@ -1,5 +1,6 @@
 #include "app/screens/search/search_screen.h"
 
+#include "app/screens/common/unreadable_records_text.h"
 #include "app/screens/search/search_hit_list.h"
 #include "app/state/search_results_provider.h"
 #include "app/theme/app_palette.h"
@@ -117,6 +118,12 @@ SearchScreen::SearchScreen(ScreenContext& context, QWidget* parent) : QWidget(pa
   chips->addStretch(1);
   column->addLayout(chips);
 
+  _unreadable = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+  _unreadable->setObjectName(QStringLiteral("search-unreadable"));
+  _unreadable->setWordWrap(true);
+  _unreadable->hide();
+  column->addWidget(_unreadable);
+
   _area = new PageStates(QStringLiteral("search"), {.spinner = kSearchScreen.spinner}, this);
   _area->loadingPage()->setObjectName(QStringLiteral("search-loading-page"));
   _area->setObjectName(QStringLiteral("search-results"));
@@ -229,23 +236,28 @@ void SearchScreen::apply() {
   }
   // The new query's holder is observed before the old one is let go.
   Subscription observed = _context.state.listen(
-      searchResultsProvider(_applied), [this](const AsyncValue<QList<SearchHit>>& value) { renderResults(value); },
-      Fire::immediately);
+      searchResultsProvider(_applied),
+      [this](const AsyncValue<ReadableRecords<SearchHit>>& value) { renderResults(value); }, Fire::immediately);
   _results = std::move(observed);
 }
 
-void SearchScreen::renderResults(const AsyncValue<QList<SearchHit>>& results) {
+void SearchScreen::renderResults(const AsyncValue<ReadableRecords<SearchHit>>& results) {
+  const auto& read = results.currentValueOrNone();
+  const QString leftOut = read && !results.isError()
+                              ? unreadableText(read->leftOut, QStringLiteral("kaart"), QStringLiteral("kaarten"))
+                              : QString();
+  _unreadable->setText(leftOut);
+  _unreadable->setVisible(!leftOut.isEmpty());
   if (results.isError()) {
     _area->showFailure(loadFailureText(QStringLiteral("Zoeken is mislukt."), results.failure()));
     return;
   }
-  const std::optional<QList<SearchHit>>& hits = results.currentValueOrNone();
-  if (!hits) {
+  if (!read) {
     _area->showLoading();
     return;
   }
-  _hits->setHits(*hits);
-  _area->setCurrentWidget(hits->isEmpty() ? static_cast<QWidget*>(_empty) : _list);
+  _hits->setHits(read->records);
+  _area->setCurrentWidget(read->records.isEmpty() ? static_cast<QWidget*>(_empty) : _list);
 }
 
 void SearchScreen::close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/json_reader.h"
 #include "app/models/search_hit.h"
 #include "app/services/search_query.h"
 #include "app/widgets/frame/screen_context.h"
@@ -46,7 +47,7 @@ protected:
 private:
   void onTextChanged();
   void apply();
-  void renderResults(const AsyncValue<QList<SearchHit>>& results);
+  void renderResults(const AsyncValue<ReadableRecords<SearchHit>>& results);
   void close();
 
   ScreenContext _context;
@@ -60,6 +61,7 @@ private:
   PageStates* _area;
   QWidget* _hint;
   PlainLabel* _empty;
+  PlainLabel* _unreadable;
   QScrollArea* _list;
   SearchHitList* _hits;
   std::unique_ptr<TimerHandle> _debounce;

@@ -3,6 +3,7 @@
 #include "app/data/api_exception.h"
 #include "app/data/quorvel_repository.h"
 #include "app/screens/common/sharing_texts.h"
+#include "app/screens/common/unreadable_records_text.h"
 #include "app/services/outside_text.h"
 #include "app/state/board_invites_provider.h"
 #include "app/state/board_members_provider.h"
@@ -14,6 +15,7 @@
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/anchored_menu.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/frame/navigator.h"
@@ -158,6 +160,11 @@ ShareSheet::ShareSheet(ScreenContext context, QString boardId, QWidget* parent)
   _members.setLayout(_memberLayout);
   _membersStates->addWidget(_memberRows);
   column->addWidget(_membersStates);
+  _membersUnreadable = new PlainLabel(QString(), TextStyle::body, Tone::muted, this);
+  _membersUnreadable->setObjectName(QStringLiteral("share-members-unreadable"));
+  _membersUnreadable->setWordWrap(true);
+  _membersUnreadable->hide();
+  column->addWidget(_membersUnreadable);
 
   _leave = new Button(ButtonKind::text, QStringLiteral("Bord verlaten"), this);
   _leave->setObjectName(QStringLiteral("share-leave"));
@@ -236,6 +243,11 @@ ShareSheet::ShareSheet(ScreenContext context, QString boardId, QWidget* parent)
   _inviteLayout->addWidget(openTitle);
   _invites.setLayout(_inviteLayout, 1);
   invite->addWidget(_openInvites);
+  _invitesUnreadable = new PlainLabel(QString(), TextStyle::body, Tone::muted, _inviteSection);
+  _invitesUnreadable->setObjectName(QStringLiteral("share-invites-unreadable"));
+  _invitesUnreadable->setWordWrap(true);
+  _invitesUnreadable->hide();
+  invite->addWidget(_invitesUnreadable);
   column->addWidget(_inviteSection);
   column->addStretch(1);
 
@@ -251,8 +263,8 @@ ShareSheet::ShareSheet(ScreenContext context, QString boardId, QWidget* parent)
   ProviderContainer& state = _context.state;
   _workspaceWatch =
       state.listen(boardWorkspaceProvider(_boardId), [this](const AsyncValue<BoardWorkspace>&) { render(); });
-  _membersWatch =
-      state.listen(boardMembersProvider(_boardId), [this](const AsyncValue<QList<BoardMember>>&) { renderMembers(); });
+  _membersWatch = state.listen(boardMembersProvider(_boardId),
+                               [this](const AsyncValue<ReadableRecords<BoardMember>>&) { renderMembers(); });
   render();
 }
 
@@ -281,9 +293,10 @@ void ShareSheet::render() {
     _owner = owner;
     _watchingInvites = owner;
     // The open invitations are the owner's only.
-    _invitesWatch = owner ? _context.state.listen(boardInvitesProvider(_boardId),
-                                                  [this](const AsyncValue<QList<BoardInvite>>&) { renderInvites(); })
-                          : Subscription();
+    _invitesWatch =
+        owner ? _context.state.listen(boardInvitesProvider(_boardId),
+                                      [this](const AsyncValue<ReadableRecords<BoardInvite>>&) { renderInvites(); })
+              : Subscription();
   }
   _owner = owner;
   _inviteSection->setVisible(_owner);
@@ -300,9 +313,15 @@ void ShareSheet::render() {
 }
 
 void ShareSheet::renderMembers() {
-  const AsyncValue<QList<BoardMember>> value = _context.state.read(boardMembersProvider(_boardId));
-  const auto& members = value.currentValueOrNone();
+  const AsyncValue<ReadableRecords<BoardMember>> value = _context.state.read(boardMembersProvider(_boardId));
+  const auto& read = value.currentValueOrNone();
+  const std::optional<QList<BoardMember>> members =
+      read ? std::optional<QList<BoardMember>>(read->records) : std::nullopt;
   const bool failed = value.isError();
+  const QString leftOut =
+      read && !failed ? unreadableText(read->leftOut, QStringLiteral("lid"), QStringLiteral("leden")) : QString();
+  _membersUnreadable->setText(leftOut);
+  _membersUnreadable->setVisible(!leftOut.isEmpty());
   if (failed) {
     _membersStates->showFailure(shareErrorMessage(value.failure()));
   } else if (members) {
@@ -340,7 +359,16 @@ void ShareSheet::orderTabs() {
 
 void ShareSheet::renderInvites() {
   std::optional<QList<BoardInvite>> open;
-  if (_owner && _watchingInvites) open = _context.state.read(boardInvitesProvider(_boardId)).currentValueOrNone();
+  int leftOut = 0;
+  if (_owner && _watchingInvites) {
+    if (const auto read = _context.state.read(boardInvitesProvider(_boardId)).currentValueOrNone()) {
+      open = read->records;
+      leftOut = read->leftOut;
+    }
+  }
+  const QString unreadable = unreadableText(leftOut, QStringLiteral("uitnodiging"), QStringLiteral("uitnodigingen"));
+  _invitesUnreadable->setText(unreadable);
+  _invitesUnreadable->setVisible(!unreadable.isEmpty());
   const bool show = open && !open->isEmpty();
   _openInvites->setVisible(show);
   _invites.sync(show ? *open : QList<BoardInvite>());
@@ -391,10 +419,39 @@ QCoro::Task<void> ShareSheet::makeInvite() {
   const BoardRole role = _role;
   const int days = _days;
   const int uses = _uses;
-  co_await run([self, &state, boardId, role, days, uses]() -> QCoro::Task<void> {
-    const NewInvite made = co_await state.read(repositoryProvider)->createInvite(boardId, role, days, uses);
+  // The invitations shown now: after a lost answer, one new since is the one the server made.
+  std::optional<QList<BoardInvite>> shown;
+  if (const auto read = state.read(boardInvitesProvider(boardId)).currentValueOrNone()) shown = read->records;
+  const BusyAfterWait waiting(_context.timers, _create);
+  co_await run([self, &state, boardId, role, days, uses, shown]() -> QCoro::Task<void> {
+    const auto repository = state.read(repositoryProvider);
+    std::optional<NewInvite> made;
+    std::exception_ptr failure;
+    try {
+      made = co_await repository->createInvite(boardId, role, days, uses);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    bool held = false;
+    if (failure && isLostAnswer(failure) && shown) {
+      try {
+        const QList<BoardInvite> now = co_await repository->fetchInvites(boardId);
+        held = std::any_of(now.begin(), now.end(), [&](const BoardInvite& invite) {
+          const bool known = std::any_of(shown->begin(), shown->end(),
+                                         [&](const BoardInvite& before) { return before.id() == invite.id(); });
+          return !known && invite.role() == role && invite.maxUses() == uses && invite.uses() == 0;
+        });
+      } catch (...) {
+        // Not known: the create's own failure is told.
+      }
+    }
+    if (failure && !held) std::rethrow_exception(failure);
     state.invalidate(boardInvitesProvider(boardId));
     if (!self) co_return;
+    // Only the answer carries the code: the invitation is listed, its code cannot be shown.
+    if (!made)
+      self->_error =
+          QStringLiteral("De uitnodiging is gemaakt, maar de code kwam niet aan. Trek haar in en maak een nieuwe.");
     // The copy mark stays until its own timer clears it.
     self->_made = made;
   });
@@ -500,9 +557,9 @@ QCoro::Task<void> ShareSheet::remove(BoardMember member) {
 QCoro::Task<void> ShareSheet::leave() {
   if (_busy) co_return;
   std::optional<BoardMember> you;
-  const AsyncValue<QList<BoardMember>> members = _context.state.read(boardMembersProvider(_boardId));
+  const AsyncValue<ReadableRecords<BoardMember>> members = _context.state.read(boardMembersProvider(_boardId));
   if (const auto& list = members.currentValueOrNone()) {
-    for (const BoardMember& member : *list)
+    for (const BoardMember& member : list->records)
       if (member.isYou()) you = member;
   }
   if (!you) co_return;

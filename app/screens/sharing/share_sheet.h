@@ -82,6 +82,8 @@ private:
 
   PlainLabel* _boardName;
   PlainLabel* _errorText;
+  PlainLabel* _membersUnreadable;
+  PlainLabel* _invitesUnreadable;
   PageStates* _membersStates;
   QWidget* _memberRows;
   QVBoxLayout* _memberLayout;

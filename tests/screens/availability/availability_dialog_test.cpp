@@ -150,6 +150,12 @@ TEST_F(AvailabilityDialog, SavingSendsTheEditsAndCloses) {
   test::waitUntil([&] { return gate->reached(); });
   EXPECT_FALSE(saveEnabled());
   EXPECT_FALSE(cancelEnabled());
+  // Waited a second, the save button shows that it waits.
+  auto* save = key<Button>(QStringLiteral("save-availability"));
+  timers.advance(std::chrono::milliseconds(999));
+  EXPECT_FALSE(save->isBusy());
+  timers.advance(std::chrono::milliseconds(1));
+  EXPECT_TRUE(save->isBusy());
   gate->release();
   test::waitUntil([&] { return routeCount() == 1; });
   const auto patches = requestsOf("PATCH", "/api/preferences");

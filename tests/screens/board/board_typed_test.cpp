@@ -121,6 +121,44 @@ TEST_F(BoardLostAnswer, ACardTypedAgainAfterItsAnswerWasLostIsNotMadeTwice) {
   EXPECT_TRUE(composer->hasFocus());
 }
 
+// A new card or list whose answer has waited a second shows its composer's add button busy until
+// the answer came; a quicker answer shows nothing.
+TEST_F(BoardLostAnswer, ACardOrListThatWaitsShowsItsAddButtonBusy) {
+  open();
+  click(keyIn(QStringLiteral("list-column-l2"), QStringLiteral("add-card-button")));
+  click(key(QStringLiteral("add-list-button")));
+  const struct {
+    const char* name;
+    std::string request;
+    std::string reply;
+    QString parent;
+    QString field;
+    QString button;
+  } adds[] = {
+      {"a card", "POST /api/lists/l2/cards", test::boardCard("n1", "l2", 2), QStringLiteral("list-column-l2"),
+       QStringLiteral("card-composer-field"), QStringLiteral("card-composer-submit")},
+      {"a list", "POST /api/boards/b1/lists", test::boardList("l4", 4), QStringLiteral("add-list-composer"),
+       QStringLiteral("add-list-field"), QStringLiteral("add-list-submit")},
+  };
+  for (const auto& add : adds) {
+    SCOPED_TRACE(add.name);
+    const auto gate = queueHeld(add.request, test::ScriptedReply::json(200, add.reply));
+    auto* field = test::byKey<QLineEdit>(keyIn(add.parent, add.field), QString());
+    auto* button = keyIn<Button>(add.parent, add.button);
+    QTest::keyClicks(field, QStringLiteral("Nieuw"));
+    QTest::keyClick(field, Qt::Key_Return);
+    test::waitUntil([&] { return gate->reached(); });
+    timers.advance(std::chrono::milliseconds(999));
+    EXPECT_FALSE(button->isBusy());
+    timers.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(button->isBusy());
+    gate->release();
+    waitForIdle();
+    EXPECT_FALSE(button->isBusy());
+    EXPECT_TRUE(button->isEnabled());
+  }
+}
+
 class BoardTyping : public test::BoardScreenTest {
 protected:
   // Types `text` as a keyboard does: each key goes to whatever holds the focus by then.

@@ -286,6 +286,18 @@ TEST_F(CalendarLook, TheAgendaListsEventsThenCardsWithTheDaysLoad) {
   EXPECT_TRUE(cell({2026, 12, 16})->look().chips.empty());
 }
 
+// A card that cannot be read is left out of the month; the others show, and the page says how many
+// were left out.
+TEST_F(CalendarLook, UnreadableCardsAreLeftOutAndCounted) {
+  serveCards({calendarCard("ok", calendarDue({2026, 12, 17})), R"({"id":"bad"})",
+              calendarCard("far", R"(,"due_date":"10000-01-01T00:00:00Z")")});
+  open();
+  waitSettled({2026, 11, 30}, {2027, 1, 4});
+  EXPECT_TRUE(key(QStringLiteral("calendar-unreadable"))->isVisibleTo(frame.get()));
+  EXPECT_EQ(key<PlainLabel>(QStringLiteral("calendar-unreadable"))->text(),
+            QStringLiteral("2 kaarten konden niet worden gelezen."));
+}
+
 TEST_F(CalendarLook, ACardRowOpensItsBoardAndAnEventRowItsDetails) {
   serveCards({calendarCard("c1", calendarDue({2026, 12, 16}, 15), "b2")});
   const std::string meeting =

@@ -1,6 +1,7 @@
 #include "app/screens/common/add_to_inbox.h"
 #include "app/screens/common/quick_add_preview.h"
 #include "app/state/board_workspace_notifier.h"
+#include "app/state/inbox_provider.h"
 #include "app/widgets/clamped_label.h"
 #include "app/widgets/option_chip.h"
 #include "tests/screens/quick_add/quick_add_fixture.h"
@@ -348,6 +349,26 @@ TEST_F(QuickAddTest, NoInboxIsAFailure) {
   test::await(addToInbox(*context, QStringLiteral("kapper"), {.announce = true}));
   EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
   EXPECT_TRUE(createdCards().empty());
+}
+
+// A load of the inbox that failed (a server that did not answer) is tried again by the next add,
+// which goes through once the server answers.
+TEST_F(QuickAddTest, AnAddAfterAFailedInboxLoadLoadsItAgain) {
+  for (const std::string path : {"/api/inbox", "/api/boards/inbox/full"}) {
+    SCOPED_TRACE(path);
+    answer("GET", path, R"({"error":"weg"})", 500);
+    if (!frame) open();
+    container.invalidate(inboxProvider);
+    container.invalidate(boardWorkspaceProvider);
+    test::await(addToInbox(*context, QStringLiteral("kapper"), {.announce = true}));
+    EXPECT_EQ(frame->messages().currentText(), "Toevoegen is niet gelukt.");
+    const std::size_t before = createdCards().size();
+    answer("GET", path, path == "/api/inbox" ? test::inboxJson(0) : test::inboxBoardJson());
+    test::await(addToInbox(*context, QStringLiteral("kapper"), {.announce = true}));
+    EXPECT_EQ(frame->messages().currentText(), "Toegevoegd aan je inbox");
+    EXPECT_EQ(createdCards().size(), before + 1);
+    frame->messages().clearMessages();
+  }
 }
 
 }  // namespace

@@ -131,6 +131,27 @@ TEST_F(SearchScreenTest, AHitShowsItsPlaceLabelsAndDueDateAndACompletedOneIsStru
   EXPECT_GT(rows->rowRect(1).top(), rows->rowRect(0).bottom());
 }
 
+// A hit that cannot be read is left out; the others show, and the page says how many were left
+// out, until a search whose hits all read.
+TEST_F(SearchScreenTest, UnreadableHitsAreLeftOutAndCounted) {
+  open();
+  answer("q=k", "[" + searchHitJson("1", "Keuken") + R"(,{"id":"2"},)" +
+                    searchHitJson("3", "Kast", R"(,"due_date":"10000-01-01T00:00:00Z")") + "]");
+  type(QStringLiteral("k"));
+  QTest::keyClick(field(), Qt::Key_Return);
+  test::waitUntil([&] { return hits() == 1; });
+  EXPECT_EQ(hitTitles(), QStringList{"Keuken"});
+  EXPECT_TRUE(key(QStringLiteral("search-unreadable"))->isVisibleTo(frame.get()));
+  EXPECT_EQ(key<PlainLabel>(QStringLiteral("search-unreadable"))->text(),
+            QStringLiteral("2 kaarten konden niet worden gelezen."));
+
+  answer("q=ka", "[" + searchHitJson("3", "Kast") + "]");
+  type(QStringLiteral("a"));
+  QTest::keyClick(field(), Qt::Key_Return);
+  test::waitUntil([&] { return hitTitles() == QStringList{"Kast"}; });
+  EXPECT_FALSE(key(QStringLiteral("search-unreadable"))->isVisibleTo(frame.get()));
+}
+
 TEST_F(SearchScreenTest, WhileLoadingASpinnerOnFailureItsTextAndAnEarlierQueryIsNeverShown) {
   open();
   auto slow = hold("q=a", "[" + searchHitJson("1", "Oud") + "]");

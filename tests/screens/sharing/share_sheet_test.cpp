@@ -433,6 +433,96 @@ TEST_F(ShareSheetTest, AChangeWhoseAnswerWasLostIsCheckedAgainstWhatTheServerHol
   }
 }
 
+// A new invitation whose answer was lost is looked up among the open ones: one new since is listed
+// and said to be made, though its code (only in the answer) cannot be shown; none fails as before.
+TEST_F(ShareSheetTest, AnInvitationWhoseAnswerWasLostIsLookedUpAmongTheOpenOnes) {
+  const std::string withI3 =
+      kShareInvites.substr(0, kShareInvites.size() - 1) +
+      R"(,{"id":"i3","role":"editor","expires_at":"2026-03-14T12:00:00Z","max_uses":1,"uses":0}])";
+  enum class Loss { reset, unreadable, refused };
+  const struct {
+    const char* name;
+    Loss loss;
+    bool made;
+  } cases[] = {
+      {"a reset, made", Loss::reset, true},
+      {"a reset, not made", Loss::reset, false},
+      {"an unreadable success", Loss::unreadable, true},
+      {"refused", Loss::refused, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+    answer("GET", "/api/boards/b1/invites", kShareInvites);
+    script("POST /api/boards/b1/invites", c.loss == Loss::reset ? test::ScriptedReply::resetAfterHeaders(201)
+                                          : c.loss == Loss::unreadable
+                                              ? test::ScriptedReply::json(201, "<html>ok</html>")
+                                              : test::ScriptedReply::json(500, R"({"error":"nee"})"));
+    open();
+    if (c.made) answer("GET", "/api/boards/b1/invites", withI3);
+    server.clearRequests();
+    click(QStringLiteral("share-create"));
+    test::waitUntil([&] { return shown(QStringLiteral("share-error")); });
+    waitIdle();
+    EXPECT_EQ(writes().size(), 1u);
+    EXPECT_FALSE(shown(QStringLiteral("share-created")));
+    if (c.made) {
+      EXPECT_EQ(
+          text(QStringLiteral("share-error")),
+          QStringLiteral("De uitnodiging is gemaakt, maar de code kwam niet aan. Trek haar in en maak een nieuwe."));
+      test::waitUntil([&] { return shown(QStringLiteral("share-invite-i3")); });
+    } else {
+      EXPECT_EQ(text(QStringLiteral("share-error")),
+                c.loss == Loss::refused ? QStringLiteral("De server gaf een onverwachte fout (500).") : kNoConnection);
+      EXPECT_EQ(gets("/api/boards/b1/invites"), c.loss == Loss::refused ? 0u : 1u);
+    }
+    EXPECT_TRUE(enabled(QStringLiteral("share-create")));
+    frame.reset();
+    test::flushDeletes();
+  }
+}
+
+// A member or invitation that cannot be read is left out; the others show, and the sheet says how
+// many were left out.
+TEST_F(ShareSheetTest, UnreadableMembersAndInvitationsAreLeftOutAndCounted) {
+  const struct {
+    const char* name;
+    std::string members;
+    std::string invites;
+    QString membersText;
+    QString invitesText;
+    bool firstInvitation;  // shown
+  } cases[] = {
+      {"one member, two invitations",
+       test::shareMembers("owner").substr(0, test::shareMembers("owner").size() - 1) + R"(,{"user_id":5}])",
+       kShareInvites.substr(0, kShareInvites.size() - 1) + R"(,{"id":"i9","role":"viewer"},42])",
+       QStringLiteral("1 lid kon niet worden gelezen."), QStringLiteral("2 uitnodigingen konden niet worden gelezen."),
+       true},
+      {"every invitation", test::shareMembers("owner"), R"([{"id":"i9"}])", QString(),
+       QStringLiteral("1 uitnodiging kon niet worden gelezen."), false},
+      {"all read", test::shareMembers("owner"), kShareInvites, QString(), QString(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    container.invalidate(boardWorkspaceProvider(QStringLiteral("b1")));
+    answer("GET", "/api/boards/b1/members", c.members);
+    answer("GET", "/api/boards/b1/invites", c.invites);
+    hasMembers = true;
+    open("owner", false);
+    test::waitUntil([&] { return shown(QStringLiteral("share-members")) && gets("/api/boards/b1/invites") >= 1u; });
+    waitIdle();
+    EXPECT_TRUE(shown(QStringLiteral("share-member-u3")));
+    EXPECT_EQ(shown(QStringLiteral("share-invite-i1")), c.firstInvitation);
+    EXPECT_EQ(shown(QStringLiteral("share-members-unreadable")), !c.membersText.isEmpty());
+    if (!c.membersText.isEmpty()) EXPECT_EQ(text(QStringLiteral("share-members-unreadable")), c.membersText);
+    EXPECT_EQ(shown(QStringLiteral("share-invites-unreadable")), !c.invitesText.isEmpty());
+    if (!c.invitesText.isEmpty()) EXPECT_EQ(text(QStringLiteral("share-invites-unreadable")), c.invitesText);
+    frame.reset();
+    test::flushDeletes();
+    server.clearRequests();
+  }
+}
+
 TEST_F(ShareSheetTest, AFailedMemberListShowsItsMessageAndFailedInvitationsHideTheirSection) {
   answer("GET", "/api/boards/b1/members", R"({"error":"no"})", 403);
   answer("GET", "/api/boards/b1/invites", R"({"error":"kapot"})", 500);

@@ -2,6 +2,7 @@
 #include "app/state/card_details.h"
 #include "app/state/checklist_notifier.h"
 #include "app/state/lost_creates.h"
+#include "app/state/undo_provider.h"
 #include "platform/network_exception.h"
 #include "tests/state/workspace/workspace_fixture.h"
 #include "tests/support/manual_timers.h"
@@ -319,6 +320,113 @@ TEST_F(LostAnswerTest, AChecklistChangeWhoseAnswerWasLostIsCheckedAndChangesGoIn
   QCoro::waitFor(std::move(untick));
   EXPECT_EQ(writes(), (std::vector<std::string>{R"(PATCH /api/checklist-items/i0 {"done":true})",
                                                 R"(PATCH /api/checklist-items/i0 {"done":false})"}));
+}
+
+// Completing a repeating card whose answer was lost reads the board back: a card moved on to its
+// next occurrence, or completed for good, is what the server did and is shown so; a card as it was
+// fails as before. A refusal is told without a look.
+TEST_F(LostAnswerTest, ARepeatingCompletionWhoseAnswerWasLostShowsWhatTheServerDid) {
+  const auto withR = [](const std::string& extra) {
+    return boardJson(
+        {listJson("l1", 1)},
+        {cardJson("A", "l1", 1.0), cardJson("R", "l1", 2.0, extra + R"(,"repeat_rule":{"unit":"day","every":1})")});
+  };
+  const std::string open = withR(R"(,"due_date":"2026-03-11T08:00:00Z")");
+  enum class Held { next, completed, unchanged };
+  enum class Loss { stall, reset, refused };
+  const struct Row {
+    const char* name;
+    Loss loss;
+    Held held;
+  } rows[] = {
+      {"a stall, moved on", Loss::stall, Held::next},
+      {"a reset, moved on", Loss::reset, Held::next},
+      {"a reset, completed for good", Loss::reset, Held::completed},
+      {"a reset, not done", Loss::reset, Held::unchanged},
+      {"refused", Loss::refused, Held::unchanged},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    container->invalidate(boardWorkspaceProvider);
+    container->invalidate(undoProvider);
+    serveBoard(open);
+    loaded();
+    serveBoard(row.held == Held::next        ? withR(R"(,"due_date":"2026-03-12T08:00:00Z")")
+               : row.held == Held::completed ? withR(R"(,"due_date":"2026-03-11T08:00:00Z","completed":true)")
+                                             : open);
+    server.clearRequests();
+    std::exception_ptr failure;
+    if (row.loss == Loss::refused) {
+      once("PATCH", "/api/cards/R", ScriptedReply::json(500, R"({"error":"nee"})"));
+      QCoro::waitFor(detail::settleVoid(board()->toggleCompleted("R"), &failure));
+    } else {
+      failure = loseAnswer("/api/cards/R", row.loss == Loss::stall ? AnswerLoss::stall : AnswerLoss::reset,
+                           board()->toggleCompleted("R"), "PATCH");
+    }
+    EXPECT_EQ(failure == nullptr, row.held != Held::unchanged);
+    EXPECT_EQ(writes().size(), 1u);
+    EXPECT_EQ(reads("/api/boards/b1/full"), row.loss == Loss::refused ? 0u : 1u);
+    if (row.held == Held::unchanged) await(board()->silentRefresh());
+    const QuorvelCard shown = card("R");
+    EXPECT_EQ(shown.completed(), row.held == Held::completed);
+    EXPECT_EQ(shown.dueDate(), QDateTime(QDate(2026, 3, row.held == Held::next ? 12 : 11), QTime(8, 0), Qt::UTC));
+    EXPECT_EQ(undoLabels(), row.held == Held::next        ? QStringList{"Herhaald, volgende keer do 12 mrt."}
+                            : row.held == Held::completed ? QStringList{"Kaart afgevinkt"}
+                                                          : QStringList{});
+  }
+}
+
+// The undo of a roll-forward checks each lost answer too: the card against the board, a re-ticked
+// item against the card's checklist. What the server holds stands; what it does not fails the undo.
+TEST_F(LostAnswerTest, TheUndoOfARollForwardChecksItsLostAnswers) {
+  const auto withR = [](const std::string& due, const std::string& marks) {
+    return boardJson(
+        {listJson("l1", 1)},
+        {cardJson("R", "l1", 2.0, R"(,"due_date":")" + due + R"(","repeat_rule":{"unit":"day","every":1})")}, "Werk",
+        marks);
+  };
+  const std::string before = withR("2026-03-11T08:00:00Z", R"([{"card_id":"R","done":true}])");
+  const std::string moved = withR("2026-03-12T08:00:00Z", R"([{"card_id":"R","done":false}])");
+  const std::string tickedI1 = R"([{"id":"i1","card_id":"R","text":"a","done":true,"position":0}])";
+  const std::string openI1 = R"([{"id":"i1","card_id":"R","text":"a","done":false,"position":0}])";
+  const struct Row {
+    const char* name;
+    bool cardLost;  // else the item's answer is lost
+    bool made;
+  } rows[] = {
+      {"the card, made", true, true},
+      {"the card, not made", true, false},
+      {"the item, made", false, true},
+      {"the item, not made", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    container->invalidate(boardWorkspaceProvider);
+    container->invalidate(undoProvider);
+    serveBoard(before);
+    loaded();
+    serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, tickedI1));
+    once("PATCH", "/api/cards/R",
+         ScriptedReply::json(200, cardJson("R", "l1", 2.0,
+                                           R"(,"due_date":"2026-03-12T08:00:00Z",)"
+                                           R"("repeat_rule":{"unit":"day","every":1},"recurred":true)")));
+    await(board()->toggleCompleted("R"));
+    ASSERT_EQ(undoLabels(), QStringList{"Herhaald, volgende keer do 12 mrt."});
+    serve("GET", "/api/cards/R/checklist-items", ScriptedReply::json(200, row.made ? tickedI1 : openI1));
+    serveBoard(row.cardLost && !row.made ? moved : before);
+    server.clearRequests();
+    once("PATCH", row.cardLost ? "/api/cards/R" : "/api/checklist-items/i1", ScriptedReply::resetAfterHeaders(200));
+    std::exception_ptr failure;
+    QCoro::waitFor(detail::settleVoid(
+        [this]() -> QCoro::Task<void> { co_await container->notifier(undoProvider)->undoLast(); }(), &failure));
+    EXPECT_EQ(failure == nullptr, row.made);
+    EXPECT_EQ(writes().size(), row.cardLost && !row.made ? 1u : 2u);
+    // A failed undo also reloads the board to drop its change.
+    EXPECT_EQ(reads("/api/boards/b1/full"), (row.cardLost ? 1u : 0u) + (row.made ? 0u : 1u));
+    EXPECT_EQ(reads("/api/cards/R/checklist-items"), row.cardLost ? 0u : 1u);
+    const QuorvelCard shown = card("R");
+    EXPECT_EQ(shown.dueDate(), QDateTime(QDate(2026, 3, row.cardLost && !row.made ? 12 : 11), QTime(8, 0), Qt::UTC));
+  }
 }
 
 // Only the lost title in the lost place is looked up: another title, or the same one in another
