@@ -6,6 +6,7 @@
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/focus_session_provider.h"
 #include "app/state/spent_seconds_provider.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/screen_openers.h"
@@ -76,7 +77,8 @@ CardActionsSection::CardActionsSection(ScreenContext& context, const QString& bo
   column->addLayout(makeButtons());
 
   connect(_saveTemplate, &QAbstractButton::clicked, this, [this] {
-    if (card()) detach(saveCardAsTemplate(this->context(), *card(), _checklist->texts()), "saving a template");
+    if (card())
+      detach(saveCardAsTemplate(this->context(), *card(), _checklist->texts(), _saveTemplate), "saving a template");
   });
   connect(_archive, &QAbstractButton::clicked, this, [this] { archiveCard(); });
   connect(_complete, &QAbstractButton::clicked, this, [this] { toggleCompleted(); });
@@ -138,13 +140,13 @@ QList<QWidget*> CardActionsSection::tabStops() const { return {_focus->button, _
 
 void CardActionsSection::archiveCard() {
   if (!card() || !canEdit()) return;
-  edit(board().archiveCard(_cardId), "archiving a card");
+  edit(busyWhileWaiting(context().timers, _archive, board().archiveCard(_cardId)), "archiving a card");
   if (Route* route = Route::of(this)) route->close();
 }
 
 void CardActionsSection::toggleCompleted() {
   if (!card() || !canEdit()) return;
-  edit(board().toggleCompleted(_cardId), "completing a card");
+  edit(busyWhileWaiting(context().timers, _complete, board().toggleCompleted(_cardId)), "completing a card");
 }
 
 void CardActionsSection::startFocus() {

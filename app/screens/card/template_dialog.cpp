@@ -2,6 +2,7 @@
 
 #include "app/screens/card/card_rules.h"
 #include "app/state/templates_provider.h"
+#include "app/widgets/busy_after_wait.h"
 #include "app/widgets/button.h"
 #include "app/widgets/dialog_surface.h"
 #include "app/widgets/frame/navigator.h"
@@ -58,7 +59,8 @@ private:
 
 }  // namespace
 
-QCoro::Task<void> saveCardAsTemplate(ScreenContext context, QuorvelCard card, QStringList checklist) {
+QCoro::Task<void> saveCardAsTemplate(ScreenContext context, QuorvelCard card, QStringList checklist,
+                                     QPointer<Button> pressed) {
   auto* dialog = new TemplateNameDialog(card.title());
   const std::optional<QString> answer =
       co_await showDialog<QString>(context.navigator, dialog, {.autofocus = dialog->name->lineEdit()});
@@ -66,14 +68,15 @@ QCoro::Task<void> saveCardAsTemplate(ScreenContext context, QuorvelCard card, QS
   if (!name) co_return;
   // Every failure has the one text.
   runFromUi(&context.navigator, context.messages,
-            context.state.notifier(templatesProvider)
-                ->save({.name = *name,
-                        .title = card.title(),
-                        .description = card.description(),
-                        .durationMinutes = card.durationMinutes(),
-                        .priority = card.priority(),
-                        .energy = card.energy(),
-                        .checklist = checklist}),
+            busyWhileWaiting(context.timers, pressed,
+                             context.state.notifier(templatesProvider)
+                                 ->save({.name = *name,
+                                         .title = card.title(),
+                                         .description = card.description(),
+                                         .durationMinutes = card.durationMinutes(),
+                                         .priority = card.priority(),
+                                         .energy = card.energy(),
+                                         .checklist = checklist})),
             {.failureText = QStringLiteral("Bewaren is niet gelukt. Je kunt er maximaal 50 hebben."),
              .successText = QStringLiteral("Bewaard als sjabloon"),
              .what = "saving a template"});

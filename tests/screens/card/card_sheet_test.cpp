@@ -216,6 +216,42 @@ TEST_F(CardSheetTest, AnItemThatWaitsShowsItsAddButtonBusy) {
   EXPECT_TRUE(add->isEnabled());
 }
 
+// Completing or saving as a template, when its write has waited a second, shows its row busy until
+// the answer came; a quicker answer shows nothing.
+TEST_F(CardSheetTest, AnActionThatWaitsShowsItsRowBusy) {
+  answer("GET", "/api/templates", "[]");
+  openSheet();
+  const struct {
+    const char* name;
+    std::string method;
+    std::string path;
+    std::string reply;
+    QString button;
+    QString confirm;  // the dialog's button that starts the write, when any
+  } actions[] = {
+      {"completing", "PATCH", "/api/cards/a", boardCard("a", "l1", 1, R"(,"completed":true)"),
+       QStringLiteral("complete-card"), QString()},
+      {"a template", "POST", "/api/templates", R"({"id":"t1","name":"x","title":"x","checklist":[]})",
+       QStringLiteral("save-template"), QStringLiteral("template-save")},
+  };
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.name);
+    const auto gate = once(action.method, action.path, action.reply, 200, true);
+    auto* button = key<Button>(action.button);
+    click(button);
+    if (!action.confirm.isEmpty()) click(key(action.confirm));
+    waitUntil([&] { return gate->reached(); });
+    timers.advance(std::chrono::milliseconds(999));
+    EXPECT_FALSE(button->isBusy());
+    timers.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(button->isBusy());
+    gate->release();
+    waitForIdle();
+    EXPECT_FALSE(button->isBusy());
+    EXPECT_TRUE(button->isEnabled());
+  }
+}
+
 // The keyboard reaches both controls of a row: Tab goes from the check box to the delete button and
 // on to the next row, Backtab back; Space presses the control in focus.
 TEST_F(CardSheetTest, ChecklistRowsByKeyboard) {
