@@ -49,6 +49,8 @@ GlassSheetPanel::GlassSheetPanel(const QString& title, QWidget* body, GlassSheet
     _body = new ContentScrollArea(body, inner);
   }
   _body->setObjectName(QStringLiteral("sheet-body"));
+  // A sheet without a control holds the focus in its body, which a reader then names by the sheet.
+  _body->setAccessibleName(title);
   rows->addWidget(_body, 1);
   buildPanel(inner, handle, column, metrics);
 

@@ -324,6 +324,8 @@ TEST_F(CardSheetTest, RefusedTickReloadsTheChecklist) {
 // not while the user types.
 TEST_F(CardSheetTest, ChecklistRefreshesOnItsPeriodUnlessTyping) {
   openSheet();
+  // The sheet opens with the focus in its title, which counts as typing: start from outside it.
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
   auto fetches = [&] {
     std::size_t n = 0;
     for (const auto& r : server.requests()) n += r.method == "GET" && r.path == "/api/cards/a/checklist-items";
