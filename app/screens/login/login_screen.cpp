@@ -66,11 +66,8 @@ private:
 
 }  // namespace
 
-LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
-    : QWidget(parent), _context(context), _state(context.state) {
-  setObjectName(QStringLiteral("login-screen"));
+QHBoxLayout* LoginScreen::buildScroll() {
   const LoginMetrics m;
-
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -94,7 +91,11 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   rows->addStretch(1);
   _scrollViewport = scroll->viewport();
   _scrollViewport->installEventFilter(this);
+  return centre;
+}
 
+QVBoxLayout* LoginScreen::buildColumn(QHBoxLayout* centre) {
+  const LoginMetrics m;
   auto* column = new QWidget;
   _column = column;
   column->setMaximumWidth(m.columnWidth);
@@ -107,7 +108,11 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  return layout;
+}
 
+void LoginScreen::buildHeading(QVBoxLayout* layout) {
+  const LoginMetrics m;
   auto* title = new PlainLabel(QStringLiteral("Quorvel"), TextStyle::displayLarge);
   title->setAlignment(Qt::AlignHCenter);
   layout->addWidget(title);
@@ -118,7 +123,10 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   _subtitle->setWordWrap(true);
   layout->addWidget(_subtitle);
   layout->addSpacing(m.sectionGap);
+}
 
+void LoginScreen::buildNotice(QVBoxLayout* layout) {
+  const LoginMetrics m;
   _noticeBox = new Box(&AppPalette::accentSoft, m.noticeRadius);
   _noticeBox->setObjectName(QStringLiteral("login-notice"));
   auto* noticeLayout = new QVBoxLayout(_noticeBox);
@@ -131,7 +139,10 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   _noticeGap = new QWidget;
   _noticeGap->setFixedHeight(m.fieldGap);
   layout->addWidget(_noticeGap);
+}
 
+QVBoxLayout* LoginScreen::buildForm(QVBoxLayout* layout) {
+  const LoginMetrics m;
   auto* panel = new Box(&AppPalette::surface, m.panelRadius);
   panel->setObjectName(QStringLiteral("login-panel"));
   auto* form = new QVBoxLayout(panel);
@@ -164,7 +175,10 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   _server->setHint(kServerHint);
   _server->setText(session.serverUrl);
   form->addWidget(_server);
+  return form;
+}
 
+void LoginScreen::buildFormFoot(QVBoxLayout* form) {
   _error = new PlainLabel({}, TextStyle::body, Tone::danger);
   _error->setObjectName(QStringLiteral("login-error"));
   _error->setWordWrap(true);
@@ -179,7 +193,10 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   _submit->setObjectName(QStringLiteral("login-submit"));
   _submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   form->addWidget(_submit);
+}
 
+void LoginScreen::buildSwitches(QVBoxLayout* layout) {
+  const LoginMetrics m;
   layout->addSpacing(m.fieldGap / 2);
   auto* row = new QHBoxLayout;
   row->setSpacing(m.fieldGap);
@@ -193,7 +210,9 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
   row->addWidget(_modeSwitch, 1, Qt::AlignLeft | Qt::AlignVCenter);
   row->addWidget(_serverToggle, 0, Qt::AlignRight | Qt::AlignVCenter);
   layout->addLayout(row);
+}
 
+void LoginScreen::connectControls() {
   connect(_email, &TextField::submitted, this, [this] { (_registering ? _name : _password)->lineEdit()->setFocus(); });
   connect(_name, &TextField::submitted, this, [this] { _password->lineEdit()->setFocus(); });
   connect(_password, &TextField::submitted, this, &LoginScreen::submit);
@@ -205,6 +224,17 @@ LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
     showError(std::nullopt);
   });
   connect(_serverToggle, &QAbstractButton::clicked, this, [this] { setServerShown(!_serverShown); });
+}
+
+LoginScreen::LoginScreen(ScreenContext context, QWidget* parent)
+    : QWidget(parent), _context(context), _state(context.state) {
+  setObjectName(QStringLiteral("login-screen"));
+  QVBoxLayout* layout = buildColumn(buildScroll());
+  buildHeading(layout);
+  buildNotice(layout);
+  buildFormFoot(buildForm(layout));
+  buildSwitches(layout);
+  connectControls();
 
   setRegisterMode(false);
   setServerShown(false);

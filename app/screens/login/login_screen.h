@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QSpacerItem;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -46,6 +48,15 @@ private:
   void setPasswordShown(bool shown);
   void setServerShown(bool shown);
   void renderNotice();
+  // The constructor's parts, called in this order: the order of making is the tab order.
+  QHBoxLayout* buildScroll();
+  QVBoxLayout* buildColumn(QHBoxLayout* centre);
+  void buildHeading(QVBoxLayout* layout);
+  void buildNotice(QVBoxLayout* layout);
+  QVBoxLayout* buildForm(QVBoxLayout* layout);
+  void buildFormFoot(QVBoxLayout* form);
+  void buildSwitches(QVBoxLayout* layout);
+  void connectControls();
 
   ScreenContext _context;
   ProviderContainer& _state;

@@ -174,7 +174,14 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addStretch(1);
+  addHeadline(slide, column);
+  addFigures(slide, column);
+  if (slide.kind == RecapKind::outro) addOutroButtons(column);
+  column->addStretch(1);
+  connect(_entrance, &Tween::changed, this, [this] { showEntranceAt(_entrance->value()); });
+}
 
+void RecapSlideBody::addHeadline(const RecapSlide& slide, QVBoxLayout* column) {
   auto* title =
       new ClampedLabel(slide.title, textFont(kRecapSlideBody.title), Tone::ink, kRecapSlideBody.titleLines, this);
   title->setObjectName(QStringLiteral("recap-title"));
@@ -201,6 +208,9 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
     enter(caption, 2);
     _texts.append(caption);
   }
+}
+
+void RecapSlideBody::addFigures(const RecapSlide& slide, QVBoxLayout* column) {
   if (slide.bars) {
     column->addSpacing(kRecapSlideBody.barsGap);
     column->addWidget(new RecapBars(*slide.bars, slide.highlight, this));
@@ -214,30 +224,29 @@ RecapSlideBody::RecapSlideBody(const RecapSlide& slide, int index, Actions actio
     enter(line, i + 2);
     _texts.append(line);
   }
-  if (slide.kind == RecapKind::outro) {
-    column->addSpacing(kRecapSlideBody.buttonsGap);
-    auto* row = new RecapButtonRow(this);
-    auto* flow = new FlowLayout(kRecapSlideBody.buttonSpacing, kRecapSlideBody.buttonSpacing, row);
-    auto* copy = new Button(ButtonKind::filled, QStringLiteral("Kopieer samenvatting"), row);
-    copy->setObjectName(QStringLiteral("recap-copy"));
-    copy->setGlyph(Icon::copy);
-    auto* done = new Button(ButtonKind::text, QStringLiteral("Sluiten"), row);
-    done->setObjectName(QStringLiteral("recap-done"));
-    done->setTone(Tone::ink);
-    done->setMinimumHeight(copy->sizeHint().height());
-    flow->addWidget(copy);
-    flow->addWidget(done);
-    connect(copy, &QAbstractButton::clicked, this, [this] {
-      if (_actions.copy) _actions.copy();
-    });
-    connect(done, &QAbstractButton::clicked, this, [this] {
-      if (_actions.close) _actions.close();
-    });
-    column->addWidget(row);
-    enter(row, kRecapSlideBody.outroSlot);
-  }
-  column->addStretch(1);
-  connect(_entrance, &Tween::changed, this, [this] { showEntranceAt(_entrance->value()); });
+}
+
+void RecapSlideBody::addOutroButtons(QVBoxLayout* column) {
+  column->addSpacing(kRecapSlideBody.buttonsGap);
+  auto* row = new RecapButtonRow(this);
+  auto* flow = new FlowLayout(kRecapSlideBody.buttonSpacing, kRecapSlideBody.buttonSpacing, row);
+  auto* copy = new Button(ButtonKind::filled, QStringLiteral("Kopieer samenvatting"), row);
+  copy->setObjectName(QStringLiteral("recap-copy"));
+  copy->setGlyph(Icon::copy);
+  auto* done = new Button(ButtonKind::text, QStringLiteral("Sluiten"), row);
+  done->setObjectName(QStringLiteral("recap-done"));
+  done->setTone(Tone::ink);
+  done->setMinimumHeight(copy->sizeHint().height());
+  flow->addWidget(copy);
+  flow->addWidget(done);
+  connect(copy, &QAbstractButton::clicked, this, [this] {
+    if (_actions.copy) _actions.copy();
+  });
+  connect(done, &QAbstractButton::clicked, this, [this] {
+    if (_actions.close) _actions.close();
+  });
+  column->addWidget(row);
+  enter(row, kRecapSlideBody.outroSlot);
 }
 
 void RecapSlideBody::enter(QWidget* widget, int slot) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace quorvel {
 
 class Button;
@@ -95,6 +97,10 @@ private:
     int slot;
   };
 
+  // The constructor's parts, called in this order: each element's place in the column.
+  void addHeadline(const RecapSlide& slide, QVBoxLayout* column);
+  void addFigures(const RecapSlide& slide, QVBoxLayout* column);
+  void addOutroButtons(QVBoxLayout* column);
   void enter(QWidget* widget, int slot);
   void showEvent(QShowEvent* event) override;
   void takeOrPass(QMouseEvent* event);

@@ -216,7 +216,15 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(m.panelInset, m.panelInset, m.panelInset, m.panelInset);
   column->setSpacing(0);
+  addCode(column);
+  addCopyButtons(column);
+  addQr(column);
+  addNotes(column);
+  showCopied(0);
+}
 
+void ShareCreatedPanel::addCode(QVBoxLayout* column) {
+  const ShareMetrics& m = kShareMetrics;
   code = new PlainLabel(QString(), TextStyle::headlineMedium, Tone::ink, this);
   code->setObjectName(QStringLiteral("share-code"));
   QFont codeFont = textFont(m.code);
@@ -233,7 +241,10 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
   summary->setWordWrap(true);
   column->addWidget(summary);
   column->addSpacing(m.summaryGap);
+}
 
+void ShareCreatedPanel::addCopyButtons(QVBoxLayout* column) {
+  const ShareMetrics& m = kShareMetrics;
   auto* buttons = new QWidget(this);
   auto* flow = new FlowLayout(m.buttonGap, m.buttonGap, buttons);
   ButtonMetrics small = buttonMetrics(ButtonKind::outlined);
@@ -252,7 +263,10 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
   centred->addStretch(1);
   column->addLayout(centred);
   column->addSpacing(m.buttonsGap);
+}
 
+void ShareCreatedPanel::addQr(QVBoxLayout* column) {
+  const ShareMetrics& m = kShareMetrics;
   _qrBox = new QWidget(this);
   _qrBox->setObjectName(QStringLiteral("share-qr-box"));
   auto* box = new QVBoxLayout(_qrBox);
@@ -263,7 +277,10 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
   _qrBox->installEventFilter(this);
   column->addWidget(_qrBox, 0, Qt::AlignHCenter);
   column->addSpacing(m.qrGap);
+}
 
+void ShareCreatedPanel::addNotes(QVBoxLayout* column) {
+  const ShareMetrics& m = kShareMetrics;
   auto* scan = shareMutedSmall(QStringLiteral("Scan met de camera van een telefoon"), this);
   scan->setAlignment(Qt::AlignCenter);
   column->addWidget(scan);
@@ -274,7 +291,6 @@ ShareCreatedPanel::ShareCreatedPanel(QWidget* parent) : QWidget(parent) {
       this);
   once->setWordWrap(true);
   column->addWidget(once);
-  showCopied(0);
 }
 
 void ShareCreatedPanel::present(const NewInvite& made) {

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace quorvel {
 
 class Button;
@@ -128,6 +130,12 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // The constructor's parts, called in this order: the panel's column from the top.
+  void addCode(QVBoxLayout* column);
+  void addCopyButtons(QVBoxLayout* column);
+  void addQr(QVBoxLayout* column);
+  void addNotes(QVBoxLayout* column);
+
   QWidget* _qrBox;
 };
 
