@@ -10,13 +10,10 @@
 #include "app/root/screen_openers.h"
 #include "app/root/share_intent_handler.h"
 #include "app/screens/boards/boards_screen.h"
-#include "app/screens/join/join_dialog.h"
-#include "app/screens/quick_add/quick_add.h"
 #include "app/state/reminder_controller.h"
 #include "app/theme/theme_manager.h"
 #include "app/widgets/frame/app_lifecycle.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/frame/run_from_ui.h"
 #include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/kit_accessible.h"
 #include "app/widgets/sheet_pictures.h"
@@ -52,14 +49,7 @@ QuorvelApp::QuorvelApp(QWidget* parent) : QWidget(parent), _scope(std::make_uniq
   // Around the page area and whatever page is current.
   new GlobalShortcuts(&_frame->pageArea(), rootShortcutBindings(*_context), false);
   _frame->setBanners(new ReminderBanners(*_context));
-  auto home = [this]() -> QWidget* {
-    return new BoardsScreen(*_context, {.joinBoard = [this](QWidget*) { return showJoinDialog(*_context); },
-                                        .quickAdd =
-                                            [this](QWidget* origin) {
-                                              runFromUi(origin, _context->messages, {}, showQuickAdd(*_context),
-                                                        "quick add");
-                                            }});
-  };
+  auto home = [this]() -> QWidget* { return new BoardsScreen(*_context); };
   // After the frame, so the navigator and the message bar are reachable from the first change; before
   // the gate, so a new session's data is dropped before the home loads it, not after.
   _rules = std::make_unique<RootRules>(

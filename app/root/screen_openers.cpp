@@ -6,6 +6,7 @@
 #include "app/screens/card/card_detail_sheet.h"
 #include "app/screens/focus/open_focus.h"
 #include "app/screens/inbox/inbox_screen.h"
+#include "app/screens/join/join_dialog.h"
 #include "app/screens/linked_calendars/calendars_dialog.h"
 #include "app/screens/quick_add/quick_add.h"
 #include "app/screens/review/review_screen.h"
@@ -65,6 +66,7 @@ ScreenOpeners makeRootScreenOpeners() {
         return showAvailabilityDialog(context, std::move(shown));
       },
       .linkedCalendars = [](ScreenContext& context) -> QCoro::Task<void> { return showCalendarsDialog(context); },
+      .join = [](ScreenContext& context) -> QCoro::Task<std::optional<Board>> { return showJoinDialog(context); },
   };
 }
 

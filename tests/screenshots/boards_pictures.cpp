@@ -1,6 +1,5 @@
 #include <QLineEdit>
 
-#include "app/screens/join/join_dialog.h"
 #include "app/state/theme_mode_provider.h"
 #include "app/widgets/button.h"
 #include "tests/screens/boards/boards_fixture.h"
@@ -11,10 +10,6 @@ namespace {
 
 class BoardsPictures : public BoardsScreenTest {
 protected:
-  BoardsPictures() {
-    joinBoard = [this](QWidget*) { return showJoinDialog(*context); };
-  }
-
   void look(const Look& look) {
     container.notifier(themeModeProvider)->setThemeMode(look.mode);
     frame->resize(look.size);

@@ -50,7 +50,7 @@ TEST_F(RemindersPictures, BannersOverTheHomeAndTheQuickAddDialog) {
     QTest::mouseClick(key<QAbstractButton>(QStringLiteral("quick-template-t1")), Qt::LeftButton);
     shoot(frame.get(), QStringLiteral("quick-add-preview"), look);
     QTest::mouseClick(key<QAbstractButton>(QStringLiteral("quick-add-cancel")), Qt::LeftButton);
-    waitUntil([] { return !quickAddOpen(); });
+    waitUntil([&] { return !quickAddOpen(frame->navigator()); });
     flushDeletes();
   }
 }

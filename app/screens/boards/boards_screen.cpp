@@ -39,6 +39,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace quorvel {
 
@@ -229,8 +231,7 @@ private:
   QList<QWidget*> _order;
 };
 
-BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, QWidget* parent)
-    : QWidget(parent), _context(context), _actions(std::move(actions)) {
+BoardsScreen::BoardsScreen(ScreenContext context, QWidget* parent) : QWidget(parent), _context(context) {
   setObjectName(QStringLiteral("boards-screen"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin, kBoardsScreen.margin);
@@ -281,9 +282,7 @@ BoardsScreen::BoardsScreen(ScreenContext context, BoardsScreenActions actions, Q
   connect(_header->settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
   connect(_header->signOut, &QAbstractButton::clicked, this,
           [this] { runFromUi(this, _context.messages, {}, quorvel::signOut(_context.state), "signing out"); });
-  connect(_quickAdd, &QAbstractButton::clicked, this, [this] {
-    if (_actions.quickAdd) _actions.quickAdd(this);
-  });
+  connect(_quickAdd, &QAbstractButton::clicked, this, [this] { detach(openQuickAdd(_context), "quick add"); });
 
   // Whatever moved the focus to a tile, its tile comes into view.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -359,10 +358,9 @@ QCoro::Task<void> BoardsScreen::createBoard() {
 }
 
 QCoro::Task<void> BoardsScreen::joinBoard(QWidget* origin) {
-  if (!_actions.joinBoard) co_return;
   QPointer<QWidget> tile(origin);
   QPointer<BoardsScreen> self(this);
-  const std::optional<Board> joined = co_await _actions.joinBoard(origin);
+  const std::optional<Board> joined = co_await openJoin(_context);
   if (!self || !tile || !joined) co_return;
   openBoard(_context, joined->id());
 }

@@ -12,9 +12,6 @@
 #include <QHash>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
-
 class QScrollArea;
 
 namespace quorvel {
@@ -24,22 +21,13 @@ class Button;
 class PageStates;
 class PlainLabel;
 
-// What the boards home hands on that its context does not give.
-struct BoardsScreenActions {
-  // The join dialog, given the tile that opened it: the joined board, or none. Without it the
-  // join tile opens nothing.
-  std::function<QCoro::Task<std::optional<Board>>(QWidget* origin)> joinBoard = {};
-  // Quick add, given the screen. Without it the floating button does nothing.
-  std::function<void(QWidget* origin)> quickAdd = {};
-};
-
 // The first screen after sign-in: the inbox, the user's boards and the tiles for a new board and
 // for joining one, under a header with search, calendar, today, theme, settings and sign-out.
 // Refreshes the boards and the inbox count in the background while it is the current route.
 class QUORVEL_EXPORT BoardsScreen final : public QWidget {
   Q_OBJECT
 public:
-  explicit BoardsScreen(ScreenContext context, BoardsScreenActions actions = {}, QWidget* parent = nullptr);
+  explicit BoardsScreen(ScreenContext context, QWidget* parent = nullptr);
   ~BoardsScreen() override;
 
 protected:
@@ -62,7 +50,6 @@ private:
   void placeFloatingButton();
 
   ScreenContext _context;
-  BoardsScreenActions _actions;
   Header* _header;
   PageStates* _area;
   QScrollArea* _scroll;

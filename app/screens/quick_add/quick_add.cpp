@@ -40,7 +40,8 @@ struct QuickAddMetrics {
 };
 constexpr QuickAddMetrics kQuickAdd;
 
-bool g_quickAddOpen = false;
+// Set on the navigator while its quick add runs: the dialog is open or its card is still being added.
+constexpr char kQuickAddRunning[] = "quorvel-quick-add-running";
 
 struct QuickAddResult {
   QString line;  // as typed
@@ -207,21 +208,26 @@ QCoro::Task<std::optional<QuickAddResult>> openQuickAddDialog(ScreenContext cont
   return showDialog<QuickAddResult>(context.navigator, dialog, {.autofocus = dialog->input->editor()});
 }
 
-// Clears the flag however the quick add ends.
-struct OpenFlag {
-  OpenFlag() { g_quickAddOpen = true; }
-  ~OpenFlag() { g_quickAddOpen = false; }
-  OpenFlag(const OpenFlag&) = delete;
-  OpenFlag& operator=(const OpenFlag&) = delete;
+// Clears the mark however the quick add ends, unless the navigator went first.
+struct RunningMark {
+  explicit RunningMark(Navigator& navigator) : _navigator(&navigator) { navigator.setProperty(kQuickAddRunning, true); }
+  ~RunningMark() {
+    if (_navigator) _navigator->setProperty(kQuickAddRunning, QVariant());
+  }
+  RunningMark(const RunningMark&) = delete;
+  RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+  QPointer<Navigator> _navigator;
 };
 
 }  // namespace
 
-bool quickAddOpen() { return g_quickAddOpen; }
+bool quickAddOpen(const Navigator& navigator) { return navigator.property(kQuickAddRunning).toBool(); }
 
 QCoro::Task<void> showQuickAdd(ScreenContext context) {
-  if (g_quickAddOpen) co_return;
-  const OpenFlag open;
+  if (quickAddOpen(context.navigator)) co_return;
+  const RunningMark running(context.navigator);
   std::optional<QuickAddResult> start;
   // A refused line comes back in the dialog as it was typed, until it is added or given up.
   while (true) {

@@ -82,4 +82,12 @@ QCoro::Task<void> openLinkedCalendars(ScreenContext context) {
   });
 }
 
+QCoro::Task<std::optional<Board>> openJoin(ScreenContext context) {
+  std::optional<Board> joined;
+  co_await guardedTask("joining a board", [&]() -> QCoro::Task<void> {
+    if (context.openers().join) joined = co_await context.openers().join(context);
+  });
+  co_return joined;
+}
+
 }  // namespace quorvel

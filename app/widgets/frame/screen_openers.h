@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/models/availability.h"
+#include "app/models/board.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -36,6 +38,8 @@ struct ScreenOpeners {
   std::function<QCoro::Task<void>(ScreenContext&)> quickAdd;
   std::function<QCoro::Task<void>(ScreenContext&, Availability shown)> availability;
   std::function<QCoro::Task<void>(ScreenContext&)> linkedCalendars;
+  // The join dialog: the board joined, or none.
+  std::function<QCoro::Task<std::optional<Board>>(ScreenContext&)> join;
 };
 
 // The context's openers. None lets a failure out; each does nothing when its entry is empty. The
@@ -54,5 +58,6 @@ QUORVEL_EXPORT void openSettings(ScreenContext& context);
 QUORVEL_EXPORT QCoro::Task<void> openQuickAdd(ScreenContext context);
 QUORVEL_EXPORT QCoro::Task<void> openAvailability(ScreenContext context, Availability shown);
 QUORVEL_EXPORT QCoro::Task<void> openLinkedCalendars(ScreenContext context);
+QUORVEL_EXPORT QCoro::Task<std::optional<Board>> openJoin(ScreenContext context);
 
 }  // namespace quorvel

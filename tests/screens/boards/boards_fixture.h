@@ -84,7 +84,7 @@ protected:
     frame = std::make_unique<RootFrame>(nullptr, timers);
     frame->resize(size);
     context.emplace(screenContext(container, *frame, theme, timers, lifecycle, pickers));
-    screen = new BoardsScreen(*context, {.joinBoard = joinBoard});
+    screen = new BoardsScreen(*context);
     detach(frame->navigator().pushPage(screen));
     showActive(frame.get());
   }
@@ -113,8 +113,6 @@ protected:
   }
 
   BoardsScreen* screen = nullptr;
-  // The home's join dialog; set before open().
-  std::function<QCoro::Task<std::optional<Board>>(QWidget*)> joinBoard;
 };
 
 }  // namespace quorvel::test

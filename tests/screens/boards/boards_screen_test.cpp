@@ -3,6 +3,7 @@
 #include "app/screens/board/board_screen.h"
 #include "app/screens/calendar/calendar_screen.h"
 #include "app/screens/inbox/inbox_screen.h"
+#include "app/screens/quick_add/quick_add.h"
 #include "app/screens/search/search_screen.h"
 #include "app/screens/today/today_screen.h"
 #include "app/state/boards_notifier.h"
@@ -254,6 +255,21 @@ TEST_F(BoardsHome, EachControlOpensItsPage) {
   test::waitUntil([&] { return test::byKey(board, QStringLiteral("board-error"))->isVisible(); });
   QTest::mouseClick(test::byKey<QAbstractButton>(board, QStringLiteral("board-back")), Qt::LeftButton);
   EXPECT_EQ(frame->navigator().routes().size(), 1);
+}
+
+TEST_F(BoardsHome, TheFloatingButtonOpensOneQuickAddAtATime) {
+  open();
+  const auto dialogs = [&] { return frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(); };
+  click(QStringLiteral("quick-add-button"));
+  test::waitUntil([&] { return test::hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")); });
+  EXPECT_TRUE(quickAddOpen(frame->navigator()));
+  click(QStringLiteral("quick-add-button"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs(), 1);
+  click(QStringLiteral("quick-add-cancel"));
+  test::waitUntil([&] { return !quickAddOpen(frame->navigator()); });
+  test::flushDeletes();
+  EXPECT_EQ(dialogs(), 0);
 }
 
 TEST_F(BoardsHome, TheSearchOpensNoSecondSearchPageWhileOneExists) {

@@ -21,9 +21,6 @@ using test::waitUntil;
 
 class JoinDialogTest : public test::BoardsScreenTest {
 protected:
-  JoinDialogTest() {
-    joinBoard = [this](QWidget*) { return showJoinDialog(*context); };
-  }
   // Opens the home and its join dialog; the code field has the focus.
   QLineEdit* openDialog() {
     if (!frame) open();

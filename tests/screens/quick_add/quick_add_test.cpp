@@ -24,7 +24,7 @@ protected:
   void type(const QString& text) { QTest::keyClicks(line(), text); }
   // Waits until the quick add has ended: dialog gone, card added or failed.
   void untilEnded() {
-    test::waitUntil([] { return !quickAddOpen(); });
+    test::waitUntil([&] { return !quickAddOpen(frame->navigator()); });
     waitForIdle();
   }
   QStringList chips() {
@@ -49,7 +49,7 @@ TEST_F(QuickAddTest, OpensOnceAndAgainAfterCancel) {
   quickAdd();
   QCoreApplication::processEvents();
   EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(), 1);
-  EXPECT_TRUE(quickAddOpen());
+  EXPECT_TRUE(quickAddOpen(frame->navigator()));
   click(QStringLiteral("quick-add-cancel"));
   untilEnded();
   flushDeletes();
@@ -186,7 +186,7 @@ TEST_F(QuickAddTest, ARefusedLineComesBackInTheDialogAsTyped) {
   test::waitUntil(
       [&] { return hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")) && line()->hasFocus(); });
   flushDeletes();
-  EXPECT_TRUE(quickAddOpen());
+  EXPECT_TRUE(quickAddOpen(frame->navigator()));
   EXPECT_EQ(line()->text(), QStringLiteral("morgen 9u"));
   EXPECT_TRUE(byKey<OptionChip>(frame->navigator().top(), QStringLiteral("quick-template-t2"))->isSelected());
   EXPECT_EQ(frame->findChildren<QWidget*>(QStringLiteral("quick-add-dialog")).size(), 1);
@@ -234,7 +234,7 @@ TEST_F(QuickAddTest, AStallThatEndsLetsTheNextQuickAddOpen) {
     quickAdd();
     waitForIdle();
     EXPECT_FALSE(hasKey(frame->navigator().top(), QStringLiteral("quick-add-dialog")));
-    EXPECT_TRUE(quickAddOpen());
+    EXPECT_TRUE(quickAddOpen(frame->navigator()));
 
     held->release();
     if (status != 200) {
