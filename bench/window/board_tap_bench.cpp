@@ -3,6 +3,8 @@
 // the stand-in server with a large board, signed in through a private bus and keyring. The tap
 // comes in through XTEST; the frame is the first DAMAGE notify on the program's window after the
 // release, when the X server holds the new pixels. Both extensions are spoken through core xcb.
+// With --idle, the open board at rest instead: its UI thread sampled from outside while the
+// board's refresh runs.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,7 +48,8 @@ struct Options {
   // The large board's tile, the first board's after the inbox, in a window of 1580 x 980.
   int tileX = 401;
   int tileY = 173;
-  bool trace = false;  // every damage of a tap on stderr
+  bool trace = false;   // every damage of a tap on stderr
+  int idleSeconds = 0;  // when set, the open board at rest instead of the taps
 };
 Options options;
 
@@ -462,6 +466,8 @@ public:
     return painted && waitIdle(true);
   }
 
+  pid_t program() const { return _program; }
+
   // The program's resident memory now.
   double residentMegabytes() const {
     std::ifstream status("/proc/" + std::to_string(_program) + "/status");
@@ -580,6 +586,126 @@ void BM_BoardTapInWindow(benchmark::State& state) {
   state.counters["load"] = load;
 }
 
+// The UI thread (the program's main thread) sampled from outside every millisecond through its
+// /proc files: a busy stretch is a run of samples in which it ran or waited for a core (state R,
+// or scheduler time gained), its length the time from its first to its last such sample.
+struct IdleFigures {
+  double seconds = 0;
+  double cpuPerMinute = 0, uiCpuPerMinute = 0;  // seconds of CPU a minute
+  double longestBusy = 0, longestBusyCpu = 0;   // ms, and the UI thread's CPU within it
+  double mostBusyCpu = 0;                       // the most CPU within one stretch, ms
+  int stretchesOver16 = 0;                      // busy stretches of more than 16 ms
+  int samples = 0;
+};
+
+// The CPU of every thread of `pid`, those that ended included, in seconds (clock ticks).
+double processCpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
+  for (int i = 0; i < 11; ++i) fields >> field;
+  fields >> user >> system;
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+IdleFigures sampleIdle(pid_t pid, std::chrono::seconds length) {
+  IdleFigures figures;
+  const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+  const int statFd = ::open((task + "/stat").c_str(), O_RDONLY);
+  const int schedFd = ::open((task + "/schedstat").c_str(), O_RDONLY);
+  if (statFd < 0 || schedFd < 0) return figures;
+  auto read = [&](char& state, long long& ran) {
+    char buffer[512];
+    ssize_t n = pread(statFd, buffer, sizeof buffer - 1, 0);
+    buffer[std::max<ssize_t>(n, 0)] = 0;
+    const char* close = std::strrchr(buffer, ')');
+    state = close && close[1] ? close[2] : '?';
+    n = pread(schedFd, buffer, sizeof buffer - 1, 0);
+    buffer[std::max<ssize_t>(n, 0)] = 0;
+    ran = std::atoll(buffer);
+  };
+  const double cpuStart = processCpuSeconds(pid);
+  char state = 0;
+  long long ran = 0, ranStart = 0;
+  read(state, ranStart);
+  long long last = ranStart;
+  const auto start = Clock::now(), end = start + length;
+  std::optional<Clock::time_point> busySince;
+  Clock::time_point busyLast;
+  long long busyRanFrom = 0;
+  auto closeStretch = [&] {
+    if (!busySince) return;
+    const double wall = Milliseconds(busyLast - *busySince).count() + 1;  // one sample's width
+    const double cpu = double(last - busyRanFrom) / 1e6;
+    if (wall > figures.longestBusy) figures.longestBusy = wall, figures.longestBusyCpu = cpu;
+    figures.mostBusyCpu = std::max(figures.mostBusyCpu, cpu);
+    if (wall > 16) ++figures.stretchesOver16;
+    busySince.reset();
+  };
+  auto next = start;
+  while (Clock::now() < end) {
+    next += std::chrono::milliseconds(1);
+    std::this_thread::sleep_until(next);
+    const auto now = Clock::now();
+    const long long before = last;
+    read(state, ran);
+    ++figures.samples;
+    const bool busy = state == 'R' || ran > before;
+    if (busy) {
+      if (!busySince) busySince = now, busyRanFrom = before;
+      busyLast = now;
+      last = ran;
+    } else {
+      last = ran;
+      closeStretch();
+    }
+  }
+  closeStretch();
+  ::close(statFd);
+  ::close(schedFd);
+  figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  figures.cpuPerMinute = (processCpuSeconds(pid) - cpuStart) * 60 / figures.seconds;
+  figures.uiCpuPerMinute = double(last - ranStart) / 1e9 * 60 / figures.seconds;
+  return figures;
+}
+
+// The board opened by a tap and left at rest for --idle seconds, its 15 s refresh running.
+void BM_BoardIdleInWindow(benchmark::State& state) {
+  Session session;
+  if (const std::string failed = session.start(); !failed.empty()) {
+    state.SkipWithError(failed.c_str());
+    return;
+  }
+  IdleFigures figures;
+  for (auto _ : state) {
+    if (!session.open().opened) {
+      state.SkipWithError("the tap did not open the board");
+      return;
+    }
+    // For `perf record -t PID` beside the bench.
+    if (options.trace) std::fprintf(stderr, "-- idle pid %d\n", int(session.program()));
+    figures = sampleIdle(session.program(), std::chrono::seconds(options.idleSeconds));
+    state.SetIterationTime(figures.seconds);
+  }
+  state.counters["cpu_s_per_min"] = figures.cpuPerMinute;
+  state.counters["ui_cpu_s_per_min"] = figures.uiCpuPerMinute;
+  state.counters["longest_busy_ms"] = figures.longestBusy;
+  state.counters["longest_busy_cpu_ms"] = figures.longestBusyCpu;
+  state.counters["most_busy_cpu_ms"] = figures.mostBusyCpu;
+  state.counters["busy_over_16ms"] = figures.stretchesOver16;
+  state.counters["samples"] = figures.samples;
+  state.counters["resident_MB"] = session.residentMegabytes();
+  double load = 0;
+  std::ifstream("/proc/loadavg") >> load;
+  state.counters["load"] = load;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -601,14 +727,25 @@ int main(int argc, char** argv) {
       options.taps = std::stoi(*v);
     else if (arg == "--trace")
       options.trace = true;
+    else if (auto v = value("--idle"))
+      options.idleSeconds = std::stoi(*v);
     else if (auto v = value("--tile"))
       std::sscanf(v->c_str(), "%d,%d", &options.tileX, &options.tileY);
     else {
       std::fprintf(stderr,
                    "usage: board_tap_bench [benchmark flags] [--bundle=PROGRAM] [--peer=PROGRAM] "
-                   "[--board=LISTSxCARDS] [--taps=N] [--tile=X,Y] [--trace]\n");
+                   "[--board=LISTSxCARDS] [--taps=N] [--idle=SECONDS] [--tile=X,Y] [--trace]\n");
       return 2;
     }
+  }
+  if (options.idleSeconds > 0) {
+    benchmark::RegisterBenchmark("BM_BoardIdleInWindow", BM_BoardIdleInWindow)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
   }
   benchmark::RegisterBenchmark("BM_BoardTapInWindow", BM_BoardTapInWindow)
       ->Iterations(options.taps)
