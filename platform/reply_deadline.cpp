@@ -11,7 +11,7 @@
 namespace quorvel {
 
 QCoro::Task<ReplyEnd> finishWithin(QNetworkReply* reply, std::chrono::milliseconds limit, qint64 maxBytes,
-                                   Timers* timers, QByteArray* body) {
+                                   Timers* timers, std::shared_ptr<QByteArray> body) {
   auto end = std::make_shared<ReplyEnd>(ReplyEnd::finished);
   // Counted as it arrives (decoded), and as announced, so a huge body is refused before it is read.
   auto stopWhenOverCap = [reply, maxBytes, end, body] {

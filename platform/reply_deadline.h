@@ -2,9 +2,11 @@
 
 #include "platform/timers.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 
 class QNetworkReply;
 
@@ -22,8 +24,9 @@ enum class ReplyEnd {
 // grows beyond `maxBytes` (no cap when negative). The limit runs on `timers`, or on a precise Qt
 // timer without them. With `body`, the body is taken into it as it arrives, into room reserved
 // from the announced length, so a large body is never copied whole in one turn at its end; what
-// is left in the reply when it ends is for the caller (HttpReply::read).
+// is left in the reply when it ends is for the caller (HttpReply::read). Shared, as a frame
+// given up while it waits may outlive its caller's.
 QCoro::Task<ReplyEnd> finishWithin(QNetworkReply* reply, std::chrono::milliseconds limit, qint64 maxBytes = -1,
-                                   Timers* timers = nullptr, QByteArray* body = nullptr);
+                                   Timers* timers = nullptr, std::shared_ptr<QByteArray> body = nullptr);
 
 }  // namespace quorvel
