@@ -19,8 +19,8 @@ struct HttpReply {
   QByteArray utf8() const;
 
   // Reads a finished reply of any status; one that carries no complete HTTP answer fails
-  // with NetworkException.
-  static HttpReply read(QNetworkReply& reply);
+  // with NetworkException. `received` is the part of the body already taken from it (finishWithin).
+  static HttpReply read(QNetworkReply& reply, QByteArray received = {});
 };
 
 // Notes on a reply just sent when the server's certificate is refused, so that read() can say so.

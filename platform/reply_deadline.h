@@ -2,9 +2,11 @@
 
 #include "platform/timers.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 
 class QNetworkReply;
 
@@ -20,8 +22,11 @@ enum class ReplyEnd {
 // Waits for the whole reply, status and body, and aborts it when that takes longer than `limit`
 // (unlike QNetworkRequest's transfer time-out, which only bounds inactivity) or when its body
 // grows beyond `maxBytes` (no cap when negative). The limit runs on `timers`, or on a precise Qt
-// timer without them.
+// timer without them. With `body`, the body is taken into it as it arrives, into room reserved
+// from the announced length, so a large body is never copied whole in one turn at its end; what
+// is left in the reply when it ends is for the caller (HttpReply::read). Shared, as a frame
+// given up while it waits may outlive its caller's.
 QCoro::Task<ReplyEnd> finishWithin(QNetworkReply* reply, std::chrono::milliseconds limit, qint64 maxBytes = -1,
-                                   Timers* timers = nullptr);
+                                   Timers* timers = nullptr, std::shared_ptr<QByteArray> body = nullptr);
 
 }  // namespace quorvel

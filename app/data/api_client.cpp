@@ -222,7 +222,8 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
   watchCertificate(*reply);
   std::erase_if(_inFlight, [](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
   _inFlight.emplace_back(reply.get());
-  const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers);
+  const auto received = std::make_shared<QByteArray>();
+  const ReplyEnd end = co_await finishWithin(reply.get(), _replyLimit, _maxReplyBytes, _timers, received);
   // Qt can hand an aborted write's connection slot to the next write while the old connection's
   // close is still on its way; that write then fails unsent. The next write starts afresh instead.
   if (end != ReplyEnd::finished && method != "GET") _writeClient->clearConnectionCache();
@@ -230,7 +231,7 @@ QCoro::Task<HttpReply> ApiClient::_request(QByteArray method, QString path, std:
     throw NetworkException(QNetworkReply::TimeoutError, QStringLiteral("no complete reply in time"));
   if (end == ReplyEnd::tooLarge)
     throw NetworkException(QNetworkReply::UnknownContentError, QStringLiteral("the reply is too large"));
-  co_return HttpReply::read(*reply);
+  co_return HttpReply::read(*reply, std::move(*received));
 }
 
 }  // namespace quorvel

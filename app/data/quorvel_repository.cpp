@@ -68,14 +68,16 @@ T requiredObject(const Reply& reply, const char* key) {
 
 // A GET's records and the reply's mark: no records when the mark is `known`, as the reply is not
 // read; else the reply read (none when empty) and made into records by read(reply, mark), on a
-// worker thread when it is big.
+// worker thread from `workerFrom` bytes.
 template <typename T, typename Read>
-QCoro::Task<MarkedReply<T>> getMarked(ApiClient& api, QString path, std::optional<ReplyMark> known, Read read) {
+QCoro::Task<MarkedReply<T>> getMarked(ApiClient& api, QString path, std::optional<ReplyMark> known, Read read,
+                                      qsizetype workerFrom = kWorkerReplyBytes) {
   const QByteArray utf8 = co_await api.getBytes(std::move(path));
   const ReplyMark mark = replyMark(utf8);
   if (known && *known == mark) co_return MarkedReply<T>{.mark = mark, .records = std::nullopt};
   T records = co_await recordsOfReply<T>(
-      utf8.size(), [utf8, mark, read] { return read(utf8.isEmpty() ? Reply() : Reply(parseJsonReply(utf8)), mark); });
+      utf8.size(), [utf8, mark, read] { return read(utf8.isEmpty() ? Reply() : Reply(parseJsonReply(utf8)), mark); },
+      workerFrom);
   co_return MarkedReply<T>{.mark = mark, .records = std::move(records)};
 }
 
@@ -311,7 +313,7 @@ QCoro::Task<MarkedReply<QList<UpcomingCard>>> QuorvelRepository::fetchAgendaIfCh
                                                                                       std::optional<ReplyMark> known) {
   co_return co_await getMarked<QList<UpcomingCard>>(
       _api, QStringLiteral("/api/cards/agenda") + dateWindowQuery(from, to), known,
-      [](const Reply& json, ReplyMark) { return readableList<UpcomingCard>(json); });
+      [](const Reply& json, ReplyMark) { return readableList<UpcomingCard>(json); }, kWorkerAgendaBytes);
 }
 
 // Search over all boards.

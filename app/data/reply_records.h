@@ -18,6 +18,9 @@ namespace quorvel {
 // big board's load or refresh never holds the UI thread; a smaller one is read at once, in the
 // caller's thread, before the call returns.
 inline constexpr qsizetype kWorkerReplyBytes = 256 * 1024;
+// An agenda is a day's cards, and the week asks for seven at once: together they hold the UI
+// thread as one big reply would, so one of more than a few cards goes to a worker too.
+inline constexpr qsizetype kWorkerAgendaBytes = 4 * 1024;
 
 // How many replies were made into records on a worker thread in this process: for tests.
 std::uint64_t repliesReadOnWorker();
@@ -27,11 +30,12 @@ int repliesAwaitedFromWorker();
 void countAwaitFromWorker(int change);
 
 // make(), which reads a reply of `size` bytes and gives its records: on a worker thread of the
-// global pool when the reply is big, with its failure passed to the caller. The records are
-// immutable values, which cross threads as they are; make must own what it reads.
+// global pool when the reply has `workerFrom` bytes or more, with its failure passed to the
+// caller. The records are immutable values, which cross threads as they are; make must own what
+// it reads.
 template <typename T, typename Make>
-QCoro::Task<T> recordsOfReply(qsizetype size, Make make) {
-  if (size < kWorkerReplyBytes) co_return make();
+QCoro::Task<T> recordsOfReply(qsizetype size, Make make, qsizetype workerFrom = kWorkerReplyBytes) {
+  if (size < workerFrom) co_return make();
   struct Awaiting {
     Awaiting() { countAwaitFromWorker(1); }
     ~Awaiting() { countAwaitFromWorker(-1); }

@@ -394,6 +394,55 @@ TEST_F(ApiClientTest, AWriteStaysCountedWhileItWaitsForTheRenewalAndItsRetry) {
   EXPECT_EQ(client.pendingWrites(), 0);
 }
 
+// A list of `count` small objects: about 50 bytes each, so a few thousand arrive in many pieces.
+std::string manyCards(int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i)
+    text += std::string(i ? "," : "") + R"({"id":"c)" + std::to_string(i) + R"(","title":"Kaart )" + std::to_string(i) +
+            R"("})";
+  return text + "]";
+}
+
+TEST_F(ApiClientTest, ABodyThatArrivesInManyPiecesIsReadWhole) {
+  const std::string text = manyCards(20000);
+  ScriptedReply announced = ScriptedReply::json(200, text);
+  ScriptedReply chunked = ScriptedReply::json(200, text);
+  chunked.chunk = 4096;
+  ScriptedReply oddPieces = ScriptedReply::json(200, manyCards(100));  // byte by byte: kept short
+  oddPieces.chunk = 1;
+  const struct {
+    const char* name;
+    ScriptedReply reply;
+  } cases[] = {{"announced", announced}, {"chunked", chunked}, {"bytewise", oddPieces}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A path of its own: a route's earlier replies go first.
+    const std::string path = std::string("/api/") + c.name;
+    const nlohmann::json expected = nlohmann::json::parse(c.reply.body);
+    server.on("GET", path, c.reply);
+    EXPECT_TRUE(test::await(client.get(QString::fromStdString(path))) == expected);
+    // A write's answer comes in the same way.
+    server.on("POST", path, c.reply);
+    EXPECT_TRUE(test::await(client.post(QString::fromStdString(path), {{"title", "x"}})) == expected);
+  }
+}
+
+TEST_F(ApiClientTest, ABodyCutShortAfterSomeOfItArrivedFailsAsANetworkFailure) {
+  // Part of a large body is in before the connection closes; that part, whole JSON in itself, is
+  // never taken for the answer.
+  for (const int cards : {1, 6000}) {
+    SCOPED_TRACE(cards);
+    ScriptedReply cut = ScriptedReply::resetAfterHeaders(200);
+    cut.body = manyCards(cards);
+    const std::string path = "/api/cut" + std::to_string(cards);
+    server.on("GET", path, cut);
+    EXPECT_THROW(test::await(client.get(QString::fromStdString(path))), NetworkException);
+    server.on("POST", path, cut);
+    EXPECT_THROW(test::await(client.post(QString::fromStdString(path), {{"title", "x"}})), NetworkException);
+  }
+  EXPECT_EQ(client.pendingWrites(), 0);
+}
+
 ScriptedReply redirect(int status, const std::string& target) {
   ScriptedReply reply = ScriptedReply::json(status, R"({"moved":true})");
   reply.headers = {{"Location", target}};

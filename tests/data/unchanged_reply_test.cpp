@@ -230,6 +230,34 @@ TEST_F(UnchangedReplyTest, ABigBoardIsReadOnAWorkerAndAnUnchangedOneNotAtAll) {
   EXPECT_THROW(await(repository.fetchBoardDetail("b1")), JsonReadError);
 }
 
+// The week asks for seven days at once: a day of more than a few cards is read on a worker, a
+// near-empty one at once; a list of boards that size stays on the UI thread.
+TEST_F(UnchangedReplyTest, ADaysAgendaOfMoreThanAFewCardsIsReadOnAWorker) {
+  const QDateTime from(QDate(2026, 3, 11), QTime(0, 0), Qt::UTC);
+  std::string cards;
+  const int many = int(kWorkerAgendaBytes / std::strlen(upcomingJson)) + 1;
+  for (int i = 0; i < many; ++i) cards += std::string(i == 0 ? "" : ",") + upcomingJson;
+  const struct {
+    std::string reply;
+    qsizetype records;
+    int onWorker;
+  } cases[] = {{"[]", 0, 0}, {listOf(upcomingJson), 1, 0}, {"[" + cards + "]", many, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply.size());
+    answerAll(200, c.reply);
+    const std::uint64_t before = repliesReadOnWorker();
+    EXPECT_EQ(await(repository.fetchAgenda(from, from.addDays(1))).size(), c.records);
+    EXPECT_EQ(repliesReadOnWorker(), before + c.onWorker);
+  }
+  std::string boards;
+  for (int i = 0; i * std::strlen(boardJson) < std::size_t(kWorkerAgendaBytes); ++i)
+    boards += std::string(i == 0 ? "" : ",") + boardJson;
+  answerAll(200, "[" + boards + "]");
+  const std::uint64_t before = repliesReadOnWorker();
+  EXPECT_FALSE(await(repository.fetchBoards()).isEmpty());
+  EXPECT_EQ(repliesReadOnWorker(), before);
+}
+
 // The cards with dates, search hits and calendar events read big replies on a worker, as they
 // read small ones.
 TEST_F(UnchangedReplyTest, BigUpcomingCalendarAndSearchRepliesAreReadOnAWorker) {

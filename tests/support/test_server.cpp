@@ -91,9 +91,13 @@ TestServer::TestServer() : _server(std::make_unique<httplib::Server>()) {
     res.status = reply.status;
     for (const auto& [key, value] : reply.headers) res.set_header(key, value);
     if (reply.reset) {
-      // A provider that fails at once: the server has sent the headers and closes the connection.
-      const std::size_t announced = std::max<std::size_t>(reply.body.size(), 64);
-      res.set_content_provider(announced, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+      // A provider that sends the body, if any, and then fails: the server has sent the headers
+      // and part of what they announce, and closes the connection.
+      const std::size_t announced = reply.body.size() + 64;
+      res.set_content_provider(announced, reply.contentType,
+                               [body = reply.body](size_t offset, size_t, httplib::DataSink& sink) {
+                                 return offset < body.size() && sink.write(body.data() + offset, body.size() - offset);
+                               });
       return;
     }
     if (reply.drip.count() > 0) {

@@ -67,8 +67,8 @@ struct ScriptedReply {
   std::chrono::milliseconds drip{0};
   // When set, the body goes out at once in pieces of this size, chunked, with no Content-Length.
   std::size_t chunk = 0;
-  // When set, the status and headers go out, announcing a body, and then the connection closes
-  // without it: a connection reset in the middle of the answer.
+  // When set, the status and headers go out, announcing a body longer than `body`, and then the
+  // connection closes after `body`: a connection reset in the middle of the answer.
   bool reset = false;
 
   static ScriptedReply json(int status, std::string body) {
