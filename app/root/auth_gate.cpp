@@ -3,7 +3,7 @@
 #include "app/auth/auth_providers.h"
 #include "app/screens/login/login_screen.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/quorvel_spinner.h"
+#include "app/widgets/controls/quorvel_spinner.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/widgets/controls/pickers.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/pickers.h"
 #include "platform/export.h"
 #include "platform/timers.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/models/upcoming_card.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/keyed_children.h"
+#include "app/widgets/layout/keyed_children.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 

@@ -1,6 +1,6 @@
 #include "app/root/root_frame.h"
 
-#include "app/widgets/drag_layer.h"
+#include "app/widgets/drag/drag_layer.h"
 #include "app/widgets/frame/app_keys.h"
 #include "app/widgets/frame/app_lifecycle.h"
 #include "app/widgets/frame/message_bar.h"

@@ -7,10 +7,10 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/glass_sheet.h"
-#include "app/widgets/glass_surface.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/screen_picture.h"
+#include "app/widgets/frame/screen_picture.h"
+#include "app/widgets/glass/glass_sheet.h"
+#include "app/widgets/glass/glass_surface.h"
+#include "app/widgets/text/plain_label.h"
 #include "platform/detach.h"
 
 #include <QVBoxLayout>

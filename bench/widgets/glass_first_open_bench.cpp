@@ -18,13 +18,13 @@
 #include "app/theme/text_styles.h"
 #include "app/widgets/frame/backdrop_guard.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/glass_sheet.h"
-#include "app/widgets/glass_surface.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/screen_picture.h"
+#include "app/widgets/frame/screen_picture.h"
+#include "app/widgets/glass/glass_sheet.h"
+#include "app/widgets/glass/glass_surface.h"
+#include "app/widgets/text/plain_label.h"
 // The previous code, for the figures before, has no preparation.
 #if __has_include("app/widgets/sheet_pictures.h")
-#include "app/widgets/sheet_pictures.h"
+#include "app/widgets/dialogs/sheet_pictures.h"
 #define QUORVEL_SHEET_PREPARATION 1
 #else
 #define QUORVEL_SHEET_PREPARATION 0

@@ -8,9 +8,9 @@
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/controls/pickers.h"
 #include "app/widgets/frame/app_lifecycle.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/pickers.h"
 #include "platform/provider_container.h"
 #include "tests/support/manual_timers.h"
 

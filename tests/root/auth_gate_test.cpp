@@ -1,7 +1,7 @@
 #include "app/root/auth_gate.h"
 #include "app/root/root_frame.h"
+#include "app/widgets/controls/quorvel_spinner.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/quorvel_spinner.h"
 #include "platform/detach.h"
 #include "tests/screens/login/login_fixture.h"
 

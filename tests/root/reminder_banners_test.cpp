@@ -1,5 +1,5 @@
 #include "app/screens/board/board_screen.h"
-#include "app/widgets/clamped_label.h"
+#include "app/widgets/text/clamped_label.h"
 #include "tests/screens/quick_add/quick_add_fixture.h"
 
 #include "tests/support/manual_animation_clock.h"

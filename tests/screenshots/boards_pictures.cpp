@@ -1,7 +1,7 @@
 #include <QLineEdit>
 
 #include "app/state/theme_mode_provider.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "tests/screens/boards/boards_fixture.h"
 #include "tests/screenshots/pictures.h"
 

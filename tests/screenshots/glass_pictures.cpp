@@ -1,5 +1,5 @@
 #include "app/theme/theme_manager.h"
-#include "app/widgets/pickers.h"
+#include "app/widgets/controls/pickers.h"
 #include "tests/screenshots/pictures.h"
 #include "tests/widgets/glass_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "app/screens/inbox/inbox_screen.h"
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/state/theme_mode_provider.h"
-#include "app/widgets/line_editor.h"
+#include "app/widgets/text/line_editor.h"
 #include "tests/screens/inbox/inbox_fixture.h"
 #include "tests/screenshots/pictures.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/data/api_client.h"
 #include "app/data/api_client_provider.h"
-#include "app/widgets/failure_text.h"
+#include "app/widgets/text/failure_text.h"
 #include "tests/support/test_server.h"
 #include "tests/support/wait_until.h"
 

@@ -4,10 +4,10 @@
 // and message bar, its theme, timers, life-cycle and pickers, with the program's own openers.
 
 #include "app/root/root_frame.h"
-#include "app/root/screen_openers.h"
+#include "app/root/root_screen_openers.h"
+#include "app/widgets/controls/pickers.h"
 #include "app/widgets/frame/app_lifecycle.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/pickers.h"
 #include "platform/clock.h"
 #include "platform/provider_container.h"
 #include "platform/timers.h"

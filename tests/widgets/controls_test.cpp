@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-#include "app/widgets/button.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/page_states.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
-#include "app/widgets/switch.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/controls/quorvel_spinner.h"
+#include "app/widgets/controls/switch.h"
+#include "app/widgets/layout/page_states.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/widgets/kit_fixture.h"
 
 namespace quorvel {

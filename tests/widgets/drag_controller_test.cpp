@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/drag_controller.h"
-#include "app/widgets/drag_layer.h"
-#include "app/widgets/drag_source.h"
-#include "app/widgets/drop_target.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/drag/drag_controller.h"
+#include "app/widgets/drag/drag_layer.h"
+#include "app/widgets/drag/drag_source.h"
+#include "app/widgets/drag/drop_target.h"
+#include "app/widgets/motion/tween.h"
 #include "tests/support/manual_animation_clock.h"
 #include "tests/support/manual_timers.h"
 #include "tests/widgets/kit_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/glass_backdrop.h"
+#include "app/widgets/glass/glass_backdrop.h"
 #include "app/widgets/frame/app_keys.h"
 
 #include <QCoreApplication>

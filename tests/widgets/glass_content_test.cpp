@@ -1,7 +1,7 @@
 #include "tests/widgets/glass_fixture.h"
 
 #include "app/theme/theme_manager.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QImage>

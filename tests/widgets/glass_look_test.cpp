@@ -1,7 +1,7 @@
-#include "app/widgets/glass_look.h"
+#include "app/widgets/glass/glass_look.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/glass_sheet.h"
-#include "app/widgets/glass_surface.h"
+#include "app/widgets/glass/glass_sheet.h"
+#include "app/widgets/glass/glass_surface.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QLabel>

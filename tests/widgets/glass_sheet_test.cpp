@@ -1,7 +1,7 @@
 #include "tests/widgets/glass_fixture.h"
 
-#include "app/widgets/glass_look.h"
-#include "app/widgets/screen_picture.h"
+#include "app/widgets/frame/screen_picture.h"
+#include "app/widgets/glass/glass_look.h"
 #include "tests/support/manual_animation_clock.h"
 
 #include <QAbstractButton>

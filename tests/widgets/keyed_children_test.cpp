@@ -1,5 +1,5 @@
-#include "app/widgets/keyed_children.h"
-#include "app/widgets/flow_layout.h"
+#include "app/widgets/layout/keyed_children.h"
+#include "app/widgets/layout/flow_layout.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/widgets.h"
 #include "tests/widgets/kit_fixture.h"

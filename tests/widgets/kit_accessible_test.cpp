@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/controls/quorvel_spinner.h"
 #include "app/widgets/frame/message_bar.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/page_states.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/layout/page_states.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/support/manual_timers.h"
 #include "tests/widgets/kit_fixture.h"
 

@@ -6,15 +6,15 @@
 #include <QVBoxLayout>
 
 #include "app/theme/app_palette.h"
-#include "app/widgets/button.h"
-#include "app/widgets/ink_check.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/quorvel_spinner.h"
-#include "app/widgets/rolling_number.h"
-#include "app/widgets/switch.h"
-#include "app/widgets/text_area.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/ink_check.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/controls/quorvel_spinner.h"
+#include "app/widgets/controls/switch.h"
+#include "app/widgets/motion/rolling_number.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_area.h"
+#include "app/widgets/text/text_field.h"
 
 namespace quorvel::test {
 

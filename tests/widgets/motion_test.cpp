@@ -4,8 +4,8 @@
 
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
-#include "app/widgets/ticker.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/motion/ticker.h"
+#include "app/widgets/motion/tween.h"
 #include "tests/support/manual_animation_clock.h"
 #include "tests/support/manual_timers.h"
 #include "tests/theme/fake_appearance.h"

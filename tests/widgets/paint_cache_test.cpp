@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "app/theme/text_styles.h"
-#include "app/widgets/clamped_label.h"
-#include "app/widgets/elided_label.h"
-#include "app/widgets/soft_shadow.h"
-#include "app/widgets/text_field.h"
-#include "app/widgets/text_fit.h"
+#include "app/widgets/glass/soft_shadow.h"
+#include "app/widgets/text/clamped_label.h"
+#include "app/widgets/text/elided_label.h"
+#include "app/widgets/text/text_field.h"
+#include "app/widgets/text/text_fit.h"
 #include "tests/widgets/kit_fixture.h"
 
 namespace quorvel {

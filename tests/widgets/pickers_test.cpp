@@ -1,6 +1,6 @@
 #include "tests/widgets/glass_fixture.h"
 
-#include "app/widgets/pickers.h"
+#include "app/widgets/controls/pickers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "tests/widgets/glass_fixture.h"
 
-#include "app/widgets/button.h"
-#include "app/widgets/content_scroll_area.h"
-#include "app/widgets/sheet_drag.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/drag/sheet_drag.h"
+#include "app/widgets/layout/content_scroll_area.h"
 #include "tests/support/manual_animation_clock.h"
 
 #include <QScrollArea>

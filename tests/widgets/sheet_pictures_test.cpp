@@ -1,5 +1,5 @@
-#include "app/widgets/sheet_pictures.h"
-#include "app/widgets/screen_picture.h"
+#include "app/widgets/dialogs/sheet_pictures.h"
+#include "app/widgets/frame/screen_picture.h"
 #include "tests/support/manual_animation_clock.h"
 #include "tests/widgets/glass_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/widgets/swipe_recognizer.h"
+#include "app/widgets/drag/swipe_recognizer.h"
 
 namespace quorvel {
 namespace {

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/theme/app_palette.h"
-#include "app/widgets/text_area.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/text_area.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/widgets/kit_fixture.h"
 

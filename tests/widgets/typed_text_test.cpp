@@ -1,7 +1,7 @@
-#include "app/widgets/typed_text.h"
+#include "app/widgets/text/typed_text.h"
 
-#include "app/widgets/line_editor.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/line_editor.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/support/await.h"
 #include "tests/support/qstring_printer.h"
 

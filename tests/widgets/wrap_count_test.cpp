@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/theme/text_styles.h"
-#include "app/widgets/wrap_count.h"
+#include "app/widgets/text/wrap_count.h"
 #include "tests/support/bundled_fonts.h"
 
 namespace quorvel {

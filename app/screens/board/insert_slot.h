@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/drag_spec.h"
+#include "app/widgets/drag/drag_spec.h"
 #include "platform/export.h"
 
 #include <QWidget>

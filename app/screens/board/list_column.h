@@ -4,7 +4,7 @@
 #include "app/models/quorvel_card.h"
 #include "app/models/quorvel_label.h"
 #include "app/screens/board/card_tile.h"
-#include "app/widgets/drag_spec.h"
+#include "app/widgets/drag/drag_spec.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 #include "app/screens/board/new_card_dialog.h"
 
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
-#include "app/widgets/drop_down.h"
-#include "app/widgets/show_dialog.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/drop_down.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
+#include "app/widgets/text/text_field.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -5,8 +5,8 @@
 
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/text_fit.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/text/text_fit.h"
 
 #include <QAbstractButton>
 #include <QColor>

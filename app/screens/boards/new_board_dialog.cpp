@@ -3,15 +3,15 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_field.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>

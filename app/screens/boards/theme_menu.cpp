@@ -1,6 +1,6 @@
 #include "app/screens/boards/theme_menu.h"
 
-#include "app/widgets/anchored_menu.h"
+#include "app/widgets/controls/anchored_menu.h"
 
 namespace quorvel {
 

@@ -11,8 +11,8 @@
 #include "app/services/local_time.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/glass/kit_paint.h"
 
 namespace quorvel {
 

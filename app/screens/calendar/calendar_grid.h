@@ -8,7 +8,7 @@
 #include "app/screens/calendar/month_cell.h"
 #include "app/screens/calendar/month_model.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/focus_ring_button.h"
 #include "platform/export.h"
 
 namespace quorvel {

@@ -20,10 +20,10 @@
 #include "app/theme/board_color.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/text_fit.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_fit.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/theme/text_styles.h"
-#include "app/widgets/text_fit.h"
+#include "app/widgets/text/text_fit.h"
 #include "platform/export.h"
 
 namespace quorvel {

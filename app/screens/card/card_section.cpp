@@ -3,7 +3,7 @@
 #include "app/screens/card/card_edits.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/text/plain_label.h"
 #include "platform/provider_container.h"
 
 #include <QPainter>

@@ -4,9 +4,9 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/clamped_label.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/text/clamped_label.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

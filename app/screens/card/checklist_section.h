@@ -3,7 +3,7 @@
 #include "app/models/checklist_item.h"
 #include "app/screens/card/card_section.h"
 #include "app/screens/card/checklist_row.h"
-#include "app/widgets/keyed_children.h"
+#include "app/widgets/layout/keyed_children.h"
 #include "platform/async_value.h"
 
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "app/models/quorvel_label.h"
 #include "app/screens/card/card_section.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/keyed_children.h"
-#include "app/widgets/text_fit.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/layout/keyed_children.h"
+#include "app/widgets/text/text_fit.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
 #include "app/screens/card/due_section.h"
 
 #include "app/screens/card/card_rules.h"
-#include "app/widgets/button.h"
-#include "app/widgets/flow_layout.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/pickers.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/controls/pickers.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/text/plain_label.h"
 #include "platform/detach.h"
 
 #include <QHBoxLayout>

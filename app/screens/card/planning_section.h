@@ -2,7 +2,7 @@
 
 #include "app/screens/card/card_section.h"
 #include "app/theme/icons.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "platform/export.h"
 
 #include <QString>

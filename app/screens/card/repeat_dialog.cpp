@@ -1,14 +1,14 @@
 #include "app/screens/card/repeat_dialog.h"
 
 #include "app/theme/text_styles.h"
-#include "app/widgets/button.h"
-#include "app/widgets/content_scroll_area.h"
-#include "app/widgets/dialog_surface.h"
-#include "app/widgets/flow_layout.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
+#include "app/widgets/layout/content_scroll_area.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 #include "app/screens/card/planning_rules.h"
 #include "app/screens/card/planning_section.h"
 #include "app/screens/card/repeat_dialog.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "platform/detach.h"
 
 #include <QVBoxLayout>

@@ -2,13 +2,13 @@
 
 #include "app/screens/card/card_rules.h"
 #include "app/state/templates_provider.h"
-#include "app/widgets/busy_after_wait.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
+#include "app/widgets/controls/busy_after_wait.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/run_from_ui.h"
-#include "app/widgets/show_dialog.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/text_field.h"
 #include "platform/provider_container.h"
 
 #include <QLineEdit>

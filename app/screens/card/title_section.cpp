@@ -2,9 +2,9 @@
 
 #include "app/state/board_workspace_notifier.h"
 #include "app/widgets/frame/run_from_ui.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/text_area.h"
-#include "app/widgets/typed_text.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_area.h"
+#include "app/widgets/text/typed_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -4,11 +4,11 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -3,9 +3,9 @@
 #include "app/models/format_duration.h"
 #include "app/services/date_utils.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/clamped_label.h"
-#include "app/widgets/flow_layout.h"
-#include "app/widgets/option_chip.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/text/clamped_label.h"
 
 #include <QVBoxLayout>
 

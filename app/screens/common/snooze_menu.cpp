@@ -1,7 +1,7 @@
 #include "app/screens/common/snooze_menu.h"
 
 #include "app/screens/common/snooze_menu_items.h"
-#include "app/widgets/anchored_menu.h"
+#include "app/widgets/controls/anchored_menu.h"
 #include "app/widgets/frame/screen_context.h"
 #include "platform/detach.h"
 

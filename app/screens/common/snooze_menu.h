@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/services/snooze.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "platform/export.h"
 
 #include <QCoro/QCoroTask>

@@ -3,11 +3,11 @@
 #include "app/state/update_providers.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/focus_ring_button.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/run_from_ui.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/text/plain_label.h"
 #include "platform/provider_container.h"
 
 #include <QAbstractButton>

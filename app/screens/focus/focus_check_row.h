@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/checklist_item.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/focus_ring_button.h"
 #include "platform/export.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "app/services/focus_timer.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/ticker.h"
+#include "app/widgets/motion/ticker.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

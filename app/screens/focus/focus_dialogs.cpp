@@ -1,11 +1,11 @@
 #include "app/screens/focus/focus_dialogs.h"
 
 #include "app/services/focus_timer.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/navigator.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QVBoxLayout>
 

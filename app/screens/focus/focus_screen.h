@@ -5,7 +5,7 @@
 #include "app/screens/focus/focus_check_row.h"
 #include "app/state/board_workspace.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/keyed_children.h"
+#include "app/widgets/layout/keyed_children.h"
 #include "platform/async_value.h"
 #include "platform/export.h"
 #include "platform/subscription.h"

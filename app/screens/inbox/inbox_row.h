@@ -2,7 +2,7 @@
 
 #include "app/models/quorvel_card.h"
 #include "app/services/snooze.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/focus_ring_button.h"
 #include "app/widgets/frame/screen_context.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/glass/kit_paint.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/clamped_label.h"
+#include "app/widgets/text/clamped_label.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

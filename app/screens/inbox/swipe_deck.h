@@ -3,7 +3,7 @@
 #include "app/models/quorvel_card.h"
 #include "app/services/swipe_sort.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/swipe_recognizer.h"
+#include "app/widgets/drag/swipe_recognizer.h"
 #include "platform/export.h"
 
 #include <QList>

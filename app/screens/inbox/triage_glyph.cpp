@@ -2,7 +2,7 @@
 
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/motion/tween.h"
 
 #include <QPainter>
 

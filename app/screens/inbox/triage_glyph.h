@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/theme/icons.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/glass/kit_paint.h"
 
 #include <QWidget>
 

@@ -5,13 +5,13 @@
 #include "app/services/invite_code.h"
 #include "app/state/boards_notifier.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/frame/run_from_ui.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_field.h"
 #include "platform/provider_container.h"
 
 #include <QHBoxLayout>

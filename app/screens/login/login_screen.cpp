@@ -3,11 +3,11 @@
 #include "app/models/auth_exception.h"
 #include "app/state/session.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/run_from_ui.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_field.h"
 #include "platform/network_exception.h"
 
 #include <QApplication>

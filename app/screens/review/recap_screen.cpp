@@ -4,11 +4,11 @@
 #include "app/screens/review/recap_slide_timer.h"
 #include "app/theme/icons.h"
 #include "app/theme/motion.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "app/widgets/frame/message_bar.h"
 #include "app/widgets/frame/navigator.h"
 #include "app/widgets/keys/global_shortcuts.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/motion/tween.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

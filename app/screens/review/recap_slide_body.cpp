@@ -6,12 +6,12 @@
 #include "app/theme/icons.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/button.h"
-#include "app/widgets/clamped_label.h"
-#include "app/widgets/flow_layout.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/rolling_number.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/motion/rolling_number.h"
+#include "app/widgets/motion/tween.h"
+#include "app/widgets/text/clamped_label.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -4,9 +4,9 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/rolling_number.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/motion/rolling_number.h"
+#include "app/widgets/motion/tween.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -5,8 +5,8 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/glass/kit_paint.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

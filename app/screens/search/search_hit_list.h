@@ -2,7 +2,7 @@
 
 #include "app/models/search_hit.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/focus_ring_button.h"
 #include "platform/export.h"
 
 #include <QHash>

@@ -1,5 +1,5 @@
 #include "app/screens/sharing/invite_qr.h"
-#include "app/widgets/kit_accessible.h"
+#include "app/widgets/controls/kit_accessible.h"
 
 #include <qrcodegen.hpp>
 

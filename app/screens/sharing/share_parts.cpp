@@ -7,11 +7,11 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/button.h"
-#include "app/widgets/elided_label.h"
-#include "app/widgets/flow_layout.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/text/elided_label.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QEvent>
 #include <QFocusEvent>

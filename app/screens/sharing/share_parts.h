@@ -7,7 +7,7 @@
 #include "app/models/board_role.h"
 #include "app/models/new_invite.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/focus_ring_button.h"
 #include "platform/export.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "app/models/new_invite.h"
 #include "app/screens/sharing/share_parts.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/keyed_children.h"
+#include "app/widgets/layout/keyed_children.h"
 #include "platform/export.h"
 #include "platform/subscription.h"
 #include "platform/timers.h"

@@ -19,12 +19,12 @@
 #include "app/theme/board_color.h"
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
+#include "app/widgets/controls/kit_accessible.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/region_blit.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/glass/region_blit.h"
+#include "app/widgets/motion/tween.h"
+#include "app/widgets/text/plain_label.h"
 
 namespace quorvel {
 

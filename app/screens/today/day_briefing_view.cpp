@@ -4,14 +4,14 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/button.h"
-#include "app/widgets/elided_label.h"
-#include "app/widgets/flow_layout.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/text/elided_label.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -2,12 +2,12 @@
 
 #include "app/models/format_duration.h"
 #include "app/services/date_utils.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
-#include "app/widgets/flow_layout.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/show_dialog.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/text/text_field.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -22,10 +22,10 @@
 #include "app/theme/board_color.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
-#include "app/widgets/drag_controller.h"
-#include "app/widgets/drag_source.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/drag/drag_controller.h"
+#include "app/widgets/drag/drag_source.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/kit_accessible.h"
 
 namespace quorvel {
 

@@ -16,7 +16,7 @@
 #include "app/screens/today/timeline_deadline_marker.h"
 #include "app/screens/today/timeline_event_box.h"
 #include "app/screens/today/timeline_geometry.h"
-#include "app/widgets/keyed_children.h"
+#include "app/widgets/layout/keyed_children.h"
 
 class QAbstractScrollArea;
 

@@ -6,10 +6,10 @@
 #include "app/theme/board_color.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/button.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/glass/kit_paint.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>

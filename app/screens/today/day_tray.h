@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/upcoming_card.h"
-#include "app/widgets/keyed_children.h"
+#include "app/widgets/layout/keyed_children.h"
 #include "platform/export.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

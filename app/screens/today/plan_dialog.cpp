@@ -2,14 +2,14 @@
 
 #include "app/models/format_duration.h"
 #include "app/screens/today/tray_model.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
-#include "app/widgets/flow_layout.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/controls/pickers.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/pickers.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
+#include "app/widgets/layout/flow_layout.h"
+#include "app/widgets/text/plain_label.h"
 #include "platform/detach.h"
 
 #include <QPointer>

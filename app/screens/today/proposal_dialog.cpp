@@ -1,11 +1,11 @@
 #include "app/screens/today/proposal_dialog.h"
 
 #include "app/services/date_utils.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
-#include "app/widgets/elided_label.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
+#include "app/widgets/text/elided_label.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -13,10 +13,10 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/ink_check.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/ink_check.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/glass/kit_paint.h"
 
 namespace quorvel {
 

@@ -6,7 +6,7 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
+#include "app/widgets/controls/focus_ring_button.h"
 
 namespace quorvel {
 

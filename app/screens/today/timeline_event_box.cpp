@@ -8,8 +8,8 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/icons.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/glass/kit_paint.h"
 
 namespace quorvel {
 

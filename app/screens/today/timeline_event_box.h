@@ -7,7 +7,7 @@
 #include "app/screens/today/timeline_lines.h"
 #include "app/screens/today/timeline_tap_item.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/text_fit.h"
+#include "app/widgets/text/text_fit.h"
 #include "platform/export.h"
 
 namespace quorvel {

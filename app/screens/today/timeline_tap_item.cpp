@@ -1,5 +1,5 @@
 #include "app/screens/today/timeline_tap_item.h"
-#include "app/widgets/kit_accessible.h"
+#include "app/widgets/controls/kit_accessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 #include "app/screens/week/week_chip.h"
 
 #include "app/theme/app_palette.h"
-#include "app/widgets/clamped_label.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/text/clamped_label.h"
 
 #include <QFontMetricsF>
 #include <QHash>

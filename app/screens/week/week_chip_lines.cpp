@@ -1,6 +1,6 @@
 #include "app/screens/week/week_chip_lines.h"
 
-#include "app/widgets/clamped_label.h"
+#include "app/widgets/text/clamped_label.h"
 
 #include <QGuiApplication>
 #include <QHash>

@@ -7,14 +7,14 @@
 #include "app/services/record_facts.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/drag_source.h"
-#include "app/widgets/drop_target.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/overlay_scroll_bar.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/virtual_stack.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/controls/overlay_scroll_bar.h"
+#include "app/widgets/drag/drag_source.h"
+#include "app/widgets/drag/drop_target.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/layout/virtual_stack.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QAbstractButton>
 #include <QApplication>

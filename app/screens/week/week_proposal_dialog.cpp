@@ -3,12 +3,12 @@
 #include "app/screens/week/week_proposal_model.h"
 #include "app/services/record_facts.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/button.h"
-#include "app/widgets/dialog_surface.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/dialogs/dialog_surface.h"
+#include "app/widgets/dialogs/show_dialog.h"
 #include "app/widgets/frame/screen_context.h"
-#include "app/widgets/plain_label.h"
-#include "app/widgets/show_dialog.h"
-#include "app/widgets/text_fit.h"
+#include "app/widgets/text/plain_label.h"
+#include "app/widgets/text/text_fit.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

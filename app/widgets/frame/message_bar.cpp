@@ -5,10 +5,10 @@
 #include "app/theme/motion.h"
 #include "app/theme/text_styles.h"
 #include "app/theme/theme_manager.h"
-#include "app/widgets/focus_ring_button.h"
-#include "app/widgets/kit_accessible.h"
-#include "app/widgets/soft_shadow.h"
-#include "app/widgets/tween.h"
+#include "app/widgets/controls/focus_ring_button.h"
+#include "app/widgets/controls/kit_accessible.h"
+#include "app/widgets/glass/soft_shadow.h"
+#include "app/widgets/motion/tween.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "app/theme/app_palette.h"
 #include "app/theme/motion.h"
 #include "app/theme/theme_manager.h"
+#include "app/widgets/controls/kit_accessible.h"
 #include "app/widgets/frame/after_frame.h"
-#include "app/widgets/kit_accessible.h"
 
 #include <QAccessible>
 #include <QApplication>

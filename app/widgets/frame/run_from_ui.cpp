@@ -1,8 +1,8 @@
 #include "app/widgets/frame/run_from_ui.h"
 
 #include "app/models/api_exception.h"
-#include "app/widgets/failure_text.h"
 #include "app/widgets/frame/message_bar.h"
+#include "app/widgets/text/failure_text.h"
 #include "platform/network_exception.h"
 #include "platform/provider_container.h"
 

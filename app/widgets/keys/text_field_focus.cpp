@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "app/widgets/line_editor.h"
+#include "app/widgets/text/line_editor.h"
 
 namespace quorvel {
 

@@ -2,8 +2,8 @@
 
 #include "app/screens/availability/availability_dialog.h"
 #include "app/state/availability_provider.h"
-#include "app/widgets/button.h"
-#include "app/widgets/option_chip.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/option_chip.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #include "tests/screens/board/archive_fixture.h"
 
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 
 namespace quorvel {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "app/screens/board/card_tile.h"
 #include "app/screens/board/insert_slot.h"
-#include "app/widgets/drag_controller.h"
-#include "app/widgets/drag_layer.h"
+#include "app/widgets/drag/drag_controller.h"
+#include "app/widgets/drag/drag_layer.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -6,10 +6,10 @@
 #include "app/screens/board/card_tile.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/boards_notifier.h"
-#include "app/widgets/drop_down.h"
-#include "app/widgets/glass_sheet.h"
-#include "app/widgets/kit_paint.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/controls/drop_down.h"
+#include "app/widgets/glass/glass_sheet.h"
+#include "app/widgets/glass/kit_paint.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/screens/board/card_tile.h"
 #include "app/screens/board/list_column.h"
-#include "app/widgets/drop_down.h"
+#include "app/widgets/controls/drop_down.h"
 #include "app/widgets/frame/message_bar.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/screens/board/board_fixture.h"
 #include "tests/support/request_faults.h"
 

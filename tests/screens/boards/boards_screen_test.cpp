@@ -8,7 +8,7 @@
 #include "app/screens/today/today_screen.h"
 #include "app/state/boards_notifier.h"
 #include "app/state/inbox_provider.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "app/widgets/frame/screen_openers.h"
 
 #include <QAbstractScrollArea>

@@ -5,7 +5,7 @@
 #include "app/screens/calendar/month_cell.h"
 #include "app/screens/common/heat_color.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/plain_label.h"
+#include "app/widgets/text/plain_label.h"
 
 #include <QAccessible>
 #include <QImage>

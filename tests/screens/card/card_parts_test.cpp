@@ -3,7 +3,7 @@
 #include "app/screens/card/card_rules.h"
 #include "app/theme/app_palette.h"
 #include "app/theme/board_color.h"
-#include "app/widgets/option_chip.h"
+#include "app/widgets/controls/option_chip.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "app/screens/card/card_detail_sheet.h"
 #include "app/state/checklist_notifier.h"
 #include "app/widgets/frame/screen_openers.h"
-#include "app/widgets/text_area.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/text/text_area.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/screens/board/board_fixture.h"
 #include "tests/support/await.h"
 

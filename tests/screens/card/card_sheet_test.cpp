@@ -2,8 +2,8 @@
 
 #include "app/services/focus_timer.h"
 #include "app/state/focus_session_provider.h"
-#include "app/widgets/button.h"
-#include "app/widgets/text_area.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/text/text_area.h"
 
 namespace quorvel::test {
 

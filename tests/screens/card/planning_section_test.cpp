@@ -1,7 +1,7 @@
 #include "tests/screens/card/card_sheet_fixture.h"
 
 #include "app/screens/card/planning_rules.h"
-#include "app/widgets/option_chip.h"
+#include "app/widgets/controls/option_chip.h"
 
 namespace quorvel::test {
 

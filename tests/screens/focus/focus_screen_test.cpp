@@ -1,7 +1,7 @@
 #include "app/screens/focus/focus_screen.h"
 #include "app/screens/focus/focus_clock.h"
 #include "app/screens/focus/focus_ending.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "app/widgets/frame/screen_openers.h"
 #include "tests/screens/focus/focus_fixture.h"
 

@@ -3,9 +3,9 @@
 #include "app/screens/inbox/swipe_sort_screen.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
-#include "app/widgets/button.h"
-#include "app/widgets/line_editor.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/text/line_editor.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/screens/inbox/inbox_fixture.h"
 #include "tests/support/request_faults.h"
 

@@ -1,7 +1,7 @@
 #include "app/screens/join/join_dialog.h"
 #include "app/screens/board/board_screen.h"
 #include "app/state/boards_notifier.h"
-#include "app/widgets/button.h"
+#include "app/widgets/controls/button.h"
 #include "tests/screens/boards/boards_fixture.h"
 #include "tests/support/request_faults.h"
 #include "tests/support/wait_until.h"

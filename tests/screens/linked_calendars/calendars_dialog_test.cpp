@@ -3,10 +3,10 @@
 #include "app/screens/linked_calendars/calendars_dialog.h"
 #include "app/state/calendars_provider.h"
 #include "app/theme/calendar_color.h"
-#include "app/widgets/button.h"
-#include "app/widgets/elided_label.h"
-#include "app/widgets/switch.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/switch.h"
+#include "app/widgets/text/elided_label.h"
+#include "app/widgets/text/text_field.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -2,8 +2,8 @@
 #include "app/screens/common/quick_add_preview.h"
 #include "app/state/board_workspace_notifier.h"
 #include "app/state/inbox_provider.h"
-#include "app/widgets/clamped_label.h"
-#include "app/widgets/option_chip.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/text/clamped_label.h"
 #include "tests/screens/quick_add/quick_add_fixture.h"
 #include "tests/support/request_faults.h"
 

@@ -3,9 +3,9 @@
 #include "app/screens/review/recap_slide_body.h"
 #include "app/screens/review/review_tile_card.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/elided_label.h"
 #include "app/widgets/frame/screen_openers.h"
-#include "app/widgets/rolling_number.h"
+#include "app/widgets/motion/rolling_number.h"
+#include "app/widgets/text/elided_label.h"
 #include "tests/screens/focus/focus_fixture.h"
 
 namespace quorvel::test {

@@ -4,11 +4,11 @@
 #include "app/state/availability_provider.h"
 #include "app/state/calendars_provider.h"
 #include "app/state/notification_prefs_provider.h"
-#include "app/widgets/button.h"
-#include "app/widgets/elided_label.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/switch.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/button.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/controls/switch.h"
+#include "app/widgets/text/elided_label.h"
+#include "app/widgets/text/text_field.h"
 
 #include <QAbstractScrollArea>
 #include <QClipboard>

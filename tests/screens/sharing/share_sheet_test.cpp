@@ -1,4 +1,4 @@
-#include "app/widgets/failure_text.h"
+#include "app/widgets/text/failure_text.h"
 #include "tests/screens/sharing/share_fixture.h"
 
 namespace quorvel {

@@ -6,9 +6,9 @@
 #include "app/screens/today/plan_dialog.h"
 #include "app/state/agenda_provider.h"
 #include "app/state/undo_provider.h"
-#include "app/widgets/clamped_label.h"
-#include "app/widgets/option_chip.h"
-#include "app/widgets/text_field.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/text/clamped_label.h"
+#include "app/widgets/text/text_field.h"
 #include "tests/support/await.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "tests/screens/today/day_parts_fixture.h"
 
-#include "app/widgets/plain_label.h"
+#include "app/widgets/text/plain_label.h"
 #include "tests/support/manual_animation_clock.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "tests/screens/today/day_parts_fixture.h"
 
 #include "app/theme/app_palette.h"
-#include "app/widgets/drag_controller.h"
+#include "app/widgets/drag/drag_controller.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

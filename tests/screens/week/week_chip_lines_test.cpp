@@ -3,7 +3,7 @@
 #include "app/screens/week/week_card_chip.h"
 #include "app/services/local_time.h"
 #include "app/theme/text_styles.h"
-#include "app/widgets/clamped_label.h"
+#include "app/widgets/text/clamped_label.h"
 #include "tests/services/planning_fixtures.h"
 #include "tests/support/bundled_fonts.h"
 

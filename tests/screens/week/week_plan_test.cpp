@@ -1,6 +1,6 @@
 #include "tests/screens/week/week_fixture.h"
 
-#include "app/widgets/option_chip.h"
+#include "app/widgets/controls/option_chip.h"
 
 #include <QLabel>
 

@@ -6,8 +6,8 @@
 #include "app/screens/week/week_event_chip.h"
 #include "app/services/record_facts.h"
 #include "app/theme/app_palette.h"
-#include "app/widgets/drag_controller.h"
-#include "app/widgets/option_chip.h"
+#include "app/widgets/controls/option_chip.h"
+#include "app/widgets/drag/drag_controller.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -3,7 +3,7 @@
 #include "app/widgets/keys/global_shortcuts.h"
 #include "app/widgets/keys/key_dispatcher.h"
 #include "app/widgets/keys/text_field_focus.h"
-#include "app/widgets/line_editor.h"
+#include "app/widgets/text/line_editor.h"
 #include "tests/support/widgets.h"
 
 #include <QComboBox>
