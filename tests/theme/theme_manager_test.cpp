@@ -102,6 +102,9 @@ TEST_F(ThemeManagerTest, TheModeComesFromThePreferenceAndFollowsItsChanges) {
 }
 
 TEST_F(ThemeManagerTest, AChangeAnimatesOver200msAndEndsAtTheTarget) {
+  // An earlier test's animation timer stops through a queued call; until it has, Qt counts the gap
+  // before this animation's first tick in real time.
+  test::ManualAnimationClock::letAnimationsStart();
   test::ManualAnimationClock clock;
   motion::setDurationScale(1.0);
   ThemeManager theme(&appearance);
