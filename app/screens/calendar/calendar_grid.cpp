@@ -102,6 +102,7 @@ void CalendarGrid::readWeekdays() {
   static const char* const names[] = {"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"};
   const double cell = width() / 7.0;
   std::vector<AccessibleItem> header;
+  header.reserve(7);
   for (int c = 0; c < 7; ++c) {
     header.push_back({.name = QString::fromLatin1(names[c]),
                       .role = QAccessible::ColumnHeader,

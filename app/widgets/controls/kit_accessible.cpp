@@ -244,12 +244,10 @@ public:
     if (const QAbstractButton* b = button(); b && !b->text().isEmpty()) return b->text();
     if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
     const QAccessible::Role r = role();
-    if (r == QAccessible::Dialog) {
-      given = firstLabelText(widget());
-    } else if (isInteractive() || r == QAccessible::Heading || r == QAccessible::Graphic) {
+    if (r != QAccessible::Dialog && (isInteractive() || r == QAccessible::Heading || r == QAccessible::Graphic)) {
       given = shownText(widget(), true);
-    } else if (widget()->hasFocus()) {
-      // It holds the focus for want of a control (a page without one): it reads as its title.
+    } else if (r == QAccessible::Dialog || widget()->hasFocus()) {
+      // A dialog, or what holds the focus for want of a control (a page without one), reads as its title.
       given = firstLabelText(widget());
     }
     if (given.isEmpty()) given = widget()->toolTip();

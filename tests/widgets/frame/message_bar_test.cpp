@@ -261,9 +261,8 @@ TEST_F(MessageBarTest, ASwipeTakesTheMessageAwayAndAShortDragDoesNot) {
     QMouseEvent move(QEvent::MouseMove, QPointF(start + by), QPointF(globalStart + by), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(bar->mapFromGlobal(globalStart + by)),
-                        QPointF(globalStart + by), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &release);
+    // Released through QTest, which otherwise holds the button down for the tests after this one.
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(globalStart + by));
   };
   drag({10, 0});
   EXPECT_EQ(bar->currentText(), QStringLiteral("Vegen"));
