@@ -10,7 +10,6 @@
 #include "app/widgets/text/text_field.h"
 #include "platform/network_exception.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -366,7 +365,8 @@ void LoginScreen::showError(std::optional<QString> error) {
   _error->setText(error.value_or(QString()));
   placeColumn();
   // A submit button that was pressed gave its focus away while busy: keep the keys inside the form.
-  if (QWidget* focused = QApplication::focusWidget(); error && (!focused || !isAncestorOf(focused)))
+  // The window's own focus child, which an inactive window keeps too (the application's is none then).
+  if (QWidget* focused = window()->focusWidget(); error && (!focused || !isAncestorOf(focused)))
     _submit->setFocus(Qt::OtherFocusReason);
 }
 

@@ -336,6 +336,22 @@ TEST_F(LoginScreenTest, AnErrorStaysUntilTheNextTryAndLeavesTheFocusAndTheServer
   }
 }
 
+// In a window that is not the active one (no window manager gave it the keys yet) the error leaves
+// the window's focus in the password too, so the next keys still go there.
+TEST_F(LoginScreenTest, AnErrorInAWindowThatIsNotActiveLeavesItsFocusInThePassword) {
+  answer("/api/auth/login", ScriptedReply::json(401, R"({"error":"nee"})"));
+  fill(false, QStringLiteral("ann@example.org"), QStringLiteral("password-1"));
+  QLineEdit* password = field("login-password")->lineEdit();
+  password->setFocus();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_NE(QApplication::activeWindow(), screen->window());
+  pressEnter("login-password");
+  test::waitUntil([&] { return !button("login-submit")->isBusy() && !errorLine().isEmpty(); });
+  EXPECT_EQ(screen->window()->focusWidget(), password);
+}
+
 // An error line that comes or goes moves nothing above it, and a one-line error nothing at all.
 TEST_F(LoginScreenTest, AnErrorLineMovesNoPartOfTheForm) {
   // Places are read once every layout the last change asked for has run: on a busy machine one turn
