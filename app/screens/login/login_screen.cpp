@@ -202,7 +202,8 @@ void LoginScreen::buildSwitches(QVBoxLayout* layout) {
   _modeSwitch = new Button(ButtonKind::text, {});
   _modeSwitch->setObjectName(QStringLiteral("login-mode-switch"));
   _modeSwitch->setTone(Tone::accent);
-  _modeSwitch->setMaxLines(2);
+  // Beside "Server verbergen" in a 340 px window it takes three lines.
+  _modeSwitch->setMaxLines(3);
   _serverToggle = new Button(ButtonKind::text, {});
   _serverToggle->setObjectName(QStringLiteral("login-server-toggle"));
   _serverToggle->setTone(Tone::muted);
